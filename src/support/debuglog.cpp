@@ -1,0 +1,62 @@
+#include "debuglog.h"
+
+#include "uhr.h"
+#include "windows1252.h"
+
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr qsizetype KürzenAb = 15001;
+constexpr qsizetype BehaltenBis = 6999;
+const QString ZeilenEnde = u"\r\n"_s;
+}
+
+DebugLog::DebugLog(const Uhr &uhr, const QString &dateiPfad, QObject *parent)
+    : QObject(parent)
+    , m_uhr(uhr)
+    , m_dateiPfad(dateiPfad)
+{
+}
+
+QString DebugLog::zeitStempel() const
+{
+    return m_uhr.jetzt().time().toString(u"HH:mm:ss"_s);
+}
+
+void DebugLog::DebugKv(const QString &debugText)
+{
+    const QString zeile = zeitStempel() + u' ' + debugText;
+    if (m_text.isEmpty())
+        m_text = zeile;
+    else
+        m_text += ZeilenEnde + zeile;
+    if (m_ausgabe)
+        inDateiSchreiben(zeitStempel() + u' ' + debugText);
+    Q_EMIT geaendert();
+}
+
+void DebugLog::inDateiSchreiben(const QString &zeile)
+{
+    QFile datei(m_dateiPfad);
+    const bool geschrieben = datei.open(QIODevice::WriteOnly | QIODevice::Append)
+        && datei.write(zuWindows1252(zeile + ZeilenEnde)) >= 0;
+    // A log file that cannot be written must not stop the caller; the window keeps the line.
+    if (!geschrieben && !m_dateiFehlerGemeldet) {
+        m_dateiFehlerGemeldet = true;
+        m_text += ZeilenEnde + zeitStempel() + u" Logdatei nicht schreibbar: "_s + datei.errorString();
+    }
+}
+
+void DebugLog::kürzen()
+{
+    const qsizetype letzte = m_text.lastIndexOf(ZeilenEnde);
+    if (letzte < 0 || letzte + 1 < KürzenAb)
+        return;
+    const qsizetype schnitt = m_text.lastIndexOf(ZeilenEnde, BehaltenBis - 1);
+    if (schnitt < 0)
+        return;
+    m_text.remove(0, schnitt + ZeilenEnde.size());
+    Q_EMIT geaendert();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class Uhr;
+
+// The event log: every part of the program writes its steps and errors through DebugKv.
+// The text is kept for the whole run; while "Ausgabe" is on, each line also goes to the file.
+class DebugLog : public QObject
+{
+    Q_OBJECT
+public:
+    DebugLog(const Uhr &uhr, const QString &dateiPfad, QObject *parent = nullptr);
+
+    void DebugKv(const QString &debugText);
+
+    // Drops the oldest part at line boundaries once the last line break lies past 15000 characters.
+    void kürzen();
+
+    QString text() const { return m_text; }
+    bool ausgabe() const { return m_ausgabe; }
+    void setAusgabe(bool an) { m_ausgabe = an; }
+
+    // Interval of the trimming timer.
+    static constexpr int KürzenIntervallMs = 900;
+
+Q_SIGNALS:
+    void geaendert();
+
+private:
+    QString zeitStempel() const;
+    void inDateiSchreiben(const QString &zeile);
+
+    const Uhr &m_uhr;
+    QString m_dateiPfad;
+    QString m_text;
+    bool m_ausgabe = true;
+    bool m_dateiFehlerGemeldet = false;
+};

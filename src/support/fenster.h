@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+// Window geometry is given in twips: 1440 to the logical inch.
+int TwipsZuPixel(int twips);
+
+// Places child centred over parent.
+void FormMittig(const QWidget *eltern, QWidget *kind);
+
+// Centres the window on its screen.
+void FensterZentrieren(QWidget *fenster);

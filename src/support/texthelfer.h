@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// Text helpers shared by the store, the page parser and the lists of auction numbers.
+
+// The field separator of the data files and of lists of auction numbers.
+inline const QString FeldTrenner = QStringLiteral("<S>");
+
+// Takes the part before the first "<S>" out of text (with the separator); without a
+// separator returns the whole text and leaves it empty.
+QString FeldNehmen(QString &text);
+
+// Searches (any letter case) the start marker from the 1-based position start (0 counts as 1
+// and is set to 1), then the end marker behind it. When both are found, returns what lies
+// between and cuts text so that it begins at the end marker; otherwise returns "" and leaves
+// text alone.
+QString TextZwischen(QString &text, const QString &startMarke, const QString &endMarke, int &start);
+
+// The text between the last occurrence of suchText before marke (any letter case) and marke.
+QString TextVor(const QString &text, const QString &marke, const QString &suchText);
+
+// The first run of the characters "1234567890,." in text.
+QString ZahlFiltern(const QString &text);
+
+// An amount in German form with two decimals ("12.5" and "12,5" give "12,50"); an empty
+// value gives "". Sets ok to false when the value is no number.
+QString BetragFormat(const QString &wert, bool *ok = nullptr);
+QString BetragFormat(double wert);
+
+// The amount a text stands for, read the way BetragFormat reads it.
+std::optional<double> BetragWert(const QString &wert);
+
+// Removes every zero character and trims blanks at both ends; text is empty afterwards.
+QString NullenEntfernen(QString &text);
+
+// A date in German form, day.month.year with optional hours:minutes[:seconds]; a two-digit
+// year is 20yy.
+std::optional<QDateTime> DatumLesen(const QString &text);

@@ -1,0 +1,34 @@
+#include "uhr.h"
+
+namespace {
+constexpr float MitternachtsGrenze = 86399.94f;
+}
+
+QDateTime Uhr::jetzt() const
+{
+    return QDateTime::currentDateTime();
+}
+
+double Uhr::sekundenSeitMitternacht() const
+{
+    return jetzt().time().msecsSinceStartOfDay() / 1000.0;
+}
+
+double Frist(const Uhr &uhr, double sekunden)
+{
+    return uhr.sekundenSeitMitternacht() + sekunden;
+}
+
+bool FristAbgelaufen(double frist, const Uhr &uhr)
+{
+    // The comparisons are made in single precision, as the deadlines were always compared.
+    const float d = static_cast<float>(frist);
+    const float t = static_cast<float>(uhr.sekundenSeitMitternacht());
+    if (d <= 0.0f)
+        return false;
+    if (d < MitternachtsGrenze)
+        return t > d;
+    if (d > MitternachtsGrenze)
+        return t < 1000.0f && t > d - MitternachtsGrenze;
+    return false;
+}

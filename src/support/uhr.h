@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDateTime>
+
+// The one clock of the program. Every "now", every deadline and every countdown reads it,
+// so tests can put the program at any moment without waiting.
+class Uhr
+{
+public:
+    virtual ~Uhr() = default;
+
+    // Local date and time.
+    virtual QDateTime jetzt() const;
+
+    // Seconds since local midnight, with fractions.
+    double sekundenSeitMitternacht() const;
+};
+
+// A deadline armed as now + sekunden, in seconds since local midnight.
+double Frist(const Uhr &uhr, double sekunden);
+
+// Whether the deadline D has passed; 0 means not armed. Deadlines armed shortly before
+// midnight lie above 86399.94 and pass in the first 1000 s of the next day.
+bool FristAbgelaufen(double frist, const Uhr &uhr);
