@@ -1,0 +1,20 @@
+#pragma once
+
+#include "zustand.h"
+
+#include <QDateTime>
+#include <QString>
+
+// One watched auction as a row of the list: the six columns and the data kept beside them.
+struct AuctionEntry
+{
+    QString AuktionsNr;
+    QString Titel;
+    QString Endzeit;    // as shown: the stored end time, or the countdown while it runs
+    QString Gebote;     // read from the item page, never stored
+    QString MeinGebot;  // as shown, formatted as an amount
+    QString Status;
+    Zustand zustand = Zustand::Keiner;
+    QDateTime EndzeitDatum;
+    int satz = 0;       // index of the auction's record in the auction file, from 0
+};
