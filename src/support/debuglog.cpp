@@ -18,6 +18,9 @@ DebugLog::DebugLog(const Uhr &uhr, const QString &dateiPfad, QObject *parent)
     , m_uhr(uhr)
     , m_dateiPfad(dateiPfad)
 {
+    m_kürzenTimer.setInterval(900);
+    connect(&m_kürzenTimer, &QTimer::timeout, this, [this] { kürzen(); });
+    m_kürzenTimer.start();
 }
 
 QString DebugLog::zeitStempel() const

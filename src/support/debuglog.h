@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 class Uhr;
 
@@ -22,8 +23,6 @@ public:
     bool ausgabe() const { return m_ausgabe; }
     void setAusgabe(bool an) { m_ausgabe = an; }
 
-    // Interval of the trimming timer.
-    static constexpr int KürzenIntervallMs = 900;
 
 Q_SIGNALS:
     void geaendert();
@@ -35,6 +34,7 @@ private:
     const Uhr &m_uhr;
     QString m_dateiPfad;
     QString m_text;
+    QTimer m_kürzenTimer;
     bool m_ausgabe = true;
     bool m_dateiFehlerGemeldet = false;
 };

@@ -6,11 +6,22 @@
 
 #include <cmath>
 
-int TwipsZuPixel(int twips)
+namespace {
+double twipsJePixel()
 {
     const QScreen *bildschirm = QGuiApplication::primaryScreen();
-    const double dpi = bildschirm ? bildschirm->logicalDotsPerInchX() : 96.0;
-    return static_cast<int>(std::lround(twips * dpi / 1440.0));
+    return 1440.0 / (bildschirm ? bildschirm->logicalDotsPerInchX() : 96.0);
+}
+}
+
+int TwipsZuPixel(double twips)
+{
+    return static_cast<int>(std::lround(twips / twipsJePixel()));
+}
+
+double PixelZuTwips(int pixel)
+{
+    return pixel * twipsJePixel();
 }
 
 void FormMittig(const QWidget *eltern, QWidget *kind)

@@ -1,0 +1,307 @@
+#include "frmanzeige.h"
+
+#include "auktionenloeschen.h"
+#include "auktionsspeicher.h"
+#include "auktionstabelle.h"
+#include "benachrichtigungssymbol.h"
+#include "debuglog.h"
+#include "einstellungen.h"
+#include "fenster.h"
+#include "meldungen.h"
+#include "palvaro.h"
+#include "programmsymbol.h"
+#include "texthelfer.h"
+#include "uhr.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The client area as laid out at design time, in twips.
+constexpr double EntwurfBreite = 9720;
+constexpr double EntwurfHöhe = 4320;
+
+const QList<double> SpaltenBreiten = {1270, 3000, 1660, 1290, 1160, 860};
+const QList<double> SpaltenAnteile = {0.05, 0.75, 0.05, 0.05, 0.05, 0.05};
+
+QLabel *statusLabel(QWidget *eltern)
+{
+    auto *label = new QLabel(eltern);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setAlignment(Qt::AlignCenter);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    QFont schrift(u"Times New Roman"_s);
+    schrift.setPointSizeF(9.75);
+    label->setFont(schrift);
+    return label;
+}
+
+QAction *schalter(QMenu *menü, const QString &text)
+{
+    QAction *aktion = menü->addAction(text);
+    aktion->setCheckable(true);
+    return aktion;
+}
+}
+
+frmAnzeige::frmAnzeige(Palvaro &palvaro)
+    : m_palvaro(palvaro)
+    , m_fläche(new QWidget(this))
+{
+    setWindowTitle(u" Ombrix Palvaro 2.2"_s);
+    setWindowIcon(Programmsymbol());
+    QFont schrift(u"MS Sans Serif"_s);
+    schrift.setPointSizeF(9.75);
+    setFont(schrift);
+    setCentralWidget(m_fläche);
+
+    LöscheAuktion = new QPushButton(u"&Lösche Auktion"_s, m_fläche);
+    AuktionAN = new QTreeView(m_fläche);
+    AuktionAN->setModel(&m_palvaro.tabelle);
+    AuktionAN->setRootIsDecorated(false);
+    AuktionAN->setUniformRowHeights(true);
+    AuktionAN->setAllColumnsShowFocus(true);
+    AuktionAN->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    AuktionAN->setSelectionBehavior(QAbstractItemView::SelectRows);
+    AuktionAN->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    AuktionAN->header()->setStretchLastSection(false);
+    Status = statusLabel(m_fläche);
+    BeobachteteC = statusLabel(m_fläche);
+    LabelTime = statusLabel(m_fläche);
+    m_steuerelemente = {LöscheAuktion, AuktionAN, Status, BeobachteteC, LabelTime};
+
+    menüsAnlegen();
+
+    connect(AuktionAN, &QTreeView::clicked, this, [this](const QModelIndex &index) {
+        ListKlick = index.row() + 1;
+        AuktionAN->viewport()->update();
+    });
+    connect(&m_palvaro.speicher, &AuktionsSpeicher::geladen, this, [this] { ListKlickSub(); });
+    connect(&m_palvaro.speicher, &AuktionsSpeicher::status, Status, &QLabel::setText);
+    connect(LöscheAuktion, &QPushButton::clicked, Makiertelöschen_M, &QAction::trigger);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Takt(); });
+    connect(&m_palvaro.tray, &Benachrichtigungssymbol::linksKlick, this, [this] {
+        if (m_palvaro.tray.herforStop)
+            return;
+        m_palvaro.tray.herforStop = true;
+        Zurückholen();
+    });
+    connect(m_palvaro.tray.mnuShow, &QAction::triggered, this, [this] { Zurückholen(); });
+    connect(m_palvaro.tray.SofortNachricht_M1, &QAction::triggered, this, [this] { SofortNachrichtSub(); });
+    connect(m_palvaro.tray.mnuExit, &QAction::triggered, &m_palvaro, &Palvaro::Beenden);
+}
+
+void frmAnzeige::menüsAnlegen()
+{
+    Auktionen_Menü = menuBar()->addMenu(u"Auktionen"_s);
+    AuktionLöschen_TM = Auktionen_Menü->addAction(u"Auktion    löschen"_s);
+    Makiertelöschen_M = Auktionen_Menü->addAction(u"Markierte  löschen"_s);
+    BeendeteLöschen_TM = Auktionen_Menü->addAction(u"Beendete löschen "_s);
+    Auktionen_Menü->addSeparator();
+    Beender_T = Auktionen_Menü->addAction(u"Beenden"_s);
+
+    Ansicht_Menü = menuBar()->addMenu(u"Ansicht"_s);
+    BeendeteAuktionen_T = schalter(Ansicht_Menü, u"Beendete Auktionen"_s);
+    BeendeteAuktionen_T->setChecked(true);
+    Ansicht_Menü->addSeparator();
+    Countdown_MT = schalter(Ansicht_Menü, u"Countdown"_s);
+
+    Einstellungen_Menü = menuBar()->addMenu(u"Einstellungen"_s);
+    MitWindowsStarten = schalter(Einstellungen_Menü, u"Mit Windows starten"_s);
+    SofortNachricht_M2 = schalter(Einstellungen_Menü, u"Sofort Nachricht"_s);
+    InfoEndetbald = schalter(Einstellungen_Menü, u"Info Endet bald"_s);
+
+    Hilfe_Menü = menuBar()->addMenu(u"Hilfe"_s);
+    Direkthilfe_M = schalter(Hilfe_Menü, u"Schnell Hilfe"_s);
+    Hilfe_Menü->addSeparator();
+    InfoKv = Hilfe_Menü->addAction(u"Info"_s);
+
+    Palvaro &p = m_palvaro;
+    connect(AuktionLöschen_TM, &QAction::triggered, this, [this, &p] {
+        p.speicher.AuktionEntfernenFrage(ListKlick, this);
+        p.speicher.AuktionenLaden();
+    });
+    connect(Makiertelöschen_M, &QAction::triggered, this,
+            [this, &p] { p.löschen.markierte(ListKlick, markierteZeilen(), this); });
+    connect(BeendeteLöschen_TM, &QAction::triggered, this, [&p] { p.löschen.beendete(); });
+    connect(Beender_T, &QAction::triggered, &p, &Palvaro::Beenden);
+    connect(BeendeteAuktionen_T, &QAction::triggered, this, [this, &p](bool an) {
+        p.speicher.BeendeteAusblenden = !an;
+        p.speicher.CookiesSpeichern();
+        p.speicher.AuktionenLaden();
+        ListKlick = 0;
+    });
+    connect(Countdown_MT, &QAction::triggered, this, [this, &p](bool an) {
+        CountdownAn = an;
+        p.einstellungen.schreiben(Einstellung::CondDown, an);
+        if (!an) {
+            p.speicher.CookiesSpeichern();
+            p.speicher.AuktionenLaden();
+        }
+    });
+    connect(MitWindowsStarten, &QAction::triggered, this,
+            [&p](bool an) { p.einstellungen.schreiben(Einstellung::AutoStart, an); });
+    connect(SofortNachricht_M2, &QAction::triggered, this, [this] { SofortNachrichtSub(); });
+    connect(InfoEndetbald, &QAction::triggered, this, [this, &p](bool an) {
+        InfoEndetBaldAn = an;
+        p.einstellungen.schreiben(Einstellung::HelpInfoEndet, an);
+    });
+    connect(Direkthilfe_M, &QAction::triggered, this, [this, &p](bool an) {
+        SchnellHilfeAn = an ? 1 : 0;
+        p.einstellungen.schreiben(Einstellung::DirectHilfe, SchnellHilfeAn);
+    });
+    connect(InfoKv, &QAction::triggered, this, [this, &p] {
+        p.meldungen.hinweis(this, u"Info"_s,
+                            u"Ombrix Palvaro 2.2\n\nVersion 2.2\nBietet automatisch kurz vor Auktionsende."_s);
+    });
+}
+
+void frmAnzeige::EinstellungenLesen()
+{
+    const Einstellungen &e = m_palvaro.einstellungen;
+    CountdownAn = e.lesen(Einstellung::CondDown);
+    SofortNachrichtAn = e.lesen(Einstellung::SofortNachricht);
+    SchnellHilfeAn = e.lesen(Einstellung::DirectHilfe);
+    InfoEndetBaldAn = e.lesen(Einstellung::HelpInfoEndet);
+    Countdown_MT->setChecked(CountdownAn);
+    SofortNachricht_M2->setChecked(SofortNachrichtAn);
+    m_palvaro.tray.SofortNachricht_M1->setChecked(SofortNachrichtAn);
+    Direkthilfe_M->setChecked(SchnellHilfeAn == 1);
+    MitWindowsStarten->setChecked(e.lesen(Einstellung::AutoStart));
+    InfoEndetbald->setChecked(InfoEndetBaldAn);
+}
+
+void frmAnzeige::SofortNachrichtSub()
+{
+    SofortNachrichtAn = !SofortNachrichtAn;
+    SofortNachricht_M2->setChecked(SofortNachrichtAn);
+    m_palvaro.tray.SofortNachricht_M1->setChecked(SofortNachrichtAn);
+    m_palvaro.einstellungen.schreiben(Einstellung::SofortNachricht, SofortNachrichtAn);
+}
+
+void frmAnzeige::Timer1Takt()
+{
+    const Uhr &uhr = m_palvaro.uhr;
+    const Verbindungszustand &verbindung = m_palvaro.verbindung;
+    if (verbindung.InternetDa) {
+        if (senTim == 0 && verbindung.VerbindungsArt > Verbindungszustand::AnalogIsdn)
+            senTim = Frist(uhr, 6);
+        else if (senTim == 0 && verbindung.VerbindungsArt == Verbindungszustand::AnalogIsdn)
+            senTim = Frist(uhr, 8);
+        LabelTime->setText(uhr.jetzt().time().toString(u"HH:mm:ss"_s) + u"  Letzte Daten: "_s
+                           + m_palvaro.monitor.LetzteDatenZeit);
+    } else {
+        senTim = 0;
+        LabelTime->setText(u"Verbindung getrennt"_s);
+    }
+    BeobachteteC->setText(u"Beobachte "_s + QString::number(m_palvaro.tabelle.anzahl()) + u" ,  zu zahlen "_s
+                          + BetragFormat(GesamtPreis) + u" €"_s);
+}
+
+QList<int> frmAnzeige::markierteZeilen() const
+{
+    QList<int> zeilen;
+    const QModelIndexList auswahl = AuktionAN->selectionModel()->selectedRows();
+    for (const QModelIndex &index : auswahl)
+        zeilen.append(index.row() + 1);
+    std::sort(zeilen.begin(), zeilen.end());
+    return zeilen;
+}
+
+void frmAnzeige::FormFest()
+{
+    using A = FensterLayout::Anteile;
+    const QList<FensterLayout::Rechteck> rechtecke = {
+        {120, 4080, 375, 1695},   // LöscheAuktion
+        {600, 128, 3255, 9585},   // AuktionAN
+        {3960, 130, 270, 3150},   // Status
+        {3960, 3350, 270, 3150},  // BeobachteteC
+        {3960, 6550, 265, 3150},  // LabelTime
+    };
+    const QList<A> anteile = {
+        A{0, 1 / 2.5, 0, 1 / 5.0},
+        A{0, 0, 1, 1},
+        A{1, 0, 0, 1 / 3.0},
+        A{1, 1 / 3.0, 0, 1 / 3.0},
+        A{1, 1 / 1.5, 0, 1 / 3.0},
+    };
+    m_layout.FormFest(EntwurfBreite, EntwurfHöhe, rechtecke, anteile, SpaltenBreiten, SpaltenAnteile);
+    m_fläche->setMinimumSize(TwipsZuPixel(EntwurfBreite / 2), TwipsZuPixel(EntwurfHöhe / 2));
+    resize(TwipsZuPixel(EntwurfBreite), TwipsZuPixel(EntwurfHöhe) + menuBar()->sizeHint().height());
+    layoutAnwenden();
+}
+
+void frmAnzeige::layoutAnwenden()
+{
+    const double breite = PixelZuTwips(m_fläche->width());
+    const double höhe = PixelZuTwips(m_fläche->height());
+    const QList<FensterLayout::Rechteck> rechtecke = m_layout.steuerelemente(breite, höhe);
+    for (qsizetype i = 0; i < rechtecke.size() && i < m_steuerelemente.size(); ++i) {
+        const FensterLayout::Rechteck &r = rechtecke.at(i);
+        m_steuerelemente.at(i)->setGeometry(TwipsZuPixel(r.left), TwipsZuPixel(r.top), TwipsZuPixel(r.width),
+                                            TwipsZuPixel(r.height));
+    }
+    const QList<double> spalten = m_layout.spalten(breite);
+    for (qsizetype i = 0; i < spalten.size(); ++i)
+        AuktionAN->header()->resizeSection(static_cast<int>(i), TwipsZuPixel(spalten.at(i)));
+}
+
+void frmAnzeige::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    // The central area takes its new size after the window's own layout has run.
+    QTimer::singleShot(0, this, [this] { layoutAnwenden(); });
+}
+
+void frmAnzeige::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && MeShow == 0)
+        QTimer::singleShot(0, this, [this] { InsInfobereich(); });
+}
+
+void frmAnzeige::InsInfobereich()
+{
+    if (!Benachrichtigungssymbol::verfügbar()) {
+        if (!m_infobereichFehltGemeldet) {
+            m_infobereichFehltGemeldet = true;
+            m_palvaro.log.DebugKv(u"Kein Infobereich auf diesem Desktop: Palvaro bleibt als Fenster minimiert"_s);
+        }
+        showMinimized();
+        return;
+    }
+    hide();
+    m_palvaro.tray.TrayAdd(windowIcon(), windowTitle());
+    m_palvaro.tray.ImTray = true;
+    m_palvaro.tray.herforStop = false;
+}
+
+void frmAnzeige::Zurückholen()
+{
+    MeShow = 1;
+    showNormal();
+    raise();
+    activateWindow();
+    m_palvaro.tray.ImTray = false;
+    m_palvaro.tray.TrayDelete();
+    MeShow = 0;
+}
+
+void frmAnzeige::closeEvent(QCloseEvent *event)
+{
+    // Only the user's close asks; the end of the desktop session lets the window go.
+    if (m_ohneFrage || qApp->isSavingSession()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    m_palvaro.SchließenFragen();
+}

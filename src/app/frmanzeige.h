@@ -1,0 +1,98 @@
+#pragma once
+
+#include "fensterlayout.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+class Palvaro;
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTreeView;
+
+// The main window: the list of watched auctions, the status labels and the menus.
+class frmAnzeige : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit frmAnzeige(Palvaro &palvaro);
+
+    // Records the layout for resizing.
+    void FormFest();
+
+    // Reads the switches of the menus from the settings and sets their check marks.
+    void EinstellungenLesen();
+
+    void ListKlickSub() { ListKlick = 0; }
+    void SofortNachrichtSub();
+
+    // One tick of Timer1: the clock and count labels.
+    void Timer1Takt();
+
+    // Hides the window into the notification area (a plain minimise where there is none).
+    void InsInfobereich();
+
+    // Brings the window back from the notification area.
+    void Zurückholen();
+
+    // The rows (from 1) selected in the list.
+    QList<int> markierteZeilen() const;
+
+    // Ends the program on the next close without asking.
+    void ohneFrageSchließen() { m_ohneFrage = true; }
+
+    QPushButton *LöscheAuktion;
+    QTreeView *AuktionAN;
+    QLabel *Status;
+    QLabel *BeobachteteC;
+    QLabel *LabelTime;
+    QTimer Timer1;
+
+    QMenu *Auktionen_Menü;
+    QMenu *Ansicht_Menü;
+    QMenu *Einstellungen_Menü;
+    QMenu *Hilfe_Menü;
+    QAction *AuktionLöschen_TM;
+    QAction *Makiertelöschen_M;
+    QAction *BeendeteLöschen_TM;
+    QAction *Beender_T;
+    QAction *BeendeteAuktionen_T;
+    QAction *Countdown_MT;
+    QAction *MitWindowsStarten;
+    QAction *SofortNachricht_M2;
+    QAction *InfoEndetbald;
+    QAction *Direkthilfe_M;
+    QAction *InfoKv;
+
+    // Row last clicked, from 1; 0 = none.
+    int ListKlick = 0;
+    // 1 while the window is being brought back from the notification area.
+    int MeShow = 0;
+    // Clock synchronisation: 0 to be scheduled, 1 nothing due, above 1 when it starts.
+    double senTim = 0;
+    // What the user would have to pay.
+    double GesamtPreis = 0;
+
+    bool CountdownAn = true;
+    bool SofortNachrichtAn = true;
+    int SchnellHilfeAn = 1;
+    bool InfoEndetBaldAn = true;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void menüsAnlegen();
+    void layoutAnwenden();
+
+    Palvaro &m_palvaro;
+    QWidget *m_fläche;
+    QList<QWidget *> m_steuerelemente;
+    FensterLayout m_layout;
+    bool m_ohneFrage = false;
+    bool m_infobereichFehltGemeldet = false;
+};

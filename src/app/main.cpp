@@ -1,0 +1,43 @@
+#include "anwendungsname.h"
+#include "datenordner.h"
+#include "einzelinstanz.h"
+#include "meldungen.h"
+#include "palvaro.h"
+#include "uhr.h"
+
+#include <QApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The command line without the data-folder option; only exactly "/auto" has a meaning.
+bool automatischGestartet(QStringList argumente)
+{
+    argumente.removeFirst();
+    const qsizetype stelle = argumente.indexOf(u"--data-dir"_s);
+    if (stelle >= 0)
+        argumente.remove(stelle, std::min<qsizetype>(2, argumente.size() - stelle));
+    return argumente == QStringList{u"/auto"_s};
+}
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(Anwendungsname::Hersteller);
+    QApplication::setApplicationName(Anwendungsname::Titel);
+    // The program lives on in the notification area when its window is hidden.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    EinzelInstanz instanz(EinzelInstanz::nameFür(Anwendungsname::Titel));
+    if (!instanz.übernehmen())
+        return 0;
+
+    const Uhr uhr;
+    Meldungen meldungen;
+    Palvaro palvaro(uhr, meldungen, Datenordner::wählen(QApplication::arguments()));
+    QObject::connect(&instanz, &EinzelInstanz::nachVorne, &palvaro, &Palvaro::nachVorneHolen);
+    QObject::connect(&palvaro, &Palvaro::beendet, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    palvaro.starten(automatischGestartet(QApplication::arguments()));
+    return QApplication::exec();
+}

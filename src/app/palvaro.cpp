@@ -1,0 +1,99 @@
+#include "palvaro.h"
+
+#include "anwendungsname.h"
+#include "debugform.h"
+#include "fenster.h"
+#include "frmanzeige.h"
+#include "meldungen.h"
+
+#include <QLabel>
+
+using namespace Qt::StringLiterals;
+
+Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordner, QObject *parent)
+    : QObject(parent)
+    , uhr(uhr)
+    , meldungen(meldungen)
+    , ordner(datenordner)
+    , log(uhr, ordner.datei(u"fehlerM.txt"_s))
+    , speicher(tabelle, ordner, uhr, log, meldungen)
+    , löschen(speicher, tabelle, meldungen, uhr)
+    , tray(log)
+    , anzeige(std::make_unique<frmAnzeige>(*this))
+{
+}
+
+Palvaro::~Palvaro() = default;
+
+void Palvaro::starten(bool autoStart)
+{
+    anzeige->FormFest();
+    if (!autoStart)
+        anzeige->show();
+    Vorher(autoStart);
+}
+
+void Palvaro::Vorher(bool autoStart)
+{
+    if (m_vorherGelaufen)
+        return;
+    m_vorherGelaufen = true;
+
+    if (!ordner.anlegen()) {
+        const QString text = u"Datenordner %1 kann nicht angelegt werden"_s.arg(ordner.pfad());
+        log.DebugKv(text);
+        anzeige->Status->setText(text);
+    }
+    anzeige->EinstellungenLesen();
+    if (autoStart) {
+        anzeige->InsInfobereich();
+    } else {
+        anzeige->showNormal();
+        FensterZentrieren(anzeige.get());
+    }
+    speicher.AuktionenLaden();
+    anzeige->Timer1.start(400);
+}
+
+void Palvaro::aufräumen()
+{
+    speicher.CookiesSpeichern();
+    tray.ImTray = false;
+    tray.TrayDelete();
+    const QStringList geblieben = ordner.tempLeeren();
+    if (!geblieben.isEmpty())
+        log.DebugKv(u"temp nicht geleert: "_s + geblieben.join(u", "_s));
+}
+
+void Palvaro::Beenden()
+{
+    aufräumen();
+    anzeige->ohneFrageSchließen();
+    anzeige->close();
+    Q_EMIT beendet();
+}
+
+void Palvaro::SchließenFragen()
+{
+    if (!meldungen.frage(anzeige.get(), Anwendungsname::Titel, u"Möchten Sie Ombrix Palvaro wirklich Beenden ?"_s))
+        return;
+    Beenden();
+}
+
+void Palvaro::nachVorneHolen()
+{
+    if (tray.ImTray) {
+        anzeige->Zurückholen();
+        return;
+    }
+    anzeige->showNormal();
+    anzeige->raise();
+    anzeige->activateWindow();
+}
+
+DebugForm &Palvaro::debugForm()
+{
+    if (!m_debugForm)
+        m_debugForm = std::make_unique<DebugForm>(log, einstellungen);
+    return *m_debugForm;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "auktionenloeschen.h"
+#include "auktionsspeicher.h"
+#include "auktionstabelle.h"
+#include "benachrichtigungssymbol.h"
+#include "datenordner.h"
+#include "debuglog.h"
+#include "einstellungen.h"
+#include "monitorwerte.h"
+#include "verbindungszustand.h"
+
+#include <QObject>
+
+#include <memory>
+
+class DebugForm;
+class Meldungen;
+class Uhr;
+class frmAnzeige;
+
+// Owns every window and service of the program; the windows reach each other through it.
+class Palvaro : public QObject
+{
+    Q_OBJECT
+public:
+    Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordner, QObject *parent = nullptr);
+    ~Palvaro() override;
+
+    // Lays out and shows the main window and runs the start-up; autoStart hides the program in
+    // the notification area instead.
+    void starten(bool autoStart);
+
+    // The start-up that runs once after the main window has been shown.
+    void Vorher(bool autoStart);
+
+    // Ends the program without a question.
+    void Beenden();
+
+    // The main window's close box: asks, and ends the program on Yes.
+    void SchließenFragen();
+
+    // A later start of the program asked this copy to come forward.
+    void nachVorneHolen();
+
+    // The event-log window, created on first use.
+    DebugForm &debugForm();
+
+    const Uhr &uhr;
+    Meldungen &meldungen;
+    Einstellungen einstellungen;
+    Datenordner ordner;
+    DebugLog log;
+    AuktionsTabelle tabelle;
+    AuktionsSpeicher speicher;
+    AuktionenLöschen löschen;
+    Verbindungszustand verbindung;
+    Monitorwerte monitor;
+    Benachrichtigungssymbol tray;
+    std::unique_ptr<frmAnzeige> anzeige;
+
+Q_SIGNALS:
+    // The program has saved what it keeps and wants the process to end.
+    void beendet();
+
+private:
+    void aufräumen();
+
+    bool m_vorherGelaufen = false;
+    std::unique_ptr<DebugForm> m_debugForm;
+};

@@ -1,0 +1,92 @@
+#include "debugform.h"
+
+#include "debuglog.h"
+#include "einstellungen.h"
+#include "fenster.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QRect twips(int left, int top, int width, int height)
+{
+    return {TwipsZuPixel(left), TwipsZuPixel(top), TwipsZuPixel(width), TwipsZuPixel(height)};
+}
+}
+
+DebugForm::DebugForm(DebugLog &log, const Einstellungen &einstellungen, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , Debug_Text(new QPlainTextEdit(this))
+    , AusgabeP(new QCheckBox(u"Ausgabe"_s, this))
+    , Schließen(new QPushButton(u"Schließen"_s, this))
+    , TextCKv(new QLineEdit(this))
+    , Commandmm(new QPushButton(u"OK"_s, this))
+    , m_log(log)
+    , m_einstellungen(einstellungen)
+{
+    setWindowTitle(u"Ereignisse"_s);
+    Debug_Text->setReadOnly(true);
+    Debug_Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Debug_Text->setGeometry(twips(60, 60, 7920, 4320));
+    AusgabeP->setGeometry(twips(120, 4500, 1500, 300));
+    Schließen->setGeometry(twips(6480, 4500, 1500, 375));
+    TextCKv->setEchoMode(QLineEdit::Password);
+    TextCKv->setGeometry(twips(120, 240, 3600, 375));
+    Commandmm->setGeometry(twips(3960, 240, 1500, 375));
+    AusgabeP->setChecked(m_log.ausgabe());
+
+    connect(AusgabeP, &QCheckBox::toggled, this, [this](bool an) { m_log.setAusgabe(an); });
+    connect(Schließen, &QPushButton::clicked, this, &QWidget::hide);
+    connect(Commandmm, &QPushButton::clicked, this, [this] { zugangPrüfen(); });
+    connect(TextCKv, &QLineEdit::returnPressed, this, [this] { zugangPrüfen(); });
+    connect(&m_log, &DebugLog::geaendert, this, [this] { textAnzeigen(); });
+    textAnzeigen();
+    logViewZeigen(false);
+}
+
+void DebugForm::KvABKv()
+{
+    logViewZeigen(false);
+    FensterZentrieren(this);
+    show();
+}
+
+void DebugForm::zugangPrüfen()
+{
+    if (TextCKv->text() == m_einstellungen.lesen(Einstellung::DebugZugang)) {
+        logViewZeigen(true);
+        FensterZentrieren(this);
+    } else {
+        hide();
+    }
+}
+
+void DebugForm::logViewZeigen(bool zeigen)
+{
+    TextCKv->setVisible(!zeigen);
+    Commandmm->setVisible(!zeigen);
+    Debug_Text->setVisible(zeigen);
+    AusgabeP->setVisible(zeigen);
+    Schließen->setVisible(zeigen);
+    const QSize größe = zeigen ? QSize(TwipsZuPixel(8160), TwipsZuPixel(5535))
+                               : QSize(TwipsZuPixel(5745), TwipsZuPixel(1245));
+    setFixedSize(größe);
+}
+
+void DebugForm::textAnzeigen()
+{
+    Debug_Text->setPlainText(m_log.text());
+    Debug_Text->verticalScrollBar()->setValue(Debug_Text->verticalScrollBar()->maximum());
+}
+
+void DebugForm::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    hide();
+}
