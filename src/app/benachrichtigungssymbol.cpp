@@ -20,11 +20,6 @@ Benachrichtigungssymbol::Benachrichtigungssymbol(DebugLog &log, QObject *parent)
     });
 }
 
-bool Benachrichtigungssymbol::verfügbar()
-{
-    return QSystemTrayIcon::isSystemTrayAvailable();
-}
-
 void Benachrichtigungssymbol::TrayAdd(const QIcon &symbol, const QString &tip)
 {
     m_log.DebugKv(u"TrayADD mod An"_s);

@@ -14,8 +14,6 @@ class Benachrichtigungssymbol : public QObject
 public:
     explicit Benachrichtigungssymbol(DebugLog &log, QObject *parent = nullptr);
 
-    // Whether the desktop has a notification area at all.
-    static bool verfügbar();
 
     // Shows the icon, or updates it when it is shown already.
     void TrayAdd(const QIcon &symbol, const QString &tip);
@@ -24,6 +22,8 @@ public:
     bool angezeigt() const { return m_symbol.isVisible(); }
     QString tip() const { return m_symbol.toolTip(); }
 
+    // The desktop has a notification area; without one, minimising stays a plain minimise.
+    bool infobereichDa = QSystemTrayIcon::isSystemTrayAvailable();
     // The main window is hidden in the notification area.
     bool ImTray = false;
     // A left click has already asked for the main window.

@@ -46,7 +46,7 @@ bool EinzelInstanz::übernehmen()
     if (laufende.waitForConnected(WarteMs)) {
         laufende.write(NachVorneBitte);
         laufende.waitForBytesWritten(WarteMs);
-        laufende.waitForDisconnected(WarteMs);
+        laufende.disconnectFromServer();
         return false;
     }
     // Nobody answers: a socket file left by a crashed copy must not block this start.

@@ -270,7 +270,7 @@ void frmAnzeige::changeEvent(QEvent *event)
 
 void frmAnzeige::InsInfobereich()
 {
-    if (!Benachrichtigungssymbol::verfügbar()) {
+    if (!m_palvaro.tray.infobereichDa) {
         if (!m_infobereichFehltGemeldet) {
             m_infobereichFehltGemeldet = true;
             m_palvaro.log.DebugKv(u"Kein Infobereich auf diesem Desktop: Palvaro bleibt als Fenster minimiert"_s);
@@ -298,10 +298,8 @@ void frmAnzeige::Zurückholen()
 void frmAnzeige::closeEvent(QCloseEvent *event)
 {
     // Only the user's close asks; the end of the desktop session lets the window go.
-    if (m_ohneFrage || qApp->isSavingSession()) {
+    if (m_ohneFrage || qApp->isSavingSession() || m_palvaro.SchließenFragen())
         event->accept();
-        return;
-    }
-    event->ignore();
-    m_palvaro.SchließenFragen();
+    else
+        event->ignore();
 }

@@ -73,11 +73,13 @@ void Palvaro::Beenden()
     Q_EMIT beendet();
 }
 
-void Palvaro::SchließenFragen()
+bool Palvaro::SchließenFragen()
 {
     if (!meldungen.frage(anzeige.get(), Anwendungsname::Titel, u"Möchten Sie Ombrix Palvaro wirklich Beenden ?"_s))
-        return;
-    Beenden();
+        return false;
+    aufräumen();
+    Q_EMIT beendet();
+    return true;
 }
 
 void Palvaro::nachVorneHolen()

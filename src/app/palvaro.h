@@ -37,8 +37,8 @@ public:
     // Ends the program without a question.
     void Beenden();
 
-    // The main window's close box: asks, and ends the program on Yes.
-    void SchließenFragen();
+    // The main window's close box: asks, and ends the program on Yes (then true).
+    bool SchließenFragen();
 
     // A later start of the program asked this copy to come forward.
     void nachVorneHolen();

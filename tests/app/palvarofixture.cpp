@@ -1,0 +1,37 @@
+#include "palvarofixture.h"
+
+#include "testdateien.h"
+#include "windows1252.h"
+
+#include <QDir>
+#include <QSettings>
+
+using namespace Qt::StringLiterals;
+
+void EinstellungenIsolieren(const QString &ordner)
+{
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(ordner));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ordner);
+}
+
+PalvaroFixture::PalvaroFixture()
+    : uhr(QDateTime(QDate(2026, 12, 15), QTime(12, 0, 0)))
+{
+    EinstellungenIsolieren(ordner.filePath(u"einstellungen"_s));
+    palvaro = std::make_unique<Palvaro>(uhr, meldungen, ordner.filePath(u"daten"_s));
+    palvaro->tray.infobereichDa = true;
+    QDir().mkpath(ordner.filePath(u"daten"_s));
+}
+
+void PalvaroFixture::auktionsdatei(const QStringList &sätze) const
+{
+    QString text = u"<SPR>\r\n"_s;
+    for (const QString &satz : sätze)
+        text += satz + u"\r\n"_s;
+    dateiSchreiben(datei(u"DataBas.dat"_s), zuWindows1252(text));
+}
+
+QString PalvaroFixture::datei(const QString &name) const
+{
+    return palvaro->ordner.datei(name);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "palvaro.h"
+#include "testmeldungen.h"
+#include "testuhr.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A program with its own settings and data folder, a clock that stands still and message
+// boxes that answer themselves. Nothing is shown until a test starts it.
+struct PalvaroFixture
+{
+    PalvaroFixture();
+
+    // Writes DataBas.dat with these record lines (Windows-1252, CR LF).
+    void auktionsdatei(const QStringList &sätze) const;
+    QString datei(const QString &name) const;
+
+    QTemporaryDir ordner;
+    TestUhr uhr;
+    TestMeldungen meldungen;
+    std::unique_ptr<Palvaro> palvaro;
+};
+
+// Points the settings of this test process at the folder; call before any settings are read.
+void EinstellungenIsolieren(const QString &ordner);

@@ -1,0 +1,199 @@
+#include "auktionsspeicher.h"
+#include "frmanzeige.h"
+#include "palvarofixture.h"
+#include "testdateien.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Start-up, the notification area and the three ways to end the program.
+class TestStartUndEnde : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<PalvaroFixture>();
+        f->auktionsdatei({u"1<S>Eins<S>20.12.26 10:00:00<S>3<S>Auto"_s});
+        dateiSchreiben(f->datei(u"DataBas.txc"_s), "sitzung=1\r\n");
+    }
+
+    void cleanup()
+    {
+        f.reset();
+    }
+
+    void start_readsDefaultsCreatesTempAndLoads()
+    {
+        f->palvaro->starten(false);
+        frmAnzeige &fenster = *f->palvaro->anzeige;
+        QVERIFY(fenster.isVisible());
+        QVERIFY(QDir(f->datei(u"temp"_s)).exists());
+        QCOMPARE(f->palvaro->tabelle.anzahl(), 1);
+        QVERIFY(fenster.Countdown_MT->isChecked());
+        QVERIFY(fenster.SofortNachricht_M2->isChecked());
+        QVERIFY(fenster.Direkthilfe_M->isChecked());
+        QVERIFY(!fenster.MitWindowsStarten->isChecked());
+        QVERIFY(fenster.InfoEndetbald->isChecked());
+        QVERIFY(fenster.Timer1.isActive());
+        QCOMPARE(fenster.Timer1.interval(), 400);
+    }
+
+    void start_readsStoredSwitches()
+    {
+        {
+            Einstellungen einstellungen;
+            einstellungen.schreiben(Einstellung::CondDown, false);
+            einstellungen.schreiben(Einstellung::DirectHilfe, 0);
+            einstellungen.schreiben(Einstellung::AutoStart, true);
+        }
+        f->palvaro->starten(false);
+        frmAnzeige &fenster = *f->palvaro->anzeige;
+        QVERIFY(!fenster.Countdown_MT->isChecked());
+        QVERIFY(!fenster.CountdownAn);
+        QVERIFY(!fenster.Direkthilfe_M->isChecked());
+        QCOMPARE(fenster.SchnellHilfeAn, 0);
+        QVERIFY(fenster.MitWindowsStarten->isChecked());
+    }
+
+    void autoStart_sitsInTheNotificationArea()
+    {
+        f->palvaro->starten(true);
+        QVERIFY(!f->palvaro->anzeige->isVisible());
+        QVERIFY(f->palvaro->tray.angezeigt());
+        QVERIFY(f->palvaro->tray.ImTray);
+        QCOMPARE(f->palvaro->tray.tip(), u" Ombrix Palvaro 2.2"_s);
+        QCOMPARE(f->palvaro->tabelle.anzahl(), 1);
+    }
+
+    void autoStart_withoutNotificationArea_staysAMinimisedWindow()
+    {
+        f->palvaro->tray.infobereichDa = false;
+        f->palvaro->starten(true);
+        QVERIFY(!f->palvaro->tray.angezeigt());
+        QVERIFY(f->palvaro->anzeige->isMinimized());
+        QVERIFY(f->palvaro->log.text().contains(u"Kein Infobereich"_s));
+    }
+
+    void minimising_hidesIntoTray_andALeftClickBringsItBack()
+    {
+        f->palvaro->starten(false);
+        frmAnzeige &fenster = *f->palvaro->anzeige;
+        fenster.showMinimized();
+        QTRY_VERIFY(f->palvaro->tray.angezeigt());
+        QVERIFY(!fenster.isVisible());
+        QVERIFY(f->palvaro->log.text().contains(u"TrayADD  EN"_s));
+
+        Q_EMIT f->palvaro->tray.linksKlick();
+        QVERIFY(fenster.isVisible());
+        QVERIFY(!fenster.isMinimized());
+        QVERIFY(!f->palvaro->tray.angezeigt());
+        QVERIFY(!f->palvaro->tray.ImTray);
+        QCOMPARE(fenster.MeShow, 0);
+
+        // A second click before the window went back again is ignored.
+        fenster.hide();
+        Q_EMIT f->palvaro->tray.linksKlick();
+        QVERIFY(!fenster.isVisible());
+    }
+
+    void trayAdd_whileShown_updatesInsteadOfAdding()
+    {
+        Benachrichtigungssymbol &tray = f->palvaro->tray;
+        tray.TrayAdd(QIcon(), u"erst"_s);
+        tray.TrayAdd(QIcon(), u"dann"_s);
+        QCOMPARE(tray.tip(), u"dann"_s);
+        QVERIFY(f->palvaro->log.text().contains(u"TrayADD mod EN"_s));
+        tray.TrayDelete();
+        QVERIFY(!tray.angezeigt());
+    }
+
+    void trayMenu_hasItsItems()
+    {
+        QStringList texte;
+        for (QAction *eintrag : f->palvaro->tray.mnuOptions.actions())
+            texte << (eintrag->isSeparator() ? u"-"_s : eintrag->text());
+        QCOMPARE(texte, (QStringList{u"Palvaro Anzeigen"_s, u"Sofort Nachricht"_s, u"-"_s, u"Beenden"_s}));
+    }
+
+    void closeBox_asksAndEndsOnlyOnYes_data()
+    {
+        QTest::addColumn<bool>("ja");
+        QTest::newRow("no keeps running") << false;
+        QTest::newRow("yes ends") << true;
+    }
+
+    void closeBox_asksAndEndsOnlyOnYes()
+    {
+        QFETCH(bool, ja);
+        f->palvaro->starten(false);
+        dateiSchreiben(f->datei(u"temp/Spr1.KvT"_s), "seite");
+        f->palvaro->speicher.setCookie(1, u"neu=2"_s);
+        QSignalSpy beendet(f->palvaro.get(), &Palvaro::beendet);
+        f->meldungen.antworten.enqueue(ja);
+
+        f->palvaro->anzeige->close();
+
+        QCOMPARE(f->meldungen.boxen.size(), 1);
+        QCOMPARE(f->meldungen.boxen.first().text, u"Möchten Sie Ombrix Palvaro wirklich Beenden ?"_s);
+        QCOMPARE(beendet.size(), ja ? 1 : 0);
+        QCOMPARE(f->palvaro->anzeige->isVisible(), !ja);
+        QCOMPARE(QFile::exists(f->datei(u"temp/Spr1.KvT"_s)), !ja);
+        QVERIFY(QDir(f->datei(u"temp"_s)).exists());
+        QCOMPARE(dateiBytes(f->datei(u"DataBas.txc"_s)), ja ? QByteArray("neu=2\r\n") : QByteArray("sitzung=1\r\n"));
+    }
+
+    void beenden_endsWithoutAQuestion_fromMenuAndTray_data()
+    {
+        QTest::addColumn<bool>("ausDemInfobereich");
+        QTest::newRow("menu") << false;
+        QTest::newRow("tray") << true;
+    }
+
+    void beenden_endsWithoutAQuestion_fromMenuAndTray()
+    {
+        QFETCH(bool, ausDemInfobereich);
+        f->palvaro->starten(ausDemInfobereich);
+        dateiSchreiben(f->datei(u"temp/Aus1.txt"_s), "x");
+        QSignalSpy beendet(f->palvaro.get(), &Palvaro::beendet);
+        if (ausDemInfobereich)
+            f->palvaro->tray.mnuExit->trigger();
+        else
+            f->palvaro->anzeige->Beender_T->trigger();
+        QVERIFY(f->meldungen.boxen.isEmpty());
+        QCOMPARE(beendet.size(), 1);
+        QVERIFY(!QFile::exists(f->datei(u"temp/Aus1.txt"_s)));
+        QVERIFY(!f->palvaro->tray.angezeigt());
+        QCOMPARE(dateiBytes(f->datei(u"DataBas.txc"_s)), QByteArray("sitzung=1\r\n"));
+    }
+
+    void dataFolderThatCannotBeMade_startsAndSaysSo()
+    {
+        // A file where the folder should be stops even root from creating it.
+        const QString imWeg = f->ordner.filePath(u"imWeg"_s);
+        dateiSchreiben(imWeg, "kein Ordner");
+        Palvaro palvaro(f->uhr, f->meldungen, imWeg + u"/daten"_s);
+        palvaro.starten(false);
+        QVERIFY(palvaro.anzeige->isVisible());
+        QCOMPARE(palvaro.tabelle.anzahl(), 0);
+        QVERIFY(palvaro.anzeige->Status->text().contains(u"kann nicht angelegt werden"_s));
+        QVERIFY(palvaro.log.text().contains(u"kann nicht angelegt werden"_s));
+
+        const std::optional<bool> gespeichert = palvaro.speicher.AuktionSpeichern(u"5<S>T<S>20.12.26 10:00:00<S><S>Auto"_s);
+        QVERIFY(!gespeichert.has_value());
+        QVERIFY(palvaro.anzeige->Status->text().contains(u"nicht geschrieben"_s));
+    }
+
+private:
+    std::unique_ptr<PalvaroFixture> f;
+};
+
+QTEST_MAIN(TestStartUndEnde)
+#include "tst_startundende.moc"

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The real program on a virtual display: its main window carries the caption, and a second
+# start brings the running copy forward and ends, leaving one running copy.
+set -euo pipefail
+palvaro=$1
+work=$(mktemp -d)
+pids=()
+aufraeumen() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap aufraeumen EXIT
+
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=xcb
+mkdir -p "$work/data" "$XDG_CONFIG_HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+printf '<SPR>\r\n4711<S>Testauktion<S>20.12.30 18:00:00<S>12,5<S>Auto\r\n' > "$work/data/DataBas.dat"
+
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
+
+"$palvaro" --data-dir "$work/data" 2>"$work/erste.log" &
+erste=$!
+pids+=("$erste")
+fenster=""
+for _ in $(seq 100); do
+    fenster=$(xdotool search --name '^ Ombrix Palvaro 2\.2$' 2>/dev/null | head -1) && [ -n "$fenster" ] && break
+    sleep 0.1
+done
+[ -n "$fenster" ] || { echo "no window with the caption ' Ombrix Palvaro 2.2'"; cat "$work/erste.log"; exit 1; }
+
+timeout 20 "$palvaro" --data-dir "$work/data" 2>"$work/zweite.log" || { echo "second start did not end by itself"; exit 1; }
+kill -0 "$erste" || { echo "the first copy ended"; exit 1; }
+laufende=$(pgrep -f -- "--data-dir $work/data" | wc -l)
+[ "$laufende" -eq 1 ] || { echo "$laufende copies run"; exit 1; }
+[ "$(xdotool search --name '^ Ombrix Palvaro 2\.2$' | wc -l)" -eq 1 ] || { echo "more than one main window"; exit 1; }
+echo "one copy runs, window ' Ombrix Palvaro 2.2' shown"
