@@ -7,20 +7,6 @@
 
 #include <QApplication>
 
-using namespace Qt::StringLiterals;
-
-namespace {
-// The command line without the data-folder option; only exactly "/auto" has a meaning.
-bool automatischGestartet(QStringList argumente)
-{
-    argumente.removeFirst();
-    const qsizetype stelle = argumente.indexOf(u"--data-dir"_s);
-    if (stelle >= 0)
-        argumente.remove(stelle, std::min<qsizetype>(2, argumente.size() - stelle));
-    return argumente == QStringList{u"/auto"_s};
-}
-}
-
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -38,6 +24,6 @@ int main(int argc, char *argv[])
     Palvaro palvaro(uhr, meldungen, Datenordner::wählen(QApplication::arguments()));
     QObject::connect(&instanz, &EinzelInstanz::nachVorne, &palvaro, &Palvaro::nachVorneHolen);
     QObject::connect(&palvaro, &Palvaro::beendet, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    palvaro.starten(automatischGestartet(QApplication::arguments()));
+    palvaro.starten(Palvaro::automatischGestartet(QApplication::arguments()));
     return QApplication::exec();
 }

@@ -25,6 +25,15 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
 
 Palvaro::~Palvaro() = default;
 
+bool Palvaro::automatischGestartet(QStringList argumente)
+{
+    argumente.removeFirst();
+    const qsizetype stelle = argumente.indexOf(u"--data-dir"_s);
+    if (stelle >= 0)
+        argumente.remove(stelle, std::min<qsizetype>(2, argumente.size() - stelle));
+    return argumente == QStringList{u"/auto"_s};
+}
+
 void Palvaro::starten(bool autoStart)
 {
     anzeige->FormFest();

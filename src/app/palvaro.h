@@ -27,6 +27,9 @@ public:
     Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordner, QObject *parent = nullptr);
     ~Palvaro() override;
 
+    // Whether the command line (without the data-folder option) is exactly "/auto".
+    static bool automatischGestartet(QStringList argumente);
+
     // Lays out and shows the main window and runs the start-up; autoStart hides the program in
     // the notification area instead.
     void starten(bool autoStart);

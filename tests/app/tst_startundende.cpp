@@ -30,6 +30,25 @@ private Q_SLOTS:
         f.reset();
     }
 
+    void commandLine_onlyExactlyAutoHides_data()
+    {
+        QTest::addColumn<QStringList>("argumente");
+        QTest::addColumn<bool>("versteckt");
+        QTest::newRow("none") << QStringList{u"palvaro"_s} << false;
+        QTest::newRow("/auto") << QStringList{u"palvaro"_s, u"/auto"_s} << true;
+        QTest::newRow("/AUTO") << QStringList{u"palvaro"_s, u"/AUTO"_s} << false;
+        QTest::newRow("/auto and more") << QStringList{u"palvaro"_s, u"/auto"_s, u"x"_s} << false;
+        QTest::newRow("data folder and /auto") << QStringList{u"palvaro"_s, u"--data-dir"_s, u"/d"_s, u"/auto"_s} << true;
+        QTest::newRow("data folder named /auto") << QStringList{u"palvaro"_s, u"--data-dir"_s, u"/auto"_s} << false;
+    }
+
+    void commandLine_onlyExactlyAutoHides()
+    {
+        QFETCH(QStringList, argumente);
+        QFETCH(bool, versteckt);
+        QCOMPARE(Palvaro::automatischGestartet(argumente), versteckt);
+    }
+
     void start_readsDefaultsCreatesTempAndLoads()
     {
         f->palvaro->starten(false);
