@@ -82,10 +82,6 @@ HttpVerbindung::HttpVerbindung(QTcpSocket *socket, bool tls, HttpServer::Bearbei
 {
     connect(socket, &QTcpSocket::readyRead, this, &HttpVerbindung::lesen);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-    if (tls) {
-        // A client that rejects the certificate ends the handshake; nothing to answer then.
-        connect(static_cast<QSslSocket *>(socket), &QSslSocket::sslErrors, socket, &QTcpSocket::abort);
-    }
 }
 
 void HttpVerbindung::lesen()
