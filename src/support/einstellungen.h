@@ -28,6 +28,31 @@ inline const Einstellungswert<QString> RuheTimer{"RuheTimer", QStringLiteral("0"
 inline const Einstellungswert<int> FAQ{"FAQ", 1};
 // Host the online check pings.
 inline const Einstellungswert<QString> ReferenzHost{"ReferenzHost", QStringLiteral("www.ebay.de")};
+// Hosts of the auction site, one per endpoint; a value may carry a port ("127.0.0.1:8080").
+inline const Einstellungswert<QString> ArtikelHost{"ArtikelHost", QStringLiteral("cgi.ebay.de")}; // item pages, German site
+inline const Einstellungswert<QString> SeiteDE{"SeiteDE", QStringLiteral("ebay.de")}; // domain of the German site
+inline const Einstellungswert<QString> SeiteUS{"SeiteUS", QStringLiteral("ebay.com")}; // domain of the US site
+inline const Einstellungswert<QString> AnmeldeHostDE{"AnmeldeHostDE", QStringLiteral("signin.ebay.de")}; // sign-in, http and https
+inline const Einstellungswert<QString> AnmeldeHostUS{"AnmeldeHostUS", QStringLiteral("signin.ebay.com")};
+inline const Einstellungswert<QString> MeinEbayHostDE{"MeinEbayHostDE", QStringLiteral("my.ebay.de")}; // "Mein eBay", watch list
+inline const Einstellungswert<QString> MeinEbayHostUS{"MeinEbayHostUS", QStringLiteral("my.ebay.com")};
+inline const Einstellungswert<QString> GebotHostUS{"GebotHostUS", QStringLiteral("offer.ebay.com")}; // bid and buy-it-now pages
+inline const Einstellungswert<QString> UebersichtHostDE{"UebersichtHostDE", QStringLiteral("cgi1.ebay.de")}; // bidding overview
+inline const Einstellungswert<QString> UebersichtToken{"UebersichtToken", QStringLiteral("Ombrix.Palvaro.22.Kv01")}; // its 22-character pass
+inline const Einstellungswert<QString> ZeitseiteHostDE{"ZeitseiteHostDE", QStringLiteral("cgi3.ebay.de")}; // official time page
+inline const Einstellungswert<QString> StartseiteHostDE{"StartseiteHostDE", QStringLiteral("www.ebay.de")}; // home page
+// RFC 868 time servers in the order of the list; a value may carry a port instead of 37.
+inline const Einstellungswert<QString> Zeitserver1{"Zeitserver1", QStringLiteral("time.nist.gov")};
+inline const Einstellungswert<QString> Zeitserver2{"Zeitserver2", QStringLiteral("time-a.nist.gov")};
+inline const Einstellungswert<QString> Zeitserver3{"Zeitserver3", QStringLiteral("time-b.nist.gov")};
+inline const Einstellungswert<QString> Zeitserver4{"Zeitserver4", QStringLiteral("time-a.timefreq.bldrdoc.gov")};
+inline const Einstellungswert<QString> Zeitserver5{"Zeitserver5", QStringLiteral("time-b.timefreq.bldrdoc.gov")};
+inline const Einstellungswert<QString> Zeitserver6{"Zeitserver6", QStringLiteral("time-c.timefreq.bldrdoc.gov")};
+inline const Einstellungswert<QString> Zeitserver7{"Zeitserver7", QStringLiteral("utcnist.colorado.edu")};
+// A PEM file of one more certificate to trust for https, as the test site's; empty for none.
+inline const Einstellungswert<QString> ZusatzZertifikat{"ZusatzZertifikat", QString()};
+// Address of the summer-time table.
+inline const Einstellungswert<QString> SommerTabelle{"SommerTabelle", QStringLiteral("http://www.ombrix.de/palvaro/sommer.mic")};
 // Access code of the event log's full view.
 inline const Einstellungswert<QString> DebugZugang{"DebugZugang", QStringLiteral("7Kv#q2")};
 }

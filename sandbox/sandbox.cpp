@@ -1,0 +1,73 @@
+#include "sandbox.h"
+
+#include "httpserver.h"
+#include "zeitdienst.h"
+
+#include <QFile>
+#include <QSslKey>
+
+namespace {
+QByteArray Ressource(const QString &name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QSslConfiguration TlsKonfiguration()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setLocalCertificate(Sandbox::zertifikat());
+    tls.setPrivateKey(QSslKey(Ressource(QStringLiteral(":/sandbox/sandbox.key")), QSsl::Rsa));
+    tls.setPeerVerifyMode(QSslSocket::VerifyNone); // clients bring no certificate
+    return tls;
+}
+}
+
+Sandbox::Sandbox(const Uhr &uhr, QObject *parent)
+    : QObject(parent)
+    , m_markt(uhr)
+    , m_webseite(m_markt)
+    , m_steuerung(*this)
+    , m_http(new HttpServer([this](const HttpAnfrage &a) { return beantworten(a); }, TlsKonfiguration(), this))
+    , m_zeitdienst(new Zeitdienst(uhr, this))
+{
+}
+
+Sandbox::~Sandbox() = default;
+
+bool Sandbox::starten(quint16 httpPort, quint16 zeitPort)
+{
+    return m_http->starten(httpPort) && m_zeitdienst->starten(zeitPort);
+}
+
+quint16 Sandbox::httpPort() const
+{
+    return m_http->port();
+}
+
+quint16 Sandbox::zeitPort() const
+{
+    return m_zeitdienst->serverPort();
+}
+
+QString Sandbox::adresse() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(httpPort());
+}
+
+void Sandbox::verweigern(bool an)
+{
+    m_http->verweigern(an);
+}
+
+QSslCertificate Sandbox::zertifikat()
+{
+    return QSslCertificate(Ressource(QStringLiteral(":/sandbox/sandbox.crt")));
+}
+
+HttpAntwort Sandbox::beantworten(const HttpAnfrage &anfrage)
+{
+    if (anfrage.pfad().startsWith(Steuerung::Pfad))
+        return m_steuerung.beantworten(anfrage);
+    return m_webseite.beantworten(anfrage);
+}
