@@ -9,7 +9,7 @@ class Sandbox;
 
 // The control API as HTTP JSON under "/_sandbox/", a path no page of the site uses, so that
 // tools outside the process can create auctions, set the account and faults, and read back
-// what arrived. sandbox/README.md lists the calls.
+// what arrived. The README lists the calls.
 class Steuerung
 {
 public:
