@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 QString FeldNehmen(QString &text)
@@ -41,12 +43,14 @@ QString TextVor(const QString &text, const QString &marke, const QString &suchTe
     const qsizetype markenPos = text.indexOf(marke, 0, Qt::CaseInsensitive);
     if (markenPos <= 0)
         return {};
-    const qsizetype fund = text.lastIndexOf(suchText, markenPos - 1);
+    // The occurrence must lie wholly before the marker, not reach into it.
+    const qsizetype spätestens = markenPos - suchText.size();
+    if (spätestens < 0)
+        return {};
+    const qsizetype fund = text.lastIndexOf(suchText, spätestens);
     if (fund < 0)
         return {};
     const qsizetype anfang = fund + suchText.size();
-    if (anfang > markenPos)
-        return {};
     return text.mid(anfang, markenPos - anfang);
 }
 
@@ -64,7 +68,8 @@ std::optional<double> BetragWert(const QString &wert)
         text[punkt] = u',';
     bool ok = false;
     const double zahl = QLocale(QLocale::German, QLocale::Germany).toDouble(text, &ok);
-    if (!ok)
+    // QLocale also reads "nan" and "inf"; neither is an amount anyone can bid.
+    if (!ok || !std::isfinite(zahl))
         return std::nullopt;
     return zahl;
 }
