@@ -13,6 +13,9 @@ struct Einstellung
 };
 
 // Every key the program keeps, with its default, in one place.
+// Qt's moc cannot parse a namespace whose name holds an umlaut and stops with a parse error in
+// every moc'd file that includes this header; it needs nothing from here, so it skips the table.
+#ifndef Q_MOC_RUN
 namespace Schlüssel {
 inline const Einstellung<bool> CondDown{"CondDown", true};
 inline const Einstellung<bool> SofortNachricht{"SofortNachricht", true};
@@ -31,6 +34,7 @@ inline const Einstellung<QString> ReferenzHost{"ReferenzHost", QStringLiteral("w
 // Access code of the event log's full view.
 inline const Einstellung<QString> DebugZugang{"DebugZugang", QStringLiteral("7Kv#q2")};
 }
+#endif
 
 // The per-user settings store ("Ombrix Software" / "Ombrix Palvaro 2.2"). Each write reaches
 // the disk at once, so a switch of the menus survives a crash.
