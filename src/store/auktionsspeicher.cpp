@@ -187,6 +187,11 @@ bool AuktionsSpeicher::dateienSchreiben(const QStringList &auktionen, const QStr
     }
     if (!DateiErsetzen(cookiePfad(), m_ordner.datei(u"DataBas.tx2"_s), dateiInhalt(cookies), &grund))
         m_log.DebugKv(u"%1: DataBas.txc nicht geschrieben: %2"_s.arg(schritt, grund));
+    // The cookies in memory follow the new record order at once, so that a further save or
+    // CookiesSpeichern before the next reload does not give cookies to the wrong records.
+    m_cookies.clear();
+    for (const QString &cookie : cookies)
+        m_cookies.append(cookie == KeinCookie ? QString() : cookie);
     return true;
 }
 
