@@ -4,6 +4,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <ctime>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -34,6 +36,7 @@ private Q_SLOTS:
     void load_bareLineFeedsAndNoLastLineEnd();
     void load_hidesAuctionEndingExactlyNow();
     void table_showsColumns();
+    void load_endTimesAreLocalTimeInAnyZone();
 
     void save_keepsOrderAndCookies_data();
     void save_keepsOrderAndCookies();
@@ -195,6 +198,34 @@ void AuktionsSpeicherTest::load_hidesAuctionEndingExactlyNow()
     u.speicher.AuktionenLaden();
     QCOMPARE(u.tabelle.anzahl(), 3);
     QCOMPARE(u.tabelle.zeile(1).AuktionsNr, u"200"_s);
+}
+
+void AuktionsSpeicherTest::load_endTimesAreLocalTimeInAnyZone()
+{
+    const QByteArray vorher = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const auto zurück = qScopeGuard([&] {
+        if (vorher.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", vorher);
+        tzset();
+    });
+
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei({"<SPR>", "1<S>Winter<S>24.12.24 18:30:00<S><S>Auto",
+                                              "2<S>Sommer<S>01.07.25 12:00:00<S><S>Auto"})));
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 2);
+    const QDateTime winter = u.tabelle.zeile(1).EndzeitDatum;
+    const QDateTime sommer = u.tabelle.zeile(2).EndzeitDatum;
+    QCOMPARE(winter.toMSecsSinceEpoch(), QDateTime(QDate(2024, 12, 24), QTime(17, 30), Qt::UTC).toMSecsSinceEpoch());
+    QCOMPARE(sommer.toMSecsSinceEpoch(), QDateTime(QDate(2025, 7, 1), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch());
+    QCOMPARE(winter, QDateTime(QDate(2024, 12, 24), QTime(18, 30)));
+    QCOMPARE(sommer.date(), QDate(2025, 7, 1));
+    QCOMPARE(sommer.time(), QTime(12, 0));
+    QCOMPARE(QDateTime(QDate(2025, 7, 1), QTime(11, 0)).secsTo(sommer), 3600);
 }
 
 void AuktionsSpeicherTest::table_showsColumns()

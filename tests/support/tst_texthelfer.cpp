@@ -37,6 +37,8 @@ private Q_SLOTS:
     void datumLesen_germanDates_data();
     void datumLesen_germanDates();
     void datumLesen_sameUnderEnglishLocale();
+    void datumZahl_ordersLikeTheDates_data();
+    void datumZahl_ordersLikeTheDates();
 };
 
 void TextHelferTest::feldNehmen_walksFields_data()
@@ -319,6 +321,26 @@ void TextHelferTest::datumLesen_sameUnderEnglishLocale()
 
     QCOMPARE(DatumLesen(u"03.04.24 05:06:07"_s), std::optional(QDateTime(QDate(2024, 4, 3), QTime(5, 6, 7))));
     QCOMPARE(DatumLesen(u"04/03/24 05:06:07"_s), std::nullopt);
+}
+
+void TextHelferTest::datumZahl_ordersLikeTheDates_data()
+{
+    datumLesen_germanDates_data();
+}
+
+void TextHelferTest::datumZahl_ordersLikeTheDates()
+{
+    QFETCH(QString, text);
+    QFETCH(QDateTime, datum);
+
+    const std::optional<qint64> zahl = DatumZahl(text);
+    QCOMPARE(zahl.has_value(), datum.isValid());
+    if (!zahl)
+        return;
+    QCOMPARE(*zahl, DatumZahl(datum));
+    // One second later is 1000 more, across a day and a year boundary as well.
+    QCOMPARE(DatumZahl(datum.addSecs(1)) - *zahl, 1000);
+    QCOMPARE(DatumZahl(u"01.01.25 00:00:00"_s).value() - DatumZahl(u"31.12.24 23:59:59"_s).value(), 1000);
 }
 
 QTEST_GUILESS_MAIN(TextHelferTest)
