@@ -239,7 +239,7 @@ std::optional<bool> AuktionsSpeicher::AuktionSpeichern(const QString &zeile)
     const QStringView nummer = nummerVon(zeile);
     if (nummer.trimmed().isEmpty())
         return std::nullopt;
-    const std::optional<qint64> neuesEnde = zeile.isEmpty() ? std::nullopt : endzeitVon(zeile);
+    const std::optional<qint64> neuesEnde = endzeitVon(zeile);
     Belegt = true;
 
     bool gefunden = false;
