@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
@@ -41,16 +42,37 @@ bool istSatzzeile(const QString &zeile)
     return !zeile.trimmed().isEmpty() && !zeile.startsWith(Kopfzeile);
 }
 
-QString nummerVon(QString zeile)
+// Field `index` (from 0) of a record line, taken as FeldNehmen would take it, without copying.
+QStringView feld(const QString &zeile, int index)
 {
-    return FeldNehmen(zeile);
+    qsizetype anfang = 0;
+    for (int i = 0; i < index; ++i) {
+        const qsizetype trenner = zeile.indexOf(FeldTrenner, anfang);
+        if (trenner < 0)
+            return {};
+        anfang = trenner + FeldTrenner.size();
+    }
+    const qsizetype ende = zeile.indexOf(FeldTrenner, anfang);
+    return QStringView(zeile).mid(anfang, ende < 0 ? zeile.size() - anfang : ende - anfang);
 }
 
-QString endzeitVon(QString zeile)
+QStringView nummerVon(const QString &zeile)
 {
-    FeldNehmen(zeile);
-    FeldNehmen(zeile);
-    return FeldNehmen(zeile);
+    return feld(zeile, 0);
+}
+
+std::optional<qint64> endzeitVon(const QString &zeile)
+{
+    return DatumZahl(feld(zeile, 2));
+}
+
+// Whether a line ends strictly after the end time ende; false when either is no date.
+bool endetNach(const QString &zeile, const std::optional<qint64> &ende)
+{
+    if (zeile.isEmpty() || !ende)
+        return false;
+    const std::optional<qint64> eigenes = endzeitVon(zeile);
+    return eigenes && *eigenes > *ende;
 }
 
 QByteArray dateiInhalt(const QStringList &zeilen)
@@ -72,6 +94,15 @@ AuktionsSpeicher::AuktionsSpeicher(AuktionsTabelle &tabelle, const Datenordner &
     , m_meldungen(meldungen)
 {
 }
+
+// The end time of each row is made in the system's time zone taken once per load: a date in
+// local time costs a look at /etc/localtime per date (glibc without TZ set), 10,000 of them
+// more than the whole rest of the load.
+struct AuktionsSpeicher::LadeStand
+{
+    QTimeZone zone;
+    qint64 jetzt; // wall-clock time as DatumZahl gives it
+};
 
 QString AuktionsSpeicher::datPfad() const
 {
@@ -129,13 +160,15 @@ void AuktionsSpeicher::AuktionenLaden()
     // rewrite of the files loses none of them.
     m_cookies.clear();
     QList<AuctionEntry> zeilen;
+    zeilen.reserve(sätze.size());
+    const LadeStand stand{QTimeZone::systemTimeZone(), DatumZahl(m_uhr.jetzt())};
     bool beschädigt = false;
     for (int satz = 0; satz < sätze.size(); ++satz) {
         const QString cookie = cookieZeilen.value(satz, KeinCookie);
         m_cookies.append(cookie == KeinCookie ? QString() : cookie);
         if (beschädigt)
             continue;
-        if (const std::optional<QString> grund = ZeileAnfügen(sätze.at(satz).text, satz, zeilen)) {
+        if (const std::optional<QString> grund = ZeileAnfügen(sätze.at(satz).text, satz, stand, zeilen)) {
             beschädigt = true;
             fehler(u"DataBas.dat Zeile %1 beschädigt: %2. Die Liste endet davor."_s
                        .arg(sätze.at(satz).zeilenNr)
@@ -150,28 +183,30 @@ void AuktionsSpeicher::AuktionenLaden()
     Belegt = false;
 }
 
-std::optional<QString> AuktionsSpeicher::ZeileAnfügen(const QString &zeile, int satz, QList<AuctionEntry> &zeilen) const
+std::optional<QString> AuktionsSpeicher::ZeileAnfügen(const QString &zeile, int satz, const LadeStand &stand,
+                                                      QList<AuctionEntry> &zeilen) const
 {
-    QString rest = zeile;
     AuctionEntry eintrag;
-    eintrag.AuktionsNr = FeldNehmen(rest);
-    eintrag.Titel = FeldNehmen(rest);
-    eintrag.Endzeit = FeldNehmen(rest);
-    const QString gebot = FeldNehmen(rest);
-    eintrag.Status = FeldNehmen(rest);
+    eintrag.AuktionsNr = feld(zeile, 0).toString();
+    eintrag.Titel = feld(zeile, 1).toString();
+    eintrag.Endzeit = feld(zeile, 2).toString();
+    const QString gebot = feld(zeile, 3).toString();
+    eintrag.Status = feld(zeile, 4).toString();
 
-    const std::optional<QDateTime> ende = DatumLesen(eintrag.Endzeit);
-    if (!ende)
+    QDate endDatum;
+    QTime endZeit;
+    if (!DatumZerlegen(eintrag.Endzeit, endDatum, endZeit))
         return u"Endzeit \"%1\" ist kein Datum"_s.arg(eintrag.Endzeit);
     bool betragOk = false;
     eintrag.MeinGebot = BetragFormat(gebot, &betragOk);
     if (!betragOk)
         return u"Gebot \"%1\" ist kein Betrag"_s.arg(gebot);
 
-    if (BeendeteAusblenden && m_uhr.jetzt() >= *ende)
+    // Ended when the end time, as a plain wall-clock time, is not after now.
+    if (BeendeteAusblenden && *DatumZahl(eintrag.Endzeit) <= stand.jetzt)
         return std::nullopt;
 
-    eintrag.EndzeitDatum = *ende;
+    eintrag.EndzeitDatum = stand.zone.isValid() ? QDateTime(endDatum, endZeit, stand.zone) : QDateTime(endDatum, endZeit);
     eintrag.zustand = ZustandAusStatus(eintrag.Status);
     eintrag.satz = satz;
     zeilen.append(eintrag);
@@ -187,6 +222,11 @@ bool AuktionsSpeicher::dateienSchreiben(const QStringList &auktionen, const QStr
     }
     if (!DateiErsetzen(cookiePfad(), m_ordner.datei(u"DataBas.tx2"_s), dateiInhalt(cookies), &grund))
         m_log.DebugKv(u"%1: DataBas.txc nicht geschrieben: %2"_s.arg(schritt, grund));
+    // The cookies in memory follow the new record order at once, so that a further save or
+    // CookiesSpeichern before the next reload does not give cookies to the wrong records.
+    m_cookies.clear();
+    for (const QString &cookie : cookies)
+        m_cookies.append(cookie == KeinCookie ? QString() : cookie);
     return true;
 }
 
@@ -196,9 +236,10 @@ std::optional<bool> AuktionsSpeicher::AuktionSpeichern(const QString &zeile)
         m_log.DebugKv(u"AuktionSpeichern: Liste belegt, nicht gespeichert"_s);
         return std::nullopt;
     }
-    const QString nummer = nummerVon(zeile);
+    const QStringView nummer = nummerVon(zeile);
     if (nummer.trimmed().isEmpty())
         return std::nullopt;
+    const std::optional<qint64> neuesEnde = endzeitVon(zeile);
     Belegt = true;
 
     bool gefunden = false;
@@ -223,7 +264,7 @@ std::optional<bool> AuktionsSpeicher::AuktionSpeichern(const QString &zeile)
             ersetztAn = cookies.size();
             continue;
         }
-        if (!neuAn && EndetSpäter(alt, zeile))
+        if (!neuAn && endetNach(alt, neuesEnde))
             neuSchreiben();
         auktionen.append(alt);
         cookies.append(gespeichertesCookie(satz));
@@ -259,7 +300,7 @@ void AuktionsSpeicher::AuktionenEntfernen(const QString &nummernListe)
             auktionen.append(zeile);
             continue;
         }
-        if (!nummern.contains(nummerVon(zeile))) {
+        if (!nummern.contains(nummerVon(zeile).toString())) {
             auktionen.append(zeile);
             cookies.append(gespeichertesCookie(satz));
         }
@@ -297,9 +338,7 @@ bool AuktionsSpeicher::EndetSpäter(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
-    const std::optional<QDateTime> endeA = DatumLesen(endzeitVon(a));
-    const std::optional<QDateTime> endeB = DatumLesen(endzeitVon(b));
-    return endeA && endeB && *endeA > *endeB;
+    return endetNach(a, endzeitVon(b));
 }
 
 QString AuktionsSpeicher::cookie(int zeile) const

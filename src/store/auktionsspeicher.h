@@ -74,7 +74,9 @@ private:
     QStringList cookieZeilenLesen() const;
     QString gespeichertesCookie(int satz) const;
     bool dateienSchreiben(const QStringList &auktionen, const QStringList &cookies, const QString &schritt);
-    std::optional<QString> ZeileAnfügen(const QString &zeile, int satz, QList<AuctionEntry> &zeilen) const;
+    struct LadeStand; // what one load pass reads once: the time zone, the current time
+    std::optional<QString> ZeileAnfügen(const QString &zeile, int satz, const LadeStand &stand,
+                                        QList<AuctionEntry> &zeilen) const;
     void fehler(const QString &text);
 
     AuktionsTabelle &m_tabelle;

@@ -2,8 +2,25 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringView>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// German number conventions whatever the system locale is; no group separators, as the
+// pattern "0.00" writes amounts.
+const QLocale &deutsch()
+{
+    static const QLocale locale = [] {
+        QLocale l(QLocale::German, QLocale::Germany);
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
+    return locale;
+}
+}
 
 QString FeldNehmen(QString &text)
 {
@@ -41,12 +58,14 @@ QString TextVor(const QString &text, const QString &marke, const QString &suchTe
     const qsizetype markenPos = text.indexOf(marke, 0, Qt::CaseInsensitive);
     if (markenPos <= 0)
         return {};
-    const qsizetype fund = text.lastIndexOf(suchText, markenPos - 1);
+    // The occurrence must lie wholly before the marker, not reach into it.
+    const qsizetype spätestens = markenPos - suchText.size();
+    if (spätestens < 0)
+        return {};
+    const qsizetype fund = text.lastIndexOf(suchText, spätestens);
     if (fund < 0)
         return {};
     const qsizetype anfang = fund + suchText.size();
-    if (anfang > markenPos)
-        return {};
     return text.mid(anfang, markenPos - anfang);
 }
 
@@ -63,15 +82,16 @@ std::optional<double> BetragWert(const QString &wert)
     if (punkt >= 0)
         text[punkt] = u',';
     bool ok = false;
-    const double zahl = QLocale(QLocale::German, QLocale::Germany).toDouble(text, &ok);
-    if (!ok)
+    const double zahl = deutsch().toDouble(text, &ok);
+    // QLocale also reads "nan" and "inf"; neither is an amount anyone can bid.
+    if (!ok || !std::isfinite(zahl))
         return std::nullopt;
     return zahl;
 }
 
 QString BetragFormat(double wert)
 {
-    return QLocale(QLocale::German, QLocale::Germany).toString(wert, 'f', 2).remove(u'.');
+    return deutsch().toString(wert, 'f', 2);
 }
 
 QString BetragFormat(const QString &wert, bool *ok)
@@ -103,19 +123,100 @@ QString NullenEntfernen(QString &text)
     return ohne.mid(von, bis - von);
 }
 
-std::optional<QDateTime> DatumLesen(const QString &text)
+namespace {
+// Reads 1 to maxStellen ASCII digits at pos; the number of digits read goes to stellen.
+int ziffernLesen(QStringView text, qsizetype &pos, int maxStellen, int &stellen)
 {
-    static const QRegularExpression muster(
-        uR"(^\s*(\d{1,2})\.(\d{1,2})\.(\d{2}|\d{4})(?:\s+(\d{1,2}):(\d{2})(?::(\d{2}))?)?\s*$)"_s);
-    const QRegularExpressionMatch treffer = muster.match(text);
-    if (!treffer.hasMatch())
-        return std::nullopt;
-    int jahr = treffer.captured(3).toInt();
-    if (treffer.captured(3).size() == 2)
+    int wert = 0;
+    stellen = 0;
+    while (pos < text.size() && stellen < maxStellen && text[pos] >= u'0' && text[pos] <= u'9') {
+        wert = wert * 10 + (text[pos].unicode() - u'0');
+        ++pos;
+        ++stellen;
+    }
+    return wert;
+}
+
+bool zeichen(QStringView text, qsizetype &pos, char16_t erwartet)
+{
+    if (pos >= text.size() || text[pos] != erwartet)
+        return false;
+    ++pos;
+    return true;
+}
+
+void leerUeberspringen(QStringView text, qsizetype &pos)
+{
+    while (pos < text.size() && text[pos].isSpace())
+        ++pos;
+}
+
+}
+
+// day.month.year [hours:minutes[:seconds]], blanks around allowed.
+bool DatumZerlegen(QStringView text, QDate &datum, QTime &zeit)
+{
+    qsizetype pos = 0;
+    int stellen = 0;
+    leerUeberspringen(text, pos);
+    const int tag = ziffernLesen(text, pos, 2, stellen);
+    if (stellen == 0 || !zeichen(text, pos, u'.'))
+        return false;
+    const int monat = ziffernLesen(text, pos, 2, stellen);
+    if (stellen == 0 || !zeichen(text, pos, u'.'))
+        return false;
+    int jahr = ziffernLesen(text, pos, 5, stellen);
+    if (stellen == 2)
         jahr += 2000;
-    const QDate datum(jahr, treffer.captured(2).toInt(), treffer.captured(1).toInt());
-    const QTime zeit(treffer.captured(4).toInt(), treffer.captured(5).toInt(), treffer.captured(6).toInt());
-    if (!datum.isValid() || !zeit.isValid())
+    else if (stellen != 4)
+        return false;
+    int stunde = 0;
+    int minute = 0;
+    int sekunde = 0;
+    const qsizetype nachJahr = pos;
+    leerUeberspringen(text, pos);
+    if (pos < text.size()) {
+        if (pos == nachJahr)
+            return false;
+        stunde = ziffernLesen(text, pos, 2, stellen);
+        if (stellen == 0 || !zeichen(text, pos, u':'))
+            return false;
+        minute = ziffernLesen(text, pos, 2, stellen);
+        if (stellen != 2)
+            return false;
+        if (zeichen(text, pos, u':')) {
+            sekunde = ziffernLesen(text, pos, 2, stellen);
+            if (stellen != 2)
+                return false;
+        }
+        leerUeberspringen(text, pos);
+        if (pos < text.size())
+            return false;
+    }
+    datum = QDate(jahr, monat, tag);
+    zeit = QTime(stunde, minute, sekunde);
+    return datum.isValid() && zeit.isValid();
+}
+
+std::optional<QDateTime> DatumLesen(QStringView text)
+{
+    QDate datum;
+    QTime zeit;
+    if (!DatumZerlegen(text, datum, zeit))
         return std::nullopt;
     return QDateTime(datum, zeit);
+}
+
+std::optional<qint64> DatumZahl(QStringView text)
+{
+    QDate datum;
+    QTime zeit;
+    if (!DatumZerlegen(text, datum, zeit))
+        return std::nullopt;
+    return datum.toJulianDay() * qint64(86400000) + zeit.msecsSinceStartOfDay();
+}
+
+qint64 DatumZahl(const QDateTime &wert)
+{
+    return wert.date().toJulianDay() * qint64(86400000) + wert.time().msecsSinceStartOfDay();
 }

@@ -39,4 +39,12 @@ QString NullenEntfernen(QString &text);
 
 // A date in German form, day.month.year with optional hours:minutes[:seconds]; a two-digit
 // year is 20yy.
-std::optional<QDateTime> DatumLesen(const QString &text);
+std::optional<QDateTime> DatumLesen(QStringView text);
+
+// The same, as its parts; false when the text is no such date.
+bool DatumZerlegen(QStringView text, QDate &datum, QTime &zeit);
+
+// The same date as a plain number of milliseconds of wall-clock time, for ordering end times:
+// comparing these needs no time-zone lookup, which costs a system call per date.
+std::optional<qint64> DatumZahl(QStringView text);
+qint64 DatumZahl(const QDateTime &wert);

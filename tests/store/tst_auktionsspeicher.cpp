@@ -1,0 +1,666 @@
+#include "speicherumgebung.h"
+#include "windows1252.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <ctime>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Stored records, as bytes of the auction file (Windows-1252).
+const QByteArray A = "100<S>Kamera<S>24.12.24 10:00:00<S>12,5<S>Auto";
+const QByteArray B = "200<S>Ger\xE4t \x80<S>24.12.24 12:00:00<S><S>Manuell";
+const QByteArray C = "4123<S>Uhr<S>24.12.2024 12:00:00<S>7.5<S>Auto";
+const QByteArray D = "300<S>Buch<S>25.12.24 09:00:00<S>1<S>Manuell";
+const QByteArrayList Datei = {"<SPR>", A, B, C, D};
+const QByteArrayList Cookies = {"sA=1; n=2", "Leer", "sC", "sD"};
+
+QString text(const QByteArray &bytes)
+{
+    return ausWindows1252(bytes);
+}
+}
+
+class AuktionsSpeicherTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void missingFile_emptyList_firstSaveCreatesBothFiles();
+    void load_fillsRowsAndCookies();
+    void load_statusGivesZustand_data();
+    void load_statusGivesZustand();
+    void load_skipsBlankAndHeaderLines();
+    void load_bareLineFeedsAndNoLastLineEnd();
+    void load_hidesAuctionEndingExactlyNow();
+    void table_showsColumns();
+    void load_endTimesAreLocalTimeInAnyZone();
+
+    void save_keepsOrderAndCookies_data();
+    void save_keepsOrderAndCookies();
+    void save_twiceWithoutReload_cookiesStayWithTheirRecords();
+    void save_emptyNumberSavesNothing();
+    void save_whileBelegtSavesNothing();
+    void reload_whileLadenAktivDoesNothing();
+    void endetSpaeter_data();
+    void endetSpaeter();
+
+    void remove_exactNumbersOnly_data();
+    void remove_exactNumbersOnly();
+    void removeQuestion_asksAndRemoves();
+
+    void cookies_savedFromMemory();
+
+    void damagedRecord_stopsLoadButLosesNothing_data();
+    void damagedRecord_stopsLoadButLosesNothing();
+    void unreadableFile_isReportedAndNotOverwritten();
+    void foreignBytes_surviveSaveAndRemove();
+    void hundredThousandRecords_load();
+};
+
+void AuktionsSpeicherTest::missingFile_emptyList_firstSaveCreatesBothFiles()
+{
+    SpeicherUmgebung u;
+    QSignalSpy geladen(&u.speicher, &AuktionsSpeicher::geladen);
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 0);
+    QCOMPARE(geladen.count(), 1);
+    QVERIFY(u.speicher.ListeNeu);
+    QVERIFY(!u.speicher.Belegt);
+    QVERIFY(!u.speicher.LadenAktiv);
+    QVERIFY(!QFile::exists(u.dat()));
+
+    QCOMPARE(u.speicher.AuktionSpeichern(text(A)), std::optional(false));
+    QCOMPARE(u.datBytes(), alsDatei({"<SPR>", A}));
+    QCOMPARE(u.txcBytes(), alsDatei({"Leer"}));
+    QVERIFY(!u.speicher.Belegt);
+    QVERIFY(!QFile::exists(u.ordner.datei(u"DataBas.da2"_s)));
+
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 1);
+    QCOMPARE(u.tabelle.zeile(1).AuktionsNr, u"100"_s);
+    QCOMPARE(u.speicher.cookie(1), QString());
+}
+
+void AuktionsSpeicherTest::load_fillsRowsAndCookies()
+{
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei(Datei)));
+    QVERIFY(dateiSchreiben(u.txc(), alsDatei({"sA=1; n=2", "Leer"}))); // shorter than the records
+    u.speicher.AuktionenLaden();
+
+    QCOMPARE(u.tabelle.anzahl(), 4);
+    const AuctionEntry &a = u.tabelle.zeile(1);
+    QCOMPARE(a.AuktionsNr, u"100"_s);
+    QCOMPARE(a.Titel, u"Kamera"_s);
+    QCOMPARE(a.Endzeit, u"24.12.24 10:00:00"_s);
+    QCOMPARE(a.Gebote, QString());
+    QCOMPARE(a.MeinGebot, u"12,50"_s);
+    QCOMPARE(a.Status, u"Auto"_s);
+    QCOMPARE(a.zustand, Zustand::Auto);
+    QCOMPARE(a.EndzeitDatum, QDateTime(QDate(2024, 12, 24), QTime(10, 0)));
+
+    const AuctionEntry &b = u.tabelle.zeile(2);
+    QCOMPARE(b.Titel, u"Gerät €"_s);
+    QCOMPARE(b.MeinGebot, QString());
+    QCOMPARE(b.zustand, Zustand::Manuell);
+    QCOMPARE(u.tabelle.zeile(3).MeinGebot, u"7,50"_s);
+    QCOMPARE(u.tabelle.zeile(3).EndzeitDatum, QDateTime(QDate(2024, 12, 24), QTime(12, 0)));
+
+    QCOMPARE(u.speicher.cookie(1), u"sA=1; n=2"_s);
+    for (int zeile = 2; zeile <= 4; ++zeile)
+        QCOMPARE(u.speicher.cookie(zeile), QString()); // "Leer" and missing lines alike
+}
+
+void AuktionsSpeicherTest::load_statusGivesZustand_data()
+{
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<Zustand>("zustand");
+
+    QTest::newRow("Manuell") << QByteArray("Manuell") << Zustand::Manuell;
+    QTest::newRow("Auto") << QByteArray("Auto") << Zustand::Auto;
+    QTest::newRow("begins with Manuel") << QByteArray("Manuel") << Zustand::Manuell;
+    QTest::newRow("begins with Auto") << QByteArray("Automatisch") << Zustand::Auto;
+    QTest::newRow("lower case") << QByteArray("auto") << Zustand::Keiner;
+    QTest::newRow("other") << QByteArray("H. B.") << Zustand::Keiner;
+    QTest::newRow("empty") << QByteArray() << Zustand::Keiner;
+}
+
+void AuktionsSpeicherTest::load_statusGivesZustand()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(Zustand, zustand);
+
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei({"<SPR>", "1<S>T<S>24.12.24 10:00:00<S>1<S>" + status})));
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 1);
+    QCOMPARE(u.tabelle.zeile(1).zustand, zustand);
+    QCOMPARE(u.tabelle.zeile(1).Status, text(status));
+    QCOMPARE(ZustandAusStatus(text(status)), zustand);
+}
+
+void AuktionsSpeicherTest::load_skipsBlankAndHeaderLines()
+{
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei({"<SPR>", "", A, "   ", "<SPR>", B, "<SPR>rest", C, D, ""})));
+    QVERIFY(dateiSchreiben(u.txc(), alsDatei(Cookies)));
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 4);
+    QCOMPARE(u.tabelle.zeile(2).AuktionsNr, u"200"_s);
+    QCOMPARE(u.tabelle.zeile(3).AuktionsNr, u"4123"_s);
+    QCOMPARE(u.speicher.cookie(3), u"sC"_s);
+    QCOMPARE(u.speicher.cookie(4), u"sD"_s);
+}
+
+void AuktionsSpeicherTest::load_bareLineFeedsAndNoLastLineEnd()
+{
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), "<SPR>\n" + A + "\n" + B + "\r\n" + C));
+    QVERIFY(dateiSchreiben(u.txc(), "sA\nsB\r\nsC"));
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 3);
+    QCOMPARE(u.tabelle.zeile(1).Status, u"Auto"_s);
+    QCOMPARE(u.tabelle.zeile(3).Status, u"Auto"_s);
+    QCOMPARE(u.speicher.cookie(1), u"sA"_s);
+    QCOMPARE(u.speicher.cookie(3), u"sC"_s);
+
+    // The next rewrite writes CR LF throughout.
+    u.speicher.AuktionenEntfernen(u"200<S>"_s);
+    QCOMPARE(u.datBytes(), alsDatei({"<SPR>", A, C}));
+    QCOMPARE(u.txcBytes(), alsDatei({"sA", "sC"}));
+}
+
+void AuktionsSpeicherTest::load_hidesAuctionEndingExactlyNow()
+{
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei(Datei)));
+    QVERIFY(dateiSchreiben(u.txc(), alsDatei(Cookies)));
+    u.uhr.stellen(QDateTime(QDate(2024, 12, 24), QTime(12, 0, 0)));
+
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 4);
+
+    u.speicher.BeendeteAusblenden = true;
+    u.speicher.AuktionenLaden();
+    // A (10:00) has ended, B and C end exactly now: only D is left.
+    QCOMPARE(u.tabelle.anzahl(), 1);
+    QCOMPARE(u.tabelle.zeile(1).AuktionsNr, u"300"_s);
+    // The cookie stays with its auction while the others are left out.
+    QCOMPARE(u.speicher.cookie(1), u"sD"_s);
+    u.speicher.setCookie(1, u"sD=neu"_s);
+    u.speicher.CookiesSpeichern();
+    QCOMPARE(u.txcBytes(), alsDatei({"sA=1; n=2", "Leer", "sC", "sD=neu"}));
+
+    u.uhr.stellen(QDateTime(QDate(2024, 12, 24), QTime(11, 59, 59)));
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 3);
+    QCOMPARE(u.tabelle.zeile(1).AuktionsNr, u"200"_s);
+}
+
+void AuktionsSpeicherTest::load_endTimesAreLocalTimeInAnyZone()
+{
+    const QByteArray vorher = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const auto zurück = qScopeGuard([&] {
+        if (vorher.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", vorher);
+        tzset();
+    });
+
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei({"<SPR>", "1<S>Winter<S>24.12.24 18:30:00<S><S>Auto",
+                                              "2<S>Sommer<S>01.07.25 12:00:00<S><S>Auto"})));
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 2);
+    const QDateTime winter = u.tabelle.zeile(1).EndzeitDatum;
+    const QDateTime sommer = u.tabelle.zeile(2).EndzeitDatum;
+    QCOMPARE(winter.toMSecsSinceEpoch(), QDateTime(QDate(2024, 12, 24), QTime(17, 30), Qt::UTC).toMSecsSinceEpoch());
+    QCOMPARE(sommer.toMSecsSinceEpoch(), QDateTime(QDate(2025, 7, 1), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch());
+    QCOMPARE(winter, QDateTime(QDate(2024, 12, 24), QTime(18, 30)));
+    QCOMPARE(sommer.date(), QDate(2025, 7, 1));
+    QCOMPARE(sommer.time(), QTime(12, 0));
+    QCOMPARE(QDateTime(QDate(2025, 7, 1), QTime(11, 0)).secsTo(sommer), 3600);
+}
+
+void AuktionsSpeicherTest::table_showsColumns()
+{
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei(Datei)));
+    u.speicher.AuktionenLaden();
+    const AuktionsTabelle &t = u.tabelle;
+    QCOMPARE(t.rowCount(), 4);
+    QCOMPARE(t.columnCount(), 6);
+    const QStringList köpfe = {u"Auktions Nr."_s, u"Titel"_s, u"Endzeit"_s, u"Gebote"_s, u"Mein Gebot"_s, u"Status"_s};
+    for (int spalte = 0; spalte < 6; ++spalte)
+        QCOMPARE(t.headerData(spalte, Qt::Horizontal).toString(), köpfe.at(spalte));
+    const QStringList ersteZeile = {u"100"_s, u"Kamera"_s, u"24.12.24 10:00:00"_s, QString(), u"12,50"_s, u"Auto"_s};
+    for (int spalte = 0; spalte < 6; ++spalte)
+        QCOMPARE(t.data(t.index(0, spalte)).toString(), ersteZeile.at(spalte));
+    QCOMPARE(t.rowCount(t.index(0, 0)), 0);
+    QVERIFY(!t.data(t.index(4, 0)).isValid());
+
+    QSignalSpy geändert(&u.tabelle, &AuktionsTabelle::dataChanged);
+    u.tabelle.ändern(2, [](AuctionEntry &e) { e.Gebote = u"3"_s; });
+    QCOMPARE(t.data(t.index(1, AuktionsTabelle::Gebote)).toString(), u"3"_s);
+    QCOMPARE(geändert.count(), 1);
+    QCOMPARE(geändert.at(0).at(0).toModelIndex().row(), 1);
+}
+
+void AuktionsSpeicherTest::save_keepsOrderAndCookies_data()
+{
+    QTest::addColumn<QByteArrayList>("datei");
+    QTest::addColumn<QByteArrayList>("cookies");
+    QTest::addColumn<QByteArray>("neu");
+    QTest::addColumn<QByteArrayList>("dateiDanach");
+    QTest::addColumn<QByteArrayList>("cookiesDanach");
+    QTest::addColumn<bool>("behieltPlatz");
+
+    const QByteArray n11 = "500<S>Neu<S>24.12.24 11:00:00<S>3<S>Auto";
+    QTest::newRow("new between") << Datei << Cookies << n11 << QByteArrayList{"<SPR>", A, n11, B, C, D}
+                                 << QByteArrayList{"sA=1; n=2", "Leer", "Leer", "sC", "sD"} << false;
+    const QByteArray n12 = "500<S>Neu<S>24.12.24 12:00:00<S>3<S>Auto";
+    QTest::newRow("equal end time goes after existing ones")
+        << Datei << Cookies << n12 << QByteArrayList{"<SPR>", A, B, C, n12, D}
+        << QByteArrayList{"sA=1; n=2", "Leer", "sC", "Leer", "sD"} << false;
+    const QByteArray n9 = "500<S>Neu<S>24.12.2024 09:00:00<S><S>Manuell";
+    QTest::newRow("earliest becomes first") << Datei << Cookies << n9 << QByteArrayList{"<SPR>", n9, A, B, C, D}
+                                            << QByteArrayList{"Leer", "sA=1; n=2", "Leer", "sC", "sD"} << false;
+    const QByteArray nSpät = "500<S>Neu<S>01.01.25 00:00:00<S><S>Manuell";
+    QTest::newRow("latest goes last") << Datei << Cookies << nSpät << QByteArrayList{"<SPR>", A, B, C, D, nSpät}
+                                      << QByteArrayList{"sA=1; n=2", "Leer", "sC", "sD", "Leer"} << false;
+
+    const QByteArray c2 = "4123<S>Uhr<S>24.12.24 12:00:00<S>8<S>Manuell";
+    QTest::newRow("replacing keeps its place") << Datei << Cookies << c2 << QByteArrayList{"<SPR>", A, B, c2, D}
+                                               << QByteArrayList{"sA=1; n=2", "Leer", "Leer", "sD"} << true;
+    const QByteArray a2 = "100<S>Kamera<S>24.12.24 13:00:00<S>12,5<S>Auto";
+    QTest::newRow("replacing moves later") << Datei << Cookies << a2 << QByteArrayList{"<SPR>", B, C, a2, D}
+                                           << QByteArrayList{"Leer", "sC", "Leer", "sD"} << false;
+    const QByteArray d2 = "300<S>Buch<S>24.12.24 08:00:00<S>1<S>Manuell";
+    QTest::newRow("replacing moves earlier") << Datei << Cookies << d2 << QByteArrayList{"<SPR>", d2, A, B, C}
+                                             << QByteArrayList{"Leer", "sA=1; n=2", "Leer", "sC"} << false;
+    const QByteArray d3 = "300<S>Buch neu<S>30.12.24 09:00:00<S>2<S>Auto";
+    QTest::newRow("replacing the last stays last") << Datei << Cookies << d3 << QByteArrayList{"<SPR>", A, B, C, d3}
+                                                   << QByteArrayList{"sA=1; n=2", "Leer", "sC", "Leer"} << true;
+    const QByteArray a3 = "100<S>Kamera<S>24.12.24 10:00:00<S>15<S>Auto";
+    QTest::newRow("replacing the first stays first") << Datei << Cookies << a3
+                                                     << QByteArrayList{"<SPR>", a3, B, C, D}
+                                                     << QByteArrayList{"Leer", "Leer", "sC", "sD"} << true;
+    const QByteArray n123 = "123<S>Andere<S>24.12.24 12:30:00<S><S>Manuell";
+    QTest::newRow("123 does not replace 4123") << Datei << Cookies << n123 << QByteArrayList{"<SPR>", A, B, C, n123, D}
+                                               << QByteArrayList{"sA=1; n=2", "Leer", "sC", "Leer", "sD"} << false;
+    QTest::newRow("blank and extra header lines are dropped")
+        << QByteArrayList{"<SPR>", A, "", "   ", "<SPR>", B, "<SPR>rest", C, D, ""} << Cookies << nSpät
+        << QByteArrayList{"<SPR>", A, B, C, D, nSpät} << QByteArrayList{"sA=1; n=2", "Leer", "sC", "sD", "Leer"}
+        << false;
+    QTest::newRow("file without header line") << QByteArrayList{A, B} << QByteArrayList{"sA", "sB"} << n11
+                                              << QByteArrayList{"<SPR>", A, n11, B}
+                                              << QByteArrayList{"sA", "Leer", "sB"} << false;
+    QTest::newRow("cookie file shorter than records")
+        << Datei << QByteArrayList{"sA", ""} << nSpät << QByteArrayList{"<SPR>", A, B, C, D, nSpät}
+        << QByteArrayList{"sA", "Leer", "Leer", "Leer", "Leer"} << false;
+    QTest::newRow("no cookie file") << Datei << QByteArrayList() << n11 << QByteArrayList{"<SPR>", A, n11, B, C, D}
+                                    << QByteArrayList{"Leer", "Leer", "Leer", "Leer", "Leer"} << false;
+}
+
+void AuktionsSpeicherTest::save_keepsOrderAndCookies()
+{
+    QFETCH(QByteArrayList, datei);
+    QFETCH(QByteArrayList, cookies);
+    QFETCH(QByteArray, neu);
+    QFETCH(QByteArrayList, dateiDanach);
+    QFETCH(QByteArrayList, cookiesDanach);
+    QFETCH(bool, behieltPlatz);
+
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei(datei)));
+    if (!cookies.isEmpty())
+        QVERIFY(dateiSchreiben(u.txc(), alsDatei(cookies)));
+    u.speicher.AuktionenLaden();
+    const int vorher = u.tabelle.anzahl();
+    QSignalSpy geladen(&u.speicher, &AuktionsSpeicher::geladen);
+
+    QCOMPARE(u.speicher.AuktionSpeichern(text(neu)), std::optional(behieltPlatz));
+    QCOMPARE(u.datBytes(), alsDatei(dateiDanach));
+    QCOMPARE(u.txcBytes(), alsDatei(cookiesDanach));
+    QVERIFY(!u.speicher.Belegt);
+    QVERIFY(!QFile::exists(u.ordner.datei(u"DataBas.da2"_s)));
+
+    // The list is not touched until the caller reloads it.
+    QCOMPARE(u.tabelle.anzahl(), vorher);
+    QCOMPARE(geladen.count(), 0);
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), static_cast<int>(cookiesDanach.size()));
+    for (int zeile = 1; zeile <= u.tabelle.anzahl(); ++zeile) {
+        const QByteArray erwartet = cookiesDanach.at(zeile - 1);
+        QCOMPARE(u.speicher.cookie(zeile), erwartet == "Leer" ? QString() : text(erwartet));
+    }
+}
+
+void AuktionsSpeicherTest::save_twiceWithoutReload_cookiesStayWithTheirRecords()
+{
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei(Datei)));
+    QVERIFY(dateiSchreiben(u.txc(), alsDatei(Cookies)));
+    u.speicher.AuktionenLaden();
+
+    const QByteArray früh = "500<S>Neu<S>24.12.24 08:00:00<S>3<S>Auto";
+    const QByteArray spät = "600<S>Neu<S>26.12.24 08:00:00<S>3<S>Auto";
+    QCOMPARE(u.speicher.AuktionSpeichern(text(früh)), std::optional(false));
+    // The cookies written at shutdown before any reload still match the records.
+    u.speicher.CookiesSpeichern();
+    QCOMPARE(u.txcBytes(), alsDatei({"Leer", "sA=1; n=2", "Leer", "sC", "sD"}));
+
+    QCOMPARE(u.speicher.AuktionSpeichern(text(spät)), std::optional(false));
+    QCOMPARE(u.datBytes(), alsDatei({"<SPR>", früh, A, B, C, D, spät}));
+    QCOMPARE(u.txcBytes(), alsDatei({"Leer", "sA=1; n=2", "Leer", "sC", "sD", "Leer"}));
+
+    u.speicher.AuktionenEntfernen(u"100<S>"_s);
+    u.speicher.AuktionenEntfernen(u"4123<S>"_s);
+    QCOMPARE(u.datBytes(), alsDatei({"<SPR>", früh, B, D, spät}));
+    QCOMPARE(u.txcBytes(), alsDatei({"Leer", "Leer", "sD", "Leer"}));
+}
+
+void AuktionsSpeicherTest::save_emptyNumberSavesNothing()
+{
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei(Datei)));
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.speicher.AuktionSpeichern(u"  <S>Titel<S>24.12.24 10:00:00<S>1<S>Auto"_s), std::nullopt);
+    QCOMPARE(u.speicher.AuktionSpeichern(QString()), std::nullopt);
+    QCOMPARE(u.datBytes(), alsDatei(Datei));
+    QVERIFY(!u.speicher.Belegt);
+
+    SpeicherUmgebung leer;
+    QCOMPARE(leer.speicher.AuktionSpeichern(u"<S>x"_s), std::nullopt);
+    QVERIFY(!QFile::exists(leer.dat()));
+}
+
+void AuktionsSpeicherTest::save_whileBelegtSavesNothing()
+{
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei(Datei)));
+    QVERIFY(dateiSchreiben(u.txc(), alsDatei(Cookies)));
+    u.speicher.AuktionenLaden();
+    u.speicher.Belegt = true;
+    QCOMPARE(u.speicher.AuktionSpeichern(u"500<S>Neu<S>24.12.24 11:00:00<S>3<S>Auto"_s), std::nullopt);
+    QCOMPARE(u.datBytes(), alsDatei(Datei));
+    QCOMPARE(u.txcBytes(), alsDatei(Cookies));
+    QVERIFY(u.speicher.Belegt); // the pass that holds it still does
+
+    u.speicher.Belegt = false;
+    QCOMPARE(u.speicher.AuktionSpeichern(u"500<S>Neu<S>24.12.24 11:00:00<S>3<S>Auto"_s), std::optional(false));
+    QCOMPARE(u.datBytes(), alsDatei({"<SPR>", A, "500<S>Neu<S>24.12.24 11:00:00<S>3<S>Auto", B, C, D}));
+}
+
+void AuktionsSpeicherTest::reload_whileLadenAktivDoesNothing()
+{
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei(Datei)));
+    QSignalSpy geladen(&u.speicher, &AuktionsSpeicher::geladen);
+    u.speicher.LadenAktiv = true;
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 0);
+    QCOMPARE(geladen.count(), 0);
+    QVERIFY(!u.speicher.ListeNeu);
+
+    u.speicher.LadenAktiv = false;
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 4);
+    QCOMPARE(geladen.count(), 1);
+}
+
+void AuktionsSpeicherTest::endetSpaeter_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("später");
+
+    const QString früh = u"1<S>t<S>24.12.24 10:00:00<S><S>Auto"_s;
+    const QString spät = u"2<S>t<S>24.12.24 10:00:01<S><S>Auto"_s;
+    QTest::newRow("later") << spät << früh << true;
+    QTest::newRow("earlier") << früh << spät << false;
+    QTest::newRow("equal") << früh << früh << false;
+    QTest::newRow("equal in two year forms") << u"1<S>t<S>24.12.2024 10:00:00"_s << früh << false;
+    QTest::newRow("dates, not texts") << u"1<S>t<S>01.01.25 00:00:00"_s << u"2<S>t<S>31.12.24 23:59:59"_s << true;
+    QTest::newRow("a empty") << QString() << früh << false;
+    QTest::newRow("b empty") << spät << QString() << false;
+    QTest::newRow("a no date") << u"1<S>t<S>bald"_s << früh << false;
+}
+
+void AuktionsSpeicherTest::endetSpaeter()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, später);
+    QCOMPARE(AuktionsSpeicher::EndetSpäter(a, b), später);
+}
+
+void AuktionsSpeicherTest::remove_exactNumbersOnly_data()
+{
+    QTest::addColumn<QByteArrayList>("datei");
+    QTest::addColumn<QString>("nummern");
+    QTest::addColumn<QByteArrayList>("dateiDanach");
+    QTest::addColumn<QByteArrayList>("cookiesDanach");
+
+    const QByteArray n123 = "123<S>Andere<S>24.12.24 12:30:00<S><S>Manuell";
+    const QByteArrayList mit123 = {"<SPR>", A, B, C, n123};
+    QTest::newRow("123 is not 4123") << mit123 << u"123<S>"_s << QByteArrayList{"<SPR>", A, B, C}
+                                     << QByteArrayList{"sA=1; n=2", "Leer", "sC"};
+    QTest::newRow("4123 is not 123") << mit123 << u"4123<S>"_s << QByteArrayList{"<SPR>", A, B, n123}
+                                     << QByteArrayList{"sA=1; n=2", "Leer", "sD"};
+    QTest::newRow("several") << Datei << u"100<S>300<S>"_s << QByteArrayList{"<SPR>", B, C}
+                             << QByteArrayList{"Leer", "sC"};
+    QTest::newRow("unknown number") << Datei << u"999<S>"_s << Datei << Cookies;
+    QTest::newRow("part of a number") << Datei << u"12<S>41<S>"_s << Datei << Cookies;
+    QTest::newRow("blank lines dropped, header lines kept")
+        << QByteArrayList{"<SPR>", A, "", "<SPR>", B, "  ", C, D} << u"200<S>"_s
+        << QByteArrayList{"<SPR>", A, "<SPR>", C, D} << QByteArrayList{"sA=1; n=2", "sC", "sD"};
+}
+
+void AuktionsSpeicherTest::remove_exactNumbersOnly()
+{
+    QFETCH(QByteArrayList, datei);
+    QFETCH(QString, nummern);
+    QFETCH(QByteArrayList, dateiDanach);
+    QFETCH(QByteArrayList, cookiesDanach);
+
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei(datei)));
+    QVERIFY(dateiSchreiben(u.txc(), alsDatei(Cookies)));
+    u.speicher.AuktionenLaden();
+    u.speicher.AuktionenEntfernen(nummern);
+    QCOMPARE(u.datBytes(), alsDatei(dateiDanach));
+    QCOMPARE(u.txcBytes(), alsDatei(cookiesDanach));
+    QVERIFY(!u.speicher.Belegt);
+}
+
+void AuktionsSpeicherTest::removeQuestion_asksAndRemoves()
+{
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei(Datei)));
+    QVERIFY(dateiSchreiben(u.txc(), alsDatei(Cookies)));
+    u.speicher.AuktionenLaden();
+    using Box = TestMeldungen::Box;
+
+    u.speicher.AuktionEntfernenFrage(0, nullptr);
+    QCOMPARE(u.meldungen.boxen.size(), 1);
+    QCOMPARE(u.meldungen.boxen.at(0).art, Box::Hinweis);
+    QCOMPARE(u.meldungen.boxen.at(0).text, u"Bitte erst eine Auktion auswählen."_s);
+    QCOMPARE(u.meldungen.boxen.at(0).titel, u"Ombrix Palvaro 2.2"_s);
+
+    u.meldungen.antworten.enqueue(false);
+    u.speicher.AuktionEntfernenFrage(3, nullptr);
+    QCOMPARE(u.meldungen.boxen.size(), 2);
+    QCOMPARE(u.meldungen.boxen.at(1).art, Box::Frage);
+    QCOMPARE(u.meldungen.boxen.at(1).titel, u"Auktion Nr.4123"_s);
+    QCOMPARE(u.meldungen.boxen.at(1).text, u"Auktion wirklich Löschen ?"_s);
+    QCOMPARE(u.datBytes(), alsDatei(Datei));
+
+    u.meldungen.antworten.enqueue(true);
+    u.speicher.AuktionEntfernenFrage(3, nullptr);
+    QCOMPARE(u.meldungen.boxen.size(), 3);
+    QCOMPARE(u.meldungen.boxen.at(2).titel, u"Auktion Nr.4123"_s);
+    QCOMPARE(u.datBytes(), alsDatei({"<SPR>", A, B, D}));
+    QCOMPARE(u.txcBytes(), alsDatei({"sA=1; n=2", "Leer", "sD"}));
+}
+
+void AuktionsSpeicherTest::cookies_savedFromMemory()
+{
+    SpeicherUmgebung u;
+    // Nothing loaded: nothing to write.
+    u.speicher.CookiesSpeichern();
+    QVERIFY(!QFile::exists(u.txc()));
+
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei(Datei)));
+    QVERIFY(dateiSchreiben(u.txc(), alsDatei({"sA=1; n=2"})));
+    u.speicher.AuktionenLaden();
+    u.speicher.setCookie(2, u"nonsession=ÄÖ€"_s);
+    u.speicher.setCookie(1, QString());
+    QCOMPARE(u.speicher.cookie(2), u"nonsession=ÄÖ€"_s);
+    u.speicher.CookiesSpeichern();
+    QCOMPARE(u.txcBytes(), alsDatei({"Leer", "nonsession=\xC4\xD6\x80", "Leer", "Leer"}));
+}
+
+void AuktionsSpeicherTest::damagedRecord_stopsLoadButLosesNothing_data()
+{
+    QTest::addColumn<QByteArray>("kaputt");
+    QTest::addColumn<QString>("grund");
+
+    QTest::newRow("end time no date") << QByteArray("777<S>Kaputt<S>31.02.24 12:00:00<S>5<S>Auto") << u"Endzeit"_s;
+    QTest::newRow("end time a word") << QByteArray("777<S>Kaputt<S>bald<S>5<S>Auto") << u"Endzeit"_s;
+    QTest::newRow("bid no amount") << QByteArray("777<S>Kaputt<S>24.12.24 11:00:00<S>zw\xF6lf<S>Auto") << u"Gebot"_s;
+}
+
+void AuktionsSpeicherTest::damagedRecord_stopsLoadButLosesNothing()
+{
+    QFETCH(QByteArray, kaputt);
+    QFETCH(QString, grund);
+
+    SpeicherUmgebung u;
+    const QByteArrayList datei = {"<SPR>", A, "", kaputt, B, C, D};
+    const QByteArrayList cookies = {"sA", "sK", "sB", "sC", "sD"};
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei(datei)));
+    QVERIFY(dateiSchreiben(u.txc(), alsDatei(cookies)));
+    QSignalSpy status(&u.speicher, &AuktionsSpeicher::status);
+
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 1);
+    QCOMPARE(u.tabelle.zeile(1).AuktionsNr, u"100"_s);
+    QVERIFY(!u.speicher.Belegt);
+    QVERIFY(!u.speicher.LadenAktiv);
+    QVERIFY(u.speicher.ListeNeu);
+    // The user learns the line (the fourth of the file) and the reason.
+    QCOMPARE(status.count(), 1);
+    const QString meldung = status.at(0).at(0).toString();
+    QVERIFY2(meldung.contains(u"Zeile 4"_s) && meldung.contains(grund), qPrintable(meldung));
+    QVERIFY2(u.log.text().contains(meldung), qPrintable(u.log.text()));
+
+    // A save keeps every record and every cookie, also those after the damaged record.
+    const QByteArray neu = "500<S>Neu<S>24.12.24 12:30:00<S>3<S>Auto";
+    QCOMPARE(u.speicher.AuktionSpeichern(text(neu)), std::optional(false));
+    QCOMPARE(u.datBytes(), alsDatei({"<SPR>", A, kaputt, B, C, neu, D}));
+    QCOMPARE(u.txcBytes(), alsDatei({"sA", "sK", "sB", "sC", "Leer", "sD"}));
+
+    // So does a removal, after the reload the caller makes.
+    u.speicher.AuktionenLaden();
+    u.speicher.AuktionenEntfernen(u"500<S>"_s);
+    QCOMPARE(u.datBytes(), alsDatei({"<SPR>", A, kaputt, B, C, D}));
+    QCOMPARE(u.txcBytes(), alsDatei({"sA", "sK", "sB", "sC", "sD"}));
+
+    // And the cookies written at shutdown.
+    u.speicher.AuktionenLaden();
+    u.speicher.CookiesSpeichern();
+    QCOMPARE(u.txcBytes(), alsDatei({"sA", "sK", "sB", "sC", "sD"}));
+
+    // Removing the damaged record itself works and lets the whole list load.
+    u.speicher.AuktionenEntfernen(u"777<S>"_s);
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 4);
+    QCOMPARE(u.speicher.cookie(4), u"sD"_s);
+}
+
+void AuktionsSpeicherTest::unreadableFile_isReportedAndNotOverwritten()
+{
+    SpeicherUmgebung u;
+    // A folder in place of the auction file cannot be read, also not by root.
+    QVERIFY(QDir().mkpath(u.dat()));
+    QVERIFY(dateiSchreiben(u.dat() + u"/drin"_s, "x"));
+    QSignalSpy status(&u.speicher, &AuktionsSpeicher::status);
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 0);
+    QCOMPARE(status.count(), 1);
+    QVERIFY(!u.speicher.Belegt);
+
+    QCOMPARE(u.speicher.AuktionSpeichern(text(A)), std::nullopt);
+    QVERIFY(QFileInfo(u.dat()).isDir());
+    QCOMPARE(dateiBytes(u.dat() + u"/drin"_s), QByteArray("x"));
+    QVERIFY(!u.speicher.Belegt);
+}
+
+void AuktionsSpeicherTest::foreignBytes_surviveSaveAndRemove()
+{
+    SpeicherUmgebung u;
+    // Bytes Windows-1252 leaves open, UTF-8 text, control characters.
+    const QByteArray fremd = QByteArray("150<S>\x81\x8D\x8F\x90\x9D G\xC3\xA4rten \x01\x7F\xFF<S>24.12.24 11:00:00<S>2<S>Auto");
+    const QByteArray fremdesCookie = QByteArray("s=\x81\xC3\xA4\xFE");
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei({"<SPR>", A, fremd, B})));
+    QVERIFY(dateiSchreiben(u.txc(), alsDatei({"sA", fremdesCookie, "sB"})));
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 3);
+
+    const QByteArray neu = "500<S>Neu<S>26.12.24 11:00:00<S>3<S>Auto";
+    QCOMPARE(u.speicher.AuktionSpeichern(text(neu)), std::optional(false));
+    QCOMPARE(u.datBytes(), alsDatei({"<SPR>", A, fremd, B, neu}));
+    QCOMPARE(u.txcBytes(), alsDatei({"sA", fremdesCookie, "sB", "Leer"}));
+
+    u.speicher.AuktionenLaden();
+    u.speicher.AuktionenEntfernen(u"100<S>"_s);
+    QCOMPARE(u.datBytes(), alsDatei({"<SPR>", fremd, B, neu}));
+    QCOMPARE(u.txcBytes(), alsDatei({fremdesCookie, "sB", "Leer"}));
+
+    u.speicher.AuktionenLaden();
+    u.speicher.CookiesSpeichern();
+    QCOMPARE(u.txcBytes(), alsDatei({fremdesCookie, "sB", "Leer"}));
+}
+
+void AuktionsSpeicherTest::hundredThousandRecords_load()
+{
+    SpeicherUmgebung u;
+    QByteArray datei = "<SPR>\r\n";
+    QByteArray cookies;
+    const QDateTime anfang(QDate(2025, 1, 1), QTime(0, 0));
+    for (int i = 0; i < 100000; ++i) {
+        datei += QByteArray::number(1000000 + i) + "<S>Artikel " + QByteArray::number(i) + "<S>"
+            + anfang.addSecs(i * 60).toString(u"dd.MM.yy HH:mm:ss"_s).toLatin1() + "<S>" + QByteArray::number(i % 50)
+            + ",5<S>" + (i % 2 ? "Auto" : "Manuell") + "\r\n";
+        cookies += "c" + QByteArray::number(i) + "\r\n";
+    }
+    QVERIFY(dateiSchreiben(u.dat(), datei));
+    QVERIFY(dateiSchreiben(u.txc(), cookies));
+
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 100000);
+    const AuctionEntry &letzte = u.tabelle.zeile(100000);
+    QCOMPARE(letzte.AuktionsNr, u"1099999"_s);
+    QCOMPARE(letzte.MeinGebot, u"49,50"_s);
+    QCOMPARE(letzte.zustand, Zustand::Auto);
+    QCOMPARE(letzte.EndzeitDatum, anfang.addSecs(99999 * 60));
+    QCOMPARE(u.speicher.cookie(100000), u"c99999"_s);
+
+    // A save into it keeps every record.
+    QCOMPARE(u.speicher.AuktionSpeichern(u"7<S>Neu<S>01.01.25 00:00:30<S><S>Manuell"_s), std::optional(false));
+    const QByteArray danach = u.datBytes();
+    QCOMPARE(danach.count("\r\n"), 100002);
+    QVERIFY(danach.startsWith("<SPR>\r\n1000000<S>Artikel 0<S>01.01.25 00:00:00<S>0,5<S>Manuell\r\n"
+                              "7<S>Neu<S>01.01.25 00:00:30<S><S>Manuell\r\n1000001<S>"));
+    QCOMPARE(u.txcBytes(), "c0\r\nLeer\r\n" + cookies.mid(4));
+}
+
+QTEST_GUILESS_MAIN(AuktionsSpeicherTest)
+#include "tst_auktionsspeicher.moc"

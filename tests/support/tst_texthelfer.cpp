@@ -1,0 +1,347 @@
+#include "texthelfer.h"
+
+#include <QLocale>
+#include <QTest>
+
+#include <clocale>
+
+using namespace Qt::StringLiterals;
+
+class TextHelferTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void feldNehmen_walksFields_data();
+    void feldNehmen_walksFields();
+
+    void textZwischen_cutsAtEndMarker_data();
+    void textZwischen_cutsAtEndMarker();
+    void textZwischen_readsPageFrontToBack();
+
+    void textVor_findsTextBeforeMarker_data();
+    void textVor_findsTextBeforeMarker();
+
+    void zahlFiltern_takesFirstNumberRun_data();
+    void zahlFiltern_takesFirstNumberRun();
+
+    void betragFormat_germanAmounts_data();
+    void betragFormat_germanAmounts();
+    void betragFormat_sameUnderEnglishLocale_data();
+    void betragFormat_sameUnderEnglishLocale();
+    void betragWert_readsTheAmount();
+
+    void nullenEntfernen_dropsZerosAndTrims_data();
+    void nullenEntfernen_dropsZerosAndTrims();
+
+    void datumLesen_germanDates_data();
+    void datumLesen_germanDates();
+    void datumLesen_sameUnderEnglishLocale();
+    void datumZahl_ordersLikeTheDates_data();
+    void datumZahl_ordersLikeTheDates();
+};
+
+void TextHelferTest::feldNehmen_walksFields_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("felder");
+
+    QTest::newRow("trailing separator") << u"a<S>b<S>"_s << QStringList{u"a"_s, u"b"_s, QString()};
+    QTest::newRow("no separator") << u"abc"_s << QStringList{u"abc"_s};
+    QTest::newRow("record line")
+        << u"123<S>Uhr <b>alt</b><S>24.12.24 18:30:00<S>12,50<S>Auto"_s
+        << QStringList{u"123"_s, u"Uhr <b>alt</b>"_s, u"24.12.24 18:30:00"_s, u"12,50"_s, u"Auto"_s};
+    QTest::newRow("empty fields") << u"<S><S>x"_s << QStringList{QString(), QString(), u"x"_s};
+    QTest::newRow("half separator stays in field") << u"a<Sb<S>"_s << QStringList{u"a<Sb"_s, QString()};
+}
+
+void TextHelferTest::feldNehmen_walksFields()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, felder);
+
+    for (const QString &erwartet : felder)
+        QCOMPARE(FeldNehmen(text), erwartet);
+    QVERIFY(text.isEmpty());
+    // Once empty, the text keeps giving empty fields.
+    QCOMPARE(FeldNehmen(text), QString());
+    QVERIFY(text.isEmpty());
+}
+
+void TextHelferTest::textZwischen_cutsAtEndMarker_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("ende");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("positionDanach");
+    QTest::addColumn<QString>("ergebnis");
+    QTest::addColumn<QString>("textDanach");
+
+    QTest::newRow("found") << u"xx<b>EUR 12,50</b> rest"_s << u"<b>EUR"_s << u"</b>"_s << 1 << 1
+                           << u" 12,50"_s << u"</b> rest"_s;
+    QTest::newRow("start 0 counts as 1") << u"xx<b>EUR 12,50</b> rest"_s << u"<b>EUR"_s << u"</b>"_s << 0 << 1
+                                         << u" 12,50"_s << u"</b> rest"_s;
+    QTest::newRow("negative start counts as 1") << u"[a]"_s << u"["_s << u"]"_s << -4 << 1 << u"a"_s << u"]"_s;
+    QTest::newRow("markers in other letter case")
+        << u"Auktion ENDET 24.12.24 18:30:00 MEZ"_s << u"endet"_s << u"me"_s << 1 << 1
+        << u" 24.12.24 18:30:00 "_s << u"MEZ"_s;
+    QTest::newRow("umlaut marker in other case") << u"xÄNDERUNG:ja;"_s << u"änderung:"_s << u";"_s << 1 << 1
+                                                  << u"ja"_s << u";"_s;
+    QTest::newRow("start position skips an earlier marker")
+        << u"<i>eins</i><i>zwei</i>"_s << u"<i>"_s << u"</i>"_s << 2 << 2 << u"zwei"_s << u"</i>"_s;
+    QTest::newRow("start position on the marker finds it") << u"<i>eins</i>"_s << u"<i>"_s << u"</i>"_s << 1 << 1
+                                                           << u"eins"_s << u"</i>"_s;
+    QTest::newRow("end marker searched behind the start marker")
+        << u"</b>x<b>y</b>"_s << u"<b>"_s << u"</b>"_s << 1 << 1 << u"y"_s << u"</b>"_s;
+    QTest::newRow("end marker may follow at once") << u"ab"_s << u"a"_s << u"b"_s << 1 << 1 << QString() << u"b"_s;
+    QTest::newRow("start marker missing") << u"nichts hier</b>"_s << u"<b>"_s << u"</b>"_s << 1 << 1 << QString()
+                                          << u"nichts hier</b>"_s;
+    QTest::newRow("end marker missing") << u"<b>offen"_s << u"<b>"_s << u"</b>"_s << 0 << 1 << QString()
+                                        << u"<b>offen"_s;
+    QTest::newRow("start position past the marker") << u"<b>x</b>"_s << u"<b>"_s << u"</b>"_s << 2 << 2 << QString()
+                                                    << u"<b>x</b>"_s;
+    QTest::newRow("start position past the text") << u"<b>x</b>"_s << u"<b>"_s << u"</b>"_s << 50 << 50 << QString()
+                                                  << u"<b>x</b>"_s;
+}
+
+void TextHelferTest::textZwischen_cutsAtEndMarker()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, start);
+    QFETCH(QString, ende);
+    QFETCH(int, position);
+    QFETCH(int, positionDanach);
+    QFETCH(QString, ergebnis);
+    QFETCH(QString, textDanach);
+
+    QCOMPARE(TextZwischen(text, start, ende, position), ergebnis);
+    QCOMPARE(text, textDanach);
+    QCOMPARE(position, positionDanach);
+}
+
+void TextHelferTest::textZwischen_readsPageFrontToBack()
+{
+    QString seite = u"<title>Kamera endet 24.12.24 18:30:00 MEZ</title>"
+                    u"<td width=\"100%\" class=\"titlepadding\"><h1 class=\"itemtitle\">Kamera</h1>"
+                    u"<td align=\"right\" nowrap>Artikelnummer: 4123</td><b>EUR 12,50</b>"_s;
+    int start = 0;
+    QCOMPARE(TextZwischen(seite, u"endet"_s, u"ME"_s, start), u" 24.12.24 18:30:00 "_s);
+    QCOMPARE(TextZwischen(seite, u"<td width=\"100%\" class=\"titlepadding\"><h1 class=\"itemtitle\">"_s,
+                          u"</h1>"_s, start),
+             u"Kamera"_s);
+    QCOMPARE(ZahlFiltern(TextZwischen(seite, u"<td align=\"right\" nowrap>"_s, u"</td>"_s, start)), u"4123"_s);
+    QCOMPARE(TextZwischen(seite, u"<b>EUR"_s, u"</b>"_s, start), u" 12,50"_s);
+    QCOMPARE(seite, u"</b>"_s);
+    QCOMPARE(start, 1);
+}
+
+void TextHelferTest::textVor_findsTextBeforeMarker_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("marke");
+    QTest::addColumn<QString>("such");
+    QTest::addColumn<QString>("ergebnis");
+
+    QTest::newRow("last occurrence before marker") << u">a>b>12 Gebote"_s << u" Gebote"_s << u">"_s << u"12"_s;
+    QTest::newRow("marker in other letter case") << u"<td>7 GEBOTE</td>"_s << u" gebote"_s << u"<td>"_s << u"7"_s;
+    QTest::newRow("occurrences after the marker do not count")
+        << u">x Gebote >y"_s << u" Gebote"_s << u">"_s << u"x"_s;
+    QTest::newRow("search text right before marker") << u">Gebote"_s << u"Gebote"_s << u">"_s << QString();
+    QTest::newRow("marker missing") << u">12 Angebote"_s << u"Gebote "_s << u">"_s << QString();
+    QTest::newRow("search text missing") << u"12 Gebote"_s << u"Gebote"_s << u">"_s << QString();
+    QTest::newRow("marker at the start") << u"Gebote>1"_s << u"Gebote"_s << u">"_s << QString();
+    QTest::newRow("search text must end before the marker")
+        << u"AB..ABC"_s << u"BC"_s << u"AB"_s << u"..A"_s;
+    QTest::newRow("first marker counts") << u">1 Gebote >2 Gebote"_s << u"Gebote"_s << u">"_s << u"1 "_s;
+}
+
+void TextHelferTest::textVor_findsTextBeforeMarker()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, marke);
+    QFETCH(QString, such);
+    QFETCH(QString, ergebnis);
+
+    const QString vorher = text;
+    QCOMPARE(TextVor(text, marke, such), ergebnis);
+    QCOMPARE(text, vorher);
+}
+
+void TextHelferTest::zahlFiltern_takesFirstNumberRun_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("zahl");
+
+    QTest::newRow("item number") << u"Artikelnummer: 4123567890"_s << u"4123567890"_s;
+    QTest::newRow("amount") << u" EUR 1.234,56 inkl."_s << u"1.234,56"_s;
+    QTest::newRow("first run only") << u"a12b34"_s << u"12"_s;
+    QTest::newRow("separators alone form a run") << u"x,.y9"_s << u",."_s;
+    QTest::newRow("none") << u"keine Zahl"_s << QString();
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("other digits do not count") << u"\u0663\u0664 5"_s << u"5"_s;
+}
+
+void TextHelferTest::zahlFiltern_takesFirstNumberRun()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, zahl);
+    QCOMPARE(ZahlFiltern(text), zahl);
+}
+
+void TextHelferTest::betragFormat_germanAmounts_data()
+{
+    QTest::addColumn<QString>("wert");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("istBetrag");
+
+    QTest::newRow("comma") << u"12,5"_s << u"12,50"_s << true;
+    QTest::newRow("point") << u"12.5"_s << u"12,50"_s << true;
+    QTest::newRow("whole") << u"7"_s << u"7,00"_s << true;
+    QTest::newRow("rounded") << u"0,005"_s << u"0,01"_s << true;
+    QTest::newRow("thousands without group separator") << u"1234,5"_s << u"1234,50"_s << true;
+    QTest::newRow("first point only becomes comma") << u"1.000"_s << u"1,00"_s << true;
+    QTest::newRow("empty") << QString() << QString() << true;
+    QTest::newRow("word") << u"abc"_s << QString() << false;
+    QTest::newRow("two commas") << u"1,2,3"_s << QString() << false;
+    QTest::newRow("not a number") << u"nan"_s << QString() << false;
+    QTest::newRow("infinite") << u"inf"_s << QString() << false;
+}
+
+void TextHelferTest::betragFormat_germanAmounts()
+{
+    QFETCH(QString, wert);
+    QFETCH(QString, text);
+    QFETCH(bool, istBetrag);
+
+    bool ok = !istBetrag;
+    QCOMPARE(BetragFormat(wert, &ok), text);
+    QCOMPARE(ok, istBetrag);
+    QCOMPARE(BetragFormat(wert), text);
+}
+
+void TextHelferTest::betragFormat_sameUnderEnglishLocale_data()
+{
+    betragFormat_germanAmounts_data();
+}
+
+void TextHelferTest::betragFormat_sameUnderEnglishLocale()
+{
+    const QLocale vorher;
+    std::setlocale(LC_ALL, "en_US.UTF-8");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto zurück = qScopeGuard([&] {
+        QLocale::setDefault(vorher);
+        std::setlocale(LC_ALL, "C.UTF-8");
+    });
+    QCOMPARE(QLocale().decimalPoint(), u"."_s);
+
+    betragFormat_germanAmounts();
+    QCOMPARE(BetragFormat(1234.5), u"1234,50"_s);
+}
+
+void TextHelferTest::betragWert_readsTheAmount()
+{
+    QCOMPARE(BetragWert(u"12,5"_s), std::optional<double>(12.5));
+    QCOMPARE(BetragWert(u"12.5"_s), std::optional<double>(12.5));
+    QCOMPARE(BetragWert(u" 3,25 "_s), std::optional<double>(3.25));
+    QCOMPARE(BetragWert(u"zwölf"_s), std::nullopt);
+    QCOMPARE(BetragFormat(12.5), u"12,50"_s);
+    QCOMPARE(BetragFormat(-0.5), u"-0,50"_s);
+    QCOMPARE(BetragFormat(1234567.891), u"1234567,89"_s);
+}
+
+void TextHelferTest::nullenEntfernen_dropsZerosAndTrims_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("ergebnis");
+
+    QTest::newRow("zero at the end") << QString(u" ab\0cd\0"_s) << u"abcd"_s;
+    QTest::newRow("zeros and blanks around") << QString(u"\0  x y  \0\0"_s) << u"x y"_s;
+    QTest::newRow("only zeros") << QString(u"\0\0"_s) << QString();
+    QTest::newRow("tabs are no blanks") << QString(u"\tab\0 "_s) << u"\tab"_s;
+    QTest::newRow("nothing to do") << u"abc"_s << u"abc"_s;
+}
+
+void TextHelferTest::nullenEntfernen_dropsZerosAndTrims()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, ergebnis);
+
+    QCOMPARE(NullenEntfernen(text), ergebnis);
+    QVERIFY(text.isEmpty());
+}
+
+void TextHelferTest::datumLesen_germanDates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("datum");
+
+    QTest::newRow("two-digit year is 20yy")
+        << u"24.12.05 18:30:00"_s << QDateTime(QDate(2005, 12, 24), QTime(18, 30, 0));
+    QTest::newRow("four-digit year") << u"01.02.2031 07:05:09"_s << QDateTime(QDate(2031, 2, 1), QTime(7, 5, 9));
+    QTest::newRow("one-digit day and month") << u"1.2.24 7:05:09"_s << QDateTime(QDate(2024, 2, 1), QTime(7, 5, 9));
+    QTest::newRow("without seconds") << u"24.12.24 18:30"_s << QDateTime(QDate(2024, 12, 24), QTime(18, 30, 0));
+    QTest::newRow("date only") << u"24.12.24"_s << QDateTime(QDate(2024, 12, 24), QTime(0, 0));
+    QTest::newRow("blanks around") << u"  24.12.24 18:30:00 "_s << QDateTime(QDate(2024, 12, 24), QTime(18, 30));
+    QTest::newRow("leap day") << u"29.02.24 12:00:00"_s << QDateTime(QDate(2024, 2, 29), QTime(12, 0));
+    QTest::newRow("no leap day") << u"29.02.23 12:00:00"_s << QDateTime();
+    QTest::newRow("day 31 of a 30-day month") << u"31.04.24 12:00:00"_s << QDateTime();
+    QTest::newRow("month 13") << u"01.13.24 12:00:00"_s << QDateTime();
+    QTest::newRow("hour 24") << u"01.01.24 24:00:00"_s << QDateTime();
+    QTest::newRow("minute 60") << u"01.01.24 12:60:00"_s << QDateTime();
+    QTest::newRow("American order") << u"12/24/2024 18:30:00"_s << QDateTime();
+    QTest::newRow("ISO") << u"2024-12-24 18:30:00"_s << QDateTime();
+    QTest::newRow("three-digit year") << u"24.12.124 18:30:00"_s << QDateTime();
+    QTest::newRow("word") << u"morgen"_s << QDateTime();
+    QTest::newRow("empty") << QString() << QDateTime();
+    QTest::newRow("trailing text") << u"24.12.24 18:30:00 MEZ"_s << QDateTime();
+}
+
+void TextHelferTest::datumLesen_germanDates()
+{
+    QFETCH(QString, text);
+    QFETCH(QDateTime, datum);
+
+    const std::optional<QDateTime> gelesen = DatumLesen(text);
+    if (!datum.isValid()) {
+        QVERIFY2(!gelesen, qPrintable(gelesen ? gelesen->toString(Qt::ISODate) : QString()));
+        return;
+    }
+    QVERIFY(gelesen);
+    QCOMPARE(*gelesen, datum);
+    QCOMPARE(gelesen->timeSpec(), Qt::LocalTime);
+}
+
+void TextHelferTest::datumLesen_sameUnderEnglishLocale()
+{
+    const QLocale vorher;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const auto zurück = qScopeGuard([&] { QLocale::setDefault(vorher); });
+
+    QCOMPARE(DatumLesen(u"03.04.24 05:06:07"_s), std::optional(QDateTime(QDate(2024, 4, 3), QTime(5, 6, 7))));
+    QCOMPARE(DatumLesen(u"04/03/24 05:06:07"_s), std::nullopt);
+}
+
+void TextHelferTest::datumZahl_ordersLikeTheDates_data()
+{
+    datumLesen_germanDates_data();
+}
+
+void TextHelferTest::datumZahl_ordersLikeTheDates()
+{
+    QFETCH(QString, text);
+    QFETCH(QDateTime, datum);
+
+    const std::optional<qint64> zahl = DatumZahl(text);
+    QCOMPARE(zahl.has_value(), datum.isValid());
+    if (!zahl)
+        return;
+    QCOMPARE(*zahl, DatumZahl(datum));
+    // One second later is 1000 more, across a day and a year boundary as well.
+    QCOMPARE(DatumZahl(datum.addSecs(1)) - *zahl, 1000);
+    QCOMPARE(DatumZahl(u"01.01.25 00:00:00"_s).value() - DatumZahl(u"31.12.24 23:59:59"_s).value(), 1000);
+}
+
+QTEST_GUILESS_MAIN(TextHelferTest)
+#include "tst_texthelfer.moc"
