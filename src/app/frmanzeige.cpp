@@ -115,6 +115,8 @@ void frmAnzeige::menüsAnlegen()
     Countdown_MT = schalter(Ansicht_Menü, u"Countdown"_s);
 
     Einstellungen_Menü = menuBar()->addMenu(u"Einstellungen"_s);
+    Verbindungseinstellung_M = Einstellungen_Menü->addAction(u"Verbindungseinstellung"_s);
+    Einstellungen_Menü->addSeparator();
     MitWindowsStarten = schalter(Einstellungen_Menü, u"Mit Windows starten"_s);
     SofortNachricht_M2 = schalter(Einstellungen_Menü, u"Sofort Nachricht"_s);
     InfoEndetbald = schalter(Einstellungen_Menü, u"Info Endet bald"_s);
@@ -147,6 +149,7 @@ void frmAnzeige::menüsAnlegen()
             p.speicher.AuktionenLaden();
         }
     });
+    connect(Verbindungseinstellung_M, &QAction::triggered, &p, &Palvaro::verbindungsFensterZeigen);
     connect(MitWindowsStarten, &QAction::triggered, this,
             [&p](bool an) { p.einstellungen.schreiben(Einstellung::AutoStart, an); });
     connect(SofortNachricht_M2, &QAction::triggered, this, [this] { SofortNachrichtSub(); });

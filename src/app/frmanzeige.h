@@ -60,6 +60,7 @@ public:
     QAction *Beender_T;
     QAction *BeendeteAuktionen_T;
     QAction *Countdown_MT;
+    QAction *Verbindungseinstellung_M;
     QAction *MitWindowsStarten;
     QAction *SofortNachricht_M2;
     QAction *InfoEndetbald;

@@ -5,6 +5,9 @@
 #include "fenster.h"
 #include "frmanzeige.h"
 #include "meldungen.h"
+#include "vaufbaufenster.h"
+
+#include <QDBusConnection>
 
 #include <QLabel>
 
@@ -18,9 +21,16 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     , log(uhr, ordner.datei(u"fehlerM.txt"_s))
     , speicher(tabelle, ordner, uhr, log, meldungen)
     , löschen(speicher, tabelle, meldungen, uhr)
+    , einwahl(log, QDBusConnection::systemBus())
+    , echo(log)
+    , vaufbau(verbindung, einwahl, echo, einstellungen, meldungen, uhr, log)
     , tray(log)
     , anzeige(std::make_unique<frmAnzeige>(*this))
+    , vaufbauFenster(std::make_unique<VAufbauFenster>(vaufbau, anzeige.get()))
 {
+    // The account window's status line comes with the account window; until then the main
+    // window's status label shows what the connection reports.
+    connect(&vaufbau, &VAufbau::Statusweitergabe, anzeige->Status, &QLabel::setText);
 }
 
 Palvaro::~Palvaro() = default;
@@ -53,6 +63,7 @@ void Palvaro::Vorher(bool autoStart)
         log.DebugKv(text);
         anzeige->Status->setText(text);
     }
+    vaufbau.Einladen();
     anzeige->EinstellungenLesen();
     if (autoStart) {
         anzeige->InsInfobereich();
@@ -61,7 +72,22 @@ void Palvaro::Vorher(bool autoStart)
         FensterZentrieren(anzeige.get());
     }
     speicher.AuktionenLaden();
+    if (verbindung.VerbindungsArt == Verbindungszustand::KeineGewählt) {
+        verbindung.VerbindungHinweis = 1;
+        verbindungsFensterZeigen();
+    } else if (verbindung.VerbindungsArt == Verbindungszustand::Dsl) {
+        vaufbau.VerbindungWahl(true);
+    }
     anzeige->Timer1.start(400);
+}
+
+void Palvaro::verbindungsFensterZeigen()
+{
+    vaufbauFenster->adjustSize();
+    FormMittig(anzeige.get(), vaufbauFenster.get());
+    vaufbauFenster->show();
+    vaufbauFenster->raise();
+    vaufbauFenster->activateWindow();
 }
 
 void Palvaro::aufräumen()

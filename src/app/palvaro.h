@@ -7,7 +7,10 @@
 #include "datenordner.h"
 #include "debuglog.h"
 #include "einstellungen.h"
+#include "icmpecho.h"
 #include "monitorwerte.h"
+#include "networkmanagereinwahl.h"
+#include "vaufbau.h"
 #include "verbindungszustand.h"
 
 #include <QObject>
@@ -17,6 +20,7 @@
 class DebugForm;
 class Meldungen;
 class Uhr;
+class VAufbauFenster;
 class frmAnzeige;
 
 // Owns every window and service of the program; the windows reach each other through it.
@@ -46,6 +50,9 @@ public:
     // A later start of the program asked this copy to come forward.
     void nachVorneHolen();
 
+    // Shows the connection window centred over the main window.
+    void verbindungsFensterZeigen();
+
     // The event-log window, created on first use.
     DebugForm &debugForm();
 
@@ -58,9 +65,13 @@ public:
     AuktionsSpeicher speicher;
     AuktionenLöschen löschen;
     Verbindungszustand verbindung;
+    NetworkManagerEinwahl einwahl;
+    IcmpEcho echo;
+    VAufbau vaufbau;
     Monitorwerte monitor;
     Benachrichtigungssymbol tray;
     std::unique_ptr<frmAnzeige> anzeige;
+    std::unique_ptr<VAufbauFenster> vaufbauFenster;
 
 Q_SIGNALS:
     // The program has saved what it keeps and wants the process to end.

@@ -1,5 +1,6 @@
 #include "palvarofixture.h"
 
+#include "einstellungen.h"
 #include "testdateien.h"
 #include "windows1252.h"
 
@@ -18,6 +19,9 @@ PalvaroFixture::PalvaroFixture()
     : uhr(QDateTime(QDate(2026, 12, 15), QTime(12, 0, 0)))
 {
     EinstellungenIsolieren(ordner.filePath(u"einstellungen"_s));
+    // No system services and no host beyond loopback.
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", QFile::encodeName(u"unix:path="_s + ordner.filePath(u"kein-bus"_s)));
+    Einstellungen().schreiben(Einstellung::ReferenzHost, u"127.0.0.1"_s);
     palvaro = std::make_unique<Palvaro>(uhr, meldungen, ordner.filePath(u"daten"_s));
     palvaro->tray.infobereichDa = true;
     QDir().mkpath(ordner.filePath(u"daten"_s));

@@ -1,0 +1,109 @@
+// The connection at program start: LAN mode pinging 127.0.0.1, the first start without a kind
+// of connection, DSL start-up, and the main window's menu item. No NetworkManager is reachable
+// here, as on a machine without it.
+
+#include "frmanzeige.h"
+#include "palvaro.h"
+#include "testhilfen.h"
+#include "vaufbaufenster.h"
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class VerbindungsStartTest : public QObject
+{
+    Q_OBJECT
+
+    TestEinstellungsOrdner m_einstellungsOrdner;
+    QTemporaryDir m_daten;
+    TestUhr m_uhr;
+    MeldungenProtokoll m_meldungen;
+    std::unique_ptr<Palvaro> m_palvaro;
+
+    Palvaro &starten(int art)
+    {
+        {
+            Einstellungen e;
+            if (art > 0)
+                e.schreiben(Einstellung::VerbindugsModus, art);
+            e.schreiben(Einstellung::ReferenzHost, u"127.0.0.1"_s);
+        }
+        m_palvaro = std::make_unique<Palvaro>(m_uhr, m_meldungen, m_daten.path());
+        m_palvaro->starten(false);
+        return *m_palvaro;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/palvaro-test"); }
+    void init()
+    {
+        TestEinstellungsOrdner::leeren();
+        m_meldungen.gezeigt.clear();
+    }
+    void cleanup() { m_palvaro.reset(); }
+
+    void lan_verbundenKurzNachDemStart()
+    {
+        QElapsedTimer seitStart;
+        seitStart.start();
+        Palvaro &p = starten(3);
+        QCOMPARE(p.anzeige->LabelTime->text(), QString());
+        QTRY_VERIFY(p.verbindung.InternetDa);
+        const qint64 bisOnline = seitStart.elapsed();
+        QCOMPARE(p.vaufbau.onoff, u"Verbunden"_s);
+        QTRY_COMPARE(p.anzeige->LabelTime->text(), u"12:00:00  Letzte Daten: "_s);
+        qInfo("InternetDa nach %lld ms, Uhrzeit in der Anzeige nach %lld ms", bisOnline, seitStart.elapsed());
+        QVERIFY(p.einwahl.einträge().isEmpty());
+        QVERIFY(!p.vaufbauFenster->isVisible());
+        QVERIFY(m_meldungen.gezeigt.isEmpty());
+    }
+
+    void ersterStart_zeigtVerbindungsfensterMitHinweis()
+    {
+        Palvaro &p = starten(0);
+        QVERIFY(p.vaufbauFenster->isVisible());
+        QCOMPARE(p.vaufbauFenster->windowTitle(), u"Verbindungseingenschaften"_s);
+        QCOMPARE(p.vaufbauFenster->parentWidget(), p.anzeige.get());
+        QTRY_COMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt.at(0).text, u"Bitte Verbindung festlegen."_s);
+        QVERIFY(!p.vaufbau.WählWunsch);
+    }
+
+    void dsl_waehltBeimStart()
+    {
+        Palvaro &p = starten(2);
+        QVERIFY(p.vaufbau.WählWunsch);
+        QVERIFY(!p.vaufbauFenster->isVisible());
+    }
+
+    void menue_verbindungseinstellungZeigtFenster()
+    {
+        Palvaro &p = starten(3);
+        const QList<QAction *> aktionen = p.anzeige->Einstellungen_Menü->actions();
+        QVERIFY(aktionen.size() >= 3);
+        QCOMPARE(aktionen.at(0)->text(), u"Verbindungseinstellung"_s);
+        QVERIFY(aktionen.at(1)->isSeparator());
+        QCOMPARE(aktionen.at(2)->text(), u"Mit Windows starten"_s);
+        p.anzeige->Verbindungseinstellung_M->trigger();
+        QVERIFY(p.vaufbauFenster->isVisible());
+        QVERIFY(p.vaufbauFenster->LAN_OP->isChecked());
+    }
+
+    void verbindungsstatus_inDerStatuszeile()
+    {
+        Palvaro &p = starten(3);
+        Q_EMIT p.vaufbau.Statusweitergabe(u"Keine Internetverbindung"_s);
+        QCOMPARE(p.anzeige->Status->text(), u"Keine Internetverbindung"_s);
+    }
+};
+
+QTEST_MAIN(VerbindungsStartTest)
+#include "tst_verbindungsstart.moc"
