@@ -204,6 +204,23 @@ HttpAntwort Webseite::bietformular(const HttpAnfrage &anfrage, const Besucher &b
     return Html(seiten.formular(nummer, a->daten().titel, a->preis(), a->stand().mindestgebot()));
 }
 
+std::optional<HttpAntwort> Webseite::gebotAbweisen(Gebotseingang &eingang, const Auktion *a, const Bietseiten &seiten)
+{
+    if (eingang.mitglied.isEmpty()) {
+        eingang.ergebnis = u"nicht-angemeldet"_s;
+        return Html(seiten.nichtAngemeldet());
+    }
+    if (!a) {
+        eingang.ergebnis = u"unbekannt"_s;
+        return Html(Seiten::unbekannterArtikel(eingang.nummer));
+    }
+    if (a->beendet(eingang.zeit)) {
+        eingang.ergebnis = u"beendet"_s;
+        return Html(seiten.beendet(a->daten().titel));
+    }
+    return std::nullopt;
+}
+
 HttpAntwort Webseite::gebotPruefen(const HttpAnfrage &anfrage, const Besucher &besucher)
 {
     const Bietseiten seiten(m_markt.konto().deutscheBietseiten, besucher, anfrage.basis());
@@ -212,15 +229,8 @@ HttpAntwort Webseite::gebotPruefen(const HttpAnfrage &anfrage, const Besucher &b
     const Auktion *a = m_markt.auktion(eingang.nummer);
     const std::optional<Cent> maximum = BetragLesen(eingang.betrag);
     HttpAntwort antwort;
-    if (!besucher.angemeldet()) {
-        eingang.ergebnis = u"nicht-angemeldet"_s;
-        antwort = Html(seiten.nichtAngemeldet());
-    } else if (!a) {
-        eingang.ergebnis = u"unbekannt"_s;
-        antwort = Html(Seiten::unbekannterArtikel(eingang.nummer));
-    } else if (a->beendet(m_markt.jetzt())) {
-        eingang.ergebnis = u"beendet"_s;
-        antwort = Html(seiten.beendet(a->daten().titel));
+    if (std::optional<HttpAntwort> abgewiesen = gebotAbweisen(eingang, a, seiten)) {
+        antwort = *abgewiesen;
     } else if (!maximum || *maximum < a->stand().mindestgebot()) {
         eingang.ergebnis = u"zu-niedrig"_s;
         antwort = Html(seiten.zuNiedrig(eingang.nummer, a->daten().titel, a->preis(), a->stand().mindestgebot()));
@@ -240,15 +250,8 @@ HttpAntwort Webseite::gebotBestaetigen(const HttpAnfrage &anfrage, const Besuche
     Auktion *a = m_markt.auktion(eingang.nummer);
     const std::optional<Cent> maximum = BetragLesen(eingang.betrag);
     HttpAntwort antwort;
-    if (!besucher.angemeldet()) {
-        eingang.ergebnis = u"nicht-angemeldet"_s;
-        antwort = Html(seiten.nichtAngemeldet());
-    } else if (!a) {
-        eingang.ergebnis = u"unbekannt"_s;
-        antwort = Html(Seiten::unbekannterArtikel(eingang.nummer));
-    } else if (a->beendet(eingang.zeit)) {
-        eingang.ergebnis = u"beendet"_s;
-        antwort = Html(seiten.beendet(a->daten().titel));
+    if (std::optional<HttpAntwort> abgewiesen = gebotAbweisen(eingang, a, seiten)) {
+        antwort = *abgewiesen;
     } else {
         const QString &titel = a->daten().titel;
         switch (maximum ? a->bieten(besucher.mitglied, *maximum, eingang.zeit) : Gebotsstand::Ergebnis::ZuNiedrig) {

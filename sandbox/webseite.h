@@ -3,7 +3,10 @@
 #include "http.h"
 #include "seiten.h"
 
+class Auktion;
+class Bietseiten;
 class Marktplatz;
+struct Gebotseingang;
 
 // The simulated site: answers every page request the program makes, by path and eBay command,
 // from the state of the marketplace, with the faults asked for.
@@ -29,6 +32,9 @@ private:
     HttpAntwort gebotsuebersicht(const HttpAnfrage &anfrage, const Besucher &besucher);
 
     Besucher besucher(const HttpAnfrage &anfrage) const;
+    // The page for a bid that cannot reach the auction (not signed in, unknown, ended), with
+    // the reason recorded in eingang; nullopt when the bid may go on.
+    std::optional<HttpAntwort> gebotAbweisen(Gebotseingang &eingang, const Auktion *a, const Bietseiten &seiten);
     // The answer a page-level fault gives instead of the page; nullopt for none.
     std::optional<HttpAntwort> stoerungsseite(const HttpAnfrage &anfrage, Stoerung &quelle);
 
