@@ -1,12 +1,14 @@
 #include "stoerung.h"
 
+#include "namenstabelle.h"
+
 #include <array>
 #include <utility>
 
 namespace {
 using namespace Qt::StringLiterals;
 
-const std::array<std::pair<Stoerung::Art, QStringView>, 9> Namen{{
+const Namenstabelle<Stoerung::Art, 9> Namen{{
     {Stoerung::Art::Keine, u"keine"},
     {Stoerung::Art::OhneLaenge, u"ohne-laenge"},
     {Stoerung::Art::ZuKurz, u"zu-kurz"},
@@ -31,18 +33,10 @@ Stoerung Stoerung::verbrauchen()
 
 QString Stoerung::name(Art art)
 {
-    for (const auto &[a, n] : Namen) {
-        if (a == art)
-            return n.toString();
-    }
-    return {};
+    return NameVon(Namen, art);
 }
 
 std::optional<Stoerung::Art> Stoerung::ausName(const QString &name)
 {
-    for (const auto &[a, n] : Namen) {
-        if (n == name)
-            return a;
-    }
-    return std::nullopt;
+    return WertVon(Namen, name);
 }

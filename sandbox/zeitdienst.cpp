@@ -1,5 +1,7 @@
 #include "zeitdienst.h"
 
+#include "namenstabelle.h"
+
 #include "uhr.h"
 
 #include <QHostAddress>
@@ -12,7 +14,7 @@ namespace {
 // Seconds from 1900-01-01 to 1970-01-01.
 constexpr qint64 Seit1900 = 2208988800LL;
 
-const std::array<std::pair<Zeitdienst::Antwort, QStringView>, 5> Namen{{
+const Namenstabelle<Zeitdienst::Antwort, 5> Namen{{
     {Zeitdienst::Antwort::Richtig, u"richtig"},
     {Zeitdienst::Antwort::DreiBytes, u"drei-bytes"},
     {Zeitdienst::Antwort::FuenfBytes, u"fuenf-bytes"},
@@ -48,20 +50,12 @@ QByteArray Zeitdienst::zeitBytes(const QDateTime &zeit)
 
 QString Zeitdienst::name(Antwort antwort)
 {
-    for (const auto &[a, n] : Namen) {
-        if (a == antwort)
-            return n.toString();
-    }
-    return {};
+    return NameVon(Namen, antwort);
 }
 
 std::optional<Zeitdienst::Antwort> Zeitdienst::ausName(const QString &name)
 {
-    for (const auto &[a, n] : Namen) {
-        if (n == name)
-            return a;
-    }
-    return std::nullopt;
+    return WertVon(Namen, name);
 }
 
 void Zeitdienst::beantworten()
