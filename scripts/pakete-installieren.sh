@@ -2,9 +2,12 @@
 # Installs every Debian 12 package that building, running and testing Palvaro needs.
 set -euo pipefail
 pakete=(
-    build-essential cmake ninja-build
-    qt6-base-dev libgl-dev
-    xvfb xdotool
+    build-essential cmake ninja-build ccache
+    clang libclang-rt-14-dev
+    qt6-base-dev libgl-dev qt6-translations-l10n
+    qt6-webengine-dev
+    xvfb xdotool x11-utils tint2 desktop-file-utils
+    at-spi2-core python3-pyatspi
     dbus python3-dbusmock
 )
 sudo=""
