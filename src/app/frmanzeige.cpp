@@ -48,7 +48,7 @@ constexpr int TitelSpalte = 1;
 // the font in use, and never below the screen's own scale.
 double pixelJeTwip(const QTreeView *liste)
 {
-    double faktor = TwipsZuPixel(14400) / 14400.0;
+    double faktor = 1 / PixelZuTwips(1);
     for (qsizetype i = 0; i < SpaltenMuster.size(); ++i) {
         if (SpaltenMuster.at(i).isEmpty())
             continue;
