@@ -5,6 +5,7 @@
 #include "fenster.h"
 #include "frmanzeige.h"
 #include "meldungen.h"
+#include "reggist.h"
 #include "vaufbaufenster.h"
 
 #include <QDBusConnection>
@@ -46,6 +47,7 @@ bool Palvaro::automatischGestartet(QStringList argumente)
 
 void Palvaro::starten(bool autoStart)
 {
+    WindowsName = WindowsNameLesen();
     anzeige->FormFest();
     if (!autoStart)
         anzeige->show();

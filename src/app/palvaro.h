@@ -72,6 +72,8 @@ public:
     Benachrichtigungssymbol tray;
     std::unique_ptr<frmAnzeige> anzeige;
     std::unique_ptr<VAufbauFenster> vaufbauFenster;
+    // The system's product name, read at start.
+    QString WindowsName;
 
 Q_SIGNALS:
     // The program has saved what it keeps and wants the process to end.
