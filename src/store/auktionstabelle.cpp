@@ -3,6 +3,10 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+// A field can be megabytes long (the file keeps what the page gave); the list shows its start,
+// so that measuring and drawing a row stays quick.
+constexpr qsizetype SichtbareZeichen = 1000;
+
 QString spaltenText(const AuctionEntry &e, int spalte)
 {
     switch (spalte) {
@@ -42,7 +46,7 @@ QVariant AuktionsTabelle::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= anzahl())
         return {};
     if (role == Qt::DisplayRole)
-        return spaltenText(m_zeilen.at(index.row()), index.column());
+        return spaltenText(m_zeilen.at(index.row()), index.column()).left(SichtbareZeichen);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(spaltenAusrichtung(index.column()));
     return {};
