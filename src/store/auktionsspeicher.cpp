@@ -15,7 +15,10 @@
 
 #include <algorithm>
 
+#include <array>
 #include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -29,15 +32,36 @@ constexpr QByteArrayView Bom = "\xEF\xBB\xBF";
 // A message quotes at most this much of a field, however long the field is.
 constexpr qsizetype ZitatLänge = 40;
 
-// A data file as the lines it holds, each as its bytes without the line end. A file that
-// begins with a UTF-8 byte-order mark is UTF-8 text and keeps the mark; others are Windows-1252.
+// A data file as the lines it holds, each as its bytes without the line end (views into
+// `bytes`). A file that begins with a UTF-8 byte-order mark is UTF-8 text and keeps the mark;
+// others are Windows-1252.
 struct Textdatei
 {
-    QByteArrayList zeilen;
+    QByteArray bytes;
+    QList<QByteArrayView> zeilen;
     bool utf8 = false;
 };
 
 enum class Gelesen { Ja, Fehlt, Unlesbar };
+
+bool allesLesen(int fd, QByteArray &bytes)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        bytes.reserve(qsizetype(info.st_size));
+    for (;;) {
+        if (bytes.capacity() - bytes.size() < 65536)
+            bytes.reserve(bytes.size() * 2 + 65536);
+        const qsizetype alt = bytes.size();
+        bytes.resize(bytes.capacity());
+        const ssize_t gelesen = ::read(fd, bytes.data() + alt, size_t(bytes.size() - alt));
+        bytes.resize(alt + qMax<ssize_t>(gelesen, 0));
+        if (gelesen < 0 && errno == EINTR)
+            continue;
+        if (gelesen <= 0)
+            return gelesen == 0;
+    }
+}
 
 Gelesen dateiLesen(const QString &pfad, Textdatei &datei, QString &grund)
 {
@@ -47,61 +71,70 @@ Gelesen dateiLesen(const QString &pfad, Textdatei &datei, QString &grund)
         grund = qt_error_string(errno);
         return errno == ENOENT ? Gelesen::Fehlt : Gelesen::Unlesbar;
     }
-    QByteArray bytes;
-    char puffer[65536];
-    for (;;) {
-        const ssize_t gelesen = ::read(fd, puffer, sizeof puffer);
-        if (gelesen < 0 && errno == EINTR)
-            continue;
-        if (gelesen < 0) {
-            grund = qt_error_string(errno);
-            ::close(fd);
-            return Gelesen::Unlesbar;
-        }
-        if (gelesen == 0)
-            break;
-        bytes.append(puffer, gelesen);
-    }
+    const bool ok = allesLesen(fd, datei.bytes);
+    const int nummer = errno;
     ::close(fd);
+    if (!ok) {
+        grund = qt_error_string(nummer);
+        datei.bytes.clear();
+        return Gelesen::Unlesbar;
+    }
 
-    QByteArrayView rest(bytes);
+    QByteArrayView rest(datei.bytes);
     if (rest.startsWith(Bom)) {
         datei.utf8 = true;
         rest = rest.sliced(Bom.size());
     }
-    // CR LF, LF and CR alike end a line.
-    qsizetype anfang = 0;
-    for (qsizetype i = 0; i < rest.size(); ++i) {
-        const char c = rest[i];
-        if (c != '\n' && c != '\r')
-            continue;
-        datei.zeilen.append(rest.sliced(anfang, i - anfang).toByteArray());
-        if (c == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n')
-            ++i;
-        anfang = i + 1;
+    // CR LF, LF and CR alike end a line. The next of each is searched with memchr, which a
+    // title of megabytes passes quickly.
+    const char *const anfang = rest.data();
+    const char *const ende = anfang + rest.size();
+    const auto nächstes = [ende](const char *ab, char zeichen) {
+        const void *fund = ab < ende ? std::memchr(ab, zeichen, size_t(ende - ab)) : nullptr;
+        return fund ? static_cast<const char *>(fund) : ende;
+    };
+    const char *lf = nächstes(anfang, '\n');
+    const char *cr = nächstes(anfang, '\r');
+    for (const char *zeile = anfang; zeile < ende;) {
+        if (lf < zeile)
+            lf = nächstes(zeile, '\n');
+        if (cr < zeile)
+            cr = nächstes(zeile, '\r');
+        const char *schluss = std::min(lf, cr);
+        datei.zeilen.append(QByteArrayView(zeile, schluss));
+        if (schluss < ende && *schluss == '\r' && schluss + 1 < ende && schluss[1] == '\n')
+            ++schluss;
+        zeile = schluss + 1;
     }
-    if (anfang < rest.size())
-        datei.zeilen.append(rest.sliced(anfang).toByteArray());
     return Gelesen::Ja;
 }
 
-QByteArray dateiInhalt(const QByteArrayList &zeilen, bool utf8)
+template <typename Zeilen>
+QByteArray dateiInhalt(const Zeilen &zeilen, bool utf8)
 {
     qsizetype länge = utf8 ? Bom.size() : 0;
-    for (const QByteArray &zeile : zeilen)
+    for (const auto &zeile : zeilen)
         länge += zeile.size() + 2;
     QByteArray bytes;
     bytes.reserve(länge);
     if (utf8)
         bytes += Bom;
-    for (const QByteArray &zeile : zeilen)
-        bytes += zeile + "\r\n";
+    for (const auto &zeile : zeilen) {
+        bytes += zeile;
+        bytes += "\r\n";
+    }
     return bytes;
 }
 
 QString alsText(QByteArrayView bytes, bool utf8)
 {
-    return utf8 ? QString::fromUtf8(bytes) : ausWindows1252(bytes.toByteArray());
+    return utf8 ? QString::fromUtf8(bytes) : ausWindows1252(bytes);
+}
+
+// The start of a field as the list shows it: only as many bytes are decoded as it can need.
+QString sichtbarerText(QByteArrayView bytes, bool utf8)
+{
+    return alsText(bytes.first(qMin(bytes.size(), 4 * SichtbareZeichen)), utf8).left(SichtbareZeichen);
 }
 
 QByteArray alsBytes(const QString &text, bool utf8)
@@ -142,6 +175,20 @@ QByteArrayView feld(QByteArrayView zeile, int index)
     }
     const qsizetype ende = zeile.indexOf(Trenner, anfang);
     return zeile.sliced(anfang, ende < 0 ? zeile.size() - anfang : ende - anfang);
+}
+
+// The five fields of a record line in one pass; missing ones are empty.
+std::array<QByteArrayView, 5> felder(QByteArrayView zeile)
+{
+    std::array<QByteArrayView, 5> ergebnis;
+    qsizetype anfang = 0;
+    for (std::size_t i = 0; i < ergebnis.size() && anfang <= zeile.size(); ++i) {
+        const qsizetype trenner = zeile.indexOf(Trenner, anfang);
+        const qsizetype ende = trenner < 0 ? zeile.size() : trenner;
+        ergebnis[i] = zeile.sliced(anfang, ende - anfang);
+        anfang = trenner < 0 ? zeile.size() + 1 : trenner + Trenner.size();
+    }
+    return ergebnis;
 }
 
 // End times are digits, dots, blanks and colons: the same bytes in both encodings.
@@ -240,8 +287,8 @@ bool AuktionsSpeicher::cookiesLesen(int sätze)
         return false;
     }
     m_cookieFehler.clear();
-    m_cookieRest = datei.zeilen.mid(sätze);
-    m_cookies = datei.zeilen.first(qMin(sätze, datei.zeilen.size()));
+    for (qsizetype i = 0; i < datei.zeilen.size(); ++i)
+        (i < sätze ? m_cookies : m_cookieRest).append(datei.zeilen.at(i).toByteArray());
     m_cookies.resize(sätze);
     return true;
 }
@@ -273,17 +320,18 @@ void AuktionsSpeicher::AuktionenLaden()
         fehler(u"DataBas.dat nicht lesbar: "_s + grund);
 
     QList<AuctionEntry> zeilen;
+    zeilen.reserve(datei.zeilen.size());
     const LadeStand stand{QTimeZone::systemTimeZone(), DatumZahl(m_uhr.jetzt()), datei.utf8};
     QStringList schäden;
     QByteArrayList beschädigt;
     int satz = 0;
     for (int i = 0; i < datei.zeilen.size(); ++i) {
-        const QByteArray &zeile = datei.zeilen.at(i);
+        const QByteArrayView zeile = datei.zeilen.at(i);
         if (!istSatzzeile(zeile))
             continue;
         if (const std::optional<QString> schaden = ZeileAnfügen(zeile, satz, stand, zeilen)) {
             schäden.append(u"Zeile %1: %2"_s.arg(i + 1).arg(*schaden));
-            beschädigt.append(zeile);
+            beschädigt.append(zeile.toByteArray());
         }
         ++satz;
     }
@@ -324,16 +372,17 @@ void AuktionsSpeicher::beschädigteMelden(const QStringList &schäden, const QBy
     m_meldungen.hinweis(nullptr, u"Palvaro: Fehler"_s, text);
 }
 
-std::optional<QString> AuktionsSpeicher::ZeileAnfügen(const QByteArray &zeile, int satz, const LadeStand &stand,
+std::optional<QString> AuktionsSpeicher::ZeileAnfügen(QByteArrayView zeile, int satz, const LadeStand &stand,
                                                       QList<AuctionEntry> &zeilen) const
 {
+    const std::array<QByteArrayView, 5> feld = felder(zeile);
     AuctionEntry eintrag;
-    eintrag.Endzeit = alsText(feld(zeile, 2), stand.utf8);
+    eintrag.Endzeit = alsText(feld[2], stand.utf8);
     QDate endDatum;
     QTime endZeit;
     if (!DatumZerlegen(eintrag.Endzeit, endDatum, endZeit))
         return u"Endzeit \"%1\" ist kein Datum"_s.arg(zitat(eintrag.Endzeit));
-    const QString gebot = alsText(feld(zeile, 3), stand.utf8);
+    const QString gebot = alsText(feld[3], stand.utf8);
     bool betragOk = false;
     eintrag.MeinGebot = BetragFormat(gebot, &betragOk);
     if (!betragOk)
@@ -343,9 +392,9 @@ std::optional<QString> AuktionsSpeicher::ZeileAnfügen(const QByteArray &zeile, 
     if (BeendeteAusblenden && *DatumZahl(eintrag.Endzeit) <= stand.jetzt)
         return std::nullopt;
 
-    eintrag.AuktionsNr = alsText(feld(zeile, 0), stand.utf8);
-    eintrag.Titel = alsText(feld(zeile, 1), stand.utf8);
-    eintrag.Status = alsText(feld(zeile, 4), stand.utf8);
+    eintrag.AuktionsNr = alsText(feld[0], stand.utf8);
+    eintrag.Titel = sichtbarerText(feld[1], stand.utf8);
+    eintrag.Status = sichtbarerText(feld[4], stand.utf8);
     eintrag.EndzeitDatum = stand.zone.isValid() ? QDateTime(endDatum, endZeit, stand.zone) : QDateTime(endDatum, endZeit);
     eintrag.zustand = ZustandAusStatus(eintrag.Status);
     eintrag.satz = satz;
@@ -353,7 +402,7 @@ std::optional<QString> AuktionsSpeicher::ZeileAnfügen(const QByteArray &zeile, 
     return std::nullopt;
 }
 
-bool AuktionsSpeicher::dateienSchreiben(const QByteArrayList &auktionen, bool utf8, const QByteArrayList &cookies,
+bool AuktionsSpeicher::dateienSchreiben(const QList<QByteArrayView> &auktionen, bool utf8, const QByteArrayList &cookies,
                                         const QString &schritt)
 {
     QString grund;
@@ -394,7 +443,7 @@ std::optional<bool> AuktionsSpeicher::AuktionSpeichern(const QString &zeile)
     const QByteArray neu = alsBytes(bereinigt, datei.utf8);
     const QByteArrayView nummer = feld(neu, 0);
     const std::optional<qint64> neuesEnde = endzeitVon(neu);
-    QByteArrayList auktionen{Kopfzeile.toByteArray()};
+    QList<QByteArrayView> auktionen{Kopfzeile};
     QByteArrayList cookies;
     std::optional<qsizetype> ersetztAn;
     std::optional<qsizetype> neuAn;
@@ -404,7 +453,7 @@ std::optional<bool> AuktionsSpeicher::AuktionSpeichern(const QString &zeile)
         cookies.append(KeinCookie);
     };
     int satz = 0;
-    for (const QByteArray &alt : std::as_const(datei.zeilen)) {
+    for (const QByteArrayView alt : std::as_const(datei.zeilen)) {
         if (istLeer(alt) || istKopfzeile(alt))
             continue;
         if (!istSatzzeile(alt)) {
@@ -450,10 +499,10 @@ void AuktionsSpeicher::AuktionenEntfernen(const QString &nummernListe)
     for (QString rest = nummernListe; !rest.isEmpty();)
         nummern.insert(alsBytes(FeldNehmen(rest), datei.utf8));
 
-    QByteArrayList auktionen;
+    QList<QByteArrayView> auktionen;
     QByteArrayList cookies;
     int satz = 0;
-    for (const QByteArray &zeile : std::as_const(datei.zeilen)) {
+    for (const QByteArrayView zeile : std::as_const(datei.zeilen)) {
         if (istLeer(zeile))
             continue;
         if (!istSatzzeile(zeile)) {

@@ -71,12 +71,12 @@ Q_SIGNALS:
 
 private:
     struct LadeStand; // what one load pass reads once: the time zone, the current time
-    std::optional<QString> ZeileAnfügen(const QByteArray &zeile, int satz, const LadeStand &stand,
+    std::optional<QString> ZeileAnfügen(QByteArrayView zeile, int satz, const LadeStand &stand,
                                         QList<AuctionEntry> &zeilen) const;
     bool cookiesBereit(const QString &schritt, int sätze);
     bool cookiesLesen(int sätze);
     void beschädigteMelden(const QStringList &meldungen, const QByteArrayList &zeilen);
-    bool dateienSchreiben(const QByteArrayList &auktionen, bool utf8, const QByteArrayList &cookies,
+    bool dateienSchreiben(const QList<QByteArrayView> &auktionen, bool utf8, const QByteArrayList &cookies,
                           const QString &schritt);
     QByteArray gespeichertesCookie(int satz) const;
     void fehler(const QString &text);

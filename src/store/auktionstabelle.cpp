@@ -3,10 +3,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// A field can be megabytes long (the file keeps what the page gave); the list shows its start,
-// so that measuring and drawing a row stays quick.
-constexpr qsizetype SichtbareZeichen = 1000;
-
 QString spaltenText(const AuctionEntry &e, int spalte)
 {
     switch (spalte) {

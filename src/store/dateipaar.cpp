@@ -80,8 +80,12 @@ bool DateiPaar::ersetzen(const QByteArray &auktionen, const QByteArray &cookies,
         *fehler = u"DataBas.txc: "_s + grund;
         return false;
     }
-    OrdnerSynchronisieren(zwischenDat());
-    OrdnerSynchronisieren(zwischenTxc());
+    // The temporary files' names must be on the disk before the marker's. In the marker's own
+    // folder the one sync after the marker covers them: the journal keeps the order.
+    for (const QString &zwischen : {zwischenDat(), zwischenTxc()}) {
+        if (QFileInfo(zwischen).absolutePath() != QFileInfo(marke()).absolutePath())
+            OrdnerSynchronisieren(zwischen);
+    }
     if (!markeAnlegen(marke(), &grund)) {
         QFile::remove(zwischenDat());
         QFile::remove(zwischenTxc());
@@ -102,7 +106,9 @@ bool DateiPaar::ersetzen(const QByteArray &auktionen, const QByteArray &cookies,
         return true;
     }
     OrdnerSynchronisieren(zielDat);
-    OrdnerSynchronisieren(zielTxc);
+    if (QFileInfo(zielTxc).absolutePath() != QFileInfo(zielDat).absolutePath())
+        OrdnerSynchronisieren(zielTxc);
+    // Lost in a crash, the marker only makes the next start look for renames left to do.
     QFile::remove(marke());
     return true;
 }

@@ -880,7 +880,7 @@ void AuktionsSpeicherTest::hugeField_listShowsItsStart()
     QVERIFY(dateiSchreiben(u.dat(), alsDatei({"<SPR>", A, satz})));
     u.speicher.AuktionenLaden();
     QCOMPARE(u.tabelle.anzahl(), 2);
-    QCOMPARE(u.tabelle.zeile(2).Titel.size(), titel.size());
+    QCOMPARE(u.tabelle.zeile(2).AuktionsNr, u"5"_s);
     for (int spalte = 0; spalte < AuktionsTabelle::SpaltenAnzahl; ++spalte) {
         const QString gezeigt = u.tabelle.data(u.tabelle.index(1, spalte)).toString();
         QVERIFY(gezeigt.size() <= 1000);
