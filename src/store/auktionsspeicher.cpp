@@ -339,12 +339,13 @@ void AuktionsSpeicher::AuktionenLaden()
     if (!cookiesLesen(satz))
         fehler(u"DataBas.txc nicht lesbar: %1. Änderungen werden nicht gespeichert."_s.arg(m_cookieFehler));
     m_tabelle.setzen(std::move(zeilen));
-    beschädigteMelden(schäden, beschädigt);
 
     Q_EMIT geladen();
     ListeNeu = true;
     LadenAktiv = false;
     Belegt = false;
+    // After the flags: while the message box waits for the user, the monitor and saves go on.
+    beschädigteMelden(schäden, beschädigt);
 }
 
 void AuktionsSpeicher::beschädigteMelden(const QStringList &schäden, const QByteArrayList &zeilen)

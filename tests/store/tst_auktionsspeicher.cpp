@@ -560,8 +560,14 @@ void AuktionsSpeicherTest::damagedRecord_costsOnlyItself()
     QVERIFY(dateiSchreiben(u.dat(), alsDatei(datei)));
     QVERIFY(dateiSchreiben(u.txc(), alsDatei(cookies)));
     QSignalSpy status(&u.speicher, &AuktionsSpeicher::status);
+    // While the box waits for the user, the list is loaded and free for the monitor and saves.
+    bool freiBeimZeigen = false;
+    u.meldungen.beimZeigen = [&] {
+        freiBeimZeigen = !u.speicher.Belegt && !u.speicher.LadenAktiv && u.tabelle.anzahl() == 4;
+    };
 
     u.speicher.AuktionenLaden();
+    QVERIFY(freiBeimZeigen);
     // Every other auction is in the list, each with its own cookie.
     QCOMPARE(u.tabelle.anzahl(), 4);
     const QStringList nummern{u"100"_s, u"200"_s, u"4123"_s, u"300"_s};
