@@ -55,14 +55,15 @@ const QByteArray Neu = Nummer + "<S>Neu<S>31.12.99 23:59:59<S>5<S>Auto";
     std::abort();
 }
 
-// The lines of a data file as its bytes say: CR LF, LF and CR end a line.
-QByteArrayList zeilen(QByteArray bytes, bool *bom = nullptr)
+// The lines of a data file as its bytes say: CR LF, LF and CR end a line. A byte-order mark
+// at the start is taken off when bom says the file has one (an input file: when there is one).
+// A kept line that begins with the mark's bytes and comes to stand first in a file without the
+// mark is kept as it was, so a written file is read with the mark its input had.
+QByteArrayList zeilen(QByteArray bytes, bool *bom)
 {
-    const bool mitBom = bytes.startsWith(Bom);
+    const bool mitBom = bytes.startsWith(Bom) && *bom;
     if (mitBom)
         bytes.remove(0, Bom.size());
-    if (bom)
-        *bom = mitBom;
     QByteArrayList ergebnis;
     QByteArray zeile;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
@@ -138,6 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t größe)
     if (mitTxc)
         schreiben(ordner.datei(QStringLiteral("DataBas.txc")), txc);
 
+    // The log lives for the whole run; the program trims it by timer, which does not run here.
+    umgebung->log.kürzen();
     AuktionsTabelle tabelle;
     AuktionsSpeicher speicher(tabelle, ordner, umgebung->uhr, umgebung->log, umgebung->meldungen);
     speicher.AuktionenLaden();
@@ -146,8 +149,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t größe)
 
     // What the save must keep: every line but blank and bare header lines and the record it
     // replaces, in order; every record's cookie line ("Leer" for none), then the lines beyond.
-    bool datBom = false;
-    bool txcBom = false;
+    bool datBom = dat.startsWith(Bom);
+    bool txcBom = mitTxc && txc.startsWith(Bom);
     const QByteArrayList alt = zeilen(dat, &datBom);
     const QByteArrayList altCookies = zeilen(txc, &txcBom);
     QByteArrayList bleiben;
@@ -170,14 +173,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t größe)
 
     if (!speicher.AuktionSpeichern(QString::fromLatin1(Neu)).has_value())
         fehler("the save was refused");
-    bool bom = false;
-    QByteArrayList neu = zeilen(lesen(ordner.datei(QStringLiteral("DataBas.dat"))), &bom);
-    if (bom != datBom || neu.value(0) != "<SPR>" || neu.count(Neu) != 1)
-        fehler("header, byte-order mark or the new record wrong");
+    const QByteArray datNeu = lesen(ordner.datei(QStringLiteral("DataBas.dat")));
+    const QByteArray txcNeu = lesen(ordner.datei(QStringLiteral("DataBas.txc")));
+    if (datNeu.startsWith(Bom) != datBom || (txcBom && !txcNeu.startsWith(Bom)))
+        fehler("byte-order mark lost");
+    QByteArrayList neu = zeilen(datNeu, &datBom);
+    if (neu.value(0) != "<SPR>" || neu.count(Neu) != 1)
+        fehler("header or the new record wrong");
     neu.removeFirst();
-    QByteArrayList neueCookies = zeilen(lesen(ordner.datei(QStringLiteral("DataBas.txc"))), &bom);
-    if (bom != (mitTxc && txcBom))
-        fehler("byte-order mark of the cookie file");
+    QByteArrayList neueCookies = zeilen(txcNeu, &txcBom);
     // The new record's cookie line is the one at its place among the records.
     qsizetype stelle = 0;
     for (const QByteArray &zeile : std::as_const(neu)) {
@@ -197,17 +201,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t größe)
     // A removal after the reload gives the same files without the new record.
     speicher.AuktionenLaden();
     speicher.AuktionenEntfernen(QString::fromLatin1(Nummer + "<S>"));
-    QByteArrayList ohne = zeilen(lesen(ordner.datei(QStringLiteral("DataBas.dat"))));
+    QByteArrayList ohne = zeilen(lesen(ordner.datei(QStringLiteral("DataBas.dat"))), &datBom);
     if (ohne.value(0) != "<SPR>")
         fehler("header after the removal");
     ohne.removeFirst();
-    if (ohne != bleiben || zeilen(lesen(ordner.datei(QStringLiteral("DataBas.txc")))) != cookies + rest)
+    if (ohne != bleiben || zeilen(lesen(ordner.datei(QStringLiteral("DataBas.txc"))), &txcBom) != cookies + rest)
         fehler("the removal lost or changed a line");
 
     // The cookies written at shutdown change nothing.
     speicher.AuktionenLaden();
     speicher.CookiesSpeichern();
-    if (zeilen(lesen(ordner.datei(QStringLiteral("DataBas.txc")))) != cookies + rest)
+    if (zeilen(lesen(ordner.datei(QStringLiteral("DataBas.txc"))), &txcBom) != cookies + rest)
         fehler("CookiesSpeichern changed the cookie file");
     return 0;
 }
