@@ -1,7 +1,10 @@
-// Times the auction store on 10,000 records: a full load, and one new record saved into the
-// file. Prints the median of several runs of each. Not a test: run it by hand.
+// Times the auction store on 10,000 records: a full load, one new record saved into the file,
+// and within the save the commit that replaces both files together (write and sync of both,
+// marker, renames). Then the load of a list that holds a record with a 50 MB title. Prints the
+// median of several runs of each. Not a test: run it by hand.
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
+#include "dateipaar.h"
 #include "datenordner.h"
 #include "debuglog.h"
 #include "meldungen.h"
@@ -14,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -49,6 +53,14 @@ void schreiben(const QString &pfad, const QByteArray &inhalt)
         qFatal("cannot write %s", qPrintable(pfad));
 }
 
+QByteArray lesen(const QString &pfad)
+{
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", qPrintable(pfad));
+    return datei.readAll();
+}
+
 double median(std::vector<double> werte)
 {
     std::sort(werte.begin(), werte.end());
@@ -56,11 +68,46 @@ double median(std::vector<double> werte)
     return werte.size() % 2 ? werte[mitte] : (werte[mitte - 1] + werte[mitte]) / 2.0;
 }
 
-void ausgeben(const char *was, const std::vector<double> &werte)
+// Wall time and the processor time of this thread: on a busy machine the second shows what the
+// code costs, the first also what waiting for the disk and for the processor costs.
+class Stoppuhr
 {
-    std::printf("%-40s median %7.2f ms   min %7.2f ms   max %7.2f ms   (%zu runs)\n", was, median(werte),
-                *std::min_element(werte.begin(), werte.end()), *std::max_element(werte.begin(), werte.end()),
-                werte.size());
+public:
+    void start()
+    {
+        m_wand.start();
+        m_cpu = cpuMs();
+    }
+    double wand() const { return m_wand.nsecsElapsed() / 1e6; }
+    double cpu() const { return cpuMs() - m_cpu; }
+
+private:
+    static double cpuMs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    }
+    QElapsedTimer m_wand;
+    double m_cpu = 0;
+};
+
+struct Messreihe
+{
+    std::vector<double> wand;
+    std::vector<double> cpu;
+    void nehmen(const Stoppuhr &uhr)
+    {
+        wand.push_back(uhr.wand());
+        cpu.push_back(uhr.cpu());
+    }
+};
+
+void ausgeben(const char *was, const Messreihe &werte)
+{
+    std::printf("%-36s median %7.2f ms  min %7.2f ms  max %7.2f ms   processor median %7.2f ms  (%zu runs)\n", was,
+                median(werte.wand), *std::min_element(werte.wand.begin(), werte.wand.end()),
+                *std::max_element(werte.wand.begin(), werte.wand.end()), median(werte.cpu), werte.wand.size());
 }
 }
 
@@ -85,13 +132,13 @@ int main(int argc, char **argv)
     std::printf("auction file: %d records, %lld bytes, in %s\n", Sätze, static_cast<long long>(auktionen.size()),
                 qPrintable(dir.path()));
 
-    std::vector<double> laden;
-    std::vector<double> speichern;
-    QElapsedTimer uhrzeit;
+    Messreihe laden;
+    Messreihe speichern;
+    Stoppuhr uhrzeit;
     for (int runde = 0; runde < Runden; ++runde) {
         uhrzeit.start();
         speicher.AuktionenLaden();
-        laden.push_back(uhrzeit.nsecsElapsed() / 1e6);
+        laden.nehmen(uhrzeit);
         if (tabelle.anzahl() != Sätze)
             qFatal("loaded %d records instead of %d", tabelle.anzahl(), Sätze);
     }
@@ -103,11 +150,40 @@ int main(int argc, char **argv)
         const QString neu = u"4000000000<S>Neu<S>04.01.25 12:00:10<S>20<S>Auto"_s;
         uhrzeit.start();
         const std::optional<bool> ergebnis = speicher.AuktionSpeichern(neu);
-        speichern.push_back(uhrzeit.nsecsElapsed() / 1e6);
+        speichern.nehmen(uhrzeit);
         if (!ergebnis)
             qFatal("the save did not happen");
     }
+    // The commit alone, with the contents of the save above.
+    const DateiPaar paar(ordner);
+    const QByteArray neueAuktionen = lesen(ordner.datei(u"DataBas.dat"_s));
+    const QByteArray neueCookies = lesen(ordner.datei(u"DataBas.txc"_s));
+    Messreihe wechsel;
+    for (int runde = 0; runde < Runden; ++runde) {
+        QString fehler;
+        uhrzeit.start();
+        if (!paar.ersetzen(neueAuktionen, neueCookies, &fehler))
+            qFatal("the commit failed: %s", qPrintable(fehler));
+        wechsel.nehmen(uhrzeit);
+    }
+
+    // One record with a 50 MB title among the others.
+    QByteArray gross = auktionen;
+    gross.insert(gross.indexOf("\r\n") + 2, "2999999999<S>" + QByteArray(50 * 1024 * 1024, 'T')
+                                                 + "<S>01.01.25 00:00:00<S>1<S>Auto\r\n");
+    schreiben(ordner.datei(u"DataBas.dat"_s), gross);
+    Messreihe riesig;
+    for (int runde = 0; runde < 3; ++runde) {
+        uhrzeit.start();
+        speicher.AuktionenLaden();
+        riesig.nehmen(uhrzeit);
+        if (tabelle.anzahl() != Sätze + 1)
+            qFatal("loaded %d records instead of %d", tabelle.anzahl(), Sätze + 1);
+    }
+
     ausgeben("load 10,000 records (AuktionenLaden)", laden);
     ausgeben("save 1 into 10,000 (AuktionSpeichern)", speichern);
+    ausgeben("  of it the pair commit", wechsel);
+    ausgeben("load 10,001 with a 50 MB title", riesig);
     return 0;
 }

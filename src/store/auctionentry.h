@@ -5,15 +5,19 @@
 #include <QDateTime>
 #include <QString>
 
+// A field can be megabytes long (the file keeps what the page gave); the list holds and shows
+// only its start, so that loading, measuring and drawing a row stay quick.
+constexpr qsizetype SichtbareZeichen = 1000;
+
 // One watched auction as a row of the list: the six columns and the data kept beside them.
 struct AuctionEntry
 {
     QString AuktionsNr;
-    QString Titel;
+    QString Titel;      // at most SichtbareZeichen characters
     QString Endzeit;    // as shown: the stored end time, or the countdown while it runs
     QString Gebote;     // read from the item page, never stored
     QString MeinGebot;  // as shown, formatted as an amount
-    QString Status;
+    QString Status;     // at most SichtbareZeichen characters
     Zustand zustand = Zustand::Keiner;
     QDateTime EndzeitDatum;
     int satz = 0;       // index of the auction's record in the auction file, from 0

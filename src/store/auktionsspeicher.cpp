@@ -1,73 +1,204 @@
 #include "auktionsspeicher.h"
 
+#include "anwendungsname.h"
 #include "auktionstabelle.h"
 #include "dateischreiber.h"
 #include "datenordner.h"
 #include "debuglog.h"
 #include "meldungen.h"
-#include "anwendungsname.h"
 #include "texthelfer.h"
 #include "uhr.h"
 #include "windows1252.h"
 
 #include <QFile>
-#include <QSet>
 #include <QTimeZone>
+
+#include <algorithm>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString Kopfzeile = u"<SPR>"_s;
-const QString KeinCookie = u"Leer"_s;
-const QString ZeilenEnde = u"\r\n"_s;
+constexpr QByteArrayView Kopfzeile = "<SPR>";
+constexpr QByteArrayView Trenner = "<S>";
+const QByteArray KeinCookie = QByteArrayLiteral("Leer");
+constexpr QByteArrayView Bom = "\xEF\xBB\xBF";
+// A message quotes at most this much of a field, however long the field is.
+constexpr qsizetype ZitatLänge = 40;
 
-QStringList zeilenLesen(const QString &pfad, bool *gefunden)
+// A data file as the lines it holds, each as its bytes without the line end (views into
+// `bytes`). A file that begins with a UTF-8 byte-order mark is UTF-8 text and keeps the mark;
+// others are Windows-1252.
+struct Textdatei
 {
-    QFile datei(pfad);
-    *gefunden = datei.open(QIODevice::ReadOnly);
-    if (!*gefunden)
-        return {};
-    QStringList zeilen = ausWindows1252(datei.readAll()).split(u'\n');
-    if (!zeilen.isEmpty() && zeilen.constLast().isEmpty())
-        zeilen.removeLast();
-    for (QString &zeile : zeilen) {
-        if (zeile.endsWith(u'\r'))
-            zeile.chop(1);
+    QByteArray bytes;
+    QList<QByteArrayView> zeilen;
+    bool utf8 = false;
+};
+
+enum class Gelesen { Ja, Fehlt, Unlesbar };
+
+bool allesLesen(int fd, QByteArray &bytes)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        bytes.reserve(qsizetype(info.st_size));
+    for (;;) {
+        if (bytes.capacity() - bytes.size() < 65536)
+            bytes.reserve(bytes.size() * 2 + 65536);
+        const qsizetype alt = bytes.size();
+        bytes.resize(bytes.capacity());
+        const ssize_t gelesen = ::read(fd, bytes.data() + alt, size_t(bytes.size() - alt));
+        bytes.resize(alt + qMax<ssize_t>(gelesen, 0));
+        if (gelesen < 0 && errno == EINTR)
+            continue;
+        if (gelesen <= 0)
+            return gelesen == 0;
     }
-    return zeilen;
 }
 
-bool istSatzzeile(const QString &zeile)
+Gelesen dateiLesen(const QString &pfad, Textdatei &datei, QString &grund)
 {
-    return !zeile.trimmed().isEmpty() && !zeile.startsWith(Kopfzeile);
+    datei = {};
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        grund = qt_error_string(errno);
+        return errno == ENOENT ? Gelesen::Fehlt : Gelesen::Unlesbar;
+    }
+    const bool ok = allesLesen(fd, datei.bytes);
+    const int nummer = errno;
+    ::close(fd);
+    if (!ok) {
+        grund = qt_error_string(nummer);
+        datei.bytes.clear();
+        return Gelesen::Unlesbar;
+    }
+
+    QByteArrayView rest(datei.bytes);
+    if (rest.startsWith(Bom)) {
+        datei.utf8 = true;
+        rest = rest.sliced(Bom.size());
+    }
+    // CR LF, LF and CR alike end a line. The next of each is searched with memchr, which a
+    // title of megabytes passes quickly.
+    const char *const anfang = rest.data();
+    const char *const ende = anfang + rest.size();
+    const auto nächstes = [ende](const char *ab, char zeichen) {
+        const void *fund = ab < ende ? std::memchr(ab, zeichen, size_t(ende - ab)) : nullptr;
+        return fund ? static_cast<const char *>(fund) : ende;
+    };
+    const char *lf = nächstes(anfang, '\n');
+    const char *cr = nächstes(anfang, '\r');
+    for (const char *zeile = anfang; zeile < ende;) {
+        if (lf < zeile)
+            lf = nächstes(zeile, '\n');
+        if (cr < zeile)
+            cr = nächstes(zeile, '\r');
+        const char *schluss = std::min(lf, cr);
+        datei.zeilen.append(QByteArrayView(zeile, schluss));
+        if (schluss < ende && *schluss == '\r' && schluss + 1 < ende && schluss[1] == '\n')
+            ++schluss;
+        zeile = schluss + 1;
+    }
+    return Gelesen::Ja;
+}
+
+template <typename Zeilen>
+QByteArray dateiInhalt(const Zeilen &zeilen, bool utf8)
+{
+    qsizetype länge = utf8 ? Bom.size() : 0;
+    for (const auto &zeile : zeilen)
+        länge += zeile.size() + 2;
+    QByteArray bytes;
+    bytes.reserve(länge);
+    if (utf8)
+        bytes += Bom;
+    for (const auto &zeile : zeilen) {
+        bytes += zeile;
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+QString alsText(QByteArrayView bytes, bool utf8)
+{
+    return utf8 ? QString::fromUtf8(bytes) : ausWindows1252(bytes);
+}
+
+// The start of a field as the list shows it: only as many bytes are decoded as it can need.
+QString sichtbarerText(QByteArrayView bytes, bool utf8)
+{
+    return alsText(bytes.first(qMin(bytes.size(), 4 * SichtbareZeichen)), utf8).left(SichtbareZeichen);
+}
+
+QByteArray alsBytes(const QString &text, bool utf8)
+{
+    return utf8 ? text.toUtf8() : zuWindows1252(text);
+}
+
+// Blank: nothing but blanks and tabs.
+bool istLeer(QByteArrayView zeile)
+{
+    for (const char c : zeile) {
+        if (c != ' ' && c != '\t')
+            return false;
+    }
+    return true;
+}
+
+bool istSatzzeile(QByteArrayView zeile)
+{
+    return !istLeer(zeile) && !zeile.startsWith(Kopfzeile);
+}
+
+// A header line and nothing else; any other text behind "<SPR>" is kept.
+bool istKopfzeile(QByteArrayView zeile)
+{
+    return zeile.startsWith(Kopfzeile) && istLeer(zeile.sliced(Kopfzeile.size()));
 }
 
 // Field `index` (from 0) of a record line, taken as FeldNehmen would take it, without copying.
-QStringView feld(const QString &zeile, int index)
+QByteArrayView feld(QByteArrayView zeile, int index)
 {
     qsizetype anfang = 0;
     for (int i = 0; i < index; ++i) {
-        const qsizetype trenner = zeile.indexOf(FeldTrenner, anfang);
+        const qsizetype trenner = zeile.indexOf(Trenner, anfang);
         if (trenner < 0)
             return {};
-        anfang = trenner + FeldTrenner.size();
+        anfang = trenner + Trenner.size();
     }
-    const qsizetype ende = zeile.indexOf(FeldTrenner, anfang);
-    return QStringView(zeile).mid(anfang, ende < 0 ? zeile.size() - anfang : ende - anfang);
+    const qsizetype ende = zeile.indexOf(Trenner, anfang);
+    return zeile.sliced(anfang, ende < 0 ? zeile.size() - anfang : ende - anfang);
 }
 
-QStringView nummerVon(const QString &zeile)
+// The five fields of a record line in one pass; missing ones are empty.
+std::array<QByteArrayView, 5> felder(QByteArrayView zeile)
 {
-    return feld(zeile, 0);
+    std::array<QByteArrayView, 5> ergebnis;
+    qsizetype anfang = 0;
+    for (std::size_t i = 0; i < ergebnis.size() && anfang <= zeile.size(); ++i) {
+        const qsizetype trenner = zeile.indexOf(Trenner, anfang);
+        const qsizetype ende = trenner < 0 ? zeile.size() : trenner;
+        ergebnis[i] = zeile.sliced(anfang, ende - anfang);
+        anfang = trenner < 0 ? zeile.size() + 1 : trenner + Trenner.size();
+    }
+    return ergebnis;
 }
 
-std::optional<qint64> endzeitVon(const QString &zeile)
+// End times are digits, dots, blanks and colons: the same bytes in both encodings.
+std::optional<qint64> endzeitVon(QByteArrayView zeile)
 {
-    return DatumZahl(feld(zeile, 2));
+    return DatumZahl(QString::fromLatin1(feld(zeile, 2)));
 }
 
 // Whether a line ends strictly after the end time ende; false when either is no date.
-bool endetNach(const QString &zeile, const std::optional<qint64> &ende)
+bool endetNach(QByteArrayView zeile, const std::optional<qint64> &ende)
 {
     if (zeile.isEmpty() || !ende)
         return false;
@@ -75,12 +206,36 @@ bool endetNach(const QString &zeile, const std::optional<qint64> &ende)
     return eigenes && *eigenes > *ende;
 }
 
-QByteArray dateiInhalt(const QStringList &zeilen)
+int satzAnzahl(const Textdatei &datei)
 {
-    QString text;
-    for (const QString &zeile : zeilen)
-        text += zeile + ZeilenEnde;
-    return zuWindows1252(text);
+    return static_cast<int>(std::count_if(datei.zeilen.cbegin(), datei.zeilen.cend(), istSatzzeile));
+}
+
+QString zitat(const QString &text)
+{
+    return text.size() > ZitatLänge ? text.left(ZitatLänge) + u'…' : text;
+}
+
+QString ohneZeilenumbruch(QString text)
+{
+    return text.replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
+QString feldBereinigt(const QString &feld)
+{
+    return ohneZeilenumbruch(feld).replace(FeldTrenner, u" "_s);
+}
+
+// A record line has five fields. A title, the one field taken from a web page, may bring its
+// own "<S>": what lies between the number and the last three fields is the title.
+QString satzBereinigt(const QString &zeile)
+{
+    const QStringList felder = ohneZeilenumbruch(zeile).split(FeldTrenner);
+    if (felder.size() <= 5)
+        return felder.join(FeldTrenner);
+    const QStringList titel = felder.mid(1, felder.size() - 4);
+    return AuktionsSpeicher::Satzzeile(felder.first(), titel.join(u' '), felder.at(felder.size() - 3),
+                                       felder.at(felder.size() - 2), felder.last());
 }
 }
 
@@ -92,6 +247,7 @@ AuktionsSpeicher::AuktionsSpeicher(AuktionsTabelle &tabelle, const Datenordner &
     , m_uhr(uhr)
     , m_log(log)
     , m_meldungen(meldungen)
+    , m_paar(ordner)
 {
 }
 
@@ -102,45 +258,52 @@ struct AuktionsSpeicher::LadeStand
 {
     QTimeZone zone;
     qint64 jetzt; // wall-clock time as DatumZahl gives it
+    bool utf8;
 };
-
-QString AuktionsSpeicher::datPfad() const
-{
-    return m_ordner.datei(u"DataBas.dat"_s);
-}
-
-QString AuktionsSpeicher::cookiePfad() const
-{
-    return m_ordner.datei(u"DataBas.txc"_s);
-}
-
-QList<AuktionsSpeicher::Satzzeile> AuktionsSpeicher::satzzeilenLesen(bool *gefunden) const
-{
-    const QStringList zeilen = zeilenLesen(datPfad(), gefunden);
-    QList<Satzzeile> sätze;
-    for (int i = 0; i < zeilen.size(); ++i) {
-        if (istSatzzeile(zeilen.at(i)))
-            sätze.append({zeilen.at(i), i + 1});
-    }
-    return sätze;
-}
-
-QStringList AuktionsSpeicher::cookieZeilenLesen() const
-{
-    bool gefunden = false;
-    return zeilenLesen(cookiePfad(), &gefunden);
-}
-
-QString AuktionsSpeicher::gespeichertesCookie(int satz) const
-{
-    const QString cookie = m_cookies.value(satz);
-    return cookie.isEmpty() ? KeinCookie : cookie;
-}
 
 void AuktionsSpeicher::fehler(const QString &text)
 {
     m_log.DebugKv(text);
     Q_EMIT status(text);
+}
+
+QByteArray AuktionsSpeicher::gespeichertesCookie(int satz) const
+{
+    const QByteArray cookie = m_cookies.value(satz);
+    return cookie.isEmpty() ? KeinCookie : cookie;
+}
+
+bool AuktionsSpeicher::cookiesLesen(int sätze)
+{
+    Textdatei datei;
+    QString grund;
+    const Gelesen ergebnis = dateiLesen(m_paar.txc(), datei, grund);
+    m_cookies.clear();
+    m_cookieRest.clear();
+    m_cookiesUtf8 = datei.utf8;
+    m_cookiesGelesen = true;
+    if (ergebnis == Gelesen::Unlesbar) {
+        m_cookieFehler = grund;
+        return false;
+    }
+    m_cookieFehler.clear();
+    for (qsizetype i = 0; i < datei.zeilen.size(); ++i)
+        (i < sätze ? m_cookies : m_cookieRest).append(datei.zeilen.at(i).toByteArray());
+    m_cookies.resize(sätze);
+    return true;
+}
+
+// Before a rewrite of an auction file of `sätze` records: the cookies in memory must be those
+// of the file, or the rewrite would put empty cookies in place of ones it could not read. When
+// the auction file has changed since the load, the cookie file is read again.
+bool AuktionsSpeicher::cookiesBereit(const QString &schritt, int sätze)
+{
+    const bool neuLesen = !m_cookiesGelesen || !m_cookieFehler.isEmpty() || m_cookies.size() != sätze;
+    if (neuLesen && !cookiesLesen(sätze)) {
+        fehler(u"%1: DataBas.txc nicht lesbar (%2), nicht gespeichert"_s.arg(schritt, m_cookieFehler));
+        return false;
+    }
+    return true;
 }
 
 void AuktionsSpeicher::AuktionenLaden()
@@ -149,63 +312,90 @@ void AuktionsSpeicher::AuktionenLaden()
         return;
     LadenAktiv = true;
     Belegt = true;
+    m_paar.aufräumen(m_log);
 
-    bool gefunden = false;
-    const QList<Satzzeile> sätze = satzzeilenLesen(&gefunden);
-    if (!gefunden && QFile::exists(datPfad()))
-        fehler(u"DataBas.dat nicht lesbar"_s);
-    const QStringList cookieZeilen = gefunden ? cookieZeilenLesen() : QStringList();
+    Textdatei datei;
+    QString grund;
+    if (dateiLesen(m_paar.dat(), datei, grund) == Gelesen::Unlesbar)
+        fehler(u"DataBas.dat nicht lesbar: "_s + grund);
 
-    // Every cookie is kept, also those of records after a damaged one, so that the next
-    // rewrite of the files loses none of them.
-    m_cookies.clear();
     QList<AuctionEntry> zeilen;
-    zeilen.reserve(sätze.size());
-    const LadeStand stand{QTimeZone::systemTimeZone(), DatumZahl(m_uhr.jetzt())};
-    bool beschädigt = false;
-    for (int satz = 0; satz < sätze.size(); ++satz) {
-        const QString cookie = cookieZeilen.value(satz, KeinCookie);
-        m_cookies.append(cookie == KeinCookie ? QString() : cookie);
-        if (beschädigt)
+    zeilen.reserve(datei.zeilen.size());
+    const LadeStand stand{QTimeZone::systemTimeZone(), DatumZahl(m_uhr.jetzt()), datei.utf8};
+    QStringList schäden;
+    QByteArrayList beschädigt;
+    int satz = 0;
+    for (int i = 0; i < datei.zeilen.size(); ++i) {
+        const QByteArrayView zeile = datei.zeilen.at(i);
+        if (!istSatzzeile(zeile))
             continue;
-        if (const std::optional<QString> grund = ZeileAnfügen(sätze.at(satz).text, satz, stand, zeilen)) {
-            beschädigt = true;
-            fehler(u"DataBas.dat Zeile %1 beschädigt: %2. Die Liste endet davor."_s
-                       .arg(sätze.at(satz).zeilenNr)
-                       .arg(*grund));
+        if (const std::optional<QString> schaden = ZeileAnfügen(zeile, satz, stand, zeilen)) {
+            schäden.append(u"Zeile %1: %2"_s.arg(i + 1).arg(*schaden));
+            beschädigt.append(zeile.toByteArray());
         }
+        ++satz;
     }
+    // Every record keeps its cookie line, also a damaged one; the lines beyond stay as they are.
+    if (!cookiesLesen(satz))
+        fehler(u"DataBas.txc nicht lesbar: %1. Änderungen werden nicht gespeichert."_s.arg(m_cookieFehler));
     m_tabelle.setzen(std::move(zeilen));
 
     Q_EMIT geladen();
     ListeNeu = true;
     LadenAktiv = false;
     Belegt = false;
+    // After the flags: while the message box waits for the user, the monitor and saves go on.
+    beschädigteMelden(schäden, beschädigt);
 }
 
-std::optional<QString> AuktionsSpeicher::ZeileAnfügen(const QString &zeile, int satz, const LadeStand &stand,
+void AuktionsSpeicher::beschädigteMelden(const QStringList &schäden, const QByteArrayList &zeilen)
+{
+    if (schäden.isEmpty())
+        return;
+    for (const QString &schaden : schäden)
+        m_log.DebugKv(u"DataBas.dat beschädigt, "_s + schaden);
+    Q_EMIT status(u"DataBas.dat beschädigt, "_s + schäden.join(u", "_s));
+
+    QStringList neu;
+    for (int i = 0; i < zeilen.size(); ++i) {
+        if (!m_gemeldet.contains(zeilen.at(i))) {
+            m_gemeldet.insert(zeilen.at(i));
+            neu.append(schäden.at(i));
+        }
+    }
+    if (neu.isEmpty())
+        return;
+    const QString text = neu.size() == 1
+        ? u"Die Datei DataBas.dat ist beschädigt, %1.\nDiese Auktion wird nicht überwacht. "
+          "Die Zeile bleibt unverändert in der Datei."_s.arg(neu.first())
+        : u"Die Datei DataBas.dat ist beschädigt:\n%1\nDiese Auktionen werden nicht überwacht. "
+          "Die Zeilen bleiben unverändert in der Datei."_s.arg(neu.join(u'\n'));
+    m_meldungen.hinweis(nullptr, u"Palvaro: Fehler"_s, text);
+}
+
+std::optional<QString> AuktionsSpeicher::ZeileAnfügen(QByteArrayView zeile, int satz, const LadeStand &stand,
                                                       QList<AuctionEntry> &zeilen) const
 {
+    const std::array<QByteArrayView, 5> feld = felder(zeile);
     AuctionEntry eintrag;
-    eintrag.AuktionsNr = feld(zeile, 0).toString();
-    eintrag.Titel = feld(zeile, 1).toString();
-    eintrag.Endzeit = feld(zeile, 2).toString();
-    const QString gebot = feld(zeile, 3).toString();
-    eintrag.Status = feld(zeile, 4).toString();
-
+    eintrag.Endzeit = alsText(feld[2], stand.utf8);
     QDate endDatum;
     QTime endZeit;
     if (!DatumZerlegen(eintrag.Endzeit, endDatum, endZeit))
-        return u"Endzeit \"%1\" ist kein Datum"_s.arg(eintrag.Endzeit);
+        return u"Endzeit \"%1\" ist kein Datum"_s.arg(zitat(eintrag.Endzeit));
+    const QString gebot = alsText(feld[3], stand.utf8);
     bool betragOk = false;
     eintrag.MeinGebot = BetragFormat(gebot, &betragOk);
     if (!betragOk)
-        return u"Gebot \"%1\" ist kein Betrag"_s.arg(gebot);
+        return u"Gebot \"%1\" ist kein Betrag"_s.arg(zitat(gebot));
 
     // Ended when the end time, as a plain wall-clock time, is not after now.
     if (BeendeteAusblenden && *DatumZahl(eintrag.Endzeit) <= stand.jetzt)
         return std::nullopt;
 
+    eintrag.AuktionsNr = alsText(feld[0], stand.utf8);
+    eintrag.Titel = sichtbarerText(feld[1], stand.utf8);
+    eintrag.Status = sichtbarerText(feld[4], stand.utf8);
     eintrag.EndzeitDatum = stand.zone.isValid() ? QDateTime(endDatum, endZeit, stand.zone) : QDateTime(endDatum, endZeit);
     eintrag.zustand = ZustandAusStatus(eintrag.Status);
     eintrag.satz = satz;
@@ -213,20 +403,19 @@ std::optional<QString> AuktionsSpeicher::ZeileAnfügen(const QString &zeile, int
     return std::nullopt;
 }
 
-bool AuktionsSpeicher::dateienSchreiben(const QStringList &auktionen, const QStringList &cookies, const QString &schritt)
+bool AuktionsSpeicher::dateienSchreiben(const QList<QByteArrayView> &auktionen, bool utf8, const QByteArrayList &cookies,
+                                        const QString &schritt)
 {
     QString grund;
-    if (!DateiErsetzen(datPfad(), m_ordner.datei(u"DataBas.da2"_s), dateiInhalt(auktionen), &grund)) {
-        fehler(u"%1: DataBas.dat nicht geschrieben: %2"_s.arg(schritt, grund));
+    if (!m_paar.ersetzen(dateiInhalt(auktionen, utf8), dateiInhalt(cookies + m_cookieRest, m_cookiesUtf8), &grund)) {
+        fehler(u"%1: nicht gespeichert, %2"_s.arg(schritt, grund));
         return false;
     }
-    if (!DateiErsetzen(cookiePfad(), m_ordner.datei(u"DataBas.tx2"_s), dateiInhalt(cookies), &grund))
-        m_log.DebugKv(u"%1: DataBas.txc nicht geschrieben: %2"_s.arg(schritt, grund));
+    if (!grund.isEmpty())
+        m_log.DebugKv(u"%1: %2"_s.arg(schritt, grund));
     // The cookies in memory follow the new record order at once, so that a further save or
     // CookiesSpeichern before the next reload does not give cookies to the wrong records.
-    m_cookies.clear();
-    for (const QString &cookie : cookies)
-        m_cookies.append(cookie == KeinCookie ? QString() : cookie);
+    m_cookies = cookies;
     return true;
 }
 
@@ -236,79 +425,98 @@ std::optional<bool> AuktionsSpeicher::AuktionSpeichern(const QString &zeile)
         m_log.DebugKv(u"AuktionSpeichern: Liste belegt, nicht gespeichert"_s);
         return std::nullopt;
     }
-    const QStringView nummer = nummerVon(zeile);
-    if (nummer.trimmed().isEmpty())
+    const QString bereinigt = satzBereinigt(zeile);
+    if (QStringView(bereinigt).left(bereinigt.indexOf(FeldTrenner)).trimmed().isEmpty())
         return std::nullopt;
-    const std::optional<qint64> neuesEnde = endzeitVon(zeile);
     Belegt = true;
+    const auto frei = qScopeGuard([this] { Belegt = false; });
+    m_paar.aufräumen(m_log);
 
-    bool gefunden = false;
-    const QList<Satzzeile> sätze = satzzeilenLesen(&gefunden);
-    if (!gefunden && QFile::exists(datPfad())) {
-        fehler(u"AuktionSpeichern: DataBas.dat nicht lesbar, nicht gespeichert"_s);
-        Belegt = false;
+    Textdatei datei;
+    QString grund;
+    if (dateiLesen(m_paar.dat(), datei, grund) == Gelesen::Unlesbar) {
+        fehler(u"AuktionSpeichern: DataBas.dat nicht lesbar (%1), nicht gespeichert"_s.arg(grund));
         return std::nullopt;
     }
-    QStringList auktionen{Kopfzeile};
-    QStringList cookies;
+    if (!cookiesBereit(u"AuktionSpeichern"_s, satzAnzahl(datei)))
+        return std::nullopt;
+
+    const QByteArray neu = alsBytes(bereinigt, datei.utf8);
+    const QByteArrayView nummer = feld(neu, 0);
+    const std::optional<qint64> neuesEnde = endzeitVon(neu);
+    QList<QByteArrayView> auktionen{Kopfzeile};
+    QByteArrayList cookies;
     std::optional<qsizetype> ersetztAn;
     std::optional<qsizetype> neuAn;
     const auto neuSchreiben = [&] {
         neuAn = cookies.size();
-        auktionen.append(zeile);
+        auktionen.append(neu);
         cookies.append(KeinCookie);
     };
-    for (int satz = 0; satz < sätze.size(); ++satz) {
-        const QString &alt = sätze.at(satz).text;
-        if (nummerVon(alt) == nummer) {
+    int satz = 0;
+    for (const QByteArrayView alt : std::as_const(datei.zeilen)) {
+        if (istLeer(alt) || istKopfzeile(alt))
+            continue;
+        if (!istSatzzeile(alt)) {
+            auktionen.append(alt);
+            continue;
+        }
+        const int eigener = satz++;
+        if (feld(alt, 0) == nummer) {
             ersetztAn = cookies.size();
             continue;
         }
         if (!neuAn && endetNach(alt, neuesEnde))
             neuSchreiben();
         auktionen.append(alt);
-        cookies.append(gespeichertesCookie(satz));
+        cookies.append(gespeichertesCookie(eigener));
     }
     if (!neuAn)
         neuSchreiben();
 
-    const bool geschrieben = dateienSchreiben(auktionen, cookies, u"AuktionSpeichern"_s);
-    Belegt = false;
-    if (!geschrieben)
+    if (!dateienSchreiben(auktionen, datei.utf8, cookies, u"AuktionSpeichern"_s))
         return std::nullopt;
     return ersetztAn.has_value() && ersetztAn == neuAn;
 }
 
 void AuktionsSpeicher::AuktionenEntfernen(const QString &nummernListe)
 {
-    if (!QFile::exists(datPfad()))
-        return;
-    QSet<QString> nummern;
-    for (QString rest = nummernListe; !rest.isEmpty();)
-        nummern.insert(FeldNehmen(rest));
-
     Belegt = true;
-    bool gefunden = false;
-    const QStringList zeilen = zeilenLesen(datPfad(), &gefunden);
-    QStringList auktionen;
-    QStringList cookies;
+    const auto frei = qScopeGuard([this] { Belegt = false; });
+    m_paar.aufräumen(m_log);
+
+    Textdatei datei;
+    QString grund;
+    const Gelesen ergebnis = dateiLesen(m_paar.dat(), datei, grund);
+    if (ergebnis == Gelesen::Fehlt)
+        return;
+    if (ergebnis == Gelesen::Unlesbar) {
+        fehler(u"AuktionenEntfernen: DataBas.dat nicht lesbar (%1), nichts entfernt"_s.arg(grund));
+        return;
+    }
+    if (!cookiesBereit(u"AuktionenEntfernen"_s, satzAnzahl(datei)))
+        return;
+    QSet<QByteArray> nummern;
+    for (QString rest = nummernListe; !rest.isEmpty();)
+        nummern.insert(alsBytes(FeldNehmen(rest), datei.utf8));
+
+    QList<QByteArrayView> auktionen;
+    QByteArrayList cookies;
     int satz = 0;
-    for (const QString &zeile : zeilen) {
-        if (zeile.trimmed().isEmpty())
+    for (const QByteArrayView zeile : std::as_const(datei.zeilen)) {
+        if (istLeer(zeile))
             continue;
         if (!istSatzzeile(zeile)) {
             auktionen.append(zeile);
             continue;
         }
-        if (!nummern.contains(nummerVon(zeile).toString())) {
+        const int eigener = satz++;
+        if (!nummern.contains(feld(zeile, 0).toByteArray())) {
             auktionen.append(zeile);
-            cookies.append(gespeichertesCookie(satz));
+            cookies.append(gespeichertesCookie(eigener));
         }
-        ++satz;
     }
-    if (gefunden)
-        dateienSchreiben(auktionen, cookies, u"AuktionenEntfernen"_s);
-    Belegt = false;
+    dateienSchreiben(auktionen, datei.utf8, cookies, u"AuktionenEntfernen"_s);
 }
 
 void AuktionsSpeicher::AuktionEntfernenFrage(int zeile, QWidget *eltern)
@@ -318,7 +526,7 @@ void AuktionsSpeicher::AuktionEntfernenFrage(int zeile, QWidget *eltern)
         return;
     }
     const QString nummer = m_tabelle.zeile(zeile).AuktionsNr;
-    if (m_meldungen.frage(eltern, u"Auktion Nr."_s + nummer, u"Auktion wirklich Löschen ?"_s))
+    if (m_meldungen.frage(eltern, u"Auktion Nr."_s + zitat(nummer), u"Auktion wirklich Löschen ?"_s))
         AuktionenEntfernen(nummer + FeldTrenner);
 }
 
@@ -326,11 +534,17 @@ void AuktionsSpeicher::CookiesSpeichern()
 {
     if (m_cookies.isEmpty())
         return;
-    QStringList zeilen;
+    m_paar.aufräumen(m_log);
+    if (!m_cookieFehler.isEmpty()) {
+        m_log.DebugKv(u"CookiesSpeichern: DataBas.txc nicht lesbar (%1), nicht überschrieben"_s.arg(m_cookieFehler));
+        return;
+    }
+    QByteArrayList zeilen;
     for (int satz = 0; satz < m_cookies.size(); ++satz)
         zeilen.append(gespeichertesCookie(satz));
     QString grund;
-    if (!DateiErsetzen(cookiePfad(), m_ordner.datei(u"DataBas.tx2"_s), dateiInhalt(zeilen), &grund))
+    if (!DateiErsetzen(m_paar.txc(), m_ordner.datei(u"DataBas.tx2"_s), dateiInhalt(zeilen + m_cookieRest, m_cookiesUtf8),
+                       &grund, 0600))
         m_log.DebugKv(u"CookiesSpeichern: DataBas.txc nicht geschrieben: "_s + grund);
 }
 
@@ -338,17 +552,26 @@ bool AuktionsSpeicher::EndetSpäter(const QString &a, const QString &b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
-    return endetNach(a, endzeitVon(b));
+    return endetNach(zuWindows1252(a), endzeitVon(zuWindows1252(b)));
+}
+
+QString AuktionsSpeicher::Satzzeile(const QString &auktionsNr, const QString &titel, const QString &endzeit,
+                                    const QString &meinGebot, const QString &status)
+{
+    return QStringList{feldBereinigt(auktionsNr), feldBereinigt(titel), feldBereinigt(endzeit),
+                       feldBereinigt(meinGebot), feldBereinigt(status)}
+        .join(FeldTrenner);
 }
 
 QString AuktionsSpeicher::cookie(int zeile) const
 {
-    return m_cookies.value(m_tabelle.zeile(zeile).satz);
+    const QByteArray gespeichert = m_cookies.value(m_tabelle.zeile(zeile).satz);
+    return gespeichert == KeinCookie ? QString() : alsText(gespeichert, m_cookiesUtf8);
 }
 
 void AuktionsSpeicher::setCookie(int zeile, const QString &cookie)
 {
     const int satz = m_tabelle.zeile(zeile).satz;
     if (satz < m_cookies.size())
-        m_cookies[satz] = cookie;
+        m_cookies[satz] = alsBytes(ohneZeilenumbruch(cookie), m_cookiesUtf8);
 }

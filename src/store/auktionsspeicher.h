@@ -1,10 +1,12 @@
 #pragma once
 
 #include "auctionentry.h"
+#include "dateipaar.h"
 
+#include <QByteArrayList>
 #include <QObject>
+#include <QSet>
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -16,8 +18,9 @@ class Uhr;
 class QWidget;
 
 // The stored auction list: the auction file DataBas.dat (ordered by end time), the cookie
-// file DataBas.txc (one line per record) and the cookies in memory. Every rewrite replaces
-// a file in one atomic step.
+// file DataBas.txc (one line per record) and the cookies in memory. Both files change together
+// (DateiPaar). Lines are kept as the bytes they were read as, so every line the loader does not
+// understand, and every record not changed, goes back to the file byte for byte.
 class AuktionsSpeicher : public QObject
 {
     Q_OBJECT
@@ -25,8 +28,8 @@ public:
     AuktionsSpeicher(AuktionsTabelle &tabelle, const Datenordner &ordner, const Uhr &uhr, DebugLog &log,
                      Meldungen &meldungen, QObject *parent = nullptr);
 
-    // Rebuilds the list from the files. A damaged record stops the load there; the rows
-    // before it stay and the user is told the line.
+    // Rebuilds the list from the files. A damaged record is left out of the list (and stays in
+    // the file); the user is told its line once.
     void AuktionenLaden();
 
     // Adds the record line, or replaces the record with the same number, keeping the file
@@ -46,8 +49,13 @@ public:
     // Whether both lines are non-empty and line a ends strictly after line b.
     static bool EndetSpäter(const QString &a, const QString &b);
 
+    // A record line of the five fields; line breaks and "<S>" inside a field become blanks.
+    static QString Satzzeile(const QString &auktionsNr, const QString &titel, const QString &endzeit,
+                             const QString &meinGebot, const QString &status);
+
     // The cookie last received for the auction of row `zeile` (from 1).
     QString cookie(int zeile) const;
+    // Kept in memory only; line breaks become blanks, so that a cookie stays one line of the file.
     void setCookie(int zeile, const QString &cookie);
 
     bool Belegt = false;
@@ -62,21 +70,15 @@ Q_SIGNALS:
     void status(const QString &text);
 
 private:
-    struct Satzzeile
-    {
-        QString text;
-        int zeilenNr; // line number in the file, from 1
-    };
-
-    QString datPfad() const;
-    QString cookiePfad() const;
-    QList<Satzzeile> satzzeilenLesen(bool *gefunden) const;
-    QStringList cookieZeilenLesen() const;
-    QString gespeichertesCookie(int satz) const;
-    bool dateienSchreiben(const QStringList &auktionen, const QStringList &cookies, const QString &schritt);
     struct LadeStand; // what one load pass reads once: the time zone, the current time
-    std::optional<QString> ZeileAnfügen(const QString &zeile, int satz, const LadeStand &stand,
+    std::optional<QString> ZeileAnfügen(QByteArrayView zeile, int satz, const LadeStand &stand,
                                         QList<AuctionEntry> &zeilen) const;
+    bool cookiesBereit(const QString &schritt, int sätze);
+    bool cookiesLesen(int sätze);
+    void beschädigteMelden(const QStringList &meldungen, const QByteArrayList &zeilen);
+    bool dateienSchreiben(const QList<QByteArrayView> &auktionen, bool utf8, const QByteArrayList &cookies,
+                          const QString &schritt);
+    QByteArray gespeichertesCookie(int satz) const;
     void fehler(const QString &text);
 
     AuktionsTabelle &m_tabelle;
@@ -84,5 +86,14 @@ private:
     const Uhr &m_uhr;
     DebugLog &m_log;
     Meldungen &m_meldungen;
-    QStringList m_cookies; // record order; "" when none
+    DateiPaar m_paar;
+
+    // The cookie file as bytes: one line per record in record order ("" or "Leer" when none),
+    // then the lines it held beyond the last record, which are kept as they are.
+    QByteArrayList m_cookies;
+    QByteArrayList m_cookieRest;
+    bool m_cookiesUtf8 = false;
+    bool m_cookiesGelesen = false;
+    QString m_cookieFehler; // why the cookie file could not be read; rewrites wait until it can
+    QSet<QByteArray> m_gemeldet; // damaged lines the user has been told about
 };

@@ -42,7 +42,7 @@ QVariant AuktionsTabelle::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= anzahl())
         return {};
     if (role == Qt::DisplayRole)
-        return spaltenText(m_zeilen.at(index.row()), index.column());
+        return spaltenText(m_zeilen.at(index.row()), index.column()).left(SichtbareZeichen);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(spaltenAusrichtung(index.column()));
     return {};

@@ -43,8 +43,10 @@ void DebugLog::DebugKv(const QString &debugText)
 void DebugLog::inDateiSchreiben(const QString &zeile)
 {
     QFile datei(m_dateiPfad);
+    const QByteArray bytes = zuWindows1252(zeile + ZeilenEnde);
+    // Flushed here, so that a full disk shows at this line and not unnoticed when the file closes.
     const bool geschrieben = datei.open(QIODevice::WriteOnly | QIODevice::Append)
-        && datei.write(zuWindows1252(zeile + ZeilenEnde)) >= 0;
+        && datei.write(bytes) == bytes.size() && datei.flush();
     // A log file that cannot be written must not stop the caller; the window keeps the line.
     if (!geschrieben && !m_dateiFehlerGemeldet) {
         m_dateiFehlerGemeldet = true;

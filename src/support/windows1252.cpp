@@ -24,7 +24,7 @@ int byteFür(char16_t zeichen)
 }
 }
 
-QString ausWindows1252(const QByteArray &bytes)
+QString ausWindows1252(QByteArrayView bytes)
 {
     QString text(bytes.size(), Qt::Uninitialized);
     QChar *ziel = text.data();

@@ -6,6 +6,8 @@
 #include <QQueue>
 #include <QString>
 
+#include <functional>
+
 // Records every message box instead of showing it; questions take the next queued answer
 // (No when none is queued). With echt set, the real box is shown as well and gives the answer.
 class TestMeldungen : public Meldungen
@@ -21,6 +23,8 @@ public:
     void hinweis(QWidget *eltern, const QString &titel, const QString &text) override
     {
         boxen.append({Box::Hinweis, titel, text});
+        if (beimZeigen)
+            beimZeigen();
         if (echt)
             Meldungen::hinweis(eltern, titel, text);
     }
@@ -28,6 +32,8 @@ public:
     bool frage(QWidget *eltern, const QString &titel, const QString &text) override
     {
         boxen.append({Box::Frage, titel, text});
+        if (beimZeigen)
+            beimZeigen();
         if (echt)
             return Meldungen::frage(eltern, titel, text);
         return antworten.isEmpty() ? false : antworten.dequeue();
@@ -36,4 +42,6 @@ public:
     QList<Box> boxen;
     QQueue<bool> antworten;
     bool echt = false;
+    // Runs while a box is shown, to look at the state the program is in then.
+    std::function<void()> beimZeigen;
 };

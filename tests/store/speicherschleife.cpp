@@ -1,5 +1,8 @@
-// Saves one auction over and over, alternating between two versions of it, until it is killed.
-// Writes a line to stdout after every finished save. Used by the crash-safety test.
+// Saves a record at the front of the list and removes it again, in turn, until it is killed:
+// before each step it gives the last auction a new cookie, so that both files change with
+// every step. Writes the number of every finished step to stdout. After the first step it
+// arms a timer that kills it at a random moment within the next few steps (seeded by the
+// caller). Used by the crash-safety test.
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
 #include "datenordner.h"
@@ -8,16 +11,31 @@
 #include "uhr.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 
+#include <csignal>
+#include <sys/time.h>
 #include <unistd.h>
+
+namespace {
+void töten(int)
+{
+    ::kill(::getpid(), SIGKILL);
+}
+}
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList argumente = app.arguments();
+    // ordner, Satzzeile vorne, Runde (seed)
     if (argumente.size() != 4)
         return 2;
     const Datenordner ordner(argumente.at(1));
+    const QString vorne = argumente.at(2);
+    const QString nummer = vorne.section(QStringLiteral("<S>"), 0, 0);
+    const QString runde = argumente.at(3);
     const Uhr uhr;
     DebugLog log(uhr, ordner.datei(QStringLiteral("fehlerM.txt")));
     log.setAusgabe(false);
@@ -25,11 +43,35 @@ int main(int argc, char **argv)
     AuktionsTabelle tabelle;
     AuktionsSpeicher speicher(tabelle, ordner, uhr, log, meldungen);
     speicher.AuktionenLaden();
-    for (long runde = 0; runde < 1000000; ++runde) {
-        if (!speicher.AuktionSpeichern(argumente.at(2 + runde % 2)))
+
+    QRandomGenerator zufall(runde.toUInt());
+    QElapsedTimer dauer;
+    dauer.start();
+    for (long schritt = 1; schritt < 1000000; ++schritt) {
+        const int letzte = tabelle.anzahl();
+        speicher.setCookie(letzte, QStringLiteral("c%1; r%2s%3").arg(tabelle.zeile(letzte).AuktionsNr, runde).arg(schritt));
+        if (schritt % 2) {
+            if (!speicher.AuktionSpeichern(vorne))
+                return 1;
+        } else {
+            speicher.AuktionenEntfernen(nummer + QStringLiteral("<S>"));
+        }
+        speicher.AuktionenLaden();
+        const QByteArray fertig = QByteArray::number(qlonglong(schritt)) + '\n';
+        if (::write(STDOUT_FILENO, fertig.constData(), size_t(fertig.size())) != fertig.size())
             return 1;
-        if (::write(STDOUT_FILENO, "+\n", 2) != 2)
-            return 1;
+        if (schritt == 1) {
+            const qint64 mikro = qMax<qint64>(1, dauer.nsecsElapsed() / 1000);
+            std::signal(SIGALRM, töten);
+            itimerval zeit{};
+            zeit.it_value.tv_sec = 0;
+            zeit.it_value.tv_usec = static_cast<suseconds_t>(1 + zufall.bounded(3 * mikro));
+            while (zeit.it_value.tv_usec >= 1000000) {
+                ++zeit.it_value.tv_sec;
+                zeit.it_value.tv_usec -= 1000000;
+            }
+            ::setitimer(ITIMER_REAL, &zeit, nullptr);
+        }
     }
     return 0;
 }

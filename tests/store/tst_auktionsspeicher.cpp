@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <ctime>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -53,9 +54,19 @@ private Q_SLOTS:
 
     void cookies_savedFromMemory();
 
-    void damagedRecord_stopsLoadButLosesNothing_data();
-    void damagedRecord_stopsLoadButLosesNothing();
+    void damagedRecord_costsOnlyItself_data();
+    void damagedRecord_costsOnlyItself();
+    void badFiles_loseNothing_data();
+    void badFiles_loseNothing();
+    void utf8File_showsItsText();
+    void unreadableFile_isReportedAndNotOverwritten_data();
     void unreadableFile_isReportedAndNotOverwritten();
+    void fieldsCannotBreakTheFormat_data();
+    void fieldsCannotBreakTheFormat();
+    void rewriteKeepsModeAndLinks_data();
+    void rewriteKeepsModeAndLinks();
+    void newCookieFile_onlyForItsOwner();
+    void hugeField_listShowsItsStart();
     void foreignBytes_surviveSaveAndRemove();
     void hundredThousandRecords_load();
 };
@@ -294,9 +305,9 @@ void AuktionsSpeicherTest::save_keepsOrderAndCookies_data()
     const QByteArray n123 = "123<S>Andere<S>24.12.24 12:30:00<S><S>Manuell";
     QTest::newRow("123 does not replace 4123") << Datei << Cookies << n123 << QByteArrayList{"<SPR>", A, B, C, n123, D}
                                                << QByteArrayList{"sA=1; n=2", "Leer", "sC", "Leer", "sD"} << false;
-    QTest::newRow("blank and extra header lines are dropped")
+    QTest::newRow("blank and extra header lines are dropped, other text kept")
         << QByteArrayList{"<SPR>", A, "", "   ", "<SPR>", B, "<SPR>rest", C, D, ""} << Cookies << nSpät
-        << QByteArrayList{"<SPR>", A, B, C, D, nSpät} << QByteArrayList{"sA=1; n=2", "Leer", "sC", "sD", "Leer"}
+        << QByteArrayList{"<SPR>", A, B, "<SPR>rest", C, D, nSpät} << QByteArrayList{"sA=1; n=2", "Leer", "sC", "sD", "Leer"}
         << false;
     QTest::newRow("file without header line") << QByteArrayList{A, B} << QByteArrayList{"sA", "sB"} << n11
                                               << QByteArrayList{"<SPR>", A, n11, B}
@@ -527,7 +538,7 @@ void AuktionsSpeicherTest::cookies_savedFromMemory()
     QCOMPARE(u.txcBytes(), alsDatei({"Leer", "nonsession=\xC4\xD6\x80", "Leer", "Leer"}));
 }
 
-void AuktionsSpeicherTest::damagedRecord_stopsLoadButLosesNothing_data()
+void AuktionsSpeicherTest::damagedRecord_costsOnlyItself_data()
 {
     QTest::addColumn<QByteArray>("kaputt");
     QTest::addColumn<QString>("grund");
@@ -535,9 +546,10 @@ void AuktionsSpeicherTest::damagedRecord_stopsLoadButLosesNothing_data()
     QTest::newRow("end time no date") << QByteArray("777<S>Kaputt<S>31.02.24 12:00:00<S>5<S>Auto") << u"Endzeit"_s;
     QTest::newRow("end time a word") << QByteArray("777<S>Kaputt<S>bald<S>5<S>Auto") << u"Endzeit"_s;
     QTest::newRow("bid no amount") << QByteArray("777<S>Kaputt<S>24.12.24 11:00:00<S>zw\xF6lf<S>Auto") << u"Gebot"_s;
+    QTest::newRow("one field only") << QByteArray("777") << u"Endzeit"_s;
 }
 
-void AuktionsSpeicherTest::damagedRecord_stopsLoadButLosesNothing()
+void AuktionsSpeicherTest::damagedRecord_costsOnlyItself()
 {
     QFETCH(QByteArray, kaputt);
     QFETCH(QString, grund);
@@ -548,59 +560,343 @@ void AuktionsSpeicherTest::damagedRecord_stopsLoadButLosesNothing()
     QVERIFY(dateiSchreiben(u.dat(), alsDatei(datei)));
     QVERIFY(dateiSchreiben(u.txc(), alsDatei(cookies)));
     QSignalSpy status(&u.speicher, &AuktionsSpeicher::status);
+    // While the box waits for the user, the list is loaded and free for the monitor and saves.
+    bool freiBeimZeigen = false;
+    u.meldungen.beimZeigen = [&] {
+        freiBeimZeigen = !u.speicher.Belegt && !u.speicher.LadenAktiv && u.tabelle.anzahl() == 4;
+    };
 
     u.speicher.AuktionenLaden();
-    QCOMPARE(u.tabelle.anzahl(), 1);
-    QCOMPARE(u.tabelle.zeile(1).AuktionsNr, u"100"_s);
+    QVERIFY(freiBeimZeigen);
+    // Every other auction is in the list, each with its own cookie.
+    QCOMPARE(u.tabelle.anzahl(), 4);
+    const QStringList nummern{u"100"_s, u"200"_s, u"4123"_s, u"300"_s};
+    const QStringList eigene{u"sA"_s, u"sB"_s, u"sC"_s, u"sD"_s};
+    for (int zeile = 1; zeile <= 4; ++zeile) {
+        QCOMPARE(u.tabelle.zeile(zeile).AuktionsNr, nummern.at(zeile - 1));
+        QCOMPARE(u.speicher.cookie(zeile), eigene.at(zeile - 1));
+    }
     QVERIFY(!u.speicher.Belegt);
     QVERIFY(!u.speicher.LadenAktiv);
     QVERIFY(u.speicher.ListeNeu);
-    // The user learns the line (the fourth of the file) and the reason.
+    // The user is told once, in a message box, which line (the fourth of the file) is damaged
+    // and that its auction is not watched; the status label and the log say it too.
+    QCOMPARE(u.meldungen.boxen.size(), 1);
+    const TestMeldungen::Box box = u.meldungen.boxen.at(0);
+    QCOMPARE(box.titel, u"Palvaro: Fehler"_s);
+    QVERIFY2(box.text.contains(u"Zeile 4"_s) && box.text.contains(grund) && box.text.contains(u"nicht überwacht"_s),
+             qPrintable(box.text));
     QCOMPARE(status.count(), 1);
-    const QString meldung = status.at(0).at(0).toString();
-    QVERIFY2(meldung.contains(u"Zeile 4"_s) && meldung.contains(grund), qPrintable(meldung));
-    QVERIFY2(u.log.text().contains(meldung), qPrintable(u.log.text()));
+    QVERIFY(status.at(0).at(0).toString().contains(u"Zeile 4"_s));
+    QVERIFY2(u.log.text().contains(u"Zeile 4"_s), qPrintable(u.log.text()));
 
-    // A save keeps every record and every cookie, also those after the damaged record.
+    // A save keeps the damaged line byte for byte, and every cookie with its record.
     const QByteArray neu = "500<S>Neu<S>24.12.24 12:30:00<S>3<S>Auto";
     QCOMPARE(u.speicher.AuktionSpeichern(text(neu)), std::optional(false));
     QCOMPARE(u.datBytes(), alsDatei({"<SPR>", A, kaputt, B, C, neu, D}));
     QCOMPARE(u.txcBytes(), alsDatei({"sA", "sK", "sB", "sC", "Leer", "sD"}));
 
-    // So does a removal, after the reload the caller makes.
+    // So does a removal, after the reload the caller makes; the reload tells nobody again.
     u.speicher.AuktionenLaden();
+    QCOMPARE(u.meldungen.boxen.size(), 1);
     u.speicher.AuktionenEntfernen(u"500<S>"_s);
     QCOMPARE(u.datBytes(), alsDatei({"<SPR>", A, kaputt, B, C, D}));
     QCOMPARE(u.txcBytes(), alsDatei({"sA", "sK", "sB", "sC", "sD"}));
 
     // And the cookies written at shutdown.
     u.speicher.AuktionenLaden();
+    u.speicher.setCookie(4, u"sD=neu"_s);
     u.speicher.CookiesSpeichern();
-    QCOMPARE(u.txcBytes(), alsDatei({"sA", "sK", "sB", "sC", "sD"}));
+    QCOMPARE(u.txcBytes(), alsDatei({"sA", "sK", "sB", "sC", "sD=neu"}));
 
-    // Removing the damaged record itself works and lets the whole list load.
+    // Removing the damaged record itself works.
     u.speicher.AuktionenEntfernen(u"777<S>"_s);
     u.speicher.AuktionenLaden();
     QCOMPARE(u.tabelle.anzahl(), 4);
-    QCOMPARE(u.speicher.cookie(4), u"sD"_s);
+    QCOMPARE(u.speicher.cookie(4), u"sD=neu"_s);
+    QCOMPARE(u.txcBytes(), alsDatei({"sA", "sB", "sC", "sD=neu"}));
+}
+
+void AuktionsSpeicherTest::badFiles_loseNothing_data()
+{
+    QTest::addColumn<QByteArray>("dat");
+    QTest::addColumn<QByteArray>("txc");
+    QTest::addColumn<QStringList>("meldung"); // parts of the one message box; none when empty
+    QTest::addColumn<QStringList>("nummern");  // the rows shown
+    QTest::addColumn<QByteArray>("datDanach"); // after a save of N and a removal of A
+    QTest::addColumn<QByteArray>("txcDanach");
+
+    const QByteArray N = "500<S>Neu<S>24.12.24 12:30:00<S>3<S>Auto";
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray U = "210<S>Ger\xC3\xA4t<S>24.12.24 12:00:00<S><S>Manuell";
+    const QByteArray kaputt = "777<S>Kaputt<S>bald<S>5<S>Auto";
+    const QStringList keine;
+
+    QTest::newRow("CR line ends") << "<SPR>\r" + A + "\r" + B + "\r" << QByteArray("sA\rsB\r") << keine
+                                  << QStringList{u"100"_s, u"200"_s} << alsDatei({"<SPR>", B, N})
+                                  << alsDatei({"sB", "Leer"});
+    QTest::newRow("mixed line ends") << "<SPR>\n" + A + "\r\n" + B + "\r" + C + "\n\r" + D
+                                     << QByteArray("sA\r\nsB\nsC\rsD") << keine
+                                     << QStringList{u"100"_s, u"200"_s, u"4123"_s, u"300"_s}
+                                     << alsDatei({"<SPR>", B, C, N, D}) << alsDatei({"sB", "sC", "Leer", "sD"});
+    QTest::newRow("UTF-8 byte-order mark") << bom + alsDatei({"<SPR>", A, U}) << bom + alsDatei({"sA", "sU"}) << keine
+                                           << QStringList{u"100"_s, u"210"_s} << bom + alsDatei({"<SPR>", U, N})
+                                           << bom + alsDatei({"sU", "Leer"});
+    QTest::newRow("byte-order mark only") << bom << QByteArray() << keine << QStringList()
+                                          << bom + alsDatei({"<SPR>", N}) << alsDatei({"Leer"});
+    QTest::newRow("empty file") << QByteArray() << QByteArray() << keine << QStringList() << alsDatei({"<SPR>", N})
+                                << alsDatei({"Leer"});
+    QTest::newRow("no header line") << alsDatei({A, B}) << alsDatei({"sA", "sB"}) << keine
+                                    << QStringList{u"100"_s, u"200"_s} << alsDatei({"<SPR>", B, N})
+                                    << alsDatei({"sB", "Leer"});
+    QTest::newRow("damaged record") << alsDatei({"<SPR>", A, kaputt, B}) << alsDatei({"sA", "sK", "sB"})
+                                    << QStringList{u"Zeile 3"_s, u"bald"_s, u"nicht überwacht"_s}
+                                    << QStringList{u"100"_s, u"200"_s} << alsDatei({"<SPR>", kaputt, B, N})
+                                    << alsDatei({"sK", "sB", "Leer"});
+    QTest::newRow("two damaged records, one box")
+        << alsDatei({"<SPR>", kaputt, A, "888<S>x<S>24.12.24 11:00:00<S>viel<S>Auto", B}) << QByteArray()
+        << QStringList{u"Zeile 2"_s, u"Zeile 4"_s, u"viel"_s} << QStringList{u"100"_s, u"200"_s}
+        << alsDatei({"<SPR>", kaputt, "888<S>x<S>24.12.24 11:00:00<S>viel<S>Auto", B, N})
+        << alsDatei({"Leer", "Leer", "Leer", "Leer"});
+    QTest::newRow("text behind a header line") << alsDatei({"<SPR>", A, "<SPR>x<S>y", B}) << alsDatei({"sA", "sB"})
+                                               << keine << QStringList{u"100"_s, u"200"_s}
+                                               << alsDatei({"<SPR>", "<SPR>x<S>y", B, N}) << alsDatei({"sB", "Leer"});
+    QTest::newRow("blank and tab lines") << alsDatei({"<SPR>", "\t", A, " \t ", B}) << alsDatei({"sA", "sB"}) << keine
+                                         << QStringList{u"100"_s, u"200"_s} << alsDatei({"<SPR>", B, N})
+                                         << alsDatei({"sB", "Leer"});
+    QTest::newRow("cookie file longer than the records")
+        << alsDatei({"<SPR>", A, B}) << alsDatei({"sA", "sB", "alt1", "", "alt2"}) << keine
+        << QStringList{u"100"_s, u"200"_s} << alsDatei({"<SPR>", B, N}) << alsDatei({"sB", "Leer", "alt1", "", "alt2"});
+    QTest::newRow("cookie file only") << QByteArray() << alsDatei({"alt1", "alt2"}) << keine << QStringList()
+                                      << alsDatei({"<SPR>", N}) << alsDatei({"Leer", "alt1", "alt2"});
+    const QByteArray steuer("150<S>a\0b\x01\x7F<S>24.12.24 11:00:00<S><S>Auto", 41);
+    QTest::newRow("zero and control bytes") << alsDatei({"<SPR>", A, steuer}) << alsDatei({"sA", QByteArray("s\0t", 3)})
+                                            << keine << QStringList{u"100"_s, u"150"_s} << alsDatei({"<SPR>", steuer, N})
+                                            << alsDatei({QByteArray("s\0t", 3), "Leer"});
+}
+
+void AuktionsSpeicherTest::badFiles_loseNothing()
+{
+    QFETCH(QByteArray, dat);
+    QFETCH(QByteArray, txc);
+    QFETCH(QStringList, meldung);
+    QFETCH(QStringList, nummern);
+    QFETCH(QByteArray, datDanach);
+    QFETCH(QByteArray, txcDanach);
+
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), dat));
+    if (!txc.isEmpty())
+        QVERIFY(dateiSchreiben(u.txc(), txc));
+    u.speicher.AuktionenLaden();
+
+    QCOMPARE(u.meldungen.boxen.size(), meldung.isEmpty() ? 0 : 1);
+    for (const QString &teil : meldung)
+        QVERIFY2(u.meldungen.boxen.at(0).text.contains(teil), qPrintable(u.meldungen.boxen.at(0).text));
+    QStringList gezeigt;
+    for (int zeile = 1; zeile <= u.tabelle.anzahl(); ++zeile)
+        gezeigt << u.tabelle.zeile(zeile).AuktionsNr;
+    QCOMPARE(gezeigt, nummern);
+
+    QVERIFY(u.speicher.AuktionSpeichern(u"500<S>Neu<S>24.12.24 12:30:00<S>3<S>Auto"_s).has_value());
+    u.speicher.AuktionenLaden();
+    u.speicher.AuktionenEntfernen(u"100<S>"_s);
+    QCOMPARE(u.datBytes(), datDanach);
+    QCOMPARE(u.txcBytes(), txcDanach);
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.meldungen.boxen.size(), meldung.isEmpty() ? 0 : 1);
+}
+
+void AuktionsSpeicherTest::utf8File_showsItsText()
+{
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), "\xEF\xBB\xBF<SPR>\r\n210<S>Ger\xC3\xA4t \xE2\x82\xAC<S>24.12.24 12:00:00<S><S>Manuell\r\n"));
+    QVERIFY(dateiSchreiben(u.txc(), "\xEF\xBB\xBFs=\xC3\xBC\r\n"));
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 1);
+    QCOMPARE(u.tabelle.zeile(1).Titel, u"Gerät €"_s);
+    QCOMPARE(u.speicher.cookie(1), u"s=ü"_s);
+    // A new record is written in the file's own encoding.
+    u.speicher.setCookie(1, u"s=ö"_s);
+    QVERIFY(u.speicher.AuktionSpeichern(u"5<S>Öl<S>24.12.24 13:00:00<S><S>Auto"_s).has_value());
+    QCOMPARE(u.datBytes(), "\xEF\xBB\xBF" + alsDatei({"<SPR>", "210<S>Ger\xC3\xA4t \xE2\x82\xAC<S>24.12.24 12:00:00<S><S>Manuell",
+                                                     "5<S>\xC3\x96l<S>24.12.24 13:00:00<S><S>Auto"}));
+    QCOMPARE(u.txcBytes(), "\xEF\xBB\xBF" + alsDatei({"s=\xC3\xB6", "Leer"}));
+}
+
+void AuktionsSpeicherTest::unreadableFile_isReportedAndNotOverwritten_data()
+{
+    QTest::addColumn<QString>("datei");
+    QTest::addColumn<int>("zeilen"); // rows shown
+    QTest::newRow("auction file") << u"DataBas.dat"_s << 0;
+    QTest::newRow("cookie file") << u"DataBas.txc"_s << 4;
 }
 
 void AuktionsSpeicherTest::unreadableFile_isReportedAndNotOverwritten()
 {
+    QFETCH(QString, datei);
+    QFETCH(int, zeilen);
+
     SpeicherUmgebung u;
-    // A folder in place of the auction file cannot be read, also not by root.
-    QVERIFY(QDir().mkpath(u.dat()));
-    QVERIFY(dateiSchreiben(u.dat() + u"/drin"_s, "x"));
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei(Datei)));
+    QVERIFY(dateiSchreiben(u.txc(), alsDatei(Cookies)));
+    // A folder in place of the file cannot be read, also not by root.
+    const QString pfad = u.ordner.datei(datei);
+    QVERIFY(QFile::remove(pfad));
+    QVERIFY(QDir().mkpath(pfad));
+    QVERIFY(dateiSchreiben(pfad + u"/drin"_s, "x"));
+    const QByteArray datVorher = u.datBytes();
+    const QByteArray txcVorher = u.txcBytes();
     QSignalSpy status(&u.speicher, &AuktionsSpeicher::status);
+
     u.speicher.AuktionenLaden();
-    QCOMPARE(u.tabelle.anzahl(), 0);
+    QCOMPARE(u.tabelle.anzahl(), zeilen);
     QCOMPARE(status.count(), 1);
+    QVERIFY2(status.at(0).at(0).toString().contains(datei + u" nicht lesbar"_s), qPrintable(status.at(0).at(0).toString()));
     QVERIFY(!u.speicher.Belegt);
 
-    QCOMPARE(u.speicher.AuktionSpeichern(text(A)), std::nullopt);
-    QVERIFY(QFileInfo(u.dat()).isDir());
-    QCOMPARE(dateiBytes(u.dat() + u"/drin"_s), QByteArray("x"));
+    // No rewrite replaces it: not a save, not a removal, not the cookies at shutdown.
+    if (zeilen > 0)
+        u.speicher.setCookie(1, u"neu"_s);
+    QCOMPARE(u.speicher.AuktionSpeichern(u"500<S>Neu<S>24.12.24 12:30:00<S>3<S>Auto"_s), std::nullopt);
+    u.speicher.AuktionenEntfernen(u"100<S>"_s);
+    u.speicher.CookiesSpeichern();
+    QVERIFY(QFileInfo(pfad).isDir());
+    QCOMPARE(dateiBytes(pfad + u"/drin"_s), QByteArray("x"));
+    QCOMPARE(u.datBytes(), datVorher);
+    QCOMPARE(u.txcBytes(), txcVorher);
+    QVERIFY(status.count() >= 3);
+    QVERIFY(status.last().at(0).toString().contains(u"nicht"_s));
     QVERIFY(!u.speicher.Belegt);
+
+    // Once it can be read again, saving works and keeps it.
+    QVERIFY(QDir(pfad).removeRecursively());
+    QVERIFY(dateiSchreiben(pfad, datei.endsWith(u"txc"_s) ? alsDatei(Cookies) : alsDatei(Datei)));
+    QCOMPARE(u.speicher.AuktionSpeichern(u"500<S>Neu<S>24.12.24 12:30:00<S>3<S>Auto"_s), std::optional(false));
+    QCOMPARE(u.txcBytes(), alsDatei({"sA=1; n=2", "Leer", "sC", "Leer", "sD"}));
+}
+
+void AuktionsSpeicherTest::fieldsCannotBreakTheFormat_data()
+{
+    QTest::addColumn<QString>("zeile");
+    QTest::addColumn<QByteArray>("gespeichert");
+    QTest::addColumn<int>("zeilen"); // rows after the reload: a bid that is no amount is a damaged record
+
+    QTest::newRow("line break in the title") << u"5<S>Zwei\r\nZeilen\rund\nmehr<S>24.12.24 13:00:00<S>1<S>Auto"_s
+                                             << QByteArray("5<S>Zwei  Zeilen und mehr<S>24.12.24 13:00:00<S>1<S>Auto") << 5;
+    QTest::newRow("separator in the title") << u"5<S>A<S>B<S>C<S>24.12.24 13:00:00<S>1<S>Auto"_s
+                                            << QByteArray("5<S>A B C<S>24.12.24 13:00:00<S>1<S>Auto") << 5;
+    QTest::newRow("line break in the bid") << u"5<S>T<S>24.12.24 13:00:00<S>1\n2<S>Auto"_s
+                                           << QByteArray("5<S>T<S>24.12.24 13:00:00<S>1 2<S>Auto") << 4;
+    QTest::newRow("fields built one by one")
+        << AuktionsSpeicher::Satzzeile(u"5"_s, u"a<S>b\r\nc"_s, u"24.12.24 13:00:00"_s, u"1<S>5"_s, u"Auto\n"_s)
+        << QByteArray("5<S>a b  c<S>24.12.24 13:00:00<S>1 5<S>Auto ") << 4;
+}
+
+void AuktionsSpeicherTest::fieldsCannotBreakTheFormat()
+{
+    QFETCH(QString, zeile);
+    QFETCH(QByteArray, gespeichert);
+    QFETCH(int, zeilen);
+
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei(Datei)));
+    QVERIFY(dateiSchreiben(u.txc(), alsDatei(Cookies)));
+    u.speicher.AuktionenLaden();
+    // A cookie with line breaks stays one line of the cookie file.
+    u.speicher.setCookie(1, u"a=1\r\nb=2\nc=3\r"_s);
+    QCOMPARE(u.speicher.AuktionSpeichern(zeile), std::optional(false));
+    QCOMPARE(u.datBytes(), alsDatei({"<SPR>", A, B, C, gespeichert, D}));
+    QCOMPARE(u.txcBytes(), alsDatei({"a=1  b=2 c=3 ", "Leer", "sC", "Leer", "sD"}));
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), zeilen);
+    QCOMPARE(u.tabelle.zeile(zeilen).AuktionsNr, u"300"_s);
+    QCOMPARE(u.speicher.cookie(zeilen), u"sD"_s);
+    QCOMPARE(u.speicher.cookie(1), u"a=1  b=2 c=3 "_s);
+}
+
+void AuktionsSpeicherTest::rewriteKeepsModeAndLinks_data()
+{
+    QTest::addColumn<bool>("verknüpft");
+    QTest::addColumn<int>("modusDat");
+    QTest::addColumn<int>("modusTxc");
+    QTest::newRow("plain files 0600 and 0640") << false << 0600 << 0640;
+    QTest::newRow("plain files 0644 and 0600") << false << 0644 << 0600;
+    QTest::newRow("links to files elsewhere") << true << 0640 << 0600;
+}
+
+void AuktionsSpeicherTest::rewriteKeepsModeAndLinks()
+{
+    QFETCH(bool, verknüpft);
+    QFETCH(int, modusDat);
+    QFETCH(int, modusTxc);
+
+    SpeicherUmgebung u;
+    QTemporaryDir anderswo;
+    QVERIFY(anderswo.isValid());
+    const QString dat = verknüpft ? anderswo.filePath(u"auktionen.dat"_s) : u.dat();
+    const QString txc = verknüpft ? anderswo.filePath(u"cookies.txc"_s) : u.txc();
+    QVERIFY(dateiSchreiben(dat, alsDatei(Datei)));
+    QVERIFY(dateiSchreiben(txc, alsDatei(Cookies)));
+    if (verknüpft) {
+        QVERIFY(QFile::link(dat, u.dat()));
+        QVERIFY(QFile::link(txc, u.txc()));
+    }
+    QVERIFY(::chmod(QFile::encodeName(dat).constData(), mode_t(modusDat)) == 0);
+    QVERIFY(::chmod(QFile::encodeName(txc).constData(), mode_t(modusTxc)) == 0);
+
+    const auto modus = [](const QString &pfad) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(pfad).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.speicher.AuktionSpeichern(u"500<S>Neu<S>24.12.24 12:30:00<S>3<S>Auto"_s), std::optional(false));
+    u.speicher.AuktionenLaden();
+    u.speicher.AuktionenEntfernen(u"100<S>"_s);
+    u.speicher.AuktionenLaden();
+    u.speicher.setCookie(1, u"neu"_s);
+    u.speicher.CookiesSpeichern();
+
+    QCOMPARE(dateiBytes(dat), alsDatei({"<SPR>", B, C, "500<S>Neu<S>24.12.24 12:30:00<S>3<S>Auto", D}));
+    QCOMPARE(dateiBytes(txc), alsDatei({"neu", "sC", "Leer", "sD"}));
+    QCOMPARE(modus(dat), modusDat);
+    QCOMPARE(modus(txc), modusTxc);
+    QCOMPARE(QFileInfo(u.dat()).isSymLink(), verknüpft);
+    QCOMPARE(QFileInfo(u.txc()).isSymLink(), verknüpft);
+    const QStringList reste = QDir(u.dir.path()).entryList({u"DataBas.*"_s}, QDir::Files | QDir::System);
+    QCOMPARE(reste, QStringList({u"DataBas.dat"_s, u"DataBas.txc"_s}));
+    QCOMPARE(QDir(anderswo.path()).entryList(QDir::Files).size(), verknüpft ? 2 : 0);
+}
+
+void AuktionsSpeicherTest::newCookieFile_onlyForItsOwner()
+{
+    SpeicherUmgebung u;
+    u.speicher.AuktionenLaden();
+    QVERIFY(u.speicher.AuktionSpeichern(text(A)).has_value());
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(u.txc()).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 0777), 0600);
+}
+
+void AuktionsSpeicherTest::hugeField_listShowsItsStart()
+{
+    SpeicherUmgebung u;
+    const QByteArray titel(3'000'000, 'x');
+    const QByteArray satz = "5<S>" + titel + "<S>24.12.24 13:00:00<S>1<S>" + QByteArray(5000, 'A');
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei({"<SPR>", A, satz})));
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 2);
+    QCOMPARE(u.tabelle.zeile(2).AuktionsNr, u"5"_s);
+    for (int spalte = 0; spalte < AuktionsTabelle::SpaltenAnzahl; ++spalte) {
+        const QString gezeigt = u.tabelle.data(u.tabelle.index(1, spalte)).toString();
+        QVERIFY(gezeigt.size() <= 1000);
+    }
+    QCOMPARE(u.tabelle.data(u.tabelle.index(1, AuktionsTabelle::Titel)).toString(), QString(1000, u'x'));
+    QCOMPARE(u.tabelle.data(u.tabelle.index(1, AuktionsTabelle::Status)).toString(), QString(1000, u'A'));
+    QCOMPARE(u.tabelle.data(u.tabelle.index(0, AuktionsTabelle::Titel)).toString(), u"Kamera"_s);
+    // The file keeps all of it.
+    QVERIFY(u.speicher.AuktionSpeichern(u"7<S>T<S>24.12.24 14:00:00<S><S>Auto"_s).has_value());
+    QCOMPARE(u.datBytes(), alsDatei({"<SPR>", A, satz, "7<S>T<S>24.12.24 14:00:00<S><S>Auto"}));
 }
 
 void AuktionsSpeicherTest::foreignBytes_surviveSaveAndRemove()
