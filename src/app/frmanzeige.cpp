@@ -129,15 +129,22 @@ void frmAnzeige::menüsAnlegen()
     Palvaro &p = m_palvaro;
     connect(AuktionLöschen_TM, &QAction::triggered, this, [this, &p] {
         p.speicher.AuktionEntfernenFrage(ListKlick, this);
+        p.abruf.Closer();
         p.speicher.AuktionenLaden();
     });
-    connect(Makiertelöschen_M, &QAction::triggered, this,
-            [this, &p] { p.löschen.markierte(ListKlick, markierteZeilen(), this); });
-    connect(BeendeteLöschen_TM, &QAction::triggered, this, [&p] { p.löschen.beendete(); });
+    connect(Makiertelöschen_M, &QAction::triggered, this, [this, &p] {
+        p.abruf.Closer();
+        p.löschen.markierte(ListKlick, markierteZeilen(), this);
+    });
+    connect(BeendeteLöschen_TM, &QAction::triggered, this, [&p] {
+        p.abruf.Closer();
+        p.löschen.beendete();
+    });
     connect(Beender_T, &QAction::triggered, &p, &Palvaro::Beenden);
     connect(BeendeteAuktionen_T, &QAction::triggered, this, [this, &p](bool an) {
         p.speicher.BeendeteAusblenden = !an;
         p.speicher.CookiesSpeichern();
+        p.abruf.Closer();
         p.speicher.AuktionenLaden();
         ListKlick = 0;
     });
@@ -146,6 +153,7 @@ void frmAnzeige::menüsAnlegen()
         p.einstellungen.schreiben(Einstellung::CondDown, an);
         if (!an) {
             p.speicher.CookiesSpeichern();
+            p.abruf.Closer();
             p.speicher.AuktionenLaden();
         }
     });

@@ -4,12 +4,14 @@
 #include "debugform.h"
 #include "fenster.h"
 #include "frmanzeige.h"
+#include "frmresource.h"
 #include "meldungen.h"
 #include "vaufbaufenster.h"
 
 #include <QDBusConnection>
 
 #include <QLabel>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -24,13 +26,17 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     , einwahl(log, QDBusConnection::systemBus())
     , echo(log)
     , vaufbau(verbindung, einwahl, echo, einstellungen, meldungen, uhr, log)
+    , abruf(uhr, log, tabelle, speicher, verbindung, einstellungen, löscher, monitor, ordner.temp())
     , tray(log)
     , anzeige(std::make_unique<frmAnzeige>(*this))
     , vaufbauFenster(std::make_unique<VAufbauFenster>(vaufbau, anzeige.get()))
+    , resource(std::make_unique<frmResource>(abruf))
 {
     // The account window's status line comes with the account window; until then the main
     // window's status label shows what the connection reports.
     connect(&vaufbau, &VAufbau::Statusweitergabe, anzeige->Status, &QLabel::setText);
+    connect(&abruf, &Abrufrotation::status, anzeige->Status, &QLabel::setText);
+    abruf.auswertung.CountdownAn = [this] { return anzeige->CountdownAn; };
 }
 
 Palvaro::~Palvaro() = default;
@@ -72,6 +78,9 @@ void Palvaro::Vorher(bool autoStart)
         FensterZentrieren(anzeige.get());
     }
     speicher.AuktionenLaden();
+    // The pool size "Sockel" is account data; until the account window reads it, the pool
+    // starts with its default.
+    abruf.Lader(8);
     if (verbindung.VerbindungsArt == Verbindungszustand::KeineGewählt) {
         verbindung.VerbindungHinweis = 1;
         verbindungsFensterZeigen();
@@ -92,6 +101,7 @@ void Palvaro::verbindungsFensterZeigen()
 
 void Palvaro::aufräumen()
 {
+    abruf.Closer();
     speicher.CookiesSpeichern();
     tray.ImTray = false;
     tray.TrayDelete();
@@ -130,7 +140,12 @@ void Palvaro::nachVorneHolen()
 
 DebugForm &Palvaro::debugForm()
 {
-    if (!m_debugForm)
+    if (!m_debugForm) {
         m_debugForm = std::make_unique<DebugForm>(log, einstellungen);
+        connect(m_debugForm->ComReTaste, &QPushButton::clicked, resource.get(), [this] {
+            resource->show();
+            resource->raise();
+        });
+    }
     return *m_debugForm;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "abrufrotation.h"
 #include "auktionenloeschen.h"
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
@@ -8,6 +9,7 @@
 #include "debuglog.h"
 #include "einstellungen.h"
 #include "icmpecho.h"
+#include "loescher.h"
 #include "monitorwerte.h"
 #include "networkmanagereinwahl.h"
 #include "vaufbau.h"
@@ -21,6 +23,7 @@ class DebugForm;
 class Meldungen;
 class Uhr;
 class VAufbauFenster;
+class frmResource;
 class frmAnzeige;
 
 // Owns every window and service of the program; the windows reach each other through it.
@@ -69,9 +72,12 @@ public:
     IcmpEcho echo;
     VAufbau vaufbau;
     Monitorwerte monitor;
+    Löscher löscher;
+    Abrufrotation abruf;
     Benachrichtigungssymbol tray;
     std::unique_ptr<frmAnzeige> anzeige;
     std::unique_ptr<VAufbauFenster> vaufbauFenster;
+    std::unique_ptr<frmResource> resource;
 
 Q_SIGNALS:
     // The program has saved what it keeps and wants the process to end.

@@ -16,5 +16,7 @@ struct AuctionEntry
     QString Status;
     Zustand zustand = Zustand::Keiner;
     QDateTime EndzeitDatum;
+    bool Sofortkauf = false; // a buy-it-now listing, read from the item page
+    double HBPreis = 0;      // price last seen while the account was the high bidder; 0 = never
     int satz = 0;       // index of the auction's record in the auction file, from 0
 };
