@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package that building, running and testing Palvaro needs.
+# Installs every Debian 12 package that building, running and testing Palvaro needs. Asks apt
+# only when one of them is missing, so the start and test commands can call it every time.
 set -euo pipefail
 pakete=(
     build-essential cmake ninja-build ccache
@@ -10,8 +11,15 @@ pakete=(
     at-spi2-core python3-pyatspi
     dbus python3-dbusmock
 )
+installiert=$(dpkg-query -W -f='${Package} ${Status}\n' "${pakete[@]}" 2>/dev/null || true)
+fehlend=()
+for paket in "${pakete[@]}"; do
+    grep -qx "$paket install ok installed" <<<"$installiert" || fehlend+=("$paket")
+done
+[ ${#fehlend[@]} -eq 0 ] && exit 0
+echo "Installiere: ${fehlend[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update
-$sudo apt-get install -y --no-install-recommends "${pakete[@]}"
+$sudo apt-get install -y --no-install-recommends "${fehlend[@]}"

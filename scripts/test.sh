@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test headless: first the fuzz targets' seed corpora under the
+# Installs the packages, builds and runs every test headless: first the fuzz targets' seed corpora under the
 # sanitizers, then the tests of the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/pakete-installieren.sh
 scripts/bauen.sh
 scripts/fuzz-bauen.sh
 export QT_QPA_PLATFORM=offscreen

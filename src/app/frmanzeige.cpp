@@ -10,6 +10,8 @@
 #include "meldungen.h"
 #include "palvaro.h"
 #include "programmsymbol.h"
+#include "reggist.h"
+#include "statuslabel.h"
 #include "texthelfer.h"
 #include "uhr.h"
 
@@ -19,8 +21,13 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QTreeView>
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -31,17 +38,31 @@ constexpr double EntwurfHöhe = 4320;
 
 const QList<double> SpaltenBreiten = {1270, 3000, 1660, 1290, 1160, 860};
 const QList<double> SpaltenAnteile = {0.05, 0.75, 0.05, 0.05, 0.05, 0.05};
+// The longest texts each column shows, which must fit whole at the start; "Titel" takes the rest.
+const QStringList SpaltenMuster = {u"123456789012"_s, QString(), u"15.12.26 08:34:25"_s, u"1234,50  G. 012"_s,
+                                   u"1234,50"_s, u"Manuell"_s};
+constexpr int TitelSpalte = 1;
 
-QLabel *statusLabel(QWidget *eltern)
+// The widths above are twips of a small Windows font. The desktop's font differs, so the window
+// keeps their proportions at the scale where every column fits its longest text and caption in
+// the font in use, and never below the screen's own scale.
+double pixelJeTwip(const QTreeView *liste)
 {
-    auto *label = new QLabel(eltern);
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setAlignment(Qt::AlignCenter);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    QFont schrift(u"Times New Roman"_s);
-    schrift.setPointSizeF(9.75);
-    label->setFont(schrift);
-    return label;
+    double faktor = 1 / PixelZuTwips(1);
+    for (qsizetype i = 0; i < SpaltenMuster.size(); ++i) {
+        if (SpaltenMuster.at(i).isEmpty())
+            continue;
+        QStyleOptionViewItem zelle;
+        zelle.initFrom(liste);
+        zelle.font = liste->font();
+        zelle.fontMetrics = liste->fontMetrics();
+        zelle.features = QStyleOptionViewItem::HasDisplay;
+        zelle.text = SpaltenMuster.at(i);
+        const int inhalt = liste->style()->sizeFromContents(QStyle::CT_ItemViewItem, &zelle, QSize(), liste).width();
+        const int kopf = liste->header()->sectionSizeHint(static_cast<int>(i));
+        faktor = std::max(faktor, (std::max(inhalt, kopf) + 1) / SpaltenBreiten.at(i));
+    }
+    return faktor;
 }
 
 QAction *schalter(QMenu *menü, const QString &text)
@@ -58,9 +79,6 @@ frmAnzeige::frmAnzeige(Palvaro &palvaro)
 {
     setWindowTitle(u" Ombrix Palvaro 2.2"_s);
     setWindowIcon(Programmsymbol());
-    QFont schrift(u"MS Sans Serif"_s);
-    schrift.setPointSizeF(9.75);
-    setFont(schrift);
     setCentralWidget(m_fläche);
 
     LöscheAuktion = new QPushButton(u"&Lösche Auktion"_s, m_fläche);
@@ -73,9 +91,9 @@ frmAnzeige::frmAnzeige(Palvaro &palvaro)
     AuktionAN->setSelectionBehavior(QAbstractItemView::SelectRows);
     AuktionAN->setEditTriggers(QAbstractItemView::NoEditTriggers);
     AuktionAN->header()->setStretchLastSection(false);
-    Status = statusLabel(m_fläche);
-    BeobachteteC = statusLabel(m_fläche);
-    LabelTime = statusLabel(m_fläche);
+    Status = new Statuslabel(m_fläche);
+    BeobachteteC = new Statuslabel(m_fläche);
+    LabelTime = new Statuslabel(m_fläche);
     m_steuerelemente = {LöscheAuktion, AuktionAN, Status, BeobachteteC, LabelTime};
 
     menüsAnlegen();
@@ -158,8 +176,20 @@ void frmAnzeige::menüsAnlegen()
         }
     });
     connect(Verbindungseinstellung_M, &QAction::triggered, &p, &Palvaro::verbindungsFensterZeigen);
-    connect(MitWindowsStarten, &QAction::triggered, this,
-            [&p](bool an) { p.einstellungen.schreiben(Einstellung::AutoStart, an); });
+    connect(MitWindowsStarten, &QAction::triggered, this, [this, &p](bool an) {
+        const QString name = u"Ombrix_Palvaro"_s;
+        QString fehler;
+        if (!(an ? AutostartEin(name, QCoreApplication::applicationFilePath(), &fehler) : AutostartAus(name, &fehler))) {
+            const QString text = (an ? u"Der Autostart-Eintrag %1 kann nicht angelegt werden: %2"_s
+                                     : u"Der Autostart-Eintrag %1 kann nicht entfernt werden: %2"_s)
+                                     .arg(AutostartDatei(name), fehler);
+            p.log.DebugKv(text);
+            p.meldungen.hinweis(this, u"Fehler"_s, text);
+            an = !an;
+            MitWindowsStarten->setChecked(an);
+        }
+        p.einstellungen.schreiben(Einstellung::AutoStart, an);
+    });
     connect(SofortNachricht_M2, &QAction::triggered, this, [this] { SofortNachrichtSub(); });
     connect(InfoEndetbald, &QAction::triggered, this, [this, &p](bool an) {
         InfoEndetBaldAn = an;
@@ -244,25 +274,40 @@ void frmAnzeige::FormFest()
         A{1, 1 / 3.0, 0, 1 / 3.0},
         A{1, 1 / 1.5, 0, 1 / 3.0},
     };
-    m_layout.FormFest(EntwurfBreite, EntwurfHöhe, rechtecke, anteile, SpaltenBreiten, SpaltenAnteile);
-    m_fläche->setMinimumSize(TwipsZuPixel(EntwurfBreite / 2), TwipsZuPixel(EntwurfHöhe / 2));
-    resize(TwipsZuPixel(EntwurfBreite), TwipsZuPixel(EntwurfHöhe) + menuBar()->sizeHint().height());
+    m_pixelJeTwip = pixelJeTwip(AuktionAN);
+    QList<double> spalten = SpaltenBreiten;
+    const double listenBreite = rechtecke.at(m_steuerelemente.indexOf(AuktionAN)).width;
+    const double rand = (2 * AuktionAN->frameWidth()
+                         + AuktionAN->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                           AuktionAN->verticalScrollBar()))
+        / m_pixelJeTwip;
+    spalten[TitelSpalte] = listenBreite - rand;
+    for (qsizetype i = 0; i < spalten.size(); ++i)
+        if (i != TitelSpalte)
+            spalten[TitelSpalte] -= spalten.at(i);
+    m_layout.FormFest(EntwurfBreite, EntwurfHöhe, rechtecke, anteile, spalten, SpaltenAnteile);
+    m_fläche->setMinimumSize(pixel(EntwurfBreite / 2), pixel(EntwurfHöhe / 2));
+    resize(pixel(EntwurfBreite), pixel(EntwurfHöhe) + menuBar()->sizeHint().height());
     layoutAnwenden();
 }
 
 void frmAnzeige::layoutAnwenden()
 {
-    const double breite = PixelZuTwips(m_fläche->width());
-    const double höhe = PixelZuTwips(m_fläche->height());
+    const double breite = m_fläche->width() / m_pixelJeTwip;
+    const double höhe = m_fläche->height() / m_pixelJeTwip;
     const QList<FensterLayout::Rechteck> rechtecke = m_layout.steuerelemente(breite, höhe);
     for (qsizetype i = 0; i < rechtecke.size() && i < m_steuerelemente.size(); ++i) {
         const FensterLayout::Rechteck &r = rechtecke.at(i);
-        m_steuerelemente.at(i)->setGeometry(TwipsZuPixel(r.left), TwipsZuPixel(r.top), TwipsZuPixel(r.width),
-                                            TwipsZuPixel(r.height));
+        m_steuerelemente.at(i)->setGeometry(pixel(r.left), pixel(r.top), pixel(r.width), pixel(r.height));
     }
     const QList<double> spalten = m_layout.spalten(breite);
     for (qsizetype i = 0; i < spalten.size(); ++i)
-        AuktionAN->header()->resizeSection(static_cast<int>(i), TwipsZuPixel(spalten.at(i)));
+        AuktionAN->header()->resizeSection(static_cast<int>(i), pixel(spalten.at(i)));
+}
+
+int frmAnzeige::pixel(double twips) const
+{
+    return static_cast<int>(std::lround(twips * m_pixelJeTwip));
 }
 
 void frmAnzeige::resizeEvent(QResizeEvent *event)

@@ -89,11 +89,14 @@ protected:
 private:
     void menüsAnlegen();
     void layoutAnwenden();
+    // Twips of the layout in pixels at the scale of the font in use.
+    int pixel(double twips) const;
 
     Palvaro &m_palvaro;
     QWidget *m_fläche;
     QList<QWidget *> m_steuerelemente;
     FensterLayout m_layout;
+    double m_pixelJeTwip = 1.0 / 15;
     bool m_ohneFrage = false;
     bool m_infobereichFehltGemeldet = false;
 };

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -14,6 +16,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(Anwendungsname::Titel);
     // The program lives on in the notification area when its window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
+    const bool qtDeutsch = QtDeutschLaden();
 
     EinzelInstanz instanz(EinzelInstanz::nameFür(Anwendungsname::Titel));
     if (!instanz.übernehmen())
@@ -22,6 +25,8 @@ int main(int argc, char *argv[])
     const Uhr uhr;
     Meldungen meldungen;
     Palvaro palvaro(uhr, meldungen, Datenordner::wählen(QApplication::arguments()));
+    if (!qtDeutsch)
+        palvaro.log.DebugKv(u"Qt-Übersetzung qtbase_de fehlt: Knöpfe erscheinen englisch"_s);
     QObject::connect(&instanz, &EinzelInstanz::nachVorne, &palvaro, &Palvaro::nachVorneHolen);
     QObject::connect(&palvaro, &Palvaro::beendet, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     palvaro.starten(Palvaro::automatischGestartet(QApplication::arguments()));

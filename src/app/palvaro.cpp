@@ -6,6 +6,7 @@
 #include "frmanzeige.h"
 #include "frmresource.h"
 #include "meldungen.h"
+#include "reggist.h"
 #include "vaufbaufenster.h"
 
 #include <QDBusConnection>
@@ -52,6 +53,7 @@ bool Palvaro::automatischGestartet(QStringList argumente)
 
 void Palvaro::starten(bool autoStart)
 {
+    WindowsName = WindowsNameLesen();
     anzeige->FormFest();
     if (!autoStart)
         anzeige->show();

@@ -78,6 +78,8 @@ public:
     std::unique_ptr<frmAnzeige> anzeige;
     std::unique_ptr<VAufbauFenster> vaufbauFenster;
     std::unique_ptr<frmResource> resource;
+    // The system's product name, read at start.
+    QString WindowsName;
 
 Q_SIGNALS:
     // The program has saved what it keeps and wants the process to end.

@@ -3,12 +3,16 @@
 #include "palvarofixture.h"
 #include "testdateien.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -167,6 +171,26 @@ private Q_SLOTS:
         QCOMPARE(QFile::exists(f->datei(u"temp/Spr1.KvT"_s)), !ja);
         QVERIFY(QDir(f->datei(u"temp"_s)).exists());
         QCOMPARE(dateiBytes(f->datei(u"DataBas.txc"_s)), ja ? QByteArray("neu=2\r\n") : QByteArray("sitzung=1\r\n"));
+    }
+
+    void closeBox_asksWithGermanButtons()
+    {
+        QVERIFY(QtDeutschLaden());
+        f->palvaro->starten(false);
+        f->meldungen.echt = true;
+        QStringList knöpfe;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            for (const QAbstractButton *knopf : box->buttons())
+                knöpfe << knopf->text().remove(u'&');
+            box->button(QMessageBox::No)->click();
+        });
+        f->palvaro->anzeige->close();
+        knöpfe.sort();
+        QCOMPARE(knöpfe, (QStringList{u"Ja"_s, u"Nein"_s}));
+        QVERIFY(f->palvaro->anzeige->isVisible());
     }
 
     void beenden_endsWithoutAQuestion_fromMenuAndTray_data()

@@ -1,0 +1,156 @@
+#include "meldungen.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QList<QMessageBox *> offeneBoxen()
+{
+    QList<QMessageBox *> boxen;
+    for (QWidget *fenster : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(fenster); box && box->isVisible())
+            boxen.append(box);
+    return boxen;
+}
+
+// Runs schritt inside the event loop of the message box that opens next.
+void imNächstenFenster(std::function<void()> schritt)
+{
+    QTimer::singleShot(0, qApp, std::move(schritt));
+}
+
+void alleSchließen()
+{
+    for (QMessageBox *box : offeneBoxen())
+        box->done(0);
+}
+
+QStringList beschriftungen(const QMessageBox *box)
+{
+    QStringList texte;
+    for (const QAbstractButton *knopf : box->buttons())
+        texte << knopf->text().remove(u'&');
+    texte.sort();
+    return texte;
+}
+}
+
+// Real message boxes: German buttons, and no second copy of a box that is showing.
+class TestMeldungen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(QtDeutschLaden());
+    }
+
+    void buttons_areGerman_data()
+    {
+        QTest::addColumn<bool>("frage");
+        QTest::addColumn<QStringList>("erwartet");
+        QTest::newRow("message") << false << QStringList{u"OK"_s};
+        QTest::newRow("question") << true << QStringList{u"Ja"_s, u"Nein"_s};
+    }
+
+    void buttons_areGerman()
+    {
+        QFETCH(bool, frage);
+        QFETCH(QStringList, erwartet);
+        Meldungen meldungen;
+        QStringList gesehen;
+        imNächstenFenster([&] {
+            const QList<QMessageBox *> boxen = offeneBoxen();
+            if (!boxen.isEmpty())
+                gesehen = beschriftungen(boxen.first());
+            alleSchließen();
+        });
+        if (frage)
+            meldungen.frage(nullptr, u"Frage"_s, u"Wirklich?"_s);
+        else
+            meldungen.hinweis(nullptr, u"Hinweis"_s, u"Erledigt."_s);
+        QCOMPARE(gesehen, erwartet);
+    }
+
+    void repeatWhileShowing_opensNoSecondCopy_data()
+    {
+        QTest::addColumn<bool>("zweiteIstFrage");
+        QTest::addColumn<QString>("titel");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("gleichzeitig");
+        const QString text = u"GetHostByName lieferte ungültiges Ergebnis!"_s;
+        QTest::newRow("same message") << false << u"Palvaro"_s << text << 1;
+        QTest::newRow("other text") << false << u"Palvaro"_s << u"Ping fehlgeschlagen"_s << 2;
+        QTest::newRow("other title") << false << u"Fehler"_s << text << 2;
+        QTest::newRow("question with the same words") << true << u"Palvaro"_s << text << 2;
+    }
+
+    void repeatWhileShowing_opensNoSecondCopy()
+    {
+        QFETCH(bool, zweiteIstFrage);
+        QFETCH(QString, titel);
+        QFETCH(QString, text);
+        QFETCH(int, gleichzeitig);
+        Meldungen meldungen;
+        int gezählt = -1;
+        imNächstenFenster([&] {
+            // Counts the boxes inside the second one's loop, or inside the first's when no
+            // second one opened.
+            imNächstenFenster([&] {
+                gezählt = static_cast<int>(offeneBoxen().size());
+                QApplication::activeModalWidget()->close();
+            });
+            if (zweiteIstFrage)
+                meldungen.frage(nullptr, titel, text);
+            else
+                meldungen.hinweis(nullptr, titel, text);
+            imNächstenFenster(alleSchließen);
+        });
+        meldungen.hinweis(nullptr, u"Palvaro"_s, u"GetHostByName lieferte ungültiges Ergebnis!"_s);
+        QCOMPARE(gezählt, gleichzeitig);
+        QVERIFY(offeneBoxen().isEmpty());
+    }
+
+    void repeatedQuestion_answersNoWithoutAsking()
+    {
+        Meldungen meldungen;
+        bool zweiteAntwort = true;
+        int gezählt = -1;
+        imNächstenFenster([&] {
+            imNächstenFenster([&] {
+                gezählt = static_cast<int>(offeneBoxen().size());
+                offeneBoxen().first()->button(QMessageBox::Yes)->click();
+            });
+            zweiteAntwort = meldungen.frage(nullptr, u"Frage"_s, u"Auktion(en) wirklich Löschen ?"_s);
+        });
+        const bool ersteAntwort = meldungen.frage(nullptr, u"Frage"_s, u"Auktion(en) wirklich Löschen ?"_s);
+        QCOMPARE(gezählt, 1);
+        QVERIFY(ersteAntwort);
+        QVERIFY(!zweiteAntwort);
+    }
+
+    void sameMessageAfterItClosed_opensAgain()
+    {
+        Meldungen meldungen;
+        int geöffnet = 0;
+        for (int i = 0; i < 2; ++i) {
+            imNächstenFenster([&] {
+                geöffnet += static_cast<int>(offeneBoxen().size());
+                alleSchließen();
+            });
+            meldungen.hinweis(nullptr, u"Palvaro"_s, u"Verbindung getrennt"_s);
+        }
+        QCOMPARE(geöffnet, 2);
+    }
+};
+
+QTEST_MAIN(TestMeldungen)
+#include "tst_meldungen.moc"
