@@ -3,6 +3,7 @@
 #include "anwendungsname.h"
 #include "debugform.h"
 #include "fenster.h"
+#include "frmadditem.h"
 #include "frmanzeige.h"
 #include "frmresource.h"
 #include "meldungen.h"
@@ -32,12 +33,25 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     , anzeige(std::make_unique<frmAnzeige>(*this))
     , vaufbauFenster(std::make_unique<VAufbauFenster>(vaufbau, anzeige.get()))
     , resource(std::make_unique<frmResource>(abruf))
+    , gebote(tabelle, log)
+    , lauf(uhr, log, tabelle, speicher, verbindung, energie, monitor, gebote, anzeige->GesamtPreis, anzeige->senTim)
 {
     // The account window's status line comes with the account window; until then the main
     // window's status label shows what the connection reports.
     connect(&vaufbau, &VAufbau::Statusweitergabe, anzeige->Status, &QLabel::setText);
     connect(&abruf, &Abrufrotation::status, anzeige->Status, &QLabel::setText);
     abruf.auswertung.CountdownAn = [this] { return anzeige->CountdownAn; };
+    lauf.CountdownAn = [this] { return anzeige->CountdownAn; };
+    lauf.InfoEndetBald = [this] { return anzeige->InfoEndetBaldAn; };
+    lauf.Zeit = [this] { return Zeit(); };
+    lauf.VerbindungWahl = [this](bool autoKv) { vaufbau.VerbindungWahl(autoKv); };
+    connect(&vaufbau, &VAufbau::Trennen_block, this, [this] { lauf.Trennen_block(); });
+}
+
+QString Palvaro::Zeit() const
+{
+    // Account data; until the account window keeps them, the bid lead is its default.
+    return u"4"_s;
 }
 
 Palvaro::~Palvaro() = default;
@@ -83,6 +97,7 @@ void Palvaro::Vorher(bool autoStart)
     // The pool size "Sockel" is account data; until the account window reads it, the pool
     // starts with its default.
     abruf.Lader(8);
+    lauf.starten();
     if (verbindung.VerbindungsArt == Verbindungszustand::KeineGewählt) {
         verbindung.VerbindungHinweis = 1;
         verbindungsFensterZeigen();
@@ -150,4 +165,11 @@ DebugForm &Palvaro::debugForm()
         });
     }
     return *m_debugForm;
+}
+
+frmAddItem &Palvaro::AddItem()
+{
+    if (!m_addItem)
+        m_addItem = std::make_unique<frmAddItem>(*this);
+    return *m_addItem;
 }
