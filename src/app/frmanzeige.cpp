@@ -7,6 +7,7 @@
 #include "debuglog.h"
 #include "einstellungen.h"
 #include "fenster.h"
+#include "frmadditem.h"
 #include "meldungen.h"
 #include "palvaro.h"
 #include "programmsymbol.h"
@@ -81,6 +82,8 @@ frmAnzeige::frmAnzeige(Palvaro &palvaro)
     setWindowIcon(Programmsymbol());
     setCentralWidget(m_fläche);
 
+    NeueAuktion = new QPushButton(u"&Neue Auktion"_s, m_fläche);
+    Gebotaendern = new QPushButton(u"&Gebot Ändern"_s, m_fläche);
     LöscheAuktion = new QPushButton(u"&Lösche Auktion"_s, m_fläche);
     AuktionAN = new QTreeView(m_fläche);
     AuktionAN->setModel(&m_palvaro.tabelle);
@@ -94,7 +97,7 @@ frmAnzeige::frmAnzeige(Palvaro &palvaro)
     Status = new Statuslabel(m_fläche);
     BeobachteteC = new Statuslabel(m_fläche);
     LabelTime = new Statuslabel(m_fläche);
-    m_steuerelemente = {LöscheAuktion, AuktionAN, Status, BeobachteteC, LabelTime};
+    m_steuerelemente = {NeueAuktion, Gebotaendern, LöscheAuktion, AuktionAN, Status, BeobachteteC, LabelTime};
 
     menüsAnlegen();
 
@@ -105,6 +108,9 @@ frmAnzeige::frmAnzeige(Palvaro &palvaro)
     connect(&m_palvaro.speicher, &AuktionsSpeicher::geladen, this, [this] { ListKlickSub(); });
     connect(&m_palvaro.speicher, &AuktionsSpeicher::status, Status, &QLabel::setText);
     connect(LöscheAuktion, &QPushButton::clicked, Makiertelöschen_M, &QAction::trigger);
+    connect(NeueAuktion, &QPushButton::clicked, this, [this] { m_palvaro.AddItem().AuktionNeu(this); });
+    connect(Gebotaendern, &QPushButton::clicked, Gebotändern_TM, &QAction::trigger);
+    connect(AuktionAN, &QTreeView::doubleClicked, Gebotändern_TM, &QAction::trigger);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Takt(); });
     connect(&m_palvaro.tray, &Benachrichtigungssymbol::linksKlick, this, [this] {
         if (m_palvaro.tray.herforStop)
@@ -120,6 +126,9 @@ frmAnzeige::frmAnzeige(Palvaro &palvaro)
 void frmAnzeige::menüsAnlegen()
 {
     Auktionen_Menü = menuBar()->addMenu(u"Auktionen"_s);
+    NeueAuktion_TM = Auktionen_Menü->addAction(u"Neue Auktion"_s);
+    Gebotändern_TM = Auktionen_Menü->addAction(u"Gebot ändern"_s);
+    Auktionen_Menü->addSeparator();
     AuktionLöschen_TM = Auktionen_Menü->addAction(u"Auktion    löschen"_s);
     Makiertelöschen_M = Auktionen_Menü->addAction(u"Markierte  löschen"_s);
     BeendeteLöschen_TM = Auktionen_Menü->addAction(u"Beendete löschen "_s);
@@ -145,17 +154,32 @@ void frmAnzeige::menüsAnlegen()
     InfoKv = Hilfe_Menü->addAction(u"Info"_s);
 
     Palvaro &p = m_palvaro;
+    connect(NeueAuktion_TM, &QAction::triggered, this, [this, &p] {
+        p.AddItem().AuktionNeu(this);
+        ListKlick = 0;
+    });
+    connect(Gebotändern_TM, &QAction::triggered, this, [this, &p] {
+        if (ListKlick > 0)
+            p.AddItem().Ändern(ListKlick, this);
+    });
     connect(AuktionLöschen_TM, &QAction::triggered, this, [this, &p] {
         p.speicher.AuktionEntfernenFrage(ListKlick, this);
+        p.abruf.Closer();
         p.speicher.AuktionenLaden();
     });
-    connect(Makiertelöschen_M, &QAction::triggered, this,
-            [this, &p] { p.löschen.markierte(ListKlick, markierteZeilen(), this); });
-    connect(BeendeteLöschen_TM, &QAction::triggered, this, [&p] { p.löschen.beendete(); });
+    connect(Makiertelöschen_M, &QAction::triggered, this, [this, &p] {
+        p.abruf.Closer();
+        p.löschen.markierte(ListKlick, markierteZeilen(), this);
+    });
+    connect(BeendeteLöschen_TM, &QAction::triggered, this, [&p] {
+        p.abruf.Closer();
+        p.löschen.beendete();
+    });
     connect(Beender_T, &QAction::triggered, &p, &Palvaro::Beenden);
     connect(BeendeteAuktionen_T, &QAction::triggered, this, [this, &p](bool an) {
         p.speicher.BeendeteAusblenden = !an;
         p.speicher.CookiesSpeichern();
+        p.abruf.Closer();
         p.speicher.AuktionenLaden();
         ListKlick = 0;
     });
@@ -164,6 +188,7 @@ void frmAnzeige::menüsAnlegen()
         p.einstellungen.schreiben(Einstellung::CondDown, an);
         if (!an) {
             p.speicher.CookiesSpeichern();
+            p.abruf.Closer();
             p.speicher.AuktionenLaden();
         }
     });
@@ -253,6 +278,8 @@ void frmAnzeige::FormFest()
 {
     using A = FensterLayout::Anteile;
     const QList<FensterLayout::Rechteck> rechtecke = {
+        {120, 120, 375, 1695},    // NeueAuktion
+        {120, 2100, 375, 1695},   // Gebotaendern
         {120, 4080, 375, 1695},   // LöscheAuktion
         {600, 128, 3255, 9585},   // AuktionAN
         {3960, 130, 270, 3150},   // Status
@@ -260,6 +287,8 @@ void frmAnzeige::FormFest()
         {3960, 6550, 265, 3150},  // LabelTime
     };
     const QList<A> anteile = {
+        A{0, 0, 0, 1 / 5.0},
+        A{0, 1 / 5.0, 0, 1 / 5.0},
         A{0, 1 / 2.5, 0, 1 / 5.0},
         A{0, 0, 1, 1},
         A{1, 0, 0, 1 / 3.0},

@@ -43,6 +43,8 @@ public:
     // Ends the program on the next close without asking.
     void ohneFrageSchließen() { m_ohneFrage = true; }
 
+    QPushButton *NeueAuktion;
+    QPushButton *Gebotaendern;
     QPushButton *LöscheAuktion;
     QTreeView *AuktionAN;
     QLabel *Status;
@@ -54,6 +56,8 @@ public:
     QMenu *Ansicht_Menü;
     QMenu *Einstellungen_Menü;
     QMenu *Hilfe_Menü;
+    QAction *NeueAuktion_TM;
+    QAction *Gebotändern_TM;
     QAction *AuktionLöschen_TM;
     QAction *Makiertelöschen_M;
     QAction *BeendeteLöschen_TM;

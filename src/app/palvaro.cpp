@@ -3,7 +3,9 @@
 #include "anwendungsname.h"
 #include "debugform.h"
 #include "fenster.h"
+#include "frmadditem.h"
 #include "frmanzeige.h"
+#include "frmresource.h"
 #include "meldungen.h"
 #include "reggist.h"
 #include "vaufbaufenster.h"
@@ -11,6 +13,7 @@
 #include <QDBusConnection>
 
 #include <QLabel>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -25,13 +28,30 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     , einwahl(log, QDBusConnection::systemBus())
     , echo(log)
     , vaufbau(verbindung, einwahl, echo, einstellungen, meldungen, uhr, log)
+    , abruf(uhr, log, tabelle, speicher, verbindung, einstellungen, löscher, monitor, ordner.temp())
     , tray(log)
     , anzeige(std::make_unique<frmAnzeige>(*this))
     , vaufbauFenster(std::make_unique<VAufbauFenster>(vaufbau, anzeige.get()))
+    , resource(std::make_unique<frmResource>(abruf))
+    , gebote(tabelle, log)
+    , lauf(uhr, log, tabelle, speicher, verbindung, energie, monitor, gebote, anzeige->GesamtPreis, anzeige->senTim)
 {
     // The account window's status line comes with the account window; until then the main
     // window's status label shows what the connection reports.
     connect(&vaufbau, &VAufbau::Statusweitergabe, anzeige->Status, &QLabel::setText);
+    connect(&abruf, &Abrufrotation::status, anzeige->Status, &QLabel::setText);
+    abruf.auswertung.CountdownAn = [this] { return anzeige->CountdownAn; };
+    lauf.CountdownAn = [this] { return anzeige->CountdownAn; };
+    lauf.InfoEndetBald = [this] { return anzeige->InfoEndetBaldAn; };
+    lauf.Zeit = [this] { return Zeit(); };
+    lauf.VerbindungWahl = [this](bool autoKv) { vaufbau.VerbindungWahl(autoKv); };
+    connect(&vaufbau, &VAufbau::Trennen_block, this, [this] { lauf.Trennen_block(); });
+}
+
+QString Palvaro::Zeit() const
+{
+    // Account data; until the account window keeps them, the bid lead is its default.
+    return u"4"_s;
 }
 
 Palvaro::~Palvaro() = default;
@@ -74,6 +94,10 @@ void Palvaro::Vorher(bool autoStart)
         FensterZentrieren(anzeige.get());
     }
     speicher.AuktionenLaden();
+    // The pool size "Sockel" is account data; until the account window reads it, the pool
+    // starts with its default.
+    abruf.Lader(8);
+    lauf.starten();
     if (verbindung.VerbindungsArt == Verbindungszustand::KeineGewählt) {
         verbindung.VerbindungHinweis = 1;
         verbindungsFensterZeigen();
@@ -94,6 +118,7 @@ void Palvaro::verbindungsFensterZeigen()
 
 void Palvaro::aufräumen()
 {
+    abruf.Closer();
     speicher.CookiesSpeichern();
     tray.ImTray = false;
     tray.TrayDelete();
@@ -132,7 +157,19 @@ void Palvaro::nachVorneHolen()
 
 DebugForm &Palvaro::debugForm()
 {
-    if (!m_debugForm)
+    if (!m_debugForm) {
         m_debugForm = std::make_unique<DebugForm>(log, einstellungen);
+        connect(m_debugForm->ComReTaste, &QPushButton::clicked, resource.get(), [this] {
+            resource->show();
+            resource->raise();
+        });
+    }
     return *m_debugForm;
+}
+
+frmAddItem &Palvaro::AddItem()
+{
+    if (!m_addItem)
+        m_addItem = std::make_unique<frmAddItem>(*this);
+    return *m_addItem;
 }

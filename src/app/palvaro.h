@@ -1,5 +1,6 @@
 #pragma once
 
+#include "abrufrotation.h"
 #include "auktionenloeschen.h"
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
@@ -7,7 +8,11 @@
 #include "datenordner.h"
 #include "debuglog.h"
 #include "einstellungen.h"
+#include "energiewerte.h"
+#include "gebotsprotokoll.h"
 #include "icmpecho.h"
+#include "loescher.h"
+#include "monitorlauf.h"
 #include "monitorwerte.h"
 #include "networkmanagereinwahl.h"
 #include "vaufbau.h"
@@ -21,6 +26,8 @@ class DebugForm;
 class Meldungen;
 class Uhr;
 class VAufbauFenster;
+class frmAddItem;
+class frmResource;
 class frmAnzeige;
 
 // Owns every window and service of the program; the windows reach each other through it.
@@ -56,6 +63,12 @@ public:
     // The event-log window, created on first use.
     DebugForm &debugForm();
 
+    // The add and change dialog, created on first use.
+    frmAddItem &AddItem();
+
+    // The bid lead "Zeit" in seconds, as the account data hold it.
+    QString Zeit() const;
+
     const Uhr &uhr;
     Meldungen &meldungen;
     Einstellungen einstellungen;
@@ -69,9 +82,16 @@ public:
     IcmpEcho echo;
     VAufbau vaufbau;
     Monitorwerte monitor;
+    Löscher löscher;
+    Abrufrotation abruf;
     Benachrichtigungssymbol tray;
     std::unique_ptr<frmAnzeige> anzeige;
     std::unique_ptr<VAufbauFenster> vaufbauFenster;
+    std::unique_ptr<frmResource> resource;
+    Energiewerte energie;
+    // Takes the monitor's bids until bids are placed.
+    Gebotsprotokoll gebote;
+    Monitorlauf lauf;
     // The system's product name, read at start.
     QString WindowsName;
 
@@ -84,4 +104,5 @@ private:
 
     bool m_vorherGelaufen = false;
     std::unique_ptr<DebugForm> m_debugForm;
+    std::unique_ptr<frmAddItem> m_addItem;
 };

@@ -7,4 +7,8 @@ struct Monitorwerte
 {
     // Time of day at which the last item page arrived.
     QString LetzteDatenZeit;
+    // The last monitor pass handed at least one row to the bid dispatch.
+    bool BietphaseAktiv = false;
+    // The last pass's messages for the instant message, joined by "<S>".
+    QString Meldungsliste;
 };

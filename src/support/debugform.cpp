@@ -25,6 +25,7 @@ DebugForm::DebugForm(DebugLog &log, const Einstellungen &einstellungen, QWidget 
     , Debug_Text(new QPlainTextEdit(this))
     , AusgabeP(new QCheckBox(u"Ausgabe"_s, this))
     , Schließen(new QPushButton(u"Schließen"_s, this))
+    , ComReTaste(new QPushButton(u"Resurcen"_s, this))
     , TextCKv(new QLineEdit(this))
     , Commandmm(new QPushButton(u"OK"_s, this))
     , m_log(log)
@@ -36,6 +37,7 @@ DebugForm::DebugForm(DebugLog &log, const Einstellungen &einstellungen, QWidget 
     Debug_Text->setGeometry(twips(60, 60, 7920, 4320));
     AusgabeP->setGeometry(twips(120, 4500, 1500, 300));
     Schließen->setGeometry(twips(6480, 4500, 1500, 375));
+    ComReTaste->setGeometry(twips(4860, 4500, 1500, 375));
     TextCKv->setEchoMode(QLineEdit::Password);
     TextCKv->setGeometry(twips(120, 240, 3600, 375));
     Commandmm->setGeometry(twips(3960, 240, 1500, 375));
@@ -74,6 +76,7 @@ void DebugForm::logViewZeigen(bool zeigen)
     Debug_Text->setVisible(zeigen);
     AusgabeP->setVisible(zeigen);
     Schließen->setVisible(zeigen);
+    ComReTaste->setVisible(zeigen);
     const QSize größe = zeigen ? QSize(TwipsZuPixel(8160), TwipsZuPixel(5535))
                                : QSize(TwipsZuPixel(5745), TwipsZuPixel(1245));
     setFixedSize(größe);

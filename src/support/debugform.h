@@ -23,6 +23,7 @@ public:
     QPlainTextEdit *Debug_Text;
     QCheckBox *AusgabeP;
     QPushButton *Schließen;
+    QPushButton *ComReTaste; // shows the monitor window
     QLineEdit *TextCKv;
     QPushButton *Commandmm;
 

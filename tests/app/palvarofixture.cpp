@@ -22,6 +22,8 @@ PalvaroFixture::PalvaroFixture()
     // No system services and no host beyond loopback.
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", QFile::encodeName(u"unix:path="_s + ordner.filePath(u"kein-bus"_s)));
     Einstellungen().schreiben(Einstellung::ReferenzHost, u"127.0.0.1"_s);
+    // Item pages from a loopback port where nothing listens: the rotation runs, nothing leaves.
+    Einstellungen().schreiben(Einstellung::ArtikelHost, u"127.0.0.1:9"_s);
     palvaro = std::make_unique<Palvaro>(uhr, meldungen, ordner.filePath(u"daten"_s));
     palvaro->tray.infobereichDa = true;
     QDir().mkpath(ordner.filePath(u"daten"_s));

@@ -1,0 +1,339 @@
+#include "frmadditem.h"
+
+#include "abrufrotation.h"
+#include "anwendungsname.h"
+#include "auktionsspeicher.h"
+#include "auktionstabelle.h"
+#include "debuglog.h"
+#include "fenster.h"
+#include "frmanzeige.h"
+#include "loescher.h"
+#include "meldungen.h"
+#include "monitorlauf.h"
+#include "palvaro.h"
+#include "seitenmarken.h"
+#include "texthelfer.h"
+#include "wincoms.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Twips of the layout at 96 dpi.
+int px(double twips)
+{
+    return static_cast<int>(std::lround(twips / 15.0));
+}
+
+void platzieren(QWidget *w, double links, double oben, double breite, double höhe)
+{
+    w->setGeometry(px(links), px(oben), px(breite), px(höhe));
+}
+
+// A bid the store can read back: empty, or an amount.
+bool gebotLesbar(const QString &text)
+{
+    return text.trimmed().isEmpty() || BetragWert(text).has_value();
+}
+}
+
+frmAddItem::frmAddItem(Palvaro &palvaro)
+    : QDialog(palvaro.anzeige.get(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                                         | Qt::WindowCloseButtonHint)
+    , Label1(new QLabel(u"Auktions Nr. :"_s, this))
+    , txtItemID(new QLineEdit(this))
+    , Label2(new QLabel(u"Max Gebot   :"_s, this))
+    , MaxGebot(new QLineEdit(this))
+    , AutoBieten(new QCheckBox(u"Auto Bieten "_s, this))
+    , cmdOK(new QPushButton(u"&OK"_s, this))
+    , cmdCancel(new QPushButton(u"&Schließen"_s, this))
+    , m_palvaro(palvaro)
+{
+    setWindowTitle(u" Neue  Auktion"_s);
+    setModal(false);
+    setAutoFillBackground(true);
+    QPalette farben = palette();
+    farben.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    setPalette(farben);
+    platzieren(Label1, 80, 200, 975, 255);
+    platzieren(txtItemID, 1080, 120, 2535, 315);
+    platzieren(Label2, 75, 645, 975, 255);
+    platzieren(MaxGebot, 1080, 600, 975, 285);
+    platzieren(AutoBieten, 2160, 560, 1215, 375);
+    platzieren(cmdOK, 3720, 100, 1455, 375);
+    platzieren(cmdCancel, 3720, 560, 1455, 375);
+    setFixedSize(px(5325), px(1080));
+    cmdOK->setDefault(true);
+    WinComM.push_back(std::make_unique<WinComS>(m_palvaro.uhr, m_palvaro.log, m_palvaro.ordner.temp()));
+    Seitendateien.append(QString());
+    TimerDatei.setInterval(200);
+    connect(&TimerDatei, &QTimer::timeout, this, [this] { TimerDateiTakt(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { OkKlick(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { Schließen(); });
+}
+
+frmAddItem::~frmAddItem()
+{
+    Beschäftigt(false);
+}
+
+void frmAddItem::Zeigen(QWidget *OderForm)
+{
+    if (OderForm && parentWidget() != OderForm)
+        setParent(OderForm, windowFlags());
+    if (OderForm && !isVisible())
+        FormMittig(OderForm, this);
+    show();
+    raise();
+    activateWindow();
+}
+
+void frmAddItem::AuktionNeu(QWidget *OderForm)
+{
+    Änderungszeile = 0;
+    txtItemID->setEnabled(true);
+    txtItemID->setReadOnly(false);
+    setWindowTitle(u"Neue  Auktion"_s);
+    Zeigen(OderForm);
+}
+
+void frmAddItem::Ändern(int zeile, QWidget *OderForm)
+{
+    if (zeile < 1 || zeile > m_palvaro.tabelle.anzahl()) {
+        m_palvaro.log.DebugKv(u"frmAddItem Ändern: keine Zeile "_s + QString::number(zeile));
+        return;
+    }
+    const AuctionEntry &e = m_palvaro.tabelle.zeile(zeile);
+    Änderungszeile = zeile;
+    txtItemID->setText(e.AuktionsNr.trimmed());
+    MaxGebot->setText(e.MeinGebot.trimmed());
+    setWindowTitle(u"Auktion ändern"_s);
+    txtItemID->setReadOnly(true);
+    AutoBieten->setChecked(static_cast<int>(e.zustand) > 1);
+    Zeigen(OderForm);
+}
+
+void frmAddItem::OkKlick()
+{
+    Meldungen &meldungen = m_palvaro.meldungen;
+    if (txtItemID->text().isEmpty()) {
+        meldungen.hinweis(this, Anwendungsname::Titel, u"bitte geben Sie dei Auktionsnummerein"_s);
+        txtItemID->setFocus();
+        return;
+    }
+    if (MaxGebot->text().isEmpty() && AutoBieten->isChecked()) {
+        meldungen.hinweis(this, Anwendungsname::Titel, u"bitte geben Sie ein Gebot ein."_s);
+        MaxGebot->setFocus();
+        return;
+    }
+    // The store reads a bid back as an amount; any other text would make its record unreadable.
+    if (!gebotLesbar(MaxGebot->text())) {
+        meldungen.hinweis(this, Anwendungsname::Titel, u"bitte geben Sie ein gültiges Gebot ein."_s);
+        MaxGebot->setFocus();
+        return;
+    }
+    if (Änderungszeile == 0) {
+        cmdOK->setEnabled(false);
+        cmdCancel->setEnabled(false);
+        Beschäftigt(true);
+        AuktionSenden(txtItemID->text().trimmed(), true);
+    } else {
+        Speichern();
+    }
+}
+
+int frmAddItem::FreierAbrufer()
+{
+    for (std::size_t i = 1; i < WinComM.size(); ++i)
+        if (WinComM.at(i)->State() == 0)
+            return static_cast<int>(i);
+    const int neu = static_cast<int>(WinComM.size());
+    auto abrufer = std::make_unique<WinComS>(m_palvaro.uhr, m_palvaro.log, m_palvaro.ordner.temp());
+    connect(abrufer.get(), &WinComS::Empfangen, this,
+            [this, neu](const QString &datei, int, const QString &, const QString &) { Empfangen(neu, datei); });
+    WinComM.push_back(std::move(abrufer));
+    return neu;
+}
+
+void frmAddItem::AuktionSenden(const QString &AuktionsNr, bool EndeRückgabe)
+{
+    const int i = FreierAbrufer();
+    while (Seitendateien.size() <= i)
+        Seitendateien.append(QString());
+    this->EndeRückgabe = EndeRückgabe;
+    WinComM.at(i)->ISender(m_palvaro.abruf.Artikeladresse(AuktionsNr));
+    Verarbeitet = false;
+}
+
+void frmAddItem::Empfangen(int i, const QString &Datei)
+{
+    if (!Datei.isEmpty()) {
+        Seitendateien[i] = Datei;
+        TimerDatei.start(200);
+        return;
+    }
+    cmdOK->setEnabled(true);
+    cmdCancel->setEnabled(true);
+    Beschäftigt(false);
+    m_palvaro.log.DebugKv(u"frmAddItem: Abruf ohne Seite"_s);
+    m_palvaro.anzeige->Status->setText(u"Fehler beim Auktionspeichern"_s);
+}
+
+void frmAddItem::Seitelesen(const QString &datei)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly)) {
+        m_palvaro.log.DebugKv(u"frmAddItem TimerDatei Fehler "_s + QString::number(int(f.error())) + u' '
+                              + f.errorString());
+        return;
+    }
+    QString seite = QString::fromLatin1(f.readAll());
+    f.close();
+    seite.remove(u'\r');
+    seite.remove(u'\n');
+
+    QString status;
+    if (EndeRückgabe && AutoBieten->isChecked()) {
+        status = u"Auto"_s;
+    } else {
+        MaxGebot->clear();
+        status = u"Manuell"_s;
+    }
+    const SeitenMarken &m = SeitenMarken::standard();
+    int start = 1;
+    const QString ende = TextZwischen(seite, m.EndeMarken.start, m.EndeMarken.ende, start).trimmed();
+    const QString titel = TextZwischen(seite, m.TitelMarken.start, m.TitelMarken.ende, start);
+    const QString nummer = ZahlFiltern(TextZwischen(seite, m.NummerMarken.start, m.NummerMarken.ende, start).trimmed());
+    if (titel.isEmpty()) {
+        m_palvaro.log.DebugKv(u"frmAddItem: Seite ohne Titel "_s + datei);
+        return;
+    }
+    QString gebot = MaxGebot->text();
+    if (!gebotLesbar(gebot)) {
+        m_palvaro.log.DebugKv(u"frmAddItem: Gebot ist kein Betrag, gespeichert ohne Gebot: "_s + gebot);
+        gebot.clear();
+    }
+    m_palvaro.speicher.AuktionSpeichern(QStringList{nummer, titel, ende, gebot, status}.join(FeldTrenner));
+}
+
+void frmAddItem::TimerDateiTakt()
+{
+    bool gelesen = false;
+    for (qsizetype i = 0; i < Seitendateien.size(); ++i) {
+        const QString datei = Seitendateien.at(i);
+        if (datei.isEmpty())
+            continue;
+        Verarbeitet = true;
+        gelesen = true;
+        Seitelesen(datei);
+        m_palvaro.löscher.LöscherAdd(datei);
+        Seitendateien[i].clear();
+    }
+    if (gelesen || !Verarbeitet)
+        return;
+    Fertig();
+}
+
+void frmAddItem::Fertig()
+{
+    Verarbeitet = false;
+    if (EndeRückgabe) {
+        Statusweitergabe(u"Auktion wurde gespeichert"_s);
+        txtItemID->setFocus();
+    } else {
+        Statusweitergabe(u"Auktionen wurden gespeichert"_s);
+    }
+    txtItemID->clear();
+    MaxGebot->clear();
+    cmdOK->setEnabled(true);
+    cmdCancel->setEnabled(true);
+    TimerDatei.stop();
+    Beschäftigt(false);
+    m_palvaro.abruf.Closer();
+    m_palvaro.speicher.AuktionenLaden();
+}
+
+void frmAddItem::Speichern()
+{
+    const int zeile = Änderungszeile;
+    if (zeile < 1 || zeile > m_palvaro.tabelle.anzahl()) {
+        m_palvaro.log.DebugKv(u"frmAddItem Speichern: Zeile "_s + QString::number(zeile) + u" fehlt"_s);
+        Schließen();
+        return;
+    }
+    const QString nummer = txtItemID->text();
+    const QString titel = m_palvaro.tabelle.zeile(zeile).Titel;
+    const QString ende = m_palvaro.lauf.TimeAbE(zeile);
+    const bool auto_ = AutoBieten->isChecked();
+    const QString status = auto_ ? u"Auto"_s : u"Manuell"_s;
+    const QString gebot = auto_ ? BetragFormat(MaxGebot->text()) : QString();
+    m_palvaro.tabelle.ändern(zeile, [&](AuctionEntry &e) {
+        e.AuktionsNr = nummer;
+        e.Titel = titel;
+        e.MeinGebot = gebot.isEmpty() ? u" "_s : gebot;
+        e.Status = status;
+        e.zustand = auto_ ? Zustand::Auto : Zustand::Manuell;
+    });
+    const std::optional<bool> platzBehalten =
+        m_palvaro.speicher.AuktionSpeichern(QStringList{nummer, titel, ende.trimmed(), gebot, status}.join(FeldTrenner));
+    if (!platzBehalten.value_or(false)) {
+        m_palvaro.abruf.Closer();
+        m_palvaro.speicher.AuktionenLaden();
+    }
+    Schließen();
+}
+
+void frmAddItem::Statusweitergabe(const QString &text)
+{
+    // The account window's status line comes with the account window.
+    m_palvaro.anzeige->Status->setText(text);
+}
+
+void frmAddItem::Beschäftigt(bool an)
+{
+    if (an == m_sanduhr)
+        return;
+    m_sanduhr = an;
+    if (an)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void frmAddItem::Schließen()
+{
+    // The fetches and the pages not yet read go with the dialog.
+    for (std::size_t i = 1; i < WinComM.size(); ++i)
+        WinComM.at(i)->Closer();
+    for (QString &datei : Seitendateien) {
+        if (!datei.isEmpty())
+            m_palvaro.löscher.LöscherAdd(datei);
+        datei.clear();
+    }
+    TimerDatei.stop();
+    Verarbeitet = false;
+    cmdOK->setEnabled(true);
+    cmdCancel->setEnabled(true);
+    Beschäftigt(false);
+    hide();
+}
+
+void frmAddItem::reject()
+{
+    Schließen();
+}
+
+void frmAddItem::closeEvent(QCloseEvent *event)
+{
+    Schließen();
+    event->accept();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QDialog>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+class Palvaro;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class WinComS;
+
+// The dialog in which the user adds an auction by its number or changes the bid of a listed
+// one. It is also the one way into the store for new auctions: every number it is given is
+// fetched once with its own fetchers, and the page's title and end time are stored with it.
+// It keeps working while it is not shown.
+class frmAddItem : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmAddItem(Palvaro &palvaro);
+    ~frmAddItem() override;
+
+    // Shows the dialog for a new auction; the boxes keep what they hold.
+    void AuktionNeu(QWidget *OderForm);
+    // Shows the dialog to change the auction of row `zeile` (from 1).
+    void Ändern(int zeile, QWidget *OderForm);
+    // Fetches the item page of the auction and stores the auction when it arrives.
+    // EndeRückgabe is true when the user's own OK started it.
+    void AuktionSenden(const QString &AuktionsNr, bool EndeRückgabe);
+
+    // The OK button.
+    void OkKlick();
+    // One tick of TimerDatei; public so that tests drive it.
+    void TimerDateiTakt();
+
+    QLabel *Label1;
+    QLineEdit *txtItemID;
+    QLabel *Label2;
+    QLineEdit *MaxGebot;
+    QCheckBox *AutoBieten;
+    QPushButton *cmdOK;
+    QPushButton *cmdCancel;
+    QTimer TimerDatei;
+
+    // Fetcher i from 1; element 0 never fetches.
+    std::vector<std::unique_ptr<WinComS>> WinComM;
+    // The page each fetcher stored that waits to be read; "" when none.
+    QStringList Seitendateien;
+    // Row being changed; 0 while a new auction is entered.
+    int Änderungszeile = 0;
+    // At least one page was read since the last completion.
+    bool Verarbeitet = false;
+    bool EndeRückgabe = false;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    int FreierAbrufer();
+    void Empfangen(int i, const QString &Datei);
+    void Seitelesen(const QString &datei);
+    void Fertig();
+    void Speichern();
+    void Schließen();
+    void Beschäftigt(bool an);
+    void Zeigen(QWidget *OderForm);
+    void Statusweitergabe(const QString &text);
+
+    Palvaro &m_palvaro;
+    bool m_sanduhr = false;
+};

@@ -1,0 +1,182 @@
+#include "abrufrotation.h"
+
+#include "auktionsspeicher.h"
+#include "auktionstabelle.h"
+#include "debuglog.h"
+#include "einstellungen.h"
+#include "loescher.h"
+#include "monitorwerte.h"
+#include "uhr.h"
+#include "verbindungszustand.h"
+#include "wincoms.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int Takt = 70;
+constexpr qint64 RatenFenster = 10000;
+}
+
+Abrufrotation::Abrufrotation(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tabelle, AuktionsSpeicher &speicher,
+                             const Verbindungszustand &verbindung, const Einstellungen &einstellungen,
+                             Löscher &löscher, Monitorwerte &monitor, const QString &tempOrdner, QObject *parent)
+    : QObject(parent)
+    , auswertung(tabelle, speicher.Belegt, löscher, log)
+    , m_uhr(uhr)
+    , m_log(log)
+    , m_tabelle(tabelle)
+    , m_speicher(speicher)
+    , m_verbindung(verbindung)
+    , m_einstellungen(einstellungen)
+    , m_löscher(löscher)
+    , m_monitor(monitor)
+    , m_temp(tempOrdner)
+{
+    // Element 0 exists from the start and never fetches.
+    m_abrufer.push_back(std::make_unique<WinComS>(m_uhr, m_log, m_temp));
+    slotsLeeren(0);
+    // The timers do not run until the pool is built. Each handler switches its timer off and
+    // on again at its end, so a long handler never makes ticks pile up.
+    for (QTimer *timer : {&m_timerInternet, &m_timerDatei}) {
+        timer->setTimerType(Qt::PreciseTimer);
+        timer->setSingleShot(true);
+    }
+    connect(&m_timerInternet, &QTimer::timeout, this, [this] {
+        TimerInternetTakt();
+        m_timerInternet.start(Takt);
+    });
+    connect(&m_timerDatei, &QTimer::timeout, this, [this] {
+        TimerDateiTakt();
+        m_timerDatei.start(Takt);
+    });
+}
+
+Abrufrotation::~Abrufrotation() = default;
+
+void Abrufrotation::slotsLeeren(int anzahl)
+{
+    m_abrufDatei = QStringList(anzahl + 1);
+    m_abrufZeile = QList<int>(anzahl + 1, 0);
+}
+
+void Abrufrotation::Lader(int index)
+{
+    if (index <= 0)
+        return;
+    // A running request ends with its fetcher, without an event.
+    m_abrufer.resize(1);
+    for (int a = 1; a <= index; ++a) {
+        auto abrufer = std::make_unique<WinComS>(m_uhr, m_log, m_temp);
+        connect(abrufer.get(), &WinComS::Empfangen, this,
+                [this, a](const QString &datei, int listeIndex, const QString &tempDatei, const QString &cookieSet) {
+                    empfangen(a, datei, listeIndex, tempDatei, cookieSet);
+                });
+        m_abrufer.push_back(std::move(abrufer));
+    }
+    slotsLeeren(index);
+    m_timerDatei.start(Takt);
+    m_timerInternet.start(Takt);
+}
+
+void Abrufrotation::Closer()
+{
+    for (int a = 1; a <= anzahlAbrufer(); ++a)
+        m_abrufer.at(a)->Closer();
+    slotsLeeren(anzahlAbrufer());
+}
+
+QString Abrufrotation::Artikeladresse(const QString &nummer) const
+{
+    return u"http://"_s + m_einstellungen.lesen(Einstellung::ArtikelHost) + u"/aw-cgi/eBayISAPI.dll?ViewItem&item="_s
+        + nummer.trimmed();
+}
+
+bool Abrufrotation::imFlug(int zeile) const
+{
+    for (int a = 1; a <= anzahlAbrufer(); ++a) {
+        if (m_abrufDatei.at(a) == Läuft && m_abrufZeile.at(a) == zeile)
+            return true;
+    }
+    return false;
+}
+
+void Abrufrotation::TimerInternetTakt()
+{
+    if (WakeStop > 0 || !m_verbindung.InternetDa)
+        return;
+    const int zeilen = m_tabelle.anzahl();
+    if (zeilen == 0)
+        return;
+    int frei = 0;
+    for (int a = 1; a <= anzahlAbrufer() && frei == 0; ++a) {
+        if (m_abrufDatei.at(a).isEmpty() && m_abrufer.at(a)->State() == 0)
+            frei = a;
+    }
+    if (frei == 0)
+        return;
+    // A row whose request still runs is passed over, so that a page that never answers holds
+    // one fetcher and not the pool. With fewer rows than fetchers a row may run twice.
+    const bool überspringen = zeilen >= anzahlAbrufer();
+    for (int versuch = 0; versuch < zeilen; ++versuch) {
+        AbrufPosition = AbrufPosition + 1 > zeilen ? 1 : AbrufPosition + 1;
+        if (überspringen && imFlug(AbrufPosition))
+            continue;
+        m_abrufDatei[frei] = Läuft;
+        m_abrufZeile[frei] = AbrufPosition;
+        m_abrufer.at(frei)->ISender(Artikeladresse(m_tabelle.zeile(AbrufPosition).AuktionsNr), AbrufPosition,
+                                    m_speicher.cookie(AbrufPosition));
+        return;
+    }
+}
+
+void Abrufrotation::empfangen(int a, const QString &datei, int listeIndex, const QString &tempDatei,
+                              const QString &cookieSet)
+{
+    if (a > anzahlAbrufer())
+        return;
+    const QString zeit = m_uhr.jetzt().time().toString(u"HH:mm:ss"_s);
+    if (datei.trimmed().isEmpty()) {
+        m_löscher.LöscherAdd(tempDatei);
+        Q_EMIT status(u"Fehler keine Daten: "_s + zeit + u" Pos.: "_s + QString::number(listeIndex));
+        m_abrufDatei[a].clear();
+        m_abrufZeile[a] = 0;
+        return;
+    }
+    m_abrufDatei[a] = datei.trimmed();
+    m_abrufZeile[a] = listeIndex;
+    if (listeIndex >= 1 && listeIndex <= m_tabelle.anzahl() && !cookieSet.trimmed().isEmpty())
+        m_speicher.setCookie(listeIndex, cookieSet);
+    m_monitor.LetzteDatenZeit = zeit;
+    const qint64 jetzt = m_uhr.jetzt().toMSecsSinceEpoch();
+    m_empfangsZeiten.append(jetzt);
+    while (!m_empfangsZeiten.isEmpty() && m_empfangsZeiten.first() < jetzt - RatenFenster)
+        m_empfangsZeiten.removeFirst();
+}
+
+void Abrufrotation::TimerDateiTakt()
+{
+    if (!m_verbindung.InternetDa || anzahlAbrufer() == 0)
+        return;
+    LesePosition = LesePosition + 1 > anzahlAbrufer() ? 1 : LesePosition + 1;
+    const QString datei = m_abrufDatei.at(LesePosition);
+    if (datei.isEmpty() || datei == Läuft)
+        return;
+    if (auswertung.SeiteAuswerten(datei, m_abrufZeile.at(LesePosition)))
+        m_abrufDatei[LesePosition].clear();
+}
+
+double Abrufrotation::seitenProSekunde() const
+{
+    const qint64 jetzt = m_uhr.jetzt().toMSecsSinceEpoch();
+    qsizetype anzahl = 0;
+    for (const qint64 zeit : m_empfangsZeiten) {
+        if (zeit >= jetzt - RatenFenster)
+            ++anzahl;
+    }
+    return anzahl * 1000.0 / RatenFenster;
+}
+
+QString Abrufrotation::letzteDatenZeit() const
+{
+    return m_monitor.LetzteDatenZeit;
+}

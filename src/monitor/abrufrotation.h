@@ -1,0 +1,95 @@
+#pragma once
+
+#include "seitenauswertung.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+class AuktionsSpeicher;
+class AuktionsTabelle;
+class DebugLog;
+class Einstellungen;
+class Löscher;
+class Uhr;
+class WinComS;
+struct Monitorwerte;
+struct Verbindungszustand;
+
+// Keeps a pool of fetchers busy with the item pages of the list, one row after the other in a
+// fixed rotation, and hands every stored page to the parser. Every 70 ms at most one fetch
+// starts and at most one stored page is parsed.
+class Abrufrotation : public QObject
+{
+    Q_OBJECT
+public:
+    // The slot text of a running request.
+    static inline const QString Läuft = QStringLiteral("stop");
+
+    Abrufrotation(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tabelle, AuktionsSpeicher &speicher,
+                  const Verbindungszustand &verbindung, const Einstellungen &einstellungen, Löscher &löscher,
+                  Monitorwerte &monitor, const QString &tempOrdner, QObject *parent = nullptr);
+    ~Abrufrotation() override;
+
+    // Builds the pool with `index` fetchers (nothing for 0 or less) and starts the timers.
+    void Lader(int index);
+    // Aborts every fetcher's request without events and frees all slots; called before the
+    // list is rebuilt, so that no page lands on a row that has moved.
+    void Closer();
+
+    // One tick of each timer; public so that tests drive them after moving the clock.
+    void TimerInternetTakt();
+    void TimerDateiTakt();
+
+    // The item page address of an auction number.
+    QString Artikeladresse(const QString &nummer) const;
+
+    int anzahlAbrufer() const { return static_cast<int>(m_abrufer.size()) - 1; }
+    // Fetcher a (from 1); element 0 never fetches.
+    WinComS &abrufer(int a) { return *m_abrufer.at(a); }
+    const WinComS &abrufer(int a) const { return *m_abrufer.at(a); }
+    // "" free, "stop" a request is running, else the path of a page waiting for the parser.
+    QString AbrufDatei(int a) const { return m_abrufDatei.value(a); }
+    int AbrufZeile(int a) const { return m_abrufZeile.value(a); }
+
+    // Pages received during the last ten seconds, per second.
+    double seitenProSekunde() const;
+    QString letzteDatenZeit() const;
+
+    int AbrufPosition = 0;
+    int LesePosition = 0;
+    // Non-zero around a sleep of the PC: no fetching. Set by the power window.
+    int WakeStop = 0;
+
+    Seitenauswertung auswertung;
+
+Q_SIGNALS:
+    // A text for the main window's status label.
+    void status(const QString &text);
+
+private:
+    void empfangen(int a, const QString &datei, int listeIndex, const QString &tempDatei, const QString &cookieSet);
+    void slotsLeeren(int anzahl);
+    bool imFlug(int zeile) const;
+
+    const Uhr &m_uhr;
+    DebugLog &m_log;
+    AuktionsTabelle &m_tabelle;
+    AuktionsSpeicher &m_speicher;
+    const Verbindungszustand &m_verbindung;
+    const Einstellungen &m_einstellungen;
+    Löscher &m_löscher;
+    Monitorwerte &m_monitor;
+    QString m_temp;
+    std::vector<std::unique_ptr<WinComS>> m_abrufer;
+    QStringList m_abrufDatei;
+    QList<int> m_abrufZeile;
+    QList<qint64> m_empfangsZeiten; // ms since epoch of the pages of the last ten seconds
+    QTimer m_timerInternet;
+    QTimer m_timerDatei;
+};

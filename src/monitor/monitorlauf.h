@@ -1,0 +1,117 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class AuktionsSpeicher;
+class AuktionsTabelle;
+class DebugLog;
+class Gebotsannahme;
+class Uhr;
+struct Energiewerte;
+struct Monitorwerte;
+struct Verbindungszustand;
+
+// The countdown text of s seconds left: "00:04:05", "1 Tag  01:01:01", "2 Tage 00:00:10".
+QString CountdownText(qint64 s);
+
+// How long the PC may sleep before the nearest armed auction, whose end is `nächste` seconds
+// away (0 = none armed).
+int WakeupKvFür(qint64 nächste);
+
+// The monitor loop: every 140 ms one pass over all rows of the list computes the time left,
+// the countdown and the row colour, finds bids that the price has passed, keeps the total to
+// pay, and hands every armed row inside its bid window to the bid dispatch. After the rows it
+// tells power management and the connection what the nearest armed auction asks of them.
+class Monitorlauf : public QObject
+{
+public:
+    // Row text colours as RGB values 0x00BBGGRR.
+    static constexpr int Schwarz = 0;
+    static constexpr int Orange = 33023;
+    static constexpr int Rot = 255;
+    // Orange from four hours before the end.
+    static constexpr qint64 OrangeAb = 14400;
+
+    Monitorlauf(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tabelle, AuktionsSpeicher &speicher,
+                const Verbindungszustand &verbindung, Energiewerte &energie, Monitorwerte &werte,
+                Gebotsannahme &gebote, double &GesamtPreis, double &senTim, QObject *parent = nullptr);
+
+    // Starts TimerLesen (140 ms) and Anzeige_Timer (60 ms).
+    void starten();
+
+    // One tick of each timer; public so that tests drive them after moving the clock.
+    void TimerLesenTakt();
+    void Anzeige_TimerTakt();
+
+    // One pass over all rows.
+    void Durchlauf();
+
+    // The end time of row `zeile` as the monitor keeps it, as date-time text; "" when unknown.
+    QString TimeAbE(int zeile) const;
+
+    // A dial-up connection that the user opened by hand must not be hung up by the monitor.
+    void Trennen_block() { TrennSperre = true; }
+
+    // Where the pass's settings come from: the list's countdown switch, the ending-soon hint,
+    // and the bid lead "Zeit" in seconds (a text: empty counts as no lead).
+    std::function<bool()> CountdownAn = [] { return true; };
+    std::function<bool()> InfoEndetBald = [] { return true; };
+    std::function<QString()> Zeit = [] { return QStringLiteral("4"); };
+    // What the pass asks of the connection and of the countdown window.
+    std::function<void(bool)> VerbindungWahl;
+    std::function<void(int)> SleepTimerStart;
+    std::function<void(int)> VerbindungTrennen;
+
+    // Auction numbers handed to the bid dispatch since the start; never cleared while running.
+    QSet<QString> Abgegeben;
+    bool ZeitSyncAngefordert = false;
+    bool TrennSperre = false;
+    bool WahlAngestoßen = false;
+    // Until this deadline no new sleep countdown starts; 0 = none.
+    double SchläferI = 0;
+
+    QTimer TimerLesen;
+    QTimer Anzeige_Timer;
+
+private:
+    // What a pass computed for a row from texts and times that rarely change: converting a local
+    // time asks the system's time-zone data, and reading amounts and writing the countdown cost
+    // more than the whole rest of a row. Each value is kept until what it came from changes.
+    struct Zeilenstand
+    {
+        qint64 wandzeit = -1;
+        qint64 endeSekunden = 0;
+        qint64 countdownSekunden = -1;
+        QString countdown;
+        QString preisText;
+        QString gebot;
+        std::optional<double> preis;
+        std::optional<double> gebotWert;
+    };
+    qint64 endeSekunden(Zeilenstand &stand, const QDateTime &ende);
+    const QString &countdown(Zeilenstand &stand, qint64 sek);
+    // Reads both amounts; called only with non-empty texts.
+    void beträge(Zeilenstand &stand, const QString &preisText, const QString &gebot);
+    void nachDenZeilen(bool abgegeben, double gesamt, qint64 nächste, const QStringList &meldungen);
+
+    const Uhr &m_uhr;
+    DebugLog &m_log;
+    AuktionsTabelle &m_tabelle;
+    AuktionsSpeicher &m_speicher;
+    const Verbindungszustand &m_verbindung;
+    Energiewerte &m_energie;
+    Monitorwerte &m_werte;
+    Gebotsannahme &m_gebote;
+    double &m_gesamtPreis;
+    double &m_senTim;
+    bool m_zeilenGesehen = false;
+    std::vector<Zeilenstand> m_stände;
+};

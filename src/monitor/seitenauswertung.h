@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class AuktionsTabelle;
+class DebugLog;
+class Löscher;
+
+// What an item page says, cut out of its text front to back.
+struct Seitenangaben
+{
+    QString Endezeit;     // "13.12.06 19:45:30"
+    QString Preis;        // "12,50"
+    QString GeboteText;   // the link text before the bid marker, "5 "
+    QString Höchstbieter; // user id of the first member link before the seller section
+    // Positions (from 1; 0 = absent) after the title and the item number.
+    qsizetype PosSofort = 0;
+    qsizetype PosListe = 0;
+    qsizetype PosBeschreibung = 0;
+};
+
+// Reads a page text; nothing when it carries no end time that can be cut.
+std::optional<Seitenangaben> SeiteLesen(QString seite);
+
+// A page price as an amount: German thousands points are read ("1.234,56" is 1234,56).
+std::optional<double> SeitenPreis(const QString &preis);
+
+// Reads the item pages the fetchers stored and writes what they say into the rows of the
+// auction list and their per-row data.
+class Seitenauswertung
+{
+public:
+    Seitenauswertung(AuktionsTabelle &tabelle, const bool &belegt, Löscher &löscher, DebugLog &log);
+
+    // Parses the page file for row `zeile` (from 1). False when nothing was done because the
+    // store is busy or the file is missing: the caller keeps the file for the next turn.
+    bool SeiteAuswerten(const QString &datei, int zeile);
+
+    // Writes what a page says into row `zeile`; stops at the first value that cannot be read.
+    void Anwenden(const Seitenangaben &angaben, int zeile);
+
+    // The eBay user name of the bidding account; empty until an account is set.
+    std::function<QString()> AuktionsUser = [] { return QString(); };
+    // Whether the list shows the countdown instead of the end time.
+    std::function<bool()> CountdownAn = [] { return true; };
+
+private:
+    AuktionsTabelle &m_tabelle;
+    const bool &m_belegt;
+    Löscher &m_löscher;
+    DebugLog &m_log;
+};

@@ -1,0 +1,470 @@
+#include "wincoms.h"
+
+#include "debuglog.h"
+#include "uhr.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QByteArray KopfEnde = "\r\n\r\n";
+
+// The number at the start of a text, as the old Val() read it: blanks, a sign, digits and
+// a decimal point; anything after that is ignored.
+double ZahlAmAnfang(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    const qsizetype anfang = i;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
+        ++i;
+    while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128)
+        ++i;
+    if (i < text.size() && text.at(i) == u'.') {
+        ++i;
+        while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128)
+            ++i;
+    }
+    bool ok = false;
+    const double wert = text.mid(anfang, i - anfang).toDouble(&ok);
+    return ok && std::isfinite(wert) ? wert : 0.0;
+}
+
+// The nearest whole number, kept inside 64 bits.
+qint64 Ganzzahl(double wert)
+{
+    constexpr double grenze = 9.0e18;
+    return static_cast<qint64>(std::nearbyint(std::clamp(wert, -grenze, grenze)));
+}
+
+// Only characters that may stand in a request line: no CR, LF or other control character.
+bool Druckbar(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7e)
+            return false;
+    }
+    return true;
+}
+
+QString OhneSteuerzeichen(QString text)
+{
+    text.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return text;
+}
+
+// Index of the first head line at or after von that begins with name (any letter case).
+qsizetype ZeileMit(const QString &kopf, const QString &name, qsizetype von)
+{
+    qsizetype pos = von;
+    while ((pos = kopf.indexOf(name, pos, Qt::CaseInsensitive)) >= 0) {
+        if (pos == 0 || kopf.at(pos - 1) == u'\n')
+            return pos;
+        ++pos;
+    }
+    return -1;
+}
+}
+
+WinComS::WinComS(const Uhr &uhr, DebugLog &log, const QString &tempOrdner, QObject *parent)
+    : QObject(parent)
+    , m_uhr(uhr)
+    , m_log(log)
+    , m_temp(tempOrdner)
+{
+    m_timer.setInterval(90);
+    connect(&m_timer, &QTimer::timeout, this, [this] { Takt(); });
+    connect(&m_socket, &QTcpSocket::connected, this, [this] { Verbunden(); });
+    connect(&m_socket, &QTcpSocket::readyRead, this, [this] { DatenAnkunft(m_socket.readAll()); });
+    connect(&m_socket, &QTcpSocket::disconnected, this, [this] {
+        if (fristAktiv())
+            frist(0.2);
+    });
+    connect(&m_socket, &QTcpSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError fehler) { socketFehler(fehler); });
+}
+
+void WinComS::frist(double sekunden)
+{
+    m_frist = Frist(m_uhr, sekunden);
+}
+
+int WinComS::State() const
+{
+    return m_beschäftigt || fristAktiv() ? 7 : 0;
+}
+
+QTime WinComS::TimeOutState() const
+{
+    return QTime(0, 0).addMSecs(qRound64(m_frist * 1000.0));
+}
+
+void WinComS::ISender(const QString &url, int indexMS, const QString &cookieGetS)
+{
+    if (m_beschäftigt)
+        return;
+    m_beschäftigt = true;
+    m_cookie = OhneSteuerzeichen(cookieGetS);
+    m_listIndex = indexMS;
+    m_verworfen = false;
+    m_datei.clear();
+    m_höchstFrist = Frist(m_uhr, Höchstdauer);
+    starten(url);
+}
+
+void WinComS::starten(const QString &url)
+{
+    m_timer.start(90);
+    frist(13);
+    m_cookieSet.clear();
+    m_fertigWache = false;
+    m_kopfFertig = false;
+    m_körperGesehen = false;
+    m_körperBeginn = false;
+    m_dateiEnde = 0;
+    m_dateiLen = 0;
+    m_umleitungFrist = 0;
+    m_verbindenFrist = 0;
+    m_fortschrittOffen = false;
+    m_ausstehend.clear();
+    m_startZeit = m_uhr.jetzt();
+    if (url.isEmpty()) {
+        // Ends as a failure without any traffic.
+        m_timer.start(80);
+        frist(0.5);
+        return;
+    }
+    m_kopfText.clear();
+    m_ziel = ZielTeilen(url);
+    m_verbindenFrist = Frist(m_uhr, 0.1);
+}
+
+void WinComS::Closer()
+{
+    m_timer.stop();
+    m_frist = 0;
+    m_verbindenFrist = 0;
+    m_umleitungFrist = 0;
+    m_höchstFrist = 0;
+    m_socket.abort();
+    m_beschäftigt = false;
+    m_fertigWache = false;
+    m_ausstehend.clear();
+}
+
+WinComS::Ziel WinComS::ZielTeilen(QString url)
+{
+    if (!url.isEmpty() && url.lastIndexOf(u'/') == url.size() - 1)
+        url.chop(1);
+    if (url.left(7).toLower() == u"http://"_s)
+        url.remove(0, 7);
+    Ziel ziel;
+    const qsizetype strich = url.indexOf(u'/');
+    if (strich < 0) {
+        ziel.host = url;
+        ziel.pfad = u"/"_s;
+    } else {
+        ziel.host = url.left(strich);
+        ziel.pfad = url.mid(strich);
+    }
+    const qsizetype doppelpunkt = ziel.host.indexOf(u':');
+    if (doppelpunkt >= 0) {
+        const qint64 port = Ganzzahl(ZahlAmAnfang(ziel.host.mid(doppelpunkt + 1).trimmed()));
+        ziel.port = static_cast<int>(std::clamp<qint64>(port, -1, 1 << 20));
+        ziel.host = ziel.host.left(doppelpunkt).trimmed();
+    }
+    return ziel;
+}
+
+QByteArray WinComS::Anfrage(const Ziel &ziel, const QString &cookie)
+{
+    const QString host = OhneSteuerzeichen(ziel.host);
+    QString text = u"GET "_s + OhneSteuerzeichen(ziel.pfad) + u" HTTP/1.1\r\n"_s;
+    const QString port = ziel.port == 80 ? QString() : u':' + QString::number(ziel.port);
+    text += u"Host: "_s + host + port + u"\r\n"_s;
+    text += u"Accept: text/xml,application/xml,application/xhtml+xml,text/html;q=0.9,text/plain;q=0.8,"
+            "image/png,*/*;q=0.5\r\n"_s;
+    text += u"Accept-Language: de-de,de;q=0.8,en-us;q=0.5,en;q=0.3\r\n"_s;
+    const QString keks = OhneSteuerzeichen(cookie);
+    if (!keks.isEmpty())
+        text += u"Cookie: "_s + keks + u"\r\n"_s;
+    text += u"User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows 98; Win 9x 4.90; 1&1 Internet AG)\r\n"_s;
+    text += u"Accept-Charset: ISO-8859-1,utf-8;q=0.7,*;q=0.7\r\n"_s;
+    text += u"Keep-Alive: 300\r\n"_s;
+    text += u"Connection: Keep-Alive\r\n\r\n"_s;
+    return text.toLatin1();
+}
+
+bool WinComS::KopfWert(const QString &kopf, const QString &name, QString &wert)
+{
+    const qsizetype zeile = ZeileMit(kopf, name, 0);
+    if (zeile < 0)
+        return false;
+    const qsizetype anfang = zeile + name.size() + 1;
+    qsizetype ende = kopf.indexOf(u"\r\n"_s, anfang);
+    if (ende < 0)
+        ende = kopf.size();
+    wert = anfang < ende ? kopf.mid(anfang, ende - anfang).trimmed() : QString();
+    return true;
+}
+
+bool WinComS::CookiesLesen(const QString &kopf, QString &cookies)
+{
+    static const QString name = u"Set-Cookie:"_s;
+    qsizetype zeile = ZeileMit(kopf, name, 0);
+    if (zeile < 0)
+        return true;
+    cookies.clear();
+    while (zeile >= 0) {
+        const qsizetype anfang = zeile + name.size() + 1;
+        const qsizetype semikolon = kopf.indexOf(u';', anfang);
+        if (semikolon < 0)
+            return false;
+        const QString stück = kopf.mid(anfang, semikolon - anfang + 1).trimmed();
+        // A piece that spans lines or carries control characters never goes back to a server.
+        if (stück.size() > 6 && Druckbar(stück))
+            cookies += stück;
+        zeile = ZeileMit(kopf, name, anfang);
+    }
+    return true;
+}
+
+QString WinComS::FreierName(const QString &ordner, const QString &dateiName, DebugLog *log)
+{
+    const QDir dir(ordner);
+    if (ordner.isEmpty() || !dir.exists()) {
+        if (log)
+            log->DebugKv(u"WinComS freier Name: Ordner nicht lesbar "_s + ordner);
+        return {};
+    }
+    const qsizetype punkt = dateiName.indexOf(u'.');
+    const QString basis = punkt < 0 ? dateiName : dateiName.left(punkt);
+    const QString endung = punkt < 0 ? QString() : dateiName.mid(punkt + 1);
+    for (qint64 n = 0;; ++n) {
+        const QString pfad = dir.filePath(basis + QString::number(n) + u'.' + endung);
+        if (!QFileInfo::exists(pfad))
+            return pfad;
+    }
+}
+
+void WinComS::Takt()
+{
+    if (m_höchstFrist > 0 && !m_verworfen && FristAbgelaufen(m_höchstFrist, m_uhr)) {
+        m_höchstFrist = 0;
+        abbrechen(u"Zeitlimit "_s + QString::number(Höchstdauer) + u" s überschritten"_s);
+        return;
+    }
+    if (m_fortschrittOffen) {
+        m_fortschrittOffen = false;
+        Q_EMIT Fortschritt(static_cast<int>(std::min<qint64>(m_dateiEnde, INT_MAX)),
+                           static_cast<int>(std::min<qint64>(m_dateiLen, INT_MAX)));
+    } else if (m_verbindenFrist > 0 && FristAbgelaufen(m_verbindenFrist, m_uhr)) {
+        m_verbindenFrist = 0;
+        m_socket.abort();
+        if (m_ziel.port < 1 || m_ziel.port > 65535) {
+            m_log.DebugKv(u"WinComS Verbinden Fehler 0 ungültiger Port "_s + QString::number(m_ziel.port));
+            frist(0.3);
+            return;
+        }
+        m_socket.connectToHost(m_ziel.host, static_cast<quint16>(m_ziel.port));
+        frist(11);
+    } else if (m_umleitungFrist > 0 && FristAbgelaufen(m_umleitungFrist, m_uhr)) {
+        m_umleitungFrist = 0;
+        m_socket.abort();
+        m_listIndex = 0;
+        m_cookie.clear();
+        starten(m_umleitungZiel);
+    } else if (fristAktiv() && FristAbgelaufen(m_frist, m_uhr)) {
+        m_frist = 0;
+        fertig();
+    }
+}
+
+void WinComS::Verbunden()
+{
+    m_dateiLen = 0;
+    m_datei = FreierName(m_temp, u"Spr.KvT"_s, &m_log);
+    QFile datei(m_datei);
+    if (m_datei.isEmpty() || !datei.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        m_log.DebugKv(u"WinComS Verbinden Fehler 1 Datei "_s + m_datei + u' ' + datei.errorString());
+    datei.close();
+    m_dateiNummer = static_cast<int>(ZahlAmAnfang(QFileInfo(m_datei).completeBaseName().mid(3)));
+    if (m_socket.write(Anfrage(m_ziel, m_cookie)) < 0)
+        m_log.DebugKv(u"WinComS Verbinden Fehler "_s + QString::number(int(m_socket.error())) + u' '
+                      + m_socket.errorString());
+    m_kopfFertig = false;
+    frist(13);
+}
+
+void WinComS::DatenAnkunft(const QByteArray &neu)
+{
+    // Data that arrives while no deadline is armed is ignored.
+    if (!fristAktiv() || m_verworfen)
+        return;
+    if (!m_körperGesehen && m_kopfText.size() < KopfGrenze)
+        m_kopfText += QString::fromLatin1(neu.left(KopfGrenze - m_kopfText.size()));
+    m_ausstehend += neu;
+    if (!m_kopfFertig) {
+        if (fristAktiv())
+            frist(12);
+        if (m_ausstehend.size() > KopfGrenze && !m_kopfText.contains(u"\r\n\r\n"_s)) {
+            abbrechen(u"Kopf länger als "_s + QString::number(KopfGrenze) + u" Bytes"_s);
+            return;
+        }
+    }
+    if (!m_körperGesehen && m_kopfText.contains(u"\r\n\r\n"_s)) {
+        if (!kopfLesen())
+            return;
+    }
+    if (!m_kopfFertig)
+        return;
+
+    const QByteArray bytes = std::exchange(m_ausstehend, {});
+    if (!m_körperBeginn) {
+        if (fristAktiv())
+            frist(12);
+        const qsizetype ende = bytes.indexOf(KopfEnde);
+        if (ende >= 0) {
+            m_körperBeginn = true;
+            anDateiAnhängen(bytes.mid(ende + KopfEnde.size()));
+        }
+    } else if (fristAktiv() && !m_fertigWache) {
+        anDateiAnhängen(bytes);
+    }
+    if (m_verworfen || !fristAktiv())
+        return;
+    m_fortschrittOffen = true;
+    if (m_dateiLen < 0)
+        m_dateiLen = 0;
+    if (m_dateiLen > SeitenGrenze) {
+        abbrechen(u"Seite länger als "_s + QString::number(SeitenGrenze) + u" Bytes"_s);
+        return;
+    }
+    if (m_dateiEnde > 0 && m_dateiLen >= m_dateiEnde)
+        frist(0.3);
+    else
+        frist(10);
+}
+
+bool WinComS::kopfLesen()
+{
+    m_kopfFertig = true;
+    const QString kopf = m_kopfText.left(m_kopfText.indexOf(u"\r\n\r\n"_s));
+    if (m_kopfText.indexOf(u"<body"_s, 1, Qt::CaseInsensitive) > 0)
+        m_körperGesehen = true;
+    QString wert;
+    if (KopfWert(kopf, u"Location:"_s, wert)) {
+        m_umleitungZiel = wert;
+        m_socket.abort();
+        m_frist = 0;
+        m_umleitungFrist = Frist(m_uhr, 1);
+        return false;
+    }
+    m_dateiEnde = KopfWert(kopf, u"Content-Length:"_s, wert) ? Ganzzahl(ZahlAmAnfang(wert)) : 0;
+    if (m_dateiEnde > SeitenGrenze) {
+        abbrechen(u"angekündigte Länge "_s + QString::number(m_dateiEnde) + u" über "_s
+                  + QString::number(SeitenGrenze) + u" Bytes"_s);
+        return false;
+    }
+    if (!CookiesLesen(kopf, m_cookieSet)) {
+        m_log.DebugKv(u"feler beim empfang 13Datei Nummer "_s + QString::number(m_dateiNummer)
+                      + u" Set-Cookie ohne Semikolon"_s);
+        m_cookieSet.clear();
+        m_socket.abort();
+        if (fristAktiv())
+            frist(0.1);
+        return false;
+    }
+    return true;
+}
+
+void WinComS::anDateiAnhängen(const QByteArray &bytes)
+{
+    QFile datei(m_datei);
+    const bool ok = !m_datei.isEmpty() && datei.open(QIODevice::WriteOnly | QIODevice::Append)
+        && (bytes.isEmpty() || datei.write(bytes) == bytes.size());
+    m_dateiLen = datei.size();
+    datei.close();
+    if (!ok) {
+        m_log.DebugKv(u"feler beim empfang "_s + QString::number(int(datei.error())) + u"Datei Nummer "_s
+                      + QString::number(m_dateiNummer) + u' ' + datei.errorString());
+        m_socket.abort();
+        if (fristAktiv())
+            frist(0.1);
+    }
+}
+
+void WinComS::abbrechen(const QString &grund)
+{
+    m_log.DebugKv(u"WinComS fehler "_s + grund + u" Pos.: "_s + QString::number(m_listIndex));
+    m_verworfen = true;
+    m_ausstehend.clear();
+    m_socket.abort();
+    m_verbindenFrist = 0;
+    m_umleitungFrist = 0;
+    frist(0.1);
+}
+
+void WinComS::socketFehler(QAbstractSocket::SocketError fehler)
+{
+    // The server closing is not an error; the close event handles it.
+    if (fehler == QAbstractSocket::RemoteHostClosedError)
+        return;
+    m_log.DebugKv(u"WinComS Socketfehler "_s + QString::number(int(fehler)) + u' ' + m_socket.errorString());
+    if (fristAktiv())
+        frist(0.3);
+}
+
+void WinComS::fertig()
+{
+    if (m_fertigWache)
+        return;
+    m_fertigWache = true;
+    m_timer.stop();
+    m_socket.abort();
+    m_höchstFrist = 0;
+    const QString datei = m_datei;
+    const QString längen = u"IWInDateiLen"_s + QString::number(m_dateiLen) + u"IWInDateiEnde"_s
+        + QString::number(m_dateiEnde);
+
+    if (m_verworfen) {
+        Q_EMIT Empfangen({}, m_listIndex, datei, {});
+    } else if (m_dateiEnde > 0 && m_dateiLen < m_dateiEnde
+               && !m_kopfText.contains(u"</html>"_s, Qt::CaseInsensitive)) {
+        m_kopfText.clear();
+        m_log.DebugKv(u"WinComS fehler falsche Datenlenge "_s + längen);
+        Q_EMIT Empfangen({}, m_listIndex, datei, {});
+        m_beschäftigt = false;
+        m_fertigWache = false;
+        return;
+    } else if (m_dateiLen <= 0) {
+        m_log.DebugKv(u"WinComS fehler keine Daten "_s + längen);
+        Q_EMIT Empfangen({}, m_listIndex, datei, {});
+    } else {
+        const QString fertig = FreierName(m_temp, u"Aus.txt"_s, &m_log);
+        QFile körper(datei);
+        if (fertig.isEmpty() || !körper.rename(fertig)) {
+            m_log.DebugKv(u"WincomS TimeOut Frhlert"_s + körper.errorString());
+            m_beschäftigt = false;
+            m_frist = 0;
+            m_fertigWache = false;
+            Q_EMIT Empfangen({}, m_listIndex, datei, {});
+            return;
+        }
+        Q_EMIT Empfangen(fertig, m_listIndex, {}, m_cookieSet);
+    }
+    m_kopfText.clear();
+    m_datei.clear();
+    m_frist = 0;
+    m_beschäftigt = false;
+    m_fertigWache = false;
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QTcpSocket>
+#include <QTimer>
+
+class DebugLog;
+class Uhr;
+
+// Fetches one web page at a time with a single HTTP/1.1 GET over its own socket, stores the
+// body in a file of its own in the temp folder and reports the result with one Empfangen.
+// Completion is decided by the announced length, by the server closing, or by silence.
+class WinComS : public QObject
+{
+    Q_OBJECT
+public:
+    // Bounds against broken or hostile servers: a head that does not end, a page without end.
+    static constexpr qsizetype KopfGrenze = 256 * 1024;
+    static constexpr qint64 SeitenGrenze = 8 * 1024 * 1024;
+    // A request that still runs this long after it was accepted ends as a failure.
+    static constexpr double Höchstdauer = 30.0;
+
+    WinComS(const Uhr &uhr, DebugLog &log, const QString &tempOrdner, QObject *parent = nullptr);
+
+    // Starts a request; the result comes later through Empfangen. Ignored while busy.
+    void ISender(const QString &url, int indexMS = 0, const QString &cookieGetS = {});
+    // Aborts the request without an event; the body file stays.
+    void Closer();
+    // 7 while a request is under way, 0 when idle.
+    int State() const;
+    int ListIndexState() const { return m_listIndex; }
+    QDateTime TimeState() const { return m_startZeit; }
+    QTime TimeOutState() const;
+
+    // One tick of the 90 ms timer; public so that tests drive it after moving the clock.
+    void Takt();
+    // The socket's connect and data-arrival events; public so that tests and the fuzz target
+    // can hand the fetcher bytes without a server.
+    void Verbunden();
+    void DatenAnkunft(const QByteArray &neu);
+
+    // Splits an address into host, port and path.
+    struct Ziel
+    {
+        QString host;
+        int port = 80;
+        QString pfad;
+    };
+    static Ziel ZielTeilen(QString url);
+    // The request as it goes on the wire.
+    static QByteArray Anfrage(const Ziel &ziel, const QString &cookie);
+    // The cookie pieces of a head; false when a Set-Cookie line has no ";" after it.
+    static bool CookiesLesen(const QString &kopf, QString &cookies);
+    // The value of the first head line that begins with name (any letter case); false when none.
+    static bool KopfWert(const QString &kopf, const QString &name, QString &wert);
+    // The first free name base<n>.ext in folder; "" when the folder cannot be searched.
+    static QString FreierName(const QString &ordner, const QString &dateiName, DebugLog *log = nullptr);
+
+Q_SIGNALS:
+    void Empfangen(const QString &Datei, int ListeIndex, const QString &TempDatei, const QString &CookieSet);
+    void Fortschritt(int DateiGroesse, int BytesReceived);
+
+private:
+    void starten(const QString &url);
+    bool kopfLesen();
+    void anDateiAnhängen(const QByteArray &bytes);
+    void fertig();
+    void abbrechen(const QString &grund);
+    void socketFehler(QAbstractSocket::SocketError fehler);
+    void frist(double sekunden);
+    bool fristAktiv() const { return m_frist > 0; }
+
+    const Uhr &m_uhr;
+    DebugLog &m_log;
+    QString m_temp;
+    QTcpSocket m_socket;
+    QTimer m_timer;
+
+    bool m_beschäftigt = false;
+    double m_frist = 0;
+    double m_verbindenFrist = 0;
+    double m_umleitungFrist = 0;
+    double m_höchstFrist = 0;
+    QString m_umleitungZiel;
+    Ziel m_ziel;
+    QString m_cookie;
+    int m_listIndex = 0;
+    QDateTime m_startZeit;
+    QString m_kopfText;
+    QByteArray m_ausstehend; // received bytes not yet taken while the head is incomplete
+    bool m_kopfFertig = false;
+    bool m_körperGesehen = false;
+    bool m_körperBeginn = false;
+    qint64 m_dateiEnde = 0; // IWInDateiEnde
+    qint64 m_dateiLen = 0;  // IWInDateiLen
+    QString m_cookieSet;
+    QString m_datei;
+    int m_dateiNummer = 0;
+    bool m_fortschrittOffen = false;
+    bool m_fertigWache = false;
+    bool m_verworfen = false; // the request broke a bound and ends as a failure
+};

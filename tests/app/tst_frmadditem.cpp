@@ -1,0 +1,379 @@
+#include "abrufrotation.h"
+#include "auktionsspeicher.h"
+#include "einstellungen.h"
+#include "frmadditem.h"
+#include "frmanzeige.h"
+#include "monitorlauf.h"
+#include "palvarofixture.h"
+#include "sandbox.h"
+#include "wincoms.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString Bekannt = u"3001"_s;
+const QString Zweite = u"3002"_s;
+}
+
+// The add and change dialog against the simulated site: what it stores, and what it refuses.
+class TestFrmAddItem : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PalvaroFixture> f;
+    std::unique_ptr<Sandbox> site;
+    frmAddItem *dialog = nullptr;
+
+    void auktionAnlegen(const QString &nummer, const QString &titel, int sekunden)
+    {
+        AuktionsDaten d;
+        d.nummer = nummer;
+        d.titel = titel;
+        d.ende = f->uhr.jetzt().addSecs(sekunden);
+        d.startpreis = 500;
+        site->marktplatz().anlegen(d);
+    }
+
+    // Moves the clock on in small steps, letting the fetchers work, until they are all idle.
+    void abrufeAbwarten()
+    {
+        for (int runde = 0; runde < 600; ++runde) {
+            bool beschäftigt = false;
+            for (std::size_t i = 1; i < dialog->WinComM.size(); ++i)
+                beschäftigt = beschäftigt || dialog->WinComM.at(i)->State() != 0;
+            if (!beschäftigt)
+                return;
+            QTest::qWait(2);
+            f->uhr.stellen(f->uhr.jetzt().addMSecs(100));
+            for (std::size_t i = 1; i < dialog->WinComM.size(); ++i)
+                dialog->WinComM.at(i)->Takt();
+        }
+        QFAIL("fetch did not end");
+    }
+
+    // The page is read on one tick and the completion follows on the next.
+    void seitenLesen()
+    {
+        abrufeAbwarten();
+        dialog->TimerDateiTakt();
+        dialog->TimerDateiTakt();
+    }
+
+    QString datBytes() const
+    {
+        QFile d(f->datei(u"DataBas.dat"_s));
+        if (!d.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromLatin1(d.readAll());
+    }
+
+    int zeileVon(const QString &nummer) const
+    {
+        const AuktionsTabelle &t = f->palvaro->tabelle;
+        for (int r = 1; r <= t.anzahl(); ++r)
+            if (t.zeile(r).AuktionsNr == nummer)
+                return r;
+        return 0;
+    }
+
+    void hinzufügen(const QString &nummer, const QString &gebot, bool autoBieten)
+    {
+        dialog->AuktionNeu(f->palvaro->anzeige.get());
+        dialog->txtItemID->setText(nummer);
+        dialog->MaxGebot->setText(gebot);
+        dialog->AutoBieten->setChecked(autoBieten);
+        dialog->cmdOK->click();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        f = std::make_unique<PalvaroFixture>();
+        site = std::make_unique<Sandbox>(f->uhr);
+        QVERIFY(site->starten());
+        Einstellungen().schreiben(Einstellung::ArtikelHost, site->adresse());
+        auktionAnlegen(Bekannt, u"Lötkolben mit Ständer"_s, 7200);
+        auktionAnlegen(Zweite, u"Zange"_s, 9000);
+        QVERIFY(f->palvaro->ordner.anlegen());
+        f->auktionsdatei({});
+        f->palvaro->speicher.AuktionenLaden();
+        dialog = &f->palvaro->AddItem();
+    }
+
+    void cleanup()
+    {
+        dialog = nullptr;
+        f.reset();
+        site.reset();
+    }
+
+    void add_storesTheAuctionFromItsPage_data()
+    {
+        QTest::addColumn<bool>("autoBieten");
+        QTest::addColumn<QString>("gebot");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("meinGebot");
+        QTest::newRow("auto") << true << u"15,5"_s << u"Auto"_s << u"15,50"_s;
+        QTest::newRow("manual keeps no bid") << false << u"15,5"_s << u"Manuell"_s << u""_s;
+        QTest::newRow("manual without bid") << false << u""_s << u"Manuell"_s << u""_s;
+    }
+
+    void add_storesTheAuctionFromItsPage()
+    {
+        QFETCH(bool, autoBieten);
+        QFETCH(QString, gebot);
+        QFETCH(QString, status);
+        QFETCH(QString, meinGebot);
+        hinzufügen(Bekannt, gebot, autoBieten);
+        QVERIFY(!dialog->cmdOK->isEnabled());
+        QVERIFY(!dialog->cmdCancel->isEnabled());
+        seitenLesen();
+
+        const int zeile = zeileVon(Bekannt);
+        QVERIFY(zeile > 0);
+        const AuctionEntry &e = f->palvaro->tabelle.zeile(zeile);
+        QCOMPARE(e.Titel, u"Lötkolben mit Ständer"_s);
+        QCOMPARE(e.Status, status);
+        QCOMPARE(e.MeinGebot.trimmed(), meinGebot);
+        QCOMPARE(e.zustand, autoBieten ? Zustand::Auto : Zustand::Manuell);
+        QCOMPARE(e.EndzeitDatum, f->uhr.jetzt().addSecs(7200).addMSecs(-f->uhr.jetzt().time().msec()));
+        QVERIFY(datBytes().contains(u"<S>"_s + status));
+        QCOMPARE(f->palvaro->anzeige->Status->text(), u"Auktion wurde gespeichert"_s);
+        QVERIFY(dialog->txtItemID->text().isEmpty());
+        QVERIFY(dialog->MaxGebot->text().isEmpty());
+        QVERIFY(dialog->cmdOK->isEnabled());
+        QVERIFY(dialog->cmdCancel->isEnabled());
+        QVERIFY(dialog->isVisible());
+    }
+
+    void add_numberAlreadyListed_keepsOneRecord()
+    {
+        f->auktionsdatei({Bekannt + u"<S>Alter Titel<S>15.12.26 13:00:00<S><S>Manuell"_s});
+        f->palvaro->speicher.AuktionenLaden();
+        hinzufügen(Bekannt, u"20"_s, true);
+        seitenLesen();
+        QCOMPARE(f->palvaro->tabelle.anzahl(), 1);
+        QCOMPARE(f->palvaro->tabelle.zeile(1).Titel, u"Lötkolben mit Ständer"_s);
+        QCOMPARE(datBytes().count(Bekannt + u"<S>"_s), 1);
+    }
+
+    void add_numberTheSiteDoesNotKnow_storesNothing()
+    {
+        hinzufügen(u"999999"_s, u""_s, false);
+        seitenLesen();
+        QCOMPARE(f->palvaro->tabelle.anzahl(), 0);
+        QVERIFY(!datBytes().contains(u"999999"_s));
+        QVERIFY(dialog->cmdOK->isEnabled());
+        // The page came, without a title: the completion still follows.
+        QCOMPARE(f->palvaro->anzeige->Status->text(), u"Auktion wurde gespeichert"_s);
+    }
+
+    void add_siteUnreachable_saysSoAndStoresNothing()
+    {
+        site->verweigern(true);
+        hinzufügen(Bekannt, u"20"_s, true);
+        abrufeAbwarten();
+        QCOMPARE(f->palvaro->anzeige->Status->text(), u"Fehler beim Auktionspeichern"_s);
+        QVERIFY(dialog->cmdOK->isEnabled());
+        QVERIFY(dialog->cmdCancel->isEnabled());
+        dialog->TimerDateiTakt();
+        QCOMPARE(f->palvaro->tabelle.anzahl(), 0);
+    }
+
+    void ok_refusesWhatCannotBeStored_data()
+    {
+        QTest::addColumn<QString>("nummer");
+        QTest::addColumn<QString>("gebot");
+        QTest::addColumn<bool>("autoBieten");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("no number") << u""_s << u"10"_s << true << u"bitte geben Sie dei Auktionsnummerein"_s;
+        QTest::newRow("auto without bid") << Bekannt << u""_s << true << u"bitte geben Sie ein Gebot ein."_s;
+        QTest::newRow("bid not an amount") << Bekannt << u"zehn Euro"_s << true
+                                           << u"bitte geben Sie ein gültiges Gebot ein."_s;
+        QTest::newRow("bid not an amount, manual") << Bekannt << u"10 EUR"_s << false
+                                                   << u"bitte geben Sie ein gültiges Gebot ein."_s;
+    }
+
+    void ok_refusesWhatCannotBeStored()
+    {
+        QFETCH(QString, nummer);
+        QFETCH(QString, gebot);
+        QFETCH(bool, autoBieten);
+        QFETCH(QString, meldung);
+        hinzufügen(nummer, gebot, autoBieten);
+        QCOMPARE(f->meldungen.boxen.size(), 1);
+        QCOMPARE(f->meldungen.boxen.at(0).text, meldung);
+        QCOMPARE(dialog->WinComM.size(), std::size_t(1));
+        QVERIFY(dialog->cmdOK->isEnabled());
+        QVERIFY(site->marktplatz().anfragen().empty());
+    }
+
+    void ok_blanksAsNumberPassTheFirstTest()
+    {
+        hinzufügen(u"   "_s, u""_s, false);
+        QVERIFY(f->meldungen.boxen.isEmpty());
+        QCOMPARE(dialog->WinComM.size(), std::size_t(2));
+        seitenLesen();
+        QCOMPARE(f->palvaro->tabelle.anzahl(), 0);
+    }
+
+    void capture_storesManualAndEmptiesTheBidBox()
+    {
+        dialog->AuktionNeu(f->palvaro->anzeige.get());
+        dialog->MaxGebot->setText(u"30"_s);
+        dialog->AutoBieten->setChecked(true);
+        dialog->AuktionSenden(Bekannt, false);
+        dialog->AuktionSenden(Zweite, false);
+        QCOMPARE(dialog->WinComM.size(), std::size_t(3));
+        seitenLesen();
+        QCOMPARE(f->palvaro->tabelle.anzahl(), 2);
+        for (int r = 1; r <= 2; ++r) {
+            QCOMPARE(f->palvaro->tabelle.zeile(r).Status, u"Manuell"_s);
+            QCOMPARE(f->palvaro->tabelle.zeile(r).MeinGebot.trimmed(), QString());
+        }
+        QVERIFY(dialog->MaxGebot->text().isEmpty());
+        QCOMPARE(f->palvaro->anzeige->Status->text(), u"Auktionen wurden gespeichert"_s);
+    }
+
+    void change_putsABidStateBack_data()
+    {
+        QTest::addColumn<int>("zustand");
+        QTest::addColumn<bool>("autoBieten");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("meinGebot");
+        QTest::newRow("placing, to auto") << 3 << true << u"Auto"_s << u"25,00"_s;
+        QTest::newRow("outbid, to auto") << 8 << true << u"Auto"_s << u"25,00"_s;
+        QTest::newRow("high bidder, to manual") << 9 << false << u"Manuell"_s << u" "_s;
+    }
+
+    void change_putsABidStateBack()
+    {
+        QFETCH(int, zustand);
+        QFETCH(bool, autoBieten);
+        QFETCH(QString, status);
+        QFETCH(QString, meinGebot);
+        f->auktionsdatei({Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>12,00<S>Auto"_s,
+                          Zweite + u"<S>Zange<S>15.12.26 16:00:00<S><S>Manuell"_s});
+        f->palvaro->speicher.AuktionenLaden();
+        f->palvaro->tabelle.ändern(1, [&](AuctionEntry &e) {
+            e.zustand = static_cast<Zustand>(zustand);
+            e.Status = ZustandText(e.zustand);
+        });
+        QSignalSpy geladen(&f->palvaro->speicher, &AuktionsSpeicher::geladen);
+
+        dialog->Ändern(1, f->palvaro->anzeige.get());
+        QCOMPARE(dialog->windowTitle(), u"Auktion ändern"_s);
+        QVERIFY(dialog->txtItemID->isReadOnly());
+        QCOMPARE(dialog->txtItemID->text(), Bekannt);
+        QCOMPARE(dialog->MaxGebot->text(), u"12,00"_s);
+        QVERIFY(dialog->AutoBieten->isChecked());
+
+        dialog->MaxGebot->setText(u"25"_s);
+        dialog->AutoBieten->setChecked(autoBieten);
+        dialog->cmdOK->click();
+
+        const AuctionEntry &e = f->palvaro->tabelle.zeile(1);
+        QCOMPARE(e.zustand, autoBieten ? Zustand::Auto : Zustand::Manuell);
+        QCOMPARE(e.Status, status);
+        QCOMPARE(e.MeinGebot, meinGebot);
+        // The record kept its place: the row shows the change without a reload.
+        QCOMPARE(geladen.size(), 0);
+        QVERIFY(!dialog->isVisible());
+        const QString erwartet = Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>"_s + meinGebot.trimmed()
+            + u"<S>"_s + status;
+        QVERIFY2(datBytes().contains(erwartet), qPrintable(datBytes()));
+    }
+
+    // The road of one auction: added through the dialog, counted down, outbid on the site,
+    // handed over inside its bid window, ended.
+    void addedAuction_countsDownAndIsHandedOver()
+    {
+        Palvaro &p = *f->palvaro;
+        const QDateTime ende = f->uhr.jetzt().addSecs(3600);
+        AuktionsDaten d;
+        d.nummer = Bekannt;
+        d.titel = u"Lötkolben"_s;
+        d.ende = ende;
+        d.startpreis = 500;
+        d.rivalen = {Rivale{u"rivale_a"_s, 2000, f->uhr.jetzt().addSecs(300)},
+                     Rivale{u"rivale_b"_s, 3000, f->uhr.jetzt().addSecs(400)}};
+        site->marktplatz().anlegen(d);
+
+        hinzufügen(Bekannt, u"15"_s, true);
+        seitenLesen();
+        QCOMPARE(p.tabelle.anzahl(), 1);
+        p.lauf.Durchlauf();
+        QCOMPARE(p.tabelle.zeile(1).Endzeit, u"01:00:00"_s);
+        QCOMPARE(p.tabelle.zeile(1).Farbe, Monitorlauf::Orange);
+
+        // The rivals bid; the rotation brings the new price into the row.
+        f->uhr.stellen(f->uhr.jetzt().addSecs(600));
+        p.verbindung.InternetDa = true;
+        p.abruf.Lader(1);
+        for (int runde = 0; runde < 600 && !p.tabelle.zeile(1).Gebote.contains(u"G."_s); ++runde) {
+            QTest::qWait(2);
+            f->uhr.stellen(f->uhr.jetzt().addMSecs(100));
+            p.abruf.TimerInternetTakt();
+            p.abruf.abrufer(1).Takt();
+            p.abruf.TimerDateiTakt();
+        }
+        p.abruf.Closer();
+        QVERIFY2(p.tabelle.zeile(1).Gebote.startsWith(u"20,50"_s), qPrintable(p.tabelle.zeile(1).Gebote));
+        p.lauf.Durchlauf();
+        QCOMPARE(p.tabelle.zeile(1).Status, u"Ü. B."_s);
+        QCOMPARE(p.tabelle.zeile(1).zustand, Zustand::Überboten);
+        QVERIFY(p.gebote.aufrufe.isEmpty());
+
+        // Inside the bid window the armed row is handed over with its bid time.
+        f->uhr.stellen(ende.addSecs(-184));
+        p.lauf.Durchlauf();
+        QCOMPARE(p.tabelle.zeile(1).Farbe, Monitorlauf::Rot);
+        QCOMPARE(p.gebote.aufrufe.size(), 1);
+        QCOMPARE(p.gebote.aufrufe.at(0).NummerSet, Bekannt);
+        QCOMPARE(p.gebote.aufrufe.at(0).GebotEuro, u"15,00"_s);
+        QCOMPARE(p.gebote.aufrufe.at(0).Timerset, ende.addSecs(-4));
+
+        f->uhr.stellen(ende.addSecs(1));
+        p.lauf.Durchlauf();
+        QCOMPARE(p.tabelle.zeile(1).Endzeit, u"Auktion beendet"_s);
+        QCOMPARE(p.tabelle.zeile(1).Farbe, int(AuctionEntry::GrauText));
+    }
+
+    void mainWindow_opensTheDialog()
+    {
+        frmAnzeige *fenster = f->palvaro->anzeige.get();
+        f->auktionsdatei({Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>12,00<S>Auto"_s});
+        f->palvaro->speicher.AuktionenLaden();
+        fenster->ListKlick = 0;
+        fenster->Gebotaendern->click();
+        QVERIFY(!dialog->isVisible());
+        fenster->NeueAuktion->click();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), u"Neue  Auktion"_s);
+        QVERIFY(!dialog->txtItemID->isReadOnly());
+        dialog->cmdCancel->click();
+        QVERIFY(!dialog->isVisible());
+        fenster->ListKlick = 1;
+        fenster->NeueAuktion_TM->trigger();
+        QCOMPARE(fenster->ListKlick, 0);
+        dialog->cmdCancel->click();
+        fenster->ListKlick = 1;
+        Q_EMIT fenster->AuktionAN->doubleClicked(f->palvaro->tabelle.index(0, 0));
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), u"Auktion ändern"_s);
+        QCOMPARE(dialog->txtItemID->text(), Bekannt);
+    }
+};
+
+QTEST_MAIN(TestFrmAddItem)
+#include "tst_frmadditem.moc"

@@ -1,0 +1,93 @@
+"""Reads Palvaro's auction list through the accessibility tree until every row shows what its
+item page says, and checks with the sandbox that the pages were fetched in rotation with the
+cookies it set. Exits 0 when all holds within the time limit."""
+import json
+import re
+import sys
+import time
+import urllib.request
+
+import pyatspi
+
+HTTP = sys.argv[1]
+ERWARTET = {  # auction number -> the "Gebote" column
+    "110090000001": "5,00  G. 001",
+    "110090000002": "99,00  Sofort",
+    "110090000003": "1234,56  G. 001",
+    "110090000005": "7,50  Liste  ",
+}
+FEHLER = re.compile(r"^Fehler keine Daten: \d\d:\d\d:\d\d Pos\.: 4$")
+
+
+def programm():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name and "palvaro" in app.name.lower():
+            return app
+    return None
+
+
+def alle(knoten, tiefe=0):
+    if knoten is None or tiefe > 12:
+        return
+    yield knoten
+    for i in range(knoten.childCount):
+        yield from alle(knoten.getChildAtIndex(i), tiefe + 1)
+
+
+def lesen(app):
+    """The list's rows as lists of cell texts, and the texts of every label."""
+    zeilen, labels = [], []
+    for k in alle(app):
+        rolle = k.getRole()
+        if rolle in (pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TREE):
+            tabelle = k.queryTable()
+            for r in range(tabelle.nRows):
+                zeilen.append([tabelle.getAccessibleAt(r, c).name for c in range(tabelle.nColumns)])
+        elif rolle == pyatspi.ROLE_LABEL:
+            labels.append(k.name or "")
+    return zeilen, labels
+
+
+def anfragen():
+    with urllib.request.urlopen(f"http://127.0.0.1:{HTTP}/_sandbox/anfragen", timeout=5) as a:
+        return json.load(a)
+
+
+frist = time.time() + 60
+gesehen, labels = [], []
+fehler_gesehen = False
+while time.time() < frist:
+    app = programm()
+    if app is not None:
+        try:
+            gesehen, labels = lesen(app)
+        except Exception as e:  # the tree changes while it is read
+            print("lesen:", e)
+        fehler_gesehen = fehler_gesehen or any(FEHLER.match(t) for t in labels)
+        spalte = {z[0]: z[3] for z in gesehen if len(z) >= 4}
+        if fehler_gesehen and all(spalte.get(n) == g for n, g in ERWARTET.items()):
+            break
+    time.sleep(0.5)
+else:
+    print("list as read:", gesehen)
+    print("labels:", labels)
+    if app is not None:
+        print("roles:", sorted({k.getRoleName() for k in alle(app)}))
+    sys.exit("the list did not show every page in time")
+
+# The rotation keeps going: every row is asked again, with the cookie the site set last time.
+time.sleep(3)
+artikel = [a for a in anfragen() if "ViewItem" in a["ziel"]]
+for nummer in list(ERWARTET) + ["110090000004"]:
+    eigene = [a for a in artikel if a["ziel"].endswith("item=" + nummer)]
+    if len(eigene) < 2:
+        sys.exit(f"{nummer} fetched {len(eigene)} times")
+mit_cookie = [a for a in artikel if a["cookie"].startswith("ebay=%5Esbf%3D%23")]
+if not mit_cookie:
+    sys.exit("no request carried the cookie the site set")
+if any(a["cookie"] and not re.fullmatch(r"[\x20-\x7e]+", a["cookie"]) for a in artikel):
+    sys.exit("a cookie with a control character went out")
+print("list filled:", {z[0]: z[3] for z in gesehen})
+print("requests:", len(artikel), "with cookie:", len(mit_cookie))

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "auktionsspeicher.h"
+#include "auktionstabelle.h"
+#include "datenordner.h"
+#include "debuglog.h"
+#include "energiewerte.h"
+#include "gebotsprotokoll.h"
+#include "monitorlauf.h"
+#include "monitorwerte.h"
+#include "testmeldungen.h"
+#include "testuhr.h"
+#include "verbindungszustand.h"
+
+#include <QTemporaryDir>
+
+// The monitor loop over a list that the test fills, with a clock that stands still and the
+// bids going to the recorder.
+struct MonitorUmgebung
+{
+    QTemporaryDir dir;
+    TestUhr uhr{QDateTime(QDate(2026, 12, 13), QTime(14, 0, 0))};
+    Datenordner ordner{dir.filePath(QStringLiteral("daten"))};
+    DebugLog log{uhr, ordner.datei(QStringLiteral("fehlerM.txt"))};
+    TestMeldungen meldungen;
+    AuktionsTabelle tabelle;
+    AuktionsSpeicher speicher{tabelle, ordner, uhr, log, meldungen};
+    Verbindungszustand verbindung;
+    Energiewerte energie;
+    Monitorwerte werte;
+    Gebotsprotokoll gebote{tabelle, log};
+    double GesamtPreis = -1;
+    double senTim = 0;
+    Monitorlauf lauf{uhr, log, tabelle, speicher, verbindung, energie, werte, gebote, GesamtPreis, senTim};
+    QList<bool> wahlen;
+    QList<int> schlafCountdowns;
+    QList<int> trennCountdowns;
+
+    MonitorUmgebung()
+    {
+        ordner.anlegen();
+        lauf.VerbindungWahl = [this](bool autoKv) { wahlen.append(autoKv); };
+        lauf.SleepTimerStart = [this](int s) { schlafCountdowns.append(s); };
+        lauf.VerbindungTrennen = [this](int s) { trennCountdowns.append(s); };
+    }
+
+    // A row of auction `nr` ending `sekunden` from now.
+    AuctionEntry zeile(const QString &nr, qint64 sekunden, Zustand zustand = Zustand::Auto,
+                       const QString &gebot = QStringLiteral("20,00"), const QString &gebote = QString()) const
+    {
+        AuctionEntry e;
+        e.AuktionsNr = nr;
+        e.Titel = QStringLiteral("Titel ") + nr;
+        e.EndzeitDatum = uhr.jetzt().addSecs(sekunden);
+        e.MeinGebot = gebot;
+        e.Gebote = gebote;
+        e.zustand = zustand;
+        e.Status = ZustandText(zustand);
+        return e;
+    }
+
+    void gehen(double sekunden) { uhr.stellen(uhr.jetzt().addMSecs(qRound64(sekunden * 1000.0))); }
+};

@@ -1,0 +1,252 @@
+#include "rotationsumgebung.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// Starts one fetch and walks the clock until its page is stored in its slot (or it failed).
+void einmalAbrufen(RotationsUmgebung &u)
+{
+    u.abruf.TimerInternetTakt();
+    for (int schritt = 0; schritt < 10; ++schritt) {
+        u.gehen(0.11);
+        QVERIFY(QTest::qWaitFor([&] { return u.angekommen(); }, 3000));
+    }
+}
+}
+
+// The fetch rotation: order, slots, cookies, failures, hand-off to the parser, gates.
+class TstAbrufrotation : public QObject
+{
+    Q_OBJECT
+    // The rate of the rotation when every page answers, measured by the first case.
+    static inline double s_rateOhneStille = 0;
+
+private Q_SLOTS:
+    void threeRowsEightFetchers_rotateInOrder()
+    {
+        RotationsUmgebung u;
+        u.auktionen(3);
+        u.abruf.Lader(8);
+        QCOMPARE(u.abruf.anzahlAbrufer(), 8);
+        for (int i = 0; i < 7; ++i)
+            u.abruf.TimerInternetTakt();
+        QList<int> zeilen;
+        for (int a = 1; a <= 8; ++a) {
+            if (u.abruf.AbrufDatei(a) == u"stop"_s)
+                zeilen << u.abruf.abrufer(a).ListIndexState();
+        }
+        // Fewer rows than fetchers: a row may be in flight twice.
+        QCOMPARE(zeilen, (QList<int>{1, 2, 3, 1, 2, 3, 1}));
+        QCOMPARE(u.abruf.AbrufPosition, 1);
+        u.abruf.TimerInternetTakt();
+        u.abruf.TimerInternetTakt(); // every fetcher busy: nothing starts
+        QCOMPARE(u.abruf.AbrufPosition, 2);
+    }
+
+    void gates_stopFetching_data()
+    {
+        QTest::addColumn<bool>("internet");
+        QTest::addColumn<int>("wakeStop");
+        QTest::addColumn<int>("zeilen");
+        QTest::newRow("no internet") << false << 0 << 3;
+        QTest::newRow("about to sleep") << true << 1 << 3;
+        QTest::newRow("empty list") << true << 0 << 0;
+    }
+
+    void gates_stopFetching()
+    {
+        QFETCH(bool, internet);
+        QFETCH(int, wakeStop);
+        QFETCH(int, zeilen);
+        RotationsUmgebung u;
+        u.auktionen(zeilen);
+        u.abruf.Lader(4);
+        u.verbindung.InternetDa = internet;
+        u.abruf.WakeStop = wakeStop;
+        u.abruf.TimerInternetTakt();
+        for (int a = 1; a <= 4; ++a) {
+            QCOMPARE(u.abruf.AbrufDatei(a), QString());
+            QCOMPARE(u.abruf.abrufer(a).State(), 0);
+        }
+        QCOMPARE(u.abruf.AbrufPosition, 0);
+    }
+
+    void laderZero_keepsThePool_closerFreesEverything()
+    {
+        RotationsUmgebung u;
+        u.auktionen(3);
+        u.abruf.Lader(3);
+        u.abruf.TimerInternetTakt();
+        u.abruf.Lader(0);
+        QCOMPARE(u.abruf.anzahlAbrufer(), 3);
+        QCOMPARE(u.abruf.AbrufDatei(1), u"stop"_s);
+        u.abruf.Closer();
+        QCOMPARE(u.abruf.anzahlAbrufer(), 3);
+        for (int a = 1; a <= 3; ++a) {
+            QCOMPARE(u.abruf.AbrufDatei(a), QString());
+            QCOMPARE(u.abruf.abrufer(a).State(), 0);
+        }
+        u.gehen(20);
+        QCOMPARE(u.monitor.LetzteDatenZeit, QString());
+    }
+
+    void page_reachesItsRow_andFreesTheSlot()
+    {
+        RotationsUmgebung u;
+        u.auktionen(2);
+        u.abruf.Lader(2);
+        einmalAbrufen(u);
+        QVERIFY(u.abruf.AbrufDatei(1).endsWith(u"/temp/Aus0.txt"_s));
+        QCOMPARE(u.abruf.AbrufZeile(1), 1);
+        QVERIFY2(QRegularExpression(u"^14:00:0\\d$"_s).match(u.monitor.LetzteDatenZeit).hasMatch(),
+                 qPrintable(u.monitor.LetzteDatenZeit));
+        QVERIFY(!u.monitor.LetzteDatenZeit.isEmpty());
+        QCOMPARE(u.tabelle.zeile(1).Gebote, QString());
+        u.abruf.TimerDateiTakt();
+        QCOMPARE(u.abruf.LesePosition, 1);
+        QCOMPARE(u.tabelle.zeile(1).Gebote, u"1,00"_s);
+        QCOMPARE(u.tabelle.zeile(1).EndzeitDatum, QDateTime(QDate(2026, 12, 13), QTime(15, 0, 1)));
+        QCOMPARE(u.abruf.AbrufDatei(1), QString());
+        QVERIFY(u.löscher.wartende().contains(u.ordner.temp() + u"/Aus0.txt"_s));
+        QCOMPARE(u.tabelle.zeile(2).Gebote, QString());
+    }
+
+    void storeBusy_pageWaitsInItsSlot()
+    {
+        RotationsUmgebung u;
+        u.auktionen(1);
+        u.abruf.Lader(1);
+        einmalAbrufen(u);
+        const QString datei = u.abruf.AbrufDatei(1);
+        QVERIFY(datei.endsWith(u".txt"_s));
+        u.speicher.Belegt = true;
+        u.abruf.TimerDateiTakt();
+        QCOMPARE(u.abruf.AbrufDatei(1), datei);
+        u.speicher.Belegt = false;
+        u.verbindung.InternetDa = false;
+        u.abruf.TimerDateiTakt();
+        QCOMPARE(u.abruf.AbrufDatei(1), datei);
+        u.verbindung.InternetDa = true;
+        u.abruf.TimerDateiTakt();
+        QCOMPARE(u.abruf.AbrufDatei(1), QString());
+        QCOMPARE(u.tabelle.zeile(1).Gebote, u"1,00"_s);
+    }
+
+    void cookie_sentReplacedOrKept()
+    {
+        RotationsUmgebung u;
+        u.auktionen(1, {u"alt=1234567;"_s});
+        u.abruf.Lader(1);
+        einmalAbrufen(u);
+        QCOMPARE(u.sandbox.marktplatz().anfragen().back().cookie, u"alt=1234567;"_s);
+        const QString neu = u.speicher.cookie(1);
+        QVERIFY2(neu.startsWith(u"ebay=%5Esbf%3D%23"_s) && neu.endsWith(u"%5E;"_s), qPrintable(neu));
+        u.abruf.TimerDateiTakt();
+
+        // An answer without a cookie keeps the row's cookie, and the next request sends it.
+        Stoerung fehler{Stoerung::Art::Fehlerseite};
+        fehler.anzahl = 1;
+        u.sandbox.marktplatz().naechsteAnfragen() = fehler;
+        einmalAbrufen(u);
+        QCOMPARE(u.sandbox.marktplatz().anfragen().back().cookie, neu);
+        QVERIFY(!u.abruf.AbrufDatei(1).isEmpty());
+        QCOMPARE(u.speicher.cookie(1), neu);
+        u.abruf.TimerDateiTakt();
+
+        einmalAbrufen(u);
+        QCOMPARE(u.sandbox.marktplatz().anfragen().back().cookie, neu);
+        QVERIFY(u.speicher.cookie(1) != neu);
+    }
+
+    void failure_showsTimeAndRow()
+    {
+        RotationsUmgebung u;
+        u.auktionen(5);
+        u.abruf.Lader(8);
+        Stoerung abbruch{Stoerung::Art::Abbruch};
+        u.sandbox.marktplatz().auktion(u"2005"_s)->daten().stoerung = abbruch;
+        u.abruf.AbrufPosition = 4;
+        QSignalSpy status(&u.abruf, &Abrufrotation::status);
+        u.uhr.stellen(QDateTime(QDate(2026, 12, 13), QTime(14, 3, 6, 700)));
+        u.abruf.TimerInternetTakt();
+        u.gehen(0.11);
+        QVERIFY(QTest::qWaitFor([&] { return u.rest(1) <= 0.25; }, 3000));
+        u.gehen(0.25);
+        QCOMPARE(status.count(), 1);
+        QCOMPARE(status.first().first().toString(), u"Fehler keine Daten: 14:03:07 Pos.: 5"_s);
+        QCOMPARE(u.abruf.AbrufDatei(1), QString());
+        QCOMPARE(u.abruf.AbrufZeile(1), 0);
+        QCOMPARE(u.löscher.wartende().size(), 1);
+        QVERIFY(u.löscher.wartende().first().endsWith(u"/Spr0.KvT"_s));
+    }
+
+    void rowAddedAtTheEnd_fetchedAfterTheOldLastRow()
+    {
+        RotationsUmgebung u;
+        u.auktionen(3);
+        u.abruf.Lader(8);
+        u.abruf.TimerInternetTakt();
+        u.abruf.TimerInternetTakt();
+        u.abruf.Closer();
+        u.auktionen(4); // the list is rebuilt with one more row
+        u.abruf.TimerInternetTakt();
+        u.abruf.TimerInternetTakt();
+        QCOMPARE(u.abruf.abrufer(1).ListIndexState(), 3);
+        QCOMPARE(u.abruf.abrufer(2).ListIndexState(), 4);
+    }
+
+    // One page that never answers among eleven rows holds one fetcher, not the pool.
+    void silentPage_holdsOneFetcher_data()
+    {
+        QTest::addColumn<bool>("still");
+        QTest::newRow("all pages answer") << false;
+        QTest::newRow("row 5 stays silent") << true;
+    }
+
+    void silentPage_holdsOneFetcher()
+    {
+        QFETCH(bool, still);
+        RotationsUmgebung u;
+        u.auktionen(11);
+        if (still)
+            u.sandbox.marktplatz().auktion(u"2005"_s)->daten().stoerung = Stoerung{Stoerung::Art::Schweigen};
+        u.abruf.Lader(8);
+        int starts = 0;
+        int höchstensStill = 0;
+        const int schritte = 300; // 21 s
+        for (int schritt = 0; schritt < schritte; ++schritt) {
+            const qsizetype vorher = u.sandbox.marktplatz().anfragen().size();
+            u.abruf.TimerInternetTakt();
+            u.gehen(0.07);
+            QVERIFY(QTest::qWaitFor([&] { return u.angekommen({5}); }, 3000));
+            u.abruf.TimerDateiTakt();
+            starts += int(u.sandbox.marktplatz().anfragen().size() - vorher);
+            int stillLaufend = 0;
+            for (int a = 1; a <= 8; ++a) {
+                if (u.abruf.AbrufDatei(a) == u"stop"_s && u.abruf.AbrufZeile(a) == 5)
+                    ++stillLaufend;
+            }
+            höchstensStill = std::max(höchstensStill, stillLaufend);
+        }
+        QVERIFY2(höchstensStill <= 1, qPrintable(QString::number(höchstensStill)));
+        // Pages per step, against the ceiling of one start per step; every row keeps coming.
+        const double rate = double(starts) / schritte;
+        qInfo("starts per 70 ms: %.2f", rate);
+        if (!still)
+            s_rateOhneStille = rate;
+        else
+            QVERIFY2(rate >= 0.85 * s_rateOhneStille,
+                     qPrintable(u"%1 against %2"_s.arg(rate).arg(s_rateOhneStille)));
+        for (int zeile = 1; zeile <= 11; ++zeile) {
+            if (!(still && zeile == 5))
+                QVERIFY2(u.tabelle.zeile(zeile).Gebote == u"%1,00"_s.arg(zeile), qPrintable(QString::number(zeile)));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstAbrufrotation)
+#include "tst_abrufrotation.moc"

@@ -1,0 +1,554 @@
+#include "monitorumgebung.h"
+
+#include <QBrush>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString GrünPreis = u"12,50  G. 003"_s;
+}
+
+// The monitor pass over the list, driven through the clock.
+class TestMonitorlauf : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void countdownText_data()
+    {
+        QTest::addColumn<qint64>("sekunden");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << qint64(0) << u"00:00:00"_s;
+        QTest::newRow("minutes") << qint64(245) << u"00:04:05"_s;
+        QTest::newRow("last second of a day") << qint64(86399) << u"23:59:59"_s;
+        QTest::newRow("one day exactly") << qint64(86400) << u"1 Tag  00:00:00"_s;
+        QTest::newRow("one day") << qint64(90061) << u"1 Tag  01:01:01"_s;
+        QTest::newRow("two days") << qint64(172810) << u"2 Tage 00:00:10"_s;
+        QTest::newRow("twelve days") << qint64(12 * 86400 + 3599) << u"12 Tage 00:59:59"_s;
+    }
+
+    void countdownText()
+    {
+        QFETCH(qint64, sekunden);
+        QFETCH(QString, text);
+        QCOMPARE(CountdownText(sekunden), text);
+    }
+
+    void wakeupKv_data()
+    {
+        QTest::addColumn<qint64>("nächste");
+        QTest::addColumn<int>("wakeup");
+        QTest::newRow("none armed") << qint64(0) << 0;
+        QTest::newRow("1") << qint64(1) << 20;
+        QTest::newRow("150") << qint64(150) << 20;
+        QTest::newRow("151") << qint64(151) << 1;
+        QTest::newRow("250") << qint64(250) << 100;
+        QTest::newRow("251") << qint64(251) << 1;
+        QTest::newRow("300") << qint64(300) << 50;
+        QTest::newRow("350") << qint64(350) << 100;
+        QTest::newRow("351") << qint64(351) << 1;
+        QTest::newRow("480") << qint64(480) << 130;
+        QTest::newRow("481") << qint64(481) << 1;
+        QTest::newRow("700") << qint64(700) << 220;
+    }
+
+    void wakeupKv()
+    {
+        QFETCH(qint64, nächste);
+        QFETCH(int, wakeup);
+        QCOMPARE(WakeupKvFür(nächste), wakeup);
+        // The pass writes it for its nearest armed row.
+        MonitorUmgebung u;
+        u.tabelle.setzen({u.zeile(u"1"_s, nächste + 5000, Zustand::Manuell), u.zeile(u"2"_s, nächste, Zustand::Auto)});
+        u.lauf.Durchlauf();
+        QCOMPARE(u.energie.WakeupKv, nächste > 0 ? wakeup : 0);
+    }
+
+    void bidWindow_data()
+    {
+        QTest::addColumn<QString>("zeit");
+        QTest::addColumn<int>("msVorher"); // the clock stands this far into its second
+        QTest::addColumn<qint64>("sekunden");
+        QTest::addColumn<int>("zustand");
+        QTest::addColumn<bool>("sofort");
+        QTest::addColumn<bool>("übergeben");
+        QTest::addColumn<int>("farbe");
+        QTest::addColumn<qint64>("bietVorEnde");
+        const int grau = AuctionEntry::GrauText;
+        QTest::newRow("184 s with Zeit 4") << u"4"_s << 0 << qint64(184) << 2 << false << true << 255 << qint64(4);
+        QTest::newRow("185 s with Zeit 4") << u"4"_s << 0 << qint64(185) << 2 << false << false << 33023 << qint64(0);
+        QTest::newRow("second boundaries, not elapsed time") << u"4"_s << 900 << qint64(185) << 2 << false << false
+                                                            << 33023 << qint64(0);
+        QTest::newRow("at the end") << u"4"_s << 0 << qint64(0) << 2 << false << true << 255 << qint64(4);
+        QTest::newRow("10 s after the end") << u"4"_s << 0 << qint64(-10) << 2 << false << true << grau << qint64(4);
+        QTest::newRow("11 s after the end") << u"4"_s << 0 << qint64(-11) << 2 << false << false << grau << qint64(0);
+        QTest::newRow("empty Zeit at 180 s") << u""_s << 0 << qint64(180) << 2 << false << true << 255 << qint64(0);
+        QTest::newRow("empty Zeit at 181 s") << u""_s << 0 << qint64(181) << 2 << false << false << 33023 << qint64(0);
+        QTest::newRow("Zeit not a number") << u"vier"_s << 0 << qint64(180) << 2 << false << true << 255 << qint64(0);
+        QTest::newRow("Zeit of more than a day") << u"90000"_s << 0 << qint64(90180) << 2 << false << true << 255
+                                                 << qint64(3600);
+        QTest::newRow("bidding state") << u"8"_s << 0 << qint64(100) << 4 << false << true << 255 << qint64(8);
+        QTest::newRow("buy-it-now") << u"4"_s << 0 << qint64(100) << 2 << true << false << 255 << qint64(0);
+        QTest::newRow("manual") << u"4"_s << 0 << qint64(100) << 1 << false << false << 33023 << qint64(0);
+        QTest::newRow("armed, five hours") << u"4"_s << 0 << qint64(5 * 3600) << 2 << false << false << 0 << qint64(0);
+        QTest::newRow("armed, four hours") << u"4"_s << 0 << qint64(4 * 3600) << 2 << false << false << 0 << qint64(0);
+        QTest::newRow("armed, just under four hours")
+            << u"4"_s << 0 << qint64(4 * 3600 - 1) << 2 << false << false << 33023 << qint64(0);
+    }
+
+    void bidWindow()
+    {
+        QFETCH(QString, zeit);
+        QFETCH(int, msVorher);
+        QFETCH(qint64, sekunden);
+        QFETCH(int, zustand);
+        QFETCH(bool, sofort);
+        QFETCH(bool, übergeben);
+        QFETCH(int, farbe);
+        QFETCH(qint64, bietVorEnde);
+        MonitorUmgebung u;
+        u.lauf.Zeit = [zeit] { return zeit; };
+        AuctionEntry andere = u.zeile(u"111"_s, 9 * 3600, Zustand::Manuell);
+        AuctionEntry e = u.zeile(u"222"_s, sekunden, static_cast<Zustand>(zustand));
+        e.Sofortkauf = sofort;
+        const QDateTime ende = e.EndzeitDatum;
+        u.tabelle.setzen({andere, e});
+        u.gehen(msVorher / 1000.0);
+
+        for (int pass = 0; pass < 3; ++pass)
+            u.lauf.Durchlauf();
+
+        QCOMPARE(u.tabelle.zeile(2).Farbe, farbe);
+        const QBrush pinsel = u.tabelle.data(u.tabelle.index(1, AuktionsTabelle::Status), Qt::ForegroundRole).value<QBrush>();
+        if (farbe >= 0)
+            QCOMPARE(pinsel.color(), QColor(farbe & 0xFF, (farbe >> 8) & 0xFF, farbe >> 16));
+        QCOMPARE(u.werte.BietphaseAktiv, übergeben);
+        if (!übergeben) {
+            QVERIFY(u.gebote.aufrufe.isEmpty());
+            return;
+        }
+        // Every pass hands the same values over.
+        QCOMPARE(u.gebote.aufrufe.size(), 3);
+        for (const Gebotsprotokoll::Auftrag &a : std::as_const(u.gebote.aufrufe)) {
+            QCOMPARE(a.GebotEuro, u"20,00"_s);
+            QCOMPARE(a.NummerSet, u"222"_s);
+            QCOMPARE(a.ListIndex, 2);
+            QCOMPARE(a.Sofortkauf, false);
+            QCOMPARE(a.Timerset, ende.addSecs(-bietVorEnde));
+        }
+        QVERIFY(u.lauf.Abgegeben.contains(u"222"_s));
+    }
+
+    void tooLow_data()
+    {
+        QTest::addColumn<qint64>("sekunden");
+        QTest::addColumn<int>("zustand");
+        QTest::addColumn<QString>("gebot");
+        QTest::addColumn<QString>("gebote");
+        QTest::addColumn<bool>("zuNiedrig");
+        QTest::newRow("inside the window") << qint64(100) << 2 << u"10,00"_s << GrünPreis << true;
+        QTest::newRow("outside the window, manual") << qint64(3 * 3600) << 1 << u"10,00"_s << GrünPreis << true;
+        QTest::newRow("outside the window, armed") << qint64(5 * 3600) << 2 << u"10,00"_s << GrünPreis << true;
+        QTest::newRow("after the end") << qint64(-100) << 2 << u"10,00"_s << GrünPreis << true;
+        QTest::newRow("equal to the price") << qint64(1000) << 2 << u"12,50"_s << GrünPreis << true;
+        QTest::newRow("bid not a number") << qint64(1000) << 2 << u"viel"_s << GrünPreis << true;
+        QTest::newRow("above the price") << qint64(1000) << 2 << u"12,51"_s << GrünPreis << false;
+        QTest::newRow("thousands above") << qint64(1000) << 2 << u"1250,00"_s << u"1234,50  G. 012"_s << false;
+        QTest::newRow("price without blank") << qint64(1000) << 2 << u"10,00"_s << u"12,50"_s << false;
+        QTest::newRow("no bid") << qint64(1000) << 1 << u""_s << GrünPreis << false;
+        QTest::newRow("high bidder") << qint64(1000) << 9 << u"10,00"_s << GrünPreis << false;
+    }
+
+    void tooLow()
+    {
+        QFETCH(qint64, sekunden);
+        QFETCH(int, zustand);
+        QFETCH(QString, gebot);
+        QFETCH(QString, gebote);
+        QFETCH(bool, zuNiedrig);
+        MonitorUmgebung u;
+        u.tabelle.setzen({u.zeile(u"333"_s, sekunden, static_cast<Zustand>(zustand), gebot, gebote)});
+        u.lauf.Durchlauf();
+        const AuctionEntry &e = u.tabelle.zeile(1);
+        QCOMPARE(e.Status == u"Ü. B."_s, zuNiedrig);
+        QCOMPARE(e.zustand == Zustand::Überboten, zuNiedrig);
+        const bool läuft = sekunden >= 0;
+        QCOMPARE(u.werte.Meldungsliste.endsWith(u"333 Gebot zu niedrig "_s), zuNiedrig && läuft);
+    }
+
+    void total_data()
+    {
+        QTest::addColumn<qint64>("sekunden");
+        QTest::addColumn<int>("zustand");
+        QTest::addColumn<QString>("gebot");
+        QTest::addColumn<double>("hbPreis");
+        QTest::addColumn<double>("gesamt");
+        QTest::newRow("armed bid above the price") << qint64(1000) << 2 << u"20,00"_s << 0.0 << 20.0;
+        QTest::newRow("high bidder counts his price") << qint64(1000) << 9 << u"20,00"_s << 15.0 << 15.0;
+        QTest::newRow("manual row") << qint64(1000) << 1 << u"20,00"_s << 15.0 << 0.0;
+        QTest::newRow("bid below the price") << qint64(1000) << 2 << u"10,00"_s << 0.0 << 0.0;
+        QTest::newRow("ended, won") << qint64(-5) << 9 << u"20,00"_s << 13.5 << 13.5;
+        QTest::newRow("ended, never high bidder") << qint64(-5) << 2 << u"20,00"_s << 0.0 << 0.0;
+    }
+
+    void total()
+    {
+        QFETCH(qint64, sekunden);
+        QFETCH(int, zustand);
+        QFETCH(QString, gebot);
+        QFETCH(double, hbPreis);
+        QFETCH(double, gesamt);
+        MonitorUmgebung u;
+        AuctionEntry e = u.zeile(u"444"_s, sekunden, static_cast<Zustand>(zustand), gebot, GrünPreis);
+        e.HBPreis = hbPreis;
+        // A second row that always counts: the total adds up over the rows.
+        AuctionEntry zweite = u.zeile(u"445"_s, 2000, Zustand::Auto, u"30,00"_s, GrünPreis);
+        u.tabelle.setzen({e, zweite});
+        u.lauf.Durchlauf();
+        QCOMPARE(u.GesamtPreis, gesamt + 30.0);
+    }
+
+    void total_followsChangedTextsAndRows()
+    {
+        MonitorUmgebung u;
+        u.tabelle.setzen({u.zeile(u"1"_s, 2000, Zustand::Auto, u"20,00"_s, GrünPreis),
+                          u.zeile(u"2"_s, 3000, Zustand::Auto, u"40,00"_s, GrünPreis)});
+        u.lauf.Durchlauf();
+        QCOMPARE(u.GesamtPreis, 60.0);
+        u.tabelle.ändern(1, [](AuctionEntry &e) { e.MeinGebot = u"25,00"_s; });
+        u.tabelle.ändern(2, [](AuctionEntry &e) { e.Gebote = u"45,00  G. 009"_s; });
+        u.lauf.Durchlauf();
+        QCOMPARE(u.GesamtPreis, 25.0);
+        // A rebuild puts other auctions on the same rows.
+        u.tabelle.setzen({u.zeile(u"3"_s, 100, Zustand::Auto, u"7,00"_s, u"5,00  G. 001"_s),
+                          u.zeile(u"4"_s, 50, Zustand::Auto, u"9,00"_s, u"5,00  G. 001"_s)});
+        u.lauf.Durchlauf();
+        QCOMPARE(u.GesamtPreis, 16.0);
+        QCOMPARE(u.tabelle.zeile(1).Endzeit, u"00:01:40"_s);
+        QCOMPARE(u.tabelle.zeile(2).Endzeit, u"00:00:50"_s);
+        QCOMPARE(u.energie.WakeupKv, 20);
+    }
+
+    void messages_data()
+    {
+        QTest::addColumn<qint64>("sekunden");
+        QTest::addColumn<int>("zustand");
+        QTest::addColumn<bool>("infoEndetBald");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("manual, three hours") << qint64(3 * 3600) << 1 << true << u"555 Endet 03:00:00 "_s;
+        QTest::newRow("hint switched off") << qint64(3 * 3600) << 1 << false << u""_s;
+        QTest::newRow("more than four hours") << qint64(5 * 3600) << 1 << true << u""_s;
+        QTest::newRow("auto in the window") << qint64(100) << 2 << true << u""_s;
+        QTest::newRow("placing") << qint64(100) << 3 << true << u"555 Gebot     Setzen "_s;
+        QTest::newRow("waiting") << qint64(100) << 4 << true << u"555 Zeit    abwarten "_s;
+        QTest::newRow("confirming") << qint64(100) << 5 << true << u"555 bestätige  Gebot "_s;
+        QTest::newRow("outbid") << qint64(100) << 8 << true << u"555 Gebot zu niedrig "_s;
+        QTest::newRow("high bidder") << qint64(100) << 9 << true << u"555 Höchst Bietender "_s;
+        QTest::newRow("ended") << qint64(-1) << 9 << true << u""_s;
+    }
+
+    void messages()
+    {
+        QFETCH(qint64, sekunden);
+        QFETCH(int, zustand);
+        QFETCH(bool, infoEndetBald);
+        QFETCH(QString, meldung);
+        MonitorUmgebung u;
+        u.lauf.InfoEndetBald = [infoEndetBald] { return infoEndetBald; };
+        u.tabelle.setzen({u.zeile(u"555"_s, sekunden, static_cast<Zustand>(zustand)),
+                          u.zeile(u"556"_s, 7200, Zustand::Manuell)});
+        u.lauf.Durchlauf();
+        QStringList erwartet;
+        if (!meldung.isEmpty())
+            erwartet << meldung;
+        if (infoEndetBald)
+            erwartet << u"556 Endet 02:00:00 "_s;
+        QCOMPARE(u.werte.Meldungsliste, erwartet.join(u"<S>"_s));
+    }
+
+    void countdownColumn_followsTheSwitchAndTheEnd()
+    {
+        MonitorUmgebung u;
+        AuctionEntry e = u.zeile(u"1"_s, 245, Zustand::Manuell);
+        e.Endzeit = u"13.12.26 14:04:05"_s;
+        u.tabelle.setzen({e});
+        u.lauf.CountdownAn = [] { return false; };
+        u.lauf.Durchlauf();
+        QCOMPARE(u.tabelle.zeile(1).Endzeit, u"13.12.26 14:04:05"_s);
+        u.lauf.CountdownAn = [] { return true; };
+        u.lauf.Durchlauf();
+        QCOMPARE(u.tabelle.zeile(1).Endzeit, u"00:04:05"_s);
+        u.gehen(246);
+        u.lauf.Durchlauf();
+        QCOMPARE(u.tabelle.zeile(1).Endzeit, u"Auktion beendet"_s);
+        QCOMPARE(u.tabelle.zeile(1).Farbe, int(AuctionEntry::GrauText));
+    }
+
+    void rowWithoutEndTime_countsAsEnded()
+    {
+        MonitorUmgebung u;
+        AuctionEntry e = u.zeile(u"1"_s, 100, Zustand::Auto);
+        e.EndzeitDatum = QDateTime();
+        u.tabelle.setzen({e});
+        u.lauf.Durchlauf();
+        QCOMPARE(u.tabelle.zeile(1).Endzeit, u"Auktion beendet"_s);
+        QCOMPARE(u.tabelle.zeile(1).Farbe, int(AuctionEntry::GrauText));
+        QVERIFY(u.gebote.aufrufe.isEmpty());
+        QCOMPARE(u.lauf.TimeAbE(1), QString());
+    }
+
+    void unchangedRows_areNotRedrawn()
+    {
+        MonitorUmgebung u;
+        u.tabelle.setzen({u.zeile(u"1"_s, -100, Zustand::Auto), u.zeile(u"2"_s, 5000, Zustand::Manuell),
+                          u.zeile(u"3"_s, 9000, Zustand::Manuell)});
+        u.lauf.Durchlauf();
+        QSignalSpy geändert(&u.tabelle, &QAbstractItemModel::dataChanged);
+        u.lauf.Durchlauf();
+        u.gehen(0.5);
+        u.lauf.Durchlauf();
+        QCOMPARE(geändert.size(), 0);
+        // The next second changes the countdown of the two running rows only.
+        u.gehen(0.5);
+        u.lauf.Durchlauf();
+        QCOMPARE(geändert.size(), 2);
+        QCOMPARE(geändert.at(0).at(0).toModelIndex().row(), 1);
+        QCOMPARE(geändert.at(1).at(0).toModelIndex().row(), 2);
+    }
+
+    void busyStore_skipsThePass()
+    {
+        MonitorUmgebung u;
+        u.tabelle.setzen({u.zeile(u"1"_s, 100, Zustand::Auto)});
+        u.speicher.Belegt = true;
+        u.lauf.TimerLesenTakt();
+        QVERIFY(u.gebote.aufrufe.isEmpty());
+        QCOMPARE(u.tabelle.zeile(1).Endzeit, QString());
+        u.speicher.Belegt = false;
+        u.lauf.TimerLesenTakt();
+        QCOMPARE(u.gebote.aufrufe.size(), 1);
+        QCOMPARE(u.tabelle.zeile(1).Endzeit, u"00:01:40"_s);
+    }
+
+    void withdraw_untilThirtySecondsAfterTheEnd_data()
+    {
+        QTest::addColumn<qint64>("sekundenNachAbgabe");
+        QTest::addColumn<bool>("zurückgezogen");
+        QTest::newRow("in the window") << qint64(50) << true;
+        QTest::newRow("30 s after the end") << qint64(130) << true;
+        QTest::newRow("31 s after the end") << qint64(131) << false;
+    }
+
+    void withdraw_untilThirtySecondsAfterTheEnd()
+    {
+        QFETCH(qint64, sekundenNachAbgabe);
+        QFETCH(bool, zurückgezogen);
+        MonitorUmgebung u;
+        u.tabelle.setzen({u.zeile(u"7"_s, 100, Zustand::Auto)});
+        u.lauf.Durchlauf();
+        QCOMPARE(u.gebote.aufträge.size(), 1);
+        u.tabelle.ändern(1, [](AuctionEntry &e) { e.zustand = Zustand::Manuell; });
+        u.gehen(double(sekundenNachAbgabe));
+        u.gebote.aufrufe.clear();
+        u.lauf.Durchlauf();
+        QCOMPARE(u.gebote.aufrufe.size(), zurückgezogen ? 1 : 0);
+        if (zurückgezogen) {
+            QCOMPARE(u.gebote.aufrufe.at(0).GebotEuro, u"0"_s);
+            QCOMPARE(u.gebote.aufrufe.at(0).NummerSet, u"7"_s);
+            QVERIFY(!u.gebote.aufrufe.at(0).Timerset.isValid());
+            QVERIFY(u.gebote.aufträge.isEmpty());
+        }
+    }
+
+    // Rows are renumbered by every rebuild; a bid handed over before it stays with its auction.
+    void rebuild_keepsEveryBidOnItsAuction()
+    {
+        MonitorUmgebung u;
+        u.tabelle.setzen({u.zeile(u"900"_s, 100, Zustand::Auto), u.zeile(u"901"_s, 150, Zustand::Auto)});
+        u.lauf.Durchlauf();
+        QCOMPARE(u.gebote.aufträge.value(u"900"_s).ListIndex, 1);
+        QCOMPARE(u.gebote.aufträge.value(u"901"_s).ListIndex, 2);
+
+        // A new manual auction ending first takes row 1; the armed ones move down.
+        u.tabelle.setzen({u.zeile(u"800"_s, 50, Zustand::Manuell), u.zeile(u"900"_s, 100, Zustand::Auto),
+                          u.zeile(u"901"_s, 150, Zustand::Auto)});
+        u.speicher.ListeNeu = true;
+        u.gebote.aufrufe.clear();
+        u.lauf.Durchlauf();
+        QCOMPARE(u.gebote.GebotREAnzahl, 1);
+        QVERIFY(!u.speicher.ListeNeu);
+        for (const QString &nr : {u"900"_s, u"901"_s}) {
+            const int zeile = u.gebote.aufträge.value(nr).ListIndex;
+            QCOMPARE(u.tabelle.zeile(zeile).AuktionsNr, nr);
+        }
+        // The manual row that took the old row number of 900 gets no withdrawing call.
+        for (const Gebotsprotokoll::Auftrag &a : std::as_const(u.gebote.aufrufe))
+            QVERIFY2(a.NummerSet != u"800"_s, qPrintable(a.NummerSet));
+
+        // Disarming 900 on its new row withdraws 900.
+        u.tabelle.ändern(2, [](AuctionEntry &e) { e.zustand = Zustand::Manuell; });
+        u.gebote.aufrufe.clear();
+        u.lauf.Durchlauf();
+        QVERIFY(!u.gebote.aufträge.contains(u"900"_s));
+        QVERIFY(u.gebote.aufträge.contains(u"901"_s));
+        QCOMPARE(u.gebote.aufrufe.at(0).GebotEuro, u"0"_s);
+        QCOMPARE(u.gebote.aufrufe.at(0).ListIndex, 2);
+    }
+
+    void rebuild_dropsBidsOfAuctionsNoLongerListed()
+    {
+        MonitorUmgebung u;
+        u.tabelle.setzen({u.zeile(u"900"_s, 100, Zustand::Auto)});
+        u.lauf.Durchlauf();
+        u.tabelle.setzen({u.zeile(u"901"_s, 5000, Zustand::Manuell)});
+        u.speicher.ListeNeu = true;
+        u.lauf.Durchlauf();
+        QVERIFY(u.gebote.aufträge.isEmpty());
+    }
+
+    void clockSync_requestedOncePerBidPhase()
+    {
+        MonitorUmgebung u;
+        u.tabelle.setzen({u.zeile(u"1"_s, 200, Zustand::Auto)});
+        u.lauf.Durchlauf();
+        QVERIFY(!u.werte.BietphaseAktiv);
+        QCOMPARE(u.senTim, 0.0);
+        u.gehen(20);
+        u.lauf.Durchlauf();
+        QVERIFY(u.werte.BietphaseAktiv);
+        const double erwartet = u.uhr.sekundenSeitMitternacht() + 2;
+        QCOMPARE(u.senTim, erwartet);
+        u.senTim = 1;
+        u.gehen(1);
+        u.lauf.Durchlauf();
+        QCOMPARE(u.senTim, 1.0);
+        // After the phase the next one asks again.
+        u.gehen(200);
+        u.lauf.Durchlauf();
+        QVERIFY(!u.lauf.ZeitSyncAngefordert);
+        u.tabelle.setzen({u.zeile(u"2"_s, 100, Zustand::Auto)});
+        u.lauf.Durchlauf();
+        QCOMPARE(u.senTim, u.uhr.sekundenSeitMitternacht() + 2);
+    }
+
+    void dial_onceForTheNearestArmedAuction()
+    {
+        MonitorUmgebung u;
+        u.verbindung.VerbindungsArt = Verbindungszustand::AnalogIsdn;
+        u.tabelle.setzen({u.zeile(u"1"_s, 300, Zustand::Auto)});
+        for (int pass = 0; pass < 5; ++pass) {
+            u.lauf.Durchlauf();
+            u.gehen(0.14);
+        }
+        QCOMPARE(u.wahlen, QList<bool>{true});
+        QCOMPARE(u.energie.WakeupKv, 50);
+        u.verbindung.RasVerbunden = true;
+        u.lauf.Durchlauf();
+        QVERIFY(!u.lauf.WahlAngestoßen);
+        QCOMPARE(u.wahlen.size(), 1);
+    }
+
+    void dial_notOutsideItsRange_data()
+    {
+        QTest::addColumn<int>("art");
+        QTest::addColumn<qint64>("sekunden");
+        QTest::addColumn<int>("zustand");
+        QTest::newRow("360 s") << 1 << qint64(360) << 2;
+        QTest::newRow("manual row") << 1 << qint64(300) << 1;
+        QTest::newRow("DSL") << 2 << qint64(300) << 2;
+        QTest::newRow("LAN") << 3 << qint64(300) << 2;
+    }
+
+    void dial_notOutsideItsRange()
+    {
+        QFETCH(int, art);
+        QFETCH(qint64, sekunden);
+        QFETCH(int, zustand);
+        MonitorUmgebung u;
+        u.verbindung.VerbindungsArt = art;
+        u.tabelle.setzen({u.zeile(u"1"_s, sekunden, static_cast<Zustand>(zustand))});
+        u.lauf.Durchlauf();
+        QVERIFY(u.wahlen.isEmpty());
+    }
+
+    void sleep_countdownOncePerMinute()
+    {
+        MonitorUmgebung u;
+        u.energie.SchläferAktiv = true;
+        u.tabelle.setzen({u.zeile(u"1"_s, 800, Zustand::Auto)});
+        u.lauf.Durchlauf();
+        QCOMPARE(u.schlafCountdowns, QList<int>{30});
+        QCOMPARE(u.energie.WakeupKv, 320);
+        QVERIFY(!u.energie.WiederSchlafenAus);
+        u.gehen(59);
+        u.lauf.Anzeige_TimerTakt();
+        u.lauf.Durchlauf();
+        QCOMPARE(u.schlafCountdowns.size(), 1);
+        u.gehen(1.5);
+        u.lauf.Anzeige_TimerTakt();
+        QCOMPARE(u.lauf.SchläferI, 0.0);
+        u.lauf.Durchlauf();
+        QCOMPARE(u.schlafCountdowns.size(), 2);
+    }
+
+    void sleep_withNothingArmedIsTheLast()
+    {
+        MonitorUmgebung u;
+        u.energie.SchläferAktiv = true;
+        u.tabelle.setzen({u.zeile(u"1"_s, 100, Zustand::Manuell)});
+        u.lauf.Durchlauf();
+        QCOMPARE(u.schlafCountdowns, QList<int>{30});
+        QVERIFY(u.energie.WiederSchlafenAus);
+        QCOMPARE(u.energie.WakeupKv, 0);
+    }
+
+    void sleep_notBeforeANearAuction()
+    {
+        MonitorUmgebung u;
+        u.energie.SchläferAktiv = true;
+        u.tabelle.setzen({u.zeile(u"1"_s, 680, Zustand::Auto)});
+        u.lauf.Durchlauf();
+        QVERIFY(u.schlafCountdowns.isEmpty());
+    }
+
+    void hangUp_onceUntilTheConnectionWasDown()
+    {
+        MonitorUmgebung u;
+        u.verbindung.VerbindungsArt = Verbindungszustand::AnalogIsdn;
+        u.verbindung.RasVerbunden = true;
+        u.tabelle.setzen({u.zeile(u"1"_s, 100, Zustand::Manuell)});
+        u.lauf.Durchlauf();
+        u.lauf.Durchlauf();
+        QCOMPARE(u.trennCountdowns, QList<int>{25});
+        u.verbindung.RasVerbunden = false;
+        u.lauf.Durchlauf();
+        QVERIFY(!u.lauf.TrennSperre);
+        u.verbindung.RasVerbunden = true;
+        u.lauf.Durchlauf();
+        QCOMPARE(u.trennCountdowns.size(), 2);
+    }
+
+    void hangUp_blockedForAConnectionDialledByHand()
+    {
+        MonitorUmgebung u;
+        u.verbindung.VerbindungsArt = Verbindungszustand::AnalogIsdn;
+        u.verbindung.RasVerbunden = true;
+        u.tabelle.setzen({u.zeile(u"1"_s, 100, Zustand::Manuell)});
+        u.lauf.Trennen_block();
+        u.lauf.Durchlauf();
+        QVERIFY(u.trennCountdowns.isEmpty());
+    }
+
+    void timeAbE_givesTheEndAsText()
+    {
+        MonitorUmgebung u;
+        u.tabelle.setzen({u.zeile(u"1"_s, 3600, Zustand::Manuell)});
+        QCOMPARE(u.lauf.TimeAbE(1), u"13.12.26 15:00:00"_s);
+        QCOMPARE(u.lauf.TimeAbE(2), QString());
+    }
+};
+
+QTEST_MAIN(TestMonitorlauf)
+#include "tst_monitorlauf.moc"

@@ -1,0 +1,93 @@
+#include "abruffixture.h"
+#include "sandbox.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The fetcher against every fault the simulated site can play on an item page.
+class TstWinComSSandbox : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_sandbox.starten()); }
+
+    void fault_endsInOneEvent_data()
+    {
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<bool>("erfolg");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("seite"); // the stored file is the item page
+        QTest::newRow("none") << u"keine"_s << true << 7 << true;
+        QTest::newRow("no length, then close") << u"ohne-laenge"_s << true << 7 << true;
+        QTest::newRow("shorter than announced") << u"zu-kurz"_s << false << 7 << false;
+        QTest::newRow("trickle") << u"tropfen"_s << true << 7 << true;
+        QTest::newRow("silence") << u"schweigen"_s << false << 7 << false;
+        QTest::newRow("close without answer") << u"abbruch"_s << false << 7 << false;
+        QTest::newRow("redirect") << u"umleitung"_s << true << 0 << true;
+        QTest::newRow("error page") << u"fehlerseite"_s << true << 7 << false;
+        QTest::newRow("page without markers") << u"ohne-marken"_s << true << 7 << false;
+    }
+
+    void fault_endsInOneEvent()
+    {
+        QFETCH(QString, art);
+        QFETCH(bool, erfolg);
+        QFETCH(int, index);
+        QFETCH(bool, seite);
+
+        AuktionsDaten d;
+        d.nummer = u"1107"_s;
+        d.titel = u"Lötkolben"_s;
+        d.ende = m_uhr.jetzt().addSecs(600);
+        Stoerung s;
+        if (art != u"keine"_s)
+            s.art = *Stoerung::ausName(art);
+        s.anzahl = 1;
+        s.tropfenBytes = 256;
+        s.tropfenMs = 5;
+        d.stoerung = s;
+        m_sandbox.marktplatz().anlegen(d);
+
+        AbrufFixture f;
+        f.uhr.stellen(m_uhr.jetzt());
+        f.w.ISender(u"http://"_s + m_sandbox.adresse() + u"/aw-cgi/eBayISAPI.dll?ViewItem&item=1107"_s, 7);
+        f.gehen(0.11);
+        // Waits until the answer is in (the deadline comes down to its last part) or, for a
+        // site that stays silent, gives up waiting; then moves the clock to the deadline.
+        for (int runde = 0; runde < 4 && f.empfangen.isEmpty(); ++runde) {
+            const auto umgeleitet = [&] { return f.w.State() == 7 && f.w.TimeOutState() == QTime(0, 0); };
+            // A silent site keeps the deadline far off: the wait then ends without the answer.
+            const bool angekommen = QTest::qWaitFor([&] { return umgeleitet() || f.rest() <= 0.35; }, 1500);
+            Q_UNUSED(angekommen);
+            if (umgeleitet()) {
+                f.gehen(1.05); // the restart on the new address
+                f.gehen(0.11); // its connect
+                continue;
+            }
+            f.gehen(f.rest() + 0.05);
+        }
+        QCOMPARE(f.empfangen.count(), 1);
+        const QList<QVariant> e = f.empfangen.first();
+        QCOMPARE(e.at(1).toInt(), index);
+        QCOMPARE(!e.at(0).toString().isEmpty(), erfolg);
+        if (erfolg) {
+            QFile datei(e.at(0).toString());
+            QVERIFY(datei.open(QIODevice::ReadOnly));
+            const QByteArray körper = datei.readAll();
+            QVERIFY(körper.endsWith("</html>\n"));
+            QCOMPARE(körper.contains("class=\"itemtitle\">L\xf6tkolben</h1>"), seite);
+            if (seite)
+                QVERIFY(e.at(3).toString().startsWith(u"ebay=%5Esbf%3D%23"_s));
+        }
+        QCOMPARE(f.w.State(), 0);
+    }
+
+private:
+    TestUhr m_uhr;
+    Sandbox m_sandbox{m_uhr};
+};
+
+QTEST_GUILESS_MAIN(TstWinComSSandbox)
+#include "tst_wincoms_sandbox.moc"
