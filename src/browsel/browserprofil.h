@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ie_kv.h"
+
+#include <QObject>
+#include <QSslCertificate>
+#include <QString>
+
+class QWebEngineCertificateError;
+class QWebEngineProfile;
+
+// The one browser profile of a program run: cookies, cache and local storage in one folder,
+// shared by every control, so a session survives as in a browser of the user's own. It also
+// decides which certificates the controls trust beyond the system's.
+class BrowserProfil : public QObject
+{
+    Q_OBJECT
+public:
+    // ordner: where the profile lives (in the data folder). zertifikatDatei: a PEM file of one
+    // more certificate to trust (setting "ZusatzZertifikat"); empty for none.
+    // Create it before any other use of the web engine: it sets the engine's switches.
+    BrowserProfil(const QString &ordner, const QString &zertifikatDatei, QObject *parent = nullptr);
+    ~BrowserProfil() override;
+
+    QWebEngineProfile *profil() const { return m_profil; }
+    // Creates the Qt WebEngine browser of a control.
+    IE_Kv::MotorFabrik fabrik();
+
+    // Accepts a certificate error only when the server's certificate is exactly the extra one;
+    // the text says what was decided, for the event log.
+    bool vertrauen(const QWebEngineCertificateError &fehler, QString &meldung) const;
+
+private:
+    QWebEngineProfile *m_profil;
+    QSslCertificate m_zusatz;
+    QString m_zertifikatFehler;
+};
