@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QWebEngineCertificateError>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -34,7 +35,9 @@ BrowserProfil::BrowserProfil(const QString &ordner, const QString &zertifikatDat
 {
     SchalterSetzen();
     QDir().mkpath(ordner);
-    m_profil = new QWebEngineProfile(u"browsel"_s, this);
+    // One name per folder: a process may hold more than one profile (tests do).
+    m_profil = new QWebEngineProfile(
+        u"browsel-"_s + QString::number(qHash(QDir(ordner).absolutePath()), 16), this);
     m_profil->setPersistentStoragePath(ordner);
     m_profil->setCachePath(ordner + u"/cache"_s);
     m_profil->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
@@ -58,7 +61,18 @@ BrowserProfil::BrowserProfil(const QString &ordner, const QString &zertifikatDat
     }
 }
 
-BrowserProfil::~BrowserProfil() = default;
+BrowserProfil::~BrowserProfil()
+{
+    // Pages still open (one waiting for its deletion, one the user still looks at) go first.
+    for (const QPointer<QWebEnginePage> &seite : std::as_const(m_seiten))
+        delete seite.data();
+}
+
+void BrowserProfil::seiteAnmelden(QWebEnginePage *seite)
+{
+    m_seiten.removeAll(nullptr);
+    m_seiten.append(seite);
+}
 
 IE_Kv::MotorFabrik BrowserProfil::fabrik()
 {

@@ -2,11 +2,14 @@
 
 #include "ie_kv.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QString>
 
 class QWebEngineCertificateError;
+class QWebEnginePage;
 class QWebEngineProfile;
 
 // The one browser profile of a program run: cookies, cache and local storage in one folder,
@@ -23,6 +26,8 @@ public:
     ~BrowserProfil() override;
 
     QWebEngineProfile *profil() const { return m_profil; }
+    // Every page of the profile; the profile may end only after them.
+    void seiteAnmelden(QWebEnginePage *seite);
     // Creates the Qt WebEngine browser of a control.
     IE_Kv::MotorFabrik fabrik();
 
@@ -34,4 +39,5 @@ private:
     QWebEngineProfile *m_profil;
     QSslCertificate m_zusatz;
     QString m_zertifikatFehler;
+    QList<QPointer<QWebEnginePage>> m_seiten;
 };

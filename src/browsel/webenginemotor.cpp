@@ -29,6 +29,7 @@ WebEngineMotor::WebEngineMotor(BrowserProfil &profil)
     : m_profil(profil)
     , m_seite(new QWebEnginePage(profil.profil(), this))
 {
+    profil.seiteAnmelden(m_seite);
     connect(m_seite, &QWebEnginePage::loadStarted, this, [this] {
         m_fehlgeschlagen = false;
         Q_EMIT ereignis(u"BeforeNavigate2"_s, {});
@@ -38,14 +39,25 @@ WebEngineMotor::WebEngineMotor(BrowserProfil &profil)
         Q_EMIT ereignis(u"ProgressChange"_s, {prozent * 10, 1000});
     });
     connect(m_seite, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && info.errorCode() != Abgebrochen
-            && info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain) {
-            m_fehlgeschlagen = true;
-            Q_EMIT meldung(u"Seite nicht geladen: "_s + info.url().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)
-                           + u' ' + info.errorString());
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            geladen(true);
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            // An answer with an HTTP error status is still a page to read.
+            if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+                geladen(true);
+            } else if (info.errorCode() != Abgebrochen) {
+                Q_EMIT meldung(u"Seite nicht geladen: "_s
+                               + info.url().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery) + u' '
+                               + info.errorString());
+                geladen(false);
+            }
+            break;
+        default:
+            break;
         }
     });
-    connect(m_seite, &QWebEnginePage::loadFinished, this, &WebEngineMotor::geladen);
     connect(m_seite, &QWebEnginePage::urlChanged, this, [this] { Q_EMIT ereignis(u"NavigateComplete2"_s, {}); });
     connect(m_seite, &QWebEnginePage::titleChanged, this, [this] { Q_EMIT ereignis(u"TitleChange"_s, {}); });
     connect(m_seite, &QWebEnginePage::renderProcessTerminated, this,
@@ -75,8 +87,7 @@ WebEngineMotor::~WebEngineMotor()
 
 void WebEngineMotor::geladen(bool ok)
 {
-    if (!ok && !m_fehlgeschlagen)
-        return; // stopped on purpose
+    m_fehlgeschlagen = !ok;
     if (!ok) {
         m_text = NichtErreichbarText;
         m_html = u"<body><h1>Die Seite kann nicht angezeigt werden.</h1><p>"_s + NichtErreichbarText.mid(39)
