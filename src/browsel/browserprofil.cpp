@@ -1,5 +1,6 @@
 #include "browserprofil.h"
 
+#include "einstellungen.h"
 #include "webenginemotor.h"
 
 #include <QDir>
@@ -59,6 +60,13 @@ BrowserProfil::BrowserProfil(const QString &ordner, const QString &zertifikatDat
         else
             m_zusatz = liste.constFirst();
     }
+}
+
+BrowserProfil *BrowserProfil::imDatenordner(const QString &datenordner, QObject *parent)
+{
+    const Einstellungen einstellungen;
+    return new BrowserProfil(QDir(datenordner).filePath(u"browser"_s),
+                             einstellungen.lesen(Einstellung::ZusatzZertifikat), parent);
 }
 
 BrowserProfil::~BrowserProfil()

@@ -123,6 +123,28 @@ private Q_SLOTS:
         QVERIFY2(!inDateien(ordner, passwort.toUtf8()), "password found in the profile");
     }
 
+    void sitzung_giltFuerJedeSteuerungDesProfils()
+    {
+        const QString meinEbay = adresse(u"http"_s, u"/ws/eBayISAPI.dll?MyeBay"_s);
+        Lauf l(m_uhr, profilOrdner(), m_zertifikat);
+        l.kv.LoginDaten(u"127.0.0.1"_s, adresse(u"https"_s, u"/ws2/eBayISAPI.dll?SignIn"_s), u"palvaro_tester"_s,
+                        Passwort);
+        l.kv.HtmlSet(meinEbay, true, false, true);
+        QTRY_VERIFY_WITH_TIMEOUT(l.complett == 1, 30000);
+        QCOMPARE(l.codes, (QList<int>{1, 2, 3, 3}));
+
+        // Another control of the same profile finds the session without signing in.
+        IE_Kv zweite(m_uhr, l.profil.fabrik());
+        QList<int> codes;
+        int complett = 0;
+        connect(&zweite, &IE_Kv::StatusGeb, &zweite, [&](const QString &, qint16 c, qint32) { codes.append(c); });
+        connect(&zweite, &IE_Kv::Complett, &zweite, [&] { ++complett; });
+        zweite.HtmlSet(meinEbay, false, false, true);
+        QTRY_VERIFY_WITH_TIMEOUT(complett == 1, 30000);
+        QCOMPARE(codes, QList<int>{3});
+        zweite.IEtrennen();
+    }
+
     void gebot_bisZurBestaetigung_data()
     {
         QTest::addColumn<QStringList>("rivalen"); // bid between the review page and the confirmation
