@@ -35,10 +35,11 @@ bool Warten(const std::function<bool()> &fertig, int ms)
     return true;
 }
 
-// The process and every process below it: count of page processes, proportional set size in KiB.
+// The process and every process below it (the browser's helpers and page processes): their
+// count and proportional set size in KiB.
 struct Speicher
 {
-    int renderer = 0;
+    int prozesse = 0;
     qint64 eigenKiB = 0;
     qint64 gesamtKiB = 0;
 };
@@ -76,16 +77,14 @@ Speicher Messen()
         if (p != selbst)
             continue;
         s.gesamtKiB += Pss(it.key());
-        QFile cmd(u"/proc/"_s + it.key() + u"/cmdline"_s);
-        if (cmd.open(QIODevice::ReadOnly) && cmd.readAll().contains("--type=renderer"))
-            ++s.renderer;
+        ++s.prozesse;
     }
     return s;
 }
 
 void Zeigen(const char *was, const Speicher &s)
 {
-    qInfo("%-44s page processes %2d   own %7.1f MiB   with browser processes %7.1f MiB", was, s.renderer,
+    qInfo("%-44s browser processes %2d   own %7.1f MiB   with them %7.1f MiB", was, s.prozesse,
           s.eigenKiB / 1024.0, s.gesamtKiB / 1024.0);
 }
 }
@@ -104,7 +103,7 @@ int main(int argc, char **argv)
         return 1;
     z.write(Sandbox::zertifikat().toPem());
     z.close();
-    const auto adresse = [&](const QString &schema, const QString &pfad) {
+    const auto adresse = [&](const QString &schema, const QString &pfad) -> QString {
         return schema + u"://"_s + sandbox.adresse() + pfad;
     };
     const QString Bieten = adresse(u"http"_s, u"/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&maxbid=&item="_s);
