@@ -67,7 +67,7 @@ void Zeitdienst::beantworten()
         if (m_anzahl > 0)
             --m_anzahl;
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        const QByteArray zeit = zeitBytes(m_uhr.jetzt());
+        const QByteArray zeit = zeitBytes(m_uhr.jetzt().addMSecs(m_versatzMs));
         switch (antwort) {
         case Antwort::Richtig:
             socket->write(zeit);
