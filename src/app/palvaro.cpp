@@ -4,6 +4,7 @@
 #include "debugform.h"
 #include "fenster.h"
 #include "frmanzeige.h"
+#include "internettimefenster.h"
 #include "meldungen.h"
 #include "vaufbaufenster.h"
 
@@ -27,10 +28,14 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     , tray(log)
     , anzeige(std::make_unique<frmAnzeige>(*this))
     , vaufbauFenster(std::make_unique<VAufbauFenster>(vaufbau, anzeige.get()))
+    , systemuhr(log, QDBusConnection::systemBus())
+    , internetTime(uhr, einstellungen, log, verbindung, systemuhr)
+    , internetTimeFenster(std::make_unique<InternetTimeFenster>(internetTime, anzeige.get()))
 {
     // The account window's status line comes with the account window; until then the main
     // window's status label shows what the connection reports.
     connect(&vaufbau, &VAufbau::Statusweitergabe, anzeige->Status, &QLabel::setText);
+    connect(&internetTime, &InternetTime::statusMelden, anzeige->Status, &QLabel::setText);
 }
 
 Palvaro::~Palvaro() = default;
@@ -63,6 +68,7 @@ void Palvaro::Vorher(bool autoStart)
         log.DebugKv(text);
         anzeige->Status->setText(text);
     }
+    internetTime.Install();
     vaufbau.Einladen();
     anzeige->EinstellungenLesen();
     if (autoStart) {
@@ -126,6 +132,16 @@ void Palvaro::nachVorneHolen()
     anzeige->showNormal();
     anzeige->raise();
     anzeige->activateWindow();
+}
+
+void Palvaro::zeitFensterZeigen()
+{
+    internetTimeFenster->adjustSize();
+    FormMittig(anzeige.get(), internetTimeFenster.get());
+    internetTimeFenster->setWindowModality(Qt::ApplicationModal);
+    internetTimeFenster->show();
+    internetTimeFenster->raise();
+    internetTimeFenster->activateWindow();
 }
 
 DebugForm &Palvaro::debugForm()

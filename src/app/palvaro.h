@@ -8,8 +8,10 @@
 #include "debuglog.h"
 #include "einstellungen.h"
 #include "icmpecho.h"
+#include "internettime.h"
 #include "monitorwerte.h"
 #include "networkmanagereinwahl.h"
+#include "timedateduhr.h"
 #include "vaufbau.h"
 #include "verbindungszustand.h"
 
@@ -18,6 +20,7 @@
 #include <memory>
 
 class DebugForm;
+class InternetTimeFenster;
 class Meldungen;
 class Uhr;
 class VAufbauFenster;
@@ -53,6 +56,9 @@ public:
     // Shows the connection window centred over the main window.
     void verbindungsFensterZeigen();
 
+    // Shows the time window modally, centred over the main window.
+    void zeitFensterZeigen();
+
     // The event-log window, created on first use.
     DebugForm &debugForm();
 
@@ -72,6 +78,9 @@ public:
     Benachrichtigungssymbol tray;
     std::unique_ptr<frmAnzeige> anzeige;
     std::unique_ptr<VAufbauFenster> vaufbauFenster;
+    TimedatedUhr systemuhr;
+    InternetTime internetTime;
+    std::unique_ptr<InternetTimeFenster> internetTimeFenster;
 
 Q_SIGNALS:
     // The program has saved what it keeps and wants the process to end.

@@ -14,11 +14,12 @@
 #include <memory>
 
 // A time window's logic with its own settings, a clock that stands still and a system clock
-// that records what it is asked. Every time server and the table point at loopback.
+// that records what it is asked (or the one given). Every time server and the table point at loopback.
 struct ZeitAufbau
 {
     explicit ZeitAufbau(const QStringList &server = {}, const QString &tabelle = {},
-                        const QDateTime &start = QDateTime(QDate(2030, 1, 15), QTime(12, 0), QTimeZone::utc()))
+                        const QDateTime &start = QDateTime(QDate(2030, 1, 15), QTime(12, 0), QTimeZone::utc()),
+                        Systemuhr *andereSystemuhr = nullptr)
         : uhr(start)
     {
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(ordner.filePath(QStringLiteral("einstellungen"))));
@@ -37,7 +38,8 @@ struct ZeitAufbau
         }
         einstellungen = std::make_unique<Einstellungen>();
         log = std::make_unique<DebugLog>(uhr, ordner.filePath(QStringLiteral("fehlerM.txt")));
-        zeit = std::make_unique<InternetTime>(uhr, *einstellungen, *log, verbindung, systemuhr);
+        zeit = std::make_unique<InternetTime>(uhr, *einstellungen, *log, verbindung,
+                                              andereSystemuhr ? *andereSystemuhr : systemuhr);
         zeit->TimI.stop(); // tests tick by hand
         zeit->Install();
     }
