@@ -136,6 +136,7 @@ void InternetTime::ZeitAbfrage(bool automatik, bool schließen)
     }
     SynAn = false;
     VerbindenAn = false;
+    Hinweis.clear();
     socketSchließen();
     m_startUmMs = 0;
     FristAktiv = false;
