@@ -91,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t länge)
     }
     zeit.TimITakt();
     umgebung->log.kürzen();
-    // The closed sockets go now, not at the end of the run.
+    // The closed sockets and their pending events go now, not at the end of the run.
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }

@@ -1,15 +1,14 @@
 // Setting the clock through systemd-timedated, played by python-dbusmock's template on a
 // private bus of this test; the machine's own clock is never touched.
 
+#include "dbusmockbus.h"
 #include "timedateduhr.h"
 #include "zeitaufbau.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -40,15 +39,14 @@ class TimedatedTest : public QObject
 {
     Q_OBJECT
 
-    QProcess m_bus;
-    QProcess m_mock;
+    DbusmockBus m_dbus{Busname};
     DebugLog *m_log = nullptr;
     TestUhr m_uhr;
     QTemporaryDir m_ordner;
 
-    static QDBusConnection bus() { return QDBusConnection(Busname); }
+    QDBusConnection bus() const { return m_dbus.verbindung(); }
 
-    static QDBusMessage rufen(const QString &schnittstelle, const QString &methode, const QVariantList &argumente = {})
+    QDBusMessage rufen(const QString &schnittstelle, const QString &methode, const QVariantList &argumente = {})
     {
         QDBusMessage m = QDBusMessage::createMethodCall(Dienst, Pfad, schnittstelle, methode);
         m.setArguments(argumente);
@@ -58,18 +56,18 @@ class TimedatedTest : public QObject
         return antwort;
     }
 
-    static void setTimeCode(const QString &code)
+    void setTimeCode(const QString &code)
     {
         rufen(Mock, u"AddMethod"_s, {Dienst, u"SetTime"_s, u"xbb"_s, u""_s, code});
     }
 
-    static void eigenschaft(const QString &name, bool wert)
+    void eigenschaft(const QString &name, bool wert)
     {
         rufen(u"org.freedesktop.DBus.Properties"_s, u"Set"_s,
               {Dienst, name, QVariant::fromValue(QDBusVariant(wert))});
     }
 
-    static QList<Aufruf> setTimeAufrufe()
+    QList<Aufruf> setTimeAufrufe()
     {
         const QDBusMessage a = rufen(Mock, u"GetMethodCalls"_s, {u"SetTime"_s});
         const QDBusArgument liste = a.arguments().value(0).value<QDBusArgument>();
@@ -90,34 +88,9 @@ class TimedatedTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        m_bus.setProgram(u"dbus-daemon"_s);
-        m_bus.setArguments({u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
-        m_bus.start();
-        if (!m_bus.waitForStarted() || !m_bus.waitForReadyRead(10000))
-            QFAIL("dbus-daemon (Paket dbus) startet nicht: kein privater Bus für timedated");
-        const QString adresse = QString::fromLocal8Bit(m_bus.readLine()).trimmed();
-        QVERIFY(QDBusConnection::connectToBus(adresse, Busname).isConnected());
-
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        umgebung.insert(u"DBUS_SYSTEM_BUS_ADDRESS"_s, adresse);
-        m_mock.setProcessEnvironment(umgebung);
-        m_mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // The Debian package installs the module for the system's own interpreter.
-        m_mock.start(u"/usr/bin/python3"_s, {u"-m"_s, u"dbusmock"_s, u"--template"_s, u"timedated"_s});
-        QVERIFY2(m_mock.waitForStarted(), "/usr/bin/python3 fehlt");
-        QTRY_VERIFY2_WITH_TIMEOUT(bus().interface()->isServiceRegistered(Dienst) || m_mock.state() != QProcess::Running,
-                                  "timedated-Attrappe meldet sich nicht", 20000);
-        QVERIFY2(m_mock.state() == QProcess::Running, "python3-dbusmock fehlt (Paket python3-dbusmock)");
+        const QString fehler = m_dbus.starten(u"timedated"_s, Dienst);
+        QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
         m_log = new DebugLog(m_uhr, m_ordner.filePath(u"fehlerM.txt"_s), this);
-    }
-
-    void cleanupTestCase()
-    {
-        QDBusConnection::disconnectFromBus(Busname);
-        m_mock.terminate();
-        m_mock.waitForFinished();
-        m_bus.terminate();
-        m_bus.waitForFinished();
     }
 
     void init()
