@@ -239,11 +239,17 @@ void InternetTime::TimeGDaten(const QByteArray &daten)
     // Past four bytes the answer is wrong however long it gets; five tell that as well as more.
     ZeitPuffer += daten.left(5 - ZeitPuffer.size());
     if (ZeitPuffer.size() == 4) {
-        ServerSekunden = ServerSekundenAus(ZeitPuffer);
+        Zeit(ZeitPuffer);
         InternetZeitGültig = true;
         SynAn = true;
         zeitGeschlossen();
     }
+}
+
+QDateTime InternetTime::Zeit(const QByteArray &TstR)
+{
+    ServerSekunden = ServerSekundenAus(TstR);
+    return Epoche1990().addSecs(ServerSekunden);
 }
 
 void InternetTime::TimeGGeschlossen()

@@ -50,6 +50,9 @@ public:
     void TimeGDaten(const QByteArray &daten);
     void TimeGGeschlossen();
 
+    // Four received bytes as the server's time (UTC); keeps them as ServerSekunden.
+    QDateTime Zeit(const QByteArray &TstR);
+
     // The server list as the window shows it, and the selected entry (from 0).
     QStringList zeitServer() const { return m_server; }
     int serverWahl() const { return m_wahl; }
