@@ -29,7 +29,7 @@ Marktplatz::Marktplatz(const Uhr &uhr)
 
 QDateTime Marktplatz::jetzt() const
 {
-    return m_uhr.jetzt();
+    return m_uhr.jetzt().addMSecs(m_versatzMs);
 }
 
 Auktion &Marktplatz::anlegen(AuktionsDaten daten)

@@ -54,6 +54,9 @@ public:
     explicit Marktplatz(const Uhr &uhr);
 
     QDateTime jetzt() const;
+    // How far the site's clock runs ahead of the PC's (behind when negative).
+    qint64 versatzMs() const { return m_versatzMs; }
+    void setVersatzMs(qint64 ms) { m_versatzMs = ms; }
 
     // Creates the auction, or replaces one with the same number.
     Auktion &anlegen(AuktionsDaten daten);
@@ -86,4 +89,5 @@ private:
     QList<Gebotseingang> m_eingaenge;
     std::deque<Anfrage> m_anfragen;
     Stoerung m_naechsteAnfragen;
+    qint64 m_versatzMs = 0;
 };

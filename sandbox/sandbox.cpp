@@ -60,6 +60,12 @@ void Sandbox::verweigern(bool an)
     m_http->verweigern(an);
 }
 
+void Sandbox::uhrVersetzen(qint64 ms)
+{
+    m_markt.setVersatzMs(ms);
+    m_zeitdienst->setVersatzMs(ms);
+}
+
 QSslCertificate Sandbox::zertifikat()
 {
     return QSslCertificate(Ressource(QStringLiteral(":/sandbox/sandbox.crt")));

@@ -32,6 +32,8 @@ public:
     Zeitdienst &zeitdienst() { return *m_zeitdienst; }
     // Closes the HTTP port (connections are refused) or opens it again on the same port.
     void verweigern(bool an);
+    // Puts the site's clock, its pages and its time service, ms ahead of the PC's clock.
+    void uhrVersetzen(qint64 ms);
 
     // The self-signed certificate of the TLS side, for 127.0.0.1 and localhost.
     static QSslCertificate zertifikat();

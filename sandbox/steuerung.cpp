@@ -199,6 +199,8 @@ HttpAntwort Steuerung::beantworten(const HttpAnfrage &anfrage)
         return stoerungSetzen(eingabe.object());
     if (weg == u"zeitdienst"_s && post)
         return zeitdienstStoeren(eingabe.object());
+    if (weg == u"uhr"_s)
+        return uhr(post, eingabe.object());
     if (weg == u"verweigern"_s && post)
         return verweigern(eingabe.object());
     if (weg == u"zertifikat"_s && !post)
@@ -263,6 +265,18 @@ HttpAntwort Steuerung::zeitdienstStoeren(const QJsonObject &o)
         return Fehler(u"unbekannte Antwort: "_s + o.value(u"antwort"_s).toString());
     m_sandbox.zeitdienst().stoeren(*antwort, o.value(u"anzahl"_s).toInt(0));
     return Json(QJsonObject{{u"antwort"_s, Zeitdienst::name(*antwort)}});
+}
+
+HttpAntwort Steuerung::uhr(bool setzen, const QJsonObject &o)
+{
+    Marktplatz &markt = m_sandbox.marktplatz();
+    if (setzen) {
+        const QJsonValue versatz = o.value(u"versatzMs"_s);
+        if (!versatz.isDouble())
+            return Fehler(u"versatzMs fehlt oder ist keine Zahl"_s);
+        m_sandbox.uhrVersetzen(qint64(versatz.toDouble()));
+    }
+    return Json(QJsonObject{{u"versatzMs"_s, double(markt.versatzMs())}, {u"jetzt"_s, Zeit(markt.jetzt())}});
 }
 
 HttpAntwort Steuerung::verweigern(const QJsonObject &o)

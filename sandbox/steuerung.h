@@ -29,6 +29,7 @@ private:
     HttpAntwort kontoSetzen(const QJsonObject &o);
     HttpAntwort zeitdienstStoeren(const QJsonObject &o);
     HttpAntwort verweigern(const QJsonObject &o);
+    HttpAntwort uhr(bool setzen, const QJsonObject &o);
 
     Sandbox &m_sandbox;
 };

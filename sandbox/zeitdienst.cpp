@@ -67,7 +67,8 @@ void Zeitdienst::beantworten()
         if (m_anzahl > 0)
             --m_anzahl;
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        const QByteArray zeit = zeitBytes(m_uhr.jetzt());
+        m_letzteAntwort = m_uhr.jetzt().addMSecs(m_versatzMs);
+        const QByteArray zeit = zeitBytes(m_letzteAntwort);
         switch (antwort) {
         case Antwort::Richtig:
             socket->write(zeit);

@@ -18,6 +18,10 @@ public:
     bool starten(quint16 port);
     // The next anzahl connections (0: all from now on) are answered so.
     void stoeren(Antwort antwort, int anzahl);
+    // The answers run so far ahead of the clock (behind when negative).
+    void setVersatzMs(qint64 ms) { m_versatzMs = ms; }
+    // The exact moment of the site's clock that the last answer was made from.
+    QDateTime letzteAntwort() const { return m_letzteAntwort; }
 
     static QByteArray zeitBytes(const QDateTime &zeit);
     static QString name(Antwort antwort);
@@ -29,4 +33,6 @@ private:
     const Uhr &m_uhr;
     Antwort m_stoerung = Antwort::Richtig;
     int m_anzahl = 0;
+    qint64 m_versatzMs = 0;
+    QDateTime m_letzteAntwort;
 };

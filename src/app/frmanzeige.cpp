@@ -153,6 +153,8 @@ void frmAnzeige::menüsAnlegen()
     Hilfe_Menü->addSeparator();
     InfoKv = Hilfe_Menü->addAction(u"Info"_s);
 
+    I_Time = menuBar()->addAction(u"I Time"_s);
+
     Palvaro &p = m_palvaro;
     connect(NeueAuktion_TM, &QAction::triggered, this, [this, &p] {
         p.AddItem().AuktionNeu(this);
@@ -193,6 +195,7 @@ void frmAnzeige::menüsAnlegen()
         }
     });
     connect(Verbindungseinstellung_M, &QAction::triggered, &p, &Palvaro::verbindungsFensterZeigen);
+    connect(I_Time, &QAction::triggered, &p, &Palvaro::zeitFensterZeigen);
     connect(MitWindowsStarten, &QAction::triggered, this, [this, &p](bool an) {
         const QString name = u"Ombrix_Palvaro"_s;
         QString fehler;
@@ -249,6 +252,13 @@ void frmAnzeige::Timer1Takt()
 {
     const Uhr &uhr = m_palvaro.uhr;
     const Verbindungszustand &verbindung = m_palvaro.verbindung;
+    // The clock synchronisation is due, or midnight has passed since it was scheduled.
+    const float jetzt = float(uhr.sekundenSeitMitternacht());
+    if (float(senTim) > 1.0f && (jetzt >= float(senTim) || jetzt <= float(senTim) - 120.0f)) {
+        senTim = 1;
+        m_palvaro.log.DebugKv(u"Zeitabgleich: automatische Abfrage des Zeitservers"_s);
+        m_palvaro.internetTime.ZeitAbfrage(true, true);
+    }
     if (verbindung.InternetDa) {
         if (senTim == 0 && verbindung.VerbindungsArt > Verbindungszustand::AnalogIsdn)
             senTim = Frist(uhr, 6);

@@ -70,6 +70,7 @@ public:
     QAction *InfoEndetbald;
     QAction *Direkthilfe_M;
     QAction *InfoKv;
+    QAction *I_Time;
 
     // Row last clicked, from 1; 0 = none.
     int ListKlick = 0;

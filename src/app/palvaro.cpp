@@ -6,6 +6,7 @@
 #include "frmadditem.h"
 #include "frmanzeige.h"
 #include "frmresource.h"
+#include "internettimefenster.h"
 #include "meldungen.h"
 #include "reggist.h"
 #include "vaufbaufenster.h"
@@ -35,6 +36,9 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     , resource(std::make_unique<frmResource>(abruf))
     , gebote(tabelle, log)
     , lauf(uhr, log, tabelle, speicher, verbindung, energie, monitor, gebote, anzeige->GesamtPreis, anzeige->senTim)
+    , systemuhr(log, QDBusConnection::systemBus())
+    , internetTime(uhr, einstellungen, log, verbindung, systemuhr)
+    , internetTimeFenster(std::make_unique<InternetTimeFenster>(internetTime, anzeige.get()))
 {
     // The account window's status line comes with the account window; until then the main
     // window's status label shows what the connection reports.
@@ -46,6 +50,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     lauf.Zeit = [this] { return Zeit(); };
     lauf.VerbindungWahl = [this](bool autoKv) { vaufbau.VerbindungWahl(autoKv); };
     connect(&vaufbau, &VAufbau::Trennen_block, this, [this] { lauf.Trennen_block(); });
+    connect(&internetTime, &InternetTime::statusMelden, anzeige->Status, &QLabel::setText);
 }
 
 QString Palvaro::Zeit() const
@@ -85,6 +90,7 @@ void Palvaro::Vorher(bool autoStart)
         log.DebugKv(text);
         anzeige->Status->setText(text);
     }
+    internetTime.Install();
     vaufbau.Einladen();
     anzeige->EinstellungenLesen();
     if (autoStart) {
@@ -153,6 +159,16 @@ void Palvaro::nachVorneHolen()
     anzeige->showNormal();
     anzeige->raise();
     anzeige->activateWindow();
+}
+
+void Palvaro::zeitFensterZeigen()
+{
+    internetTimeFenster->adjustSize();
+    FormMittig(anzeige.get(), internetTimeFenster.get());
+    internetTimeFenster->setWindowModality(Qt::ApplicationModal);
+    internetTimeFenster->show();
+    internetTimeFenster->raise();
+    internetTimeFenster->activateWindow();
 }
 
 DebugForm &Palvaro::debugForm()

@@ -13,8 +13,10 @@
 #include "icmpecho.h"
 #include "loescher.h"
 #include "monitorlauf.h"
+#include "internettime.h"
 #include "monitorwerte.h"
 #include "networkmanagereinwahl.h"
+#include "timedateduhr.h"
 #include "vaufbau.h"
 #include "verbindungszustand.h"
 
@@ -23,6 +25,7 @@
 #include <memory>
 
 class DebugForm;
+class InternetTimeFenster;
 class Meldungen;
 class Uhr;
 class VAufbauFenster;
@@ -60,6 +63,9 @@ public:
     // Shows the connection window centred over the main window.
     void verbindungsFensterZeigen();
 
+    // Shows the time window modally, centred over the main window.
+    void zeitFensterZeigen();
+
     // The event-log window, created on first use.
     DebugForm &debugForm();
 
@@ -94,6 +100,9 @@ public:
     Monitorlauf lauf;
     // The system's product name, read at start.
     QString WindowsName;
+    TimedatedUhr systemuhr;
+    InternetTime internetTime;
+    std::unique_ptr<InternetTimeFenster> internetTimeFenster;
 
 Q_SIGNALS:
     // The program has saved what it keeps and wants the process to end.

@@ -1,5 +1,7 @@
 #include "uhr.h"
 
+#include <chrono>
+
 namespace {
 constexpr float MitternachtsGrenze = 86399.94f;
 }
@@ -7,6 +9,12 @@ constexpr float MitternachtsGrenze = 86399.94f;
 QDateTime Uhr::jetzt() const
 {
     return QDateTime::currentDateTime();
+}
+
+qint64 Uhr::monotonMs() const
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 double Uhr::sekundenSeitMitternacht() const

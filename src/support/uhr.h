@@ -14,6 +14,10 @@ public:
 
     // Seconds since local midnight, with fractions.
     double sekundenSeitMitternacht() const;
+
+    // Milliseconds of a steady clock that neither midnight nor setting the system clock moves;
+    // for measuring how much time has passed.
+    virtual qint64 monotonMs() const;
 };
 
 // A deadline armed as now + sekunden, in seconds since local midnight.

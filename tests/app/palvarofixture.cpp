@@ -15,6 +15,17 @@ void EinstellungenIsolieren(const QString &ordner)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ordner);
 }
 
+void ZeithostsAufLoopback()
+{
+    // Port 1 of loopback refuses: an automatic time query fails without leaving the machine.
+    Einstellungen e;
+    for (const auto *server : {&Einstellung::Zeitserver1, &Einstellung::Zeitserver2, &Einstellung::Zeitserver3,
+                               &Einstellung::Zeitserver4, &Einstellung::Zeitserver5, &Einstellung::Zeitserver6,
+                               &Einstellung::Zeitserver7})
+        e.schreiben(*server, u"127.0.0.1:1"_s);
+    e.schreiben(Einstellung::SommerTabelle, u"http://127.0.0.1:1/sommer.mic"_s);
+}
+
 PalvaroFixture::PalvaroFixture()
     : uhr(QDateTime(QDate(2026, 12, 15), QTime(12, 0, 0)))
 {
@@ -24,6 +35,7 @@ PalvaroFixture::PalvaroFixture()
     Einstellungen().schreiben(Einstellung::ReferenzHost, u"127.0.0.1"_s);
     // Item pages from a loopback port where nothing listens: the rotation runs, nothing leaves.
     Einstellungen().schreiben(Einstellung::ArtikelHost, u"127.0.0.1:9"_s);
+    ZeithostsAufLoopback();
     palvaro = std::make_unique<Palvaro>(uhr, meldungen, ordner.filePath(u"daten"_s));
     palvaro->tray.infobereichDa = true;
     QDir().mkpath(ordner.filePath(u"daten"_s));

@@ -24,5 +24,8 @@ struct PalvaroFixture
     std::unique_ptr<Palvaro> palvaro;
 };
 
+// Points the time servers and the summer-time table at a closed port of loopback.
+void ZeithostsAufLoopback();
+
 // Points the settings of this test process at the folder; call before any settings are read.
 void EinstellungenIsolieren(const QString &ordner);

@@ -52,6 +52,8 @@ private Q_SLOTS:
         QStringList captions;
         for (QAction *menü : fenster->menuBar()->actions()) {
             captions << u"["_s + menü->text() + u"]"_s;
+            if (!menü->menu())
+                continue;
             for (QAction *eintrag : menü->menu()->actions())
                 captions << (eintrag->isSeparator() ? u"-"_s : eintrag->text());
         }
@@ -60,6 +62,7 @@ private Q_SLOTS:
             u"[Ansicht]"_s, u"Beendete Auktionen"_s, u"-"_s, u"Countdown"_s,
             u"[Einstellungen]"_s, u"Verbindungseinstellung"_s, u"-"_s, u"Mit Windows starten"_s, u"Sofort Nachricht"_s, u"Info Endet bald"_s,
             u"[Hilfe]"_s, u"Schnell Hilfe"_s, u"-"_s, u"Info"_s,
+            u"[I Time]"_s,
         };
         QCOMPARE(captions, erwartet);
         QCOMPARE(fenster->windowTitle(), u" Ombrix Palvaro 2.2"_s);

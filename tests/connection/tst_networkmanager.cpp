@@ -1,6 +1,7 @@
 // The connection window against NetworkManager, played by python-dbusmock's template on a
 // private bus of this test.
 
+#include "dbusmockbus.h"
 #include "debuglog.h"
 #include "echoattrappe.h"
 #include "einstellungen.h"
@@ -16,7 +17,6 @@
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -41,9 +41,7 @@ class NetworkManagerTest : public QObject
     Q_OBJECT
 
     TestEinstellungsOrdner m_einstellungsOrdner;
-    QProcess m_bus;
-    QProcess m_mock;
-    QString m_adresse;
+    DbusmockBus m_dbus{u"nmtest"_s};
     QHash<QString, QString> m_profilPfade;
 
     // One connection window with its parts, built anew for every test.
@@ -153,7 +151,6 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
-    void cleanupTestCase();
 
     void eintraege_gelistetUndNachUmbenennungNeuGefuelltMitGespeicherterPosition();
     void wahl_meldetFortschrittBisVerbunden();
@@ -166,33 +163,8 @@ private Q_SLOTS:
 void NetworkManagerTest::initTestCase()
 {
     qDBusRegisterMetaType<ProfilEinstellungen>();
-    m_bus.setProgram(u"dbus-daemon"_s);
-    m_bus.setArguments({u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
-    m_bus.start();
-    if (!m_bus.waitForStarted() || !m_bus.waitForReadyRead(10000))
-        QFAIL("dbus-daemon (Paket dbus) startet nicht: kein privater Bus für NetworkManager");
-    m_adresse = QString::fromLocal8Bit(m_bus.readLine()).trimmed();
-    QVERIFY(QDBusConnection::connectToBus(m_adresse, u"nmtest"_s).isConnected());
-
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert(u"DBUS_SYSTEM_BUS_ADDRESS"_s, m_adresse);
-    m_mock.setProcessEnvironment(umgebung);
-    m_mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    // The Debian package installs the module for the system's own interpreter.
-    m_mock.start(u"/usr/bin/python3"_s, {u"-m"_s, u"dbusmock"_s, u"--template"_s, u"networkmanager"_s});
-    QVERIFY2(m_mock.waitForStarted(), "/usr/bin/python3 fehlt");
-    QTRY_VERIFY2_WITH_TIMEOUT(bus().interface()->isServiceRegistered(Dienst) || m_mock.state() != QProcess::Running,
-                              "NetworkManager-Attrappe meldet sich nicht", 20000);
-    QVERIFY2(m_mock.state() == QProcess::Running, "python3-dbusmock fehlt (Paket python3-dbusmock)");
-}
-
-void NetworkManagerTest::cleanupTestCase()
-{
-    QDBusConnection::disconnectFromBus(u"nmtest"_s);
-    m_mock.terminate();
-    m_mock.waitForFinished();
-    m_bus.terminate();
-    m_bus.waitForFinished();
+    const QString fehler = m_dbus.starten(u"networkmanager"_s, Dienst);
+    QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
 }
 
 void NetworkManagerTest::init()

@@ -35,6 +35,13 @@ class VerbindungsStartTest : public QObject
             if (art > 0)
                 e.schreiben(Einstellung::VerbindugsModus, art);
             e.schreiben(Einstellung::ReferenzHost, u"127.0.0.1"_s);
+            // Time queries go to a closed port of loopback.
+            for (const auto *server : {&Einstellung::Zeitserver1, &Einstellung::Zeitserver2,
+                                       &Einstellung::Zeitserver3, &Einstellung::Zeitserver4,
+                                       &Einstellung::Zeitserver5, &Einstellung::Zeitserver6,
+                                       &Einstellung::Zeitserver7})
+                e.schreiben(*server, u"127.0.0.1:1"_s);
+            e.schreiben(Einstellung::SommerTabelle, u"http://127.0.0.1:1/sommer.mic"_s);
         }
         m_palvaro = std::make_unique<Palvaro>(m_uhr, m_meldungen, m_daten.path());
         m_palvaro->starten(false);

@@ -17,6 +17,9 @@ export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=xc
 export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/kein-bus
 mkdir -p "$work/data" "$XDG_CONFIG_HOME/Ombrix Software"
 printf '[General]\nReferenzHost=127.0.0.1\nArtikelHost=127.0.0.1:9\n' > "$XDG_CONFIG_HOME/Ombrix Software/Ombrix Palvaro 2.2.conf"
+# Time servers and the summer-time table on a closed port of loopback.
+for i in 1 2 3 4 5 6 7; do printf 'Zeitserver%s=127.0.0.1:1\n' "$i"; done >> "$XDG_CONFIG_HOME/Ombrix Software/Ombrix Palvaro 2.2.conf"
+printf 'SommerTabelle=http://127.0.0.1:1/sommer.mic\n' >> "$XDG_CONFIG_HOME/Ombrix Software/Ombrix Palvaro 2.2.conf"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 printf '<SPR>\r\n4711<S>Testauktion<S>20.12.30 18:00:00<S>12,5<S>Auto\r\n' > "$work/data/DataBas.dat"
 

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +54,7 @@ private Q_SLOTS:
                                                              {"nummer": "10", "endeInSekunden": 5, "startpreis": "x"}])");
         QTest::newRow("unknown fault") << QByteArray("stoerung") << QByteArray(R"({"art": "blitz"})");
         QTest::newRow("unknown time answer") << QByteArray("zeitdienst") << QByteArray(R"({"antwort": "sechs"})");
+        QTest::newRow("clock offset not a number") << QByteArray("uhr") << QByteArray(R"({"versatzMs": "viel"})");
     }
 
     void badInput_isRefusedWithoutChange()
@@ -65,6 +67,34 @@ private Q_SLOTS:
         QVERIFY(QJsonDocument::fromJson(a.koerper).object().contains(u"fehler"_s));
         QCOMPARE(m_sandbox.marktplatz().auktionen().size(), vorher);
         QVERIFY(!m_sandbox.marktplatz().naechsteAnfragen().aktiv());
+    }
+
+    void clockOffset_movesTheTimeServiceAndThePages_data()
+    {
+        QTest::addColumn<int>("versatzMs");
+        QTest::newRow("ahead 1.5 s") << 1500;
+        QTest::newRow("behind 20 min") << -20 * 60 * 1000;
+        QTest::newRow("none") << 0;
+    }
+    void clockOffset_movesTheTimeServiceAndThePages()
+    {
+        QFETCH(int, versatzMs);
+        const RohAntwort gesetzt = json("POST", "uhr", R"({"versatzMs": )" + QByteArray::number(versatzMs) + "}");
+        QCOMPARE(gesetzt.status(), 200);
+        const QJsonObject gelesen = QJsonDocument::fromJson(json("GET", "uhr").koerper).object();
+        QCOMPARE(gelesen[u"versatzMs"_s].toInt(), versatzMs);
+        const QDateTime site = m_uhr.zeit.addMSecs(versatzMs);
+        QCOMPARE(QDateTime::fromString(gelesen[u"jetzt"_s].toString(), Qt::ISODateWithMs), site);
+
+        QTcpSocket socket;
+        socket.connectToHost(u"127.0.0.1"_s, m_sandbox.zeitPort());
+        QTRY_COMPARE(socket.state(), QAbstractSocket::UnconnectedState);
+        const QByteArray bytes = socket.readAll();
+        QCOMPARE(bytes.size(), 4);
+        const quint32 s = (quint32(quint8(bytes[0])) << 24) | (quint32(quint8(bytes[1])) << 16)
+            | (quint32(quint8(bytes[2])) << 8) | quint32(quint8(bytes[3]));
+        QCOMPARE(qint64(s) - 2208988800LL, site.toSecsSinceEpoch());
+        json("POST", "uhr", R"({"versatzMs": 0})");
     }
 
     void accountFaultsAndRecords_areSetAndReadOverJson()

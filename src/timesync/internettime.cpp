@@ -1,0 +1,476 @@
+#include "internettime.h"
+
+#include "debuglog.h"
+#include "einstellungen.h"
+#include "uhr.h"
+#include "verbindungszustand.h"
+
+#include <QTcpSocket>
+#include <QTimeZone>
+
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+const QString InternetTime::StartText = u"Bitte stellen Sie, mit eimem Zeitserver, eine Verbindung her."_s;
+const QString InternetTime::FehlerText = u"Verbindungsaufbau fehlgeschlagen, versuchen Sie es noch mal."_s;
+
+namespace {
+const QString Anzeigeformat = u"dd.MM.yyyy HH:mm:ss"_s;
+
+// The day this program was built: no right answer of a time server lies before it.
+QDate Baudatum()
+{
+    static const char *const monate[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char *datum = __DATE__; // "Mmm dd yyyy"
+    int monat = 1;
+    for (int i = 0; i < 12; ++i) {
+        if (std::strncmp(datum, monate[i], 3) == 0)
+            monat = i + 1;
+    }
+    const QByteArray rest(datum + 4);
+    const QList<QByteArray> teile = rest.simplified().split(' ');
+    return QDate(teile.value(1).toInt(), monat, teile.value(0).toInt());
+}
+
+QString Sekundentext(qint64 ms)
+{
+    return QString::number(double(ms) / 1000.0, 'f', 3).replace(u'.', u',');
+}
+
+QString Ablehnungstext(Systemuhr::Ablehnung ablehnung, const QString &meldung)
+{
+    switch (ablehnung) {
+    case Systemuhr::Ablehnung::Keine:
+        return {};
+    case Systemuhr::Ablehnung::NtpAn:
+        return u"Die Uhr wurde nicht gestellt: die automatische Zeitsynchronisation (NTP) ist eingeschaltet."_s;
+    case Systemuhr::Ablehnung::NichtErlaubt:
+        return u"Die Uhr wurde nicht gestellt: Sie dürfen die Systemzeit nicht ändern."_s;
+    case Systemuhr::Ablehnung::NichtErreichbar:
+        return u"Die Uhr wurde nicht gestellt: systemd-timedated ist nicht erreichbar."_s;
+    case Systemuhr::Ablehnung::Anderer:
+        break;
+    }
+    return u"Die Uhr wurde nicht gestellt: "_s + meldung;
+}
+}
+
+InternetTime::InternetTime(const Uhr &uhr, const Einstellungen &einstellungen, DebugLog &log,
+                           const Verbindungszustand &verbindung, Systemuhr &systemuhr, QObject *parent)
+    : QObject(parent)
+    , frühesteZeit(QDateTime(Baudatum(), QTime(0, 0), QTimeZone::utc()))
+    , m_uhr(uhr)
+    , m_einstellungen(einstellungen)
+    , m_log(log)
+    , m_verbindung(verbindung)
+    , m_systemuhr(systemuhr)
+{
+    InternetZeit = StartText;
+    TimI.setInterval(30);
+    connect(&TimI, &QTimer::timeout, this, [this] { TimITakt(); });
+    TimI.start();
+    m_synTimer.setSingleShot(true);
+    m_synTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_synTimer, &QTimer::timeout, this, [this] { synchronWarten(); });
+    connect(&m_systemuhr, &Systemuhr::gestellt, this, &InternetTime::gestellt);
+    connect(&m_systemuhr, &Systemuhr::ntpGelesen, this, &InternetTime::ntpGelesen);
+}
+
+InternetTime::~InternetTime() = default;
+
+void InternetTime::Install()
+{
+    SynAn = false;
+    m_server = {
+        m_einstellungen.lesen(Einstellung::Zeitserver1), m_einstellungen.lesen(Einstellung::Zeitserver2),
+        m_einstellungen.lesen(Einstellung::Zeitserver3), m_einstellungen.lesen(Einstellung::Zeitserver4),
+        m_einstellungen.lesen(Einstellung::Zeitserver5), m_einstellungen.lesen(Einstellung::Zeitserver6),
+        m_einstellungen.lesen(Einstellung::Zeitserver7),
+    };
+    m_wahl = 0;
+    m_tabellenAdresse = m_einstellungen.lesen(Einstellung::SommerTabelle);
+    InternetZeit = StartText;
+    m_systemuhr.ntpAbfragen();
+    Q_EMIT geaendert();
+}
+
+void InternetTime::serverWählen(int wahl)
+{
+    if (wahl >= 0 && wahl < m_server.size())
+        m_wahl = wahl;
+}
+
+QString InternetTime::aktuellerServer() const
+{
+    return m_server.value(m_wahl).trimmed();
+}
+
+double InternetTime::monotonSekunden() const
+{
+    return double(m_uhr.monotonMs()) / 1000.0;
+}
+
+QDateTime InternetTime::internetZeitUtc() const
+{
+    if (!InternetZeitGültig)
+        return {};
+    const double vergangen = monotonSekunden() - (Bezugszeit + m_zonenSekunden);
+    return Epoche1990().addMSecs(ServerSekunden * 1000 + qRound64(vergangen * 1000.0));
+}
+
+QDateTime InternetTime::internetZeitAnzeige() const
+{
+    const QDateTime utc = internetZeitUtc();
+    return utc.isValid() ? utc.toOffsetFromUtc(m_zonenSekunden) : utc;
+}
+
+void InternetTime::ZeitAbfrage(bool automatik, bool schließen)
+{
+    Automatik = automatik;
+    Schließen = schließen;
+    if (m_synchron == Synchron::Warten) {
+        m_synTimer.stop();
+        m_synchron = Synchron::Aus;
+    }
+    SynAn = false;
+    VerbindenAn = false;
+    Hinweis.clear();
+    socketSchließen();
+    m_startUmMs = 0;
+    FristAktiv = false;
+    m_neustarts = 0;
+    if (SommerGeladen)
+        zeitAbfrageStarten(Automatik);
+    else
+        tabelleHolen();
+    Q_EMIT geaendert();
+}
+
+void InternetTime::tabelleHolen()
+{
+    InternetZeit = u"Verbindungsaufbau mit Server"_s;
+    AbfrageArt = 1;
+    AntwortPuffer.clear();
+    fristSetzen(socketÖffnen(TabellenHost(m_tabellenAdresse)) ? 8 : 1);
+}
+
+void InternetTime::zeitAbfrageStarten(bool abstandHalten)
+{
+    AbfrageArt = 0;
+    InternetZeitGültig = false;
+    VerbindenAn = false;
+    SynAn = false;
+    ServerAn = false;
+    ZeitPuffer.clear();
+    InternetZeit = u"Verbinde mit Zeitserver"_s;
+    socketSchließen();
+    m_ziel = HostUndPortLesen(aktuellerServer(), 37);
+    // Public time servers answer no more than one query every few seconds.
+    const auto letzte = m_letzteAbfrageMs.constFind(aktuellerServer());
+    if (abstandHalten && letzte != m_letzteAbfrageMs.cend() && m_uhr.monotonMs() - *letzte < AbstandMs) {
+        m_startUmMs = *letzte + AbstandMs;
+        return;
+    }
+    verbindungStarten();
+}
+
+void InternetTime::verbindungStarten()
+{
+    m_startUmMs = 0;
+    m_letzteAbfrageMs.insert(aktuellerServer(), m_uhr.monotonMs());
+    fristSetzen(socketÖffnen(m_ziel) ? 3 : 1);
+}
+
+bool InternetTime::socketÖffnen(const HostUndPort &ziel)
+{
+    socketSchließen();
+    m_timeG = std::make_unique<QTcpSocket>();
+    QTcpSocket *s = m_timeG.get();
+    connect(s, &QTcpSocket::connected, this, [this] { TimeGVerbunden(); });
+    connect(s, &QTcpSocket::readyRead, this, [this, s] { TimeGDaten(s->readAll()); });
+    connect(s, &QTcpSocket::disconnected, this, [this] { TimeGGeschlossen(); });
+    s->connectToHost(ziel.host, ziel.port);
+    return s->state() != QAbstractSocket::UnconnectedState;
+}
+
+void InternetTime::socketSchließen()
+{
+    if (!m_timeG)
+        return;
+    // Events of a closed connection must not reach the next query.
+    m_timeG->disconnect(this);
+    m_timeG->abort();
+    m_timeG.release()->deleteLater();
+}
+
+void InternetTime::fristSetzen(double sekunden)
+{
+    Frist = ::Frist(m_uhr, sekunden);
+    FristAktiv = true;
+}
+
+void InternetTime::TimeGVerbunden()
+{
+    if (!m_timeG)
+        return;
+    if (AbfrageArt == 1) {
+        m_timeG->write(TabellenAnfrage(m_tabellenAdresse));
+        return;
+    }
+    fristSetzen(4);
+    ErsteDaten = false;
+}
+
+void InternetTime::TimeGDaten(const QByteArray &daten)
+{
+    if (!m_timeG)
+        return;
+    if (AbfrageArt == 1) {
+        AntwortPuffer += daten;
+        return;
+    }
+    if (!ErsteDaten) {
+        ErsteDaten = true;
+        m_zonenSekunden = 3600;
+        Bezugszeit = monotonSekunden() - m_zonenSekunden;
+    }
+    // Past four bytes the answer is wrong however long it gets; five tell that as well as more.
+    ZeitPuffer += daten.left(5 - ZeitPuffer.size());
+    if (ZeitPuffer.size() == 4) {
+        Zeit(ZeitPuffer);
+        InternetZeitGültig = true;
+        SynAn = true;
+        zeitGeschlossen();
+    }
+}
+
+QDateTime InternetTime::Zeit(const QByteArray &TstR)
+{
+    ServerSekunden = ServerSekundenAus(TstR);
+    return Epoche1990().addSecs(ServerSekunden);
+}
+
+void InternetTime::TimeGGeschlossen()
+{
+    if (!m_timeG)
+        return;
+    if (AbfrageArt == 1)
+        tabelleGeschlossen();
+    else
+        zeitGeschlossen();
+}
+
+void InternetTime::tabelleGeschlossen()
+{
+    socketSchließen();
+    SommerTabelle = AntwortKörper(AntwortPuffer);
+    AntwortPuffer.clear();
+    FristAktiv = false;
+    if (TabelleGültig(SommerTabelle)) {
+        SommerGeladen = true;
+        zeitAbfrageStarten(Automatik);
+        Q_EMIT geaendert();
+        return;
+    }
+    fehlgeschlagen(u"Sommerzeittabelle "_s + m_tabellenAdresse + u" ungültig"_s);
+}
+
+void InternetTime::zeitGeschlossen()
+{
+    socketSchließen();
+    FristAktiv = false;
+    if (ZeitPuffer.size() != 4) {
+        if (++m_neustarts > NeustartsHöchstens) {
+            fehlgeschlagen(u"Zeitserver "_s + aktuellerServer() + u" schließt ohne vier Bytes"_s);
+            automatischeWiederholung();
+            return;
+        }
+        m_log.DebugKv(u"InternetTime: Zeitserver "_s + aktuellerServer() + u" schloss nach "_s
+                      + QString::number(ZeitPuffer.size()) + u" Bytes, neuer Versuch"_s);
+        zeitAbfrageStarten(true);
+        Q_EMIT geaendert();
+        return;
+    }
+    ServerAn = true;
+    VerbindenAn = true;
+    Q_EMIT serverFokus();
+    Sommer();
+    m_log.DebugKv(u"InternetTime: Zeit von "_s + aktuellerServer() + u": "_s
+                  + internetZeitUtc().toString(Qt::ISODate));
+    nachAbfrage();
+    Q_EMIT geaendert();
+}
+
+void InternetTime::fehlgeschlagen(const QString &grund)
+{
+    socketSchließen();
+    FristAktiv = false;
+    m_startUmMs = 0;
+    InternetZeitGültig = false;
+    VerbindenAn = true;
+    ServerAn = true;
+    InternetZeit = FehlerText;
+    Abweichung.clear();
+    m_log.DebugKv(u"InternetTime: "_s + grund);
+    Q_EMIT geaendert();
+}
+
+void InternetTime::Sommer()
+{
+    const QDate heute = internetZeitAnzeige().date();
+    if (!SommerzeitAm(SommerTabelle, heute))
+        return;
+    Bezugszeit -= 3600;
+    m_zonenSekunden += 3600;
+}
+
+void InternetTime::nachAbfrage()
+{
+    m_schließenDanach = Schließen;
+    if (Automatik) {
+        synchronisieren(false);
+        return;
+    }
+    if (Schließen) {
+        Q_EMIT verbergen();
+        Q_EMIT statusMelden(u"Zeit-update um "_s + m_uhr.jetzt().toString(Anzeigeformat));
+    }
+}
+
+void InternetTime::Synchronisieren()
+{
+    if (!SynAn || m_synchron != Synchron::Aus)
+        return;
+    m_schließenDanach = false;
+    synchronisieren(true);
+}
+
+void InternetTime::synchronisieren(bool interaktiv)
+{
+    m_verbindenVorher = VerbindenAn;
+    SynAn = false;
+    VerbindenAn = false;
+    m_synInteraktiv = interaktiv;
+    const QDateTime utc = internetZeitUtc();
+    if (!utc.isValid()) {
+        synchronEnde(u"Die Uhr wurde nicht gestellt: es liegt keine Internetzeit vor."_s);
+        return;
+    }
+    if (utc < frühesteZeit) {
+        synchronEnde(u"Die Uhr wurde nicht gestellt: die Zeit des Servers ("_s + utc.toString(Anzeigeformat)
+                     + u" UTC) liegt vor dem Erstellungsdatum dieses Programms."_s);
+        return;
+    }
+    if (!interaktiv && qAbs(m_uhr.jetzt().msecsTo(utc)) > AutomatikGrenzeMs) {
+        synchronEnde(u"Die Uhr wurde nicht automatisch gestellt: sie weicht um mehr als 15 Minuten von der "
+                     "Internetzeit ab. Mit \"Synchronisieren\" können Sie sie selbst stellen."_s);
+        return;
+    }
+    m_synchron = Synchron::Warten;
+    m_synStartMs = m_uhr.monotonMs();
+    m_synZielMs = (utc.toMSecsSinceEpoch() / 1000 + 1) * 1000;
+    synchronWarten();
+    Q_EMIT geaendert();
+}
+
+void InternetTime::synchronWarten()
+{
+    if (m_synchron != Synchron::Warten)
+        return;
+    const QDateTime utc = internetZeitUtc();
+    if (!utc.isValid()) {
+        synchronEnde(u"Die Uhr wurde nicht gestellt: es liegt keine Internetzeit vor."_s);
+        return;
+    }
+    const qint64 rest = m_synZielMs - utc.toMSecsSinceEpoch();
+    if (rest > 0 && m_uhr.monotonMs() - m_synStartMs <= SekundenWartenMs) {
+        m_synTimer.start(int(std::min<qint64>(rest, SekundenWartenMs)));
+        return;
+    }
+    if (rest > 0)
+        m_log.DebugKv(u"InternetTime: Sekundenanfang nicht erreicht, die Uhr wird ohne ihn gestellt"_s);
+    m_synTimer.stop();
+    m_synchron = Synchron::Stellen;
+    // Computed afresh at the moment of setting; the Linux clock runs in UTC.
+    const QDateTime jetzt = internetZeitUtc();
+    m_log.DebugKv(u"InternetTime: Systemzeit wird gestellt auf "_s + jetzt.toString(Qt::ISODateWithMs)
+                  + u" (war "_s + m_uhr.jetzt().toString(Qt::ISODateWithMs) + u")"_s);
+    m_systemuhr.stellen(jetzt.toMSecsSinceEpoch() * 1000, m_synInteraktiv);
+}
+
+void InternetTime::gestellt(Systemuhr::Ablehnung ablehnung, const QString &meldung)
+{
+    if (m_synchron != Synchron::Stellen)
+        return;
+    synchronEnde(ablehnung == Systemuhr::Ablehnung::Keine ? QString() : Ablehnungstext(ablehnung, meldung));
+    m_systemuhr.ntpAbfragen();
+}
+
+void InternetTime::synchronEnde(const QString &ablehnung)
+{
+    m_synchron = Synchron::Aus;
+    m_synTimer.stop();
+    Hinweis = ablehnung.isEmpty() ? u"Die Systemzeit wurde gestellt."_s : ablehnung;
+    if (!ablehnung.isEmpty())
+        m_log.DebugKv(u"InternetTime: "_s + ablehnung + u" Systemzeit "_s + m_uhr.jetzt().toString(Qt::ISODateWithMs)
+                      + u", Internetzeit "_s + internetZeitUtc().toString(Qt::ISODateWithMs));
+    if (m_schließenDanach)
+        Q_EMIT verbergen();
+    if (!ablehnung.isEmpty())
+        Q_EMIT statusMelden(ablehnung);
+    else if (m_schließenDanach)
+        Q_EMIT statusMelden(u"Zeit-update um "_s + m_uhr.jetzt().toString(Anzeigeformat));
+    m_schließenDanach = false;
+    // A query started meanwhile keeps its buttons.
+    if (!m_timeG && m_startUmMs == 0) {
+        VerbindenAn = m_verbindenVorher;
+        SynAn = InternetZeitGültig;
+    }
+    Q_EMIT geaendert();
+}
+
+void InternetTime::automatischeWiederholung()
+{
+    if (!Automatik || !m_verbindung.InternetDa || m_server.isEmpty())
+        return;
+    m_wahl = (m_wahl + 1) % int(m_server.size());
+    m_log.DebugKv(u"InternetTime: nächster Zeitserver "_s + aktuellerServer());
+    ZeitAbfrage(true, false);
+}
+
+void InternetTime::ntpGelesen(const Systemuhr::NtpStand &stand)
+{
+    if (!stand.bekannt)
+        NtpText = u"NTP: unbekannt (systemd-timedated antwortet nicht)"_s;
+    else if (!stand.ntp)
+        NtpText = u"NTP: aus"_s;
+    else if (stand.synchronisiert)
+        NtpText = u"NTP: an, synchronisiert"_s;
+    else
+        NtpText = u"NTP: an, nicht synchronisiert"_s;
+    Q_EMIT geaendert();
+}
+
+void InternetTime::TimITakt()
+{
+    SystemZeit = m_uhr.jetzt().toString(Anzeigeformat);
+    if (InternetZeitGültig) {
+        const QDateTime utc = internetZeitUtc();
+        InternetZeit = internetZeitAnzeige().toString(Anzeigeformat);
+        const qint64 abweichung = utc.msecsTo(m_uhr.jetzt());
+        Abweichung = u"Die Systemzeit geht "_s + Sekundentext(qAbs(abweichung))
+            + (abweichung >= 0 ? u" s vor"_s : u" s nach"_s);
+    }
+    if (m_startUmMs > 0 && m_uhr.monotonMs() >= m_startUmMs)
+        verbindungStarten();
+    if (FristAktiv && FristAbgelaufen(Frist, m_uhr)) {
+        FristAktiv = false;
+        fehlgeschlagen(AbfrageArt == 1 ? QString(u"Sommerzeittabelle: keine Antwort von "_s + m_tabellenAdresse)
+                                       : QString(u"Zeitserver "_s + aktuellerServer() + u" antwortet nicht"_s));
+        automatischeWiederholung();
+    }
+    synchronWarten();
+    Q_EMIT geaendert();
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "systemuhr.h"
+#include "zeitprotokoll.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+
+class DebugLog;
+class Einstellungen;
+class QTcpSocket;
+class Uhr;
+struct Verbindungszustand;
+
+// The time window's logic: reads the time from an RFC 868 time server (after fetching the
+// summer-time table once per run), shows it beside the system time and sets the system clock
+// to it. The window InternetTimeFenster shows these fields and forwards the clicks.
+class InternetTime : public QObject
+{
+    Q_OBJECT
+public:
+    InternetTime(const Uhr &uhr, const Einstellungen &einstellungen, DebugLog &log,
+                 const Verbindungszustand &verbindung, Systemuhr &systemuhr, QObject *parent = nullptr);
+    ~InternetTime() override;
+
+    // Fills the server list from the settings, selects the first, shows the start text.
+    void Install();
+
+    // Starts a query. automatik: set the clock when the time has come and retry with the next
+    // server on failure; schließen: hide the window and report in the main window afterwards.
+    void ZeitAbfrage(bool automatik, bool schließen);
+
+    // The user's "Synchronisieren": sets the clock at the start of the next internet second.
+    void Synchronisieren();
+
+    // Asks how the system keeps its clock; NtpText follows.
+    void ntpAbfragen() { m_systemuhr.ntpAbfragen(); }
+
+    // One tick of the 30 ms timer TimI: the two times, the start of a delayed query, the time-out.
+    void TimITakt();
+
+    // The socket's events; public so that tests can play a server that speaks in pieces.
+    void TimeGVerbunden();
+    void TimeGDaten(const QByteArray &daten);
+    void TimeGGeschlossen();
+
+    // Four received bytes as the server's time (UTC); keeps them as ServerSekunden.
+    QDateTime Zeit(const QByteArray &TstR);
+
+    // The server list as the window shows it, and the selected entry (from 0).
+    QStringList zeitServer() const { return m_server; }
+    int serverWahl() const { return m_wahl; }
+    void serverWählen(int wahl);
+
+    // The internet time now: the server's time at the first byte plus what has passed since,
+    // as UTC and as shown (one hour ahead, two in summer time). Invalid while there is none.
+    QDateTime internetZeitUtc() const;
+    QDateTime internetZeitAnzeige() const;
+
+    // What the window shows.
+    QString SystemZeit;
+    QString InternetZeit;
+    QString Abweichung;
+    QString NtpText;
+    QString Hinweis;
+    bool VerbindenAn = true; // Verbinden, Verbinden_M, AutoVerbinden_Kv
+    bool SynAn = false;      // Syn, Syn_M
+    bool ServerAn = true;    // ZeitServer
+
+    // The state of a query.
+    bool Automatik = false;
+    bool Schließen = false;
+    bool SommerGeladen = false;
+    int AbfrageArt = 0; // 0 time query, 1 table fetch
+    QByteArray SommerTabelle;
+    QByteArray AntwortPuffer;
+    QByteArray ZeitPuffer;
+    bool ErsteDaten = false;
+    qint64 ServerSekunden = 0;
+    // Steady-clock seconds at the first byte of the answer, less the hour(s) of the time zone.
+    double Bezugszeit = 0;
+    double Frist = 0;
+    bool FristAktiv = false;
+    bool InternetZeitGültig = false;
+
+    // A server time before this moment cannot be right and never sets the clock.
+    QDateTime frühesteZeit;
+    // How far an automatic synchronisation may move the clock.
+    static constexpr qint64 AutomatikGrenzeMs = 15 * 60 * 1000;
+    // How often a query restarts after a server closed without four bytes.
+    static constexpr int NeustartsHöchstens = 3;
+    // The least time between two automatic queries of the same server.
+    static constexpr qint64 AbstandMs = 4000;
+    // The longest wait for the start of the next internet second.
+    static constexpr qint64 SekundenWartenMs = 2000;
+
+    static const QString StartText;
+    static const QString FehlerText;
+
+    QTimer TimI;
+
+Q_SIGNALS:
+    // Something shown has changed.
+    void geaendert();
+    // A text for the main window's status label.
+    void statusMelden(const QString &text);
+    // The window is to hide.
+    void verbergen();
+    // The server list is to take the focus, if it is visible.
+    void serverFokus();
+
+private:
+    void tabelleHolen();
+    void zeitAbfrageStarten(bool abstandHalten);
+    void verbindungStarten();
+    bool socketÖffnen(const HostUndPort &ziel);
+    void socketSchließen();
+    void fristSetzen(double sekunden);
+    void fehlgeschlagen(const QString &grund);
+    void tabelleGeschlossen();
+    void zeitGeschlossen();
+    void Sommer();
+    void nachAbfrage();
+    void synchronisieren(bool interaktiv);
+    void synchronWarten();
+    void gestellt(Systemuhr::Ablehnung ablehnung, const QString &meldung);
+    void synchronEnde(const QString &ablehnung);
+    void automatischeWiederholung();
+    void ntpGelesen(const Systemuhr::NtpStand &stand);
+    QString aktuellerServer() const;
+    double monotonSekunden() const;
+
+    const Uhr &m_uhr;
+    const Einstellungen &m_einstellungen;
+    DebugLog &m_log;
+    const Verbindungszustand &m_verbindung;
+    Systemuhr &m_systemuhr;
+
+    QStringList m_server;
+    int m_wahl = 0;
+    QString m_tabellenAdresse;
+    std::unique_ptr<QTcpSocket> m_timeG;
+    HostUndPort m_ziel;
+    int m_neustarts = 0;
+    // A query held back to keep its distance from the last one of the same server.
+    qint64 m_startUmMs = 0;
+    QHash<QString, qint64> m_letzteAbfrageMs;
+    // Seconds of the time zone in Bezugszeit: 3600, or 7200 in summer time.
+    int m_zonenSekunden = 3600;
+
+    // A synchronisation under way: waiting for the second, then for the service's answer.
+    enum class Synchron { Aus, Warten, Stellen };
+    Synchron m_synchron = Synchron::Aus;
+    bool m_synInteraktiv = false;
+    bool m_verbindenVorher = true;
+    bool m_schließenDanach = false;
+    qint64 m_synStartMs = 0;
+    qint64 m_synZielMs = 0; // the internet second to set at, as ms since 1970 UTC
+    QTimer m_synTimer;
+};

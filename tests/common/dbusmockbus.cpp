@@ -1,0 +1,49 @@
+#include "dbusmockbus.h"
+
+#include <QDBusConnectionInterface>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+DbusmockBus::DbusmockBus(const QString &verbindungsname)
+    : m_name(verbindungsname)
+{
+}
+
+DbusmockBus::~DbusmockBus()
+{
+    QDBusConnection::disconnectFromBus(m_name);
+    m_mock.terminate();
+    m_mock.waitForFinished();
+    m_bus.terminate();
+    m_bus.waitForFinished();
+}
+
+QString DbusmockBus::starten(const QString &vorlage, const QString &dienst)
+{
+    m_bus.setProgram(u"dbus-daemon"_s);
+    m_bus.setArguments({u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
+    m_bus.start();
+    if (!m_bus.waitForStarted() || !m_bus.waitForReadyRead(10000))
+        return u"dbus-daemon (Paket dbus) startet nicht: kein privater Bus für "_s + vorlage;
+    const QString adresse = QString::fromLocal8Bit(m_bus.readLine()).trimmed();
+    if (!QDBusConnection::connectToBus(adresse, m_name).isConnected())
+        return u"keine Verbindung zum privaten Bus "_s + adresse;
+
+    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+    umgebung.insert(u"DBUS_SYSTEM_BUS_ADDRESS"_s, adresse);
+    m_mock.setProcessEnvironment(umgebung);
+    m_mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The Debian package installs the module for the system's own interpreter.
+    m_mock.start(u"/usr/bin/python3"_s, {u"-m"_s, u"dbusmock"_s, u"--template"_s, vorlage});
+    if (!m_mock.waitForStarted())
+        return u"/usr/bin/python3 fehlt"_s;
+    const QDBusConnection bus = verbindung();
+    const bool bereit = QTest::qWaitFor(
+        [&] { return bus.interface()->isServiceRegistered(dienst) || m_mock.state() != QProcess::Running; }, 20000);
+    if (m_mock.state() != QProcess::Running)
+        return u"python3-dbusmock fehlt (Paket python3-dbusmock)"_s;
+    if (!bereit)
+        return u"Attrappe "_s + vorlage + u" meldet sich nicht"_s;
+    return {};
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QProcess>
+#include <QString>
+
+// A private D-Bus of the test that stands in for the system bus, with one of python-dbusmock's
+// templates on it, so the machine's own services are never reached.
+class DbusmockBus
+{
+public:
+    explicit DbusmockBus(const QString &verbindungsname);
+    ~DbusmockBus();
+
+    // Starts the bus and the template that registers dienst; empty when both run, else why not.
+    QString starten(const QString &vorlage, const QString &dienst);
+
+    // The test's connection to the bus, under the name given.
+    QDBusConnection verbindung() const { return QDBusConnection(m_name); }
+
+private:
+    QString m_name;
+    QProcess m_bus;
+    QProcess m_mock;
+};

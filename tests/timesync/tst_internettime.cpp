@@ -1,0 +1,348 @@
+// The time window's logic with a server played by the test: decoding, summer time, time-outs,
+// restarts, retries, the running internet time and setting the clock.
+
+#include "zeitaufbau.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Systemuhr::Ablehnung)
+
+namespace {
+const QByteArray Jahr2000("\xbc\x17\xc2\x00", 4);
+const QString Ohne = u"127.0.0.1:1"_s;
+}
+
+class InternetTimeTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void install_fuelltServerUndStarttext()
+    {
+        ZeitAufbau a({u"127.0.0.1:11"_s, u" 127.0.0.1:12 "_s});
+        QCOMPARE(a.zeit->zeitServer().size(), 7);
+        QCOMPARE(a.zeit->zeitServer().at(0), u"127.0.0.1:11"_s);
+        QCOMPARE(a.zeit->serverWahl(), 0);
+        QCOMPARE(a.zeit->InternetZeit, u"Bitte stellen Sie, mit eimem Zeitserver, eine Verbindung her."_s);
+        QVERIFY(!a.zeit->SynAn);
+        QVERIFY(a.zeit->VerbindenAn);
+        QCOMPARE(a.zeit->NtpText, u"NTP: an, nicht synchronisiert"_s);
+    }
+
+    void vierBytes_inStuecken_gebenDieZeit_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("stücke");
+        QTest::addColumn<QByteArray>("tabelle");
+        QTest::addColumn<QString>("angezeigt");
+        const QByteArray winter = "28.03.1999*31.10.1999*26.03.2000*29.10.2000*";
+        const QByteArray deckt = "30.12.1999*02.01.2000*";
+        const QList<QByteArray> ganz{Jahr2000};
+        QTest::newRow("whole, winter") << ganz << winter << u"01.01.2000 01:00:00"_s;
+        QTest::newRow("whole, covered pair") << ganz << deckt << u"01.01.2000 02:00:00"_s;
+        QTest::newRow("1+3") << QList<QByteArray>{Jahr2000.left(1), Jahr2000.mid(1)} << winter
+                             << u"01.01.2000 01:00:00"_s;
+        QTest::newRow("2+2, covered") << QList<QByteArray>{Jahr2000.left(2), Jahr2000.mid(2)} << deckt
+                                      << u"01.01.2000 02:00:00"_s;
+        QTest::newRow("1+1+1+1") << QList<QByteArray>{Jahr2000.left(1), Jahr2000.mid(1, 1), Jahr2000.mid(2, 1),
+                                                      Jahr2000.mid(3)}
+                                 << winter << u"01.01.2000 01:00:00"_s;
+        QTest::newRow("pair ends that day") << ganz << QByteArray("30.12.1999*01.01.2000*")
+                                            << u"01.01.2000 01:00:00"_s;
+        QTest::newRow("pair starts that day") << ganz << QByteArray("01.01.2000*02.01.2000*")
+                                              << u"01.01.2000 02:00:00"_s;
+    }
+    void vierBytes_inStuecken_gebenDieZeit()
+    {
+        QFETCH(QList<QByteArray>, stücke);
+        QFETCH(QByteArray, tabelle);
+        QFETCH(QString, angezeigt);
+        ZeitAufbau a;
+        a.abfrageOhneTabelle(false, false, tabelle);
+        QCOMPARE(a.zeit->InternetZeit, u"Verbinde mit Zeitserver"_s);
+        QVERIFY(!a.zeit->VerbindenAn);
+        a.antwort(stücke);
+        a.zeit->TimITakt();
+        QCOMPARE(a.zeit->InternetZeit, angezeigt);
+        QCOMPARE(a.zeit->internetZeitUtc(), QDateTime(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::utc()));
+        QVERIFY(a.zeit->SynAn);
+        QVERIFY(a.zeit->VerbindenAn);
+        QVERIFY(a.zeit->ServerAn);
+        QVERIFY(!a.zeit->FristAktiv);
+        // Without Automatik nothing is set.
+        QVERIFY(a.systemuhr.aufrufe.isEmpty());
+        a.vor(1.5);
+        QCOMPARE(a.zeit->InternetZeit, angezeigt.left(17) + u"01"_s);
+    }
+
+    void falscheLaenge_startetNeu_hoechstensDreimal_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("three bytes") << Jahr2000.left(3);
+        QTest::newRow("five bytes") << Jahr2000 + '\0';
+        QTest::newRow("nothing") << QByteArray();
+    }
+    void falscheLaenge_startetNeu_hoechstensDreimal()
+    {
+        QFETCH(QByteArray, bytes);
+        ZeitAufbau a;
+        a.abfrageOhneTabelle();
+        for (int neustart = 1; neustart <= 3; ++neustart) {
+            a.antwort({bytes}, true);
+            QVERIFY(!a.zeit->InternetZeitGültig);
+            QCOMPARE(a.zeit->InternetZeit, u"Verbinde mit Zeitserver"_s);
+            // The same server again, but not within 4 s of the last query.
+            QVERIFY(!a.zeit->FristAktiv);
+            a.vor(3.9);
+            QVERIFY(!a.zeit->FristAktiv);
+            a.vor(0.2);
+            QVERIFY2(a.zeit->FristAktiv, "the restart connects after 4 s");
+        }
+        a.antwort({bytes}, true);
+        QCOMPARE(a.zeit->InternetZeit, InternetTime::FehlerText);
+        QVERIFY(a.zeit->VerbindenAn);
+        QVERIFY(!a.zeit->SynAn);
+        QVERIFY(!a.zeit->FristAktiv);
+        a.vor(10);
+        QCOMPARE(a.zeit->InternetZeit, InternetTime::FehlerText);
+    }
+
+    void zeitueberschreitung_data()
+    {
+        QTest::addColumn<bool>("tabelle");
+        QTest::addColumn<bool>("verbunden");
+        QTest::addColumn<QTime>("start");
+        QTest::addColumn<double>("frist");
+        QTest::newRow("table") << true << false << QTime(12, 0) << 8.0;
+        QTest::newRow("table, connected") << true << true << QTime(12, 0) << 8.0;
+        QTest::newRow("time server") << false << false << QTime(12, 0) << 3.0;
+        QTest::newRow("time server, connected") << false << true << QTime(12, 0) << 4.0;
+        QTest::newRow("across midnight") << false << true << QTime(23, 59, 58) << 4.0;
+        QTest::newRow("table across midnight") << true << false << QTime(23, 59, 55) << 8.0;
+    }
+    void zeitueberschreitung()
+    {
+        QFETCH(bool, tabelle);
+        QFETCH(bool, verbunden);
+        QFETCH(QTime, start);
+        QFETCH(double, frist);
+        ZeitAufbau a({}, {}, QDateTime(QDate(2030, 1, 15), start));
+        if (tabelle)
+            a.zeit->ZeitAbfrage(false, false);
+        else
+            a.abfrageOhneTabelle();
+        QCOMPARE(a.zeit->AbfrageArt, tabelle ? 1 : 0);
+        if (verbunden)
+            a.zeit->TimeGVerbunden();
+        a.vor(frist - 0.1);
+        QVERIFY(a.zeit->FristAktiv);
+        QVERIFY(!a.zeit->VerbindenAn);
+        a.vor(0.2);
+        QVERIFY(!a.zeit->FristAktiv);
+        QCOMPARE(a.zeit->InternetZeit, InternetTime::FehlerText);
+        QVERIFY(a.zeit->VerbindenAn);
+        QVERIFY(a.zeit->ServerAn);
+        QVERIFY(!a.zeit->SynAn);
+    }
+
+    void zeitueberschreitung_wiederholtNurMitAutomatikUndOnline_data()
+    {
+        QTest::addColumn<bool>("automatik");
+        QTest::addColumn<bool>("online");
+        QTest::addColumn<bool>("tabelle");
+        QTest::addColumn<int>("wahl");
+        QTest::newRow("automatic, online") << true << true << false << 1;
+        QTest::newRow("automatic, online, table") << true << true << true << 1;
+        QTest::newRow("automatic, offline") << true << false << false << 0;
+        QTest::newRow("button, online") << false << true << false << 0;
+    }
+    void zeitueberschreitung_wiederholtNurMitAutomatikUndOnline()
+    {
+        QFETCH(bool, automatik);
+        QFETCH(bool, online);
+        QFETCH(bool, tabelle);
+        QFETCH(int, wahl);
+        ZeitAufbau a({u"127.0.0.1:1"_s, u"127.0.0.1:2"_s});
+        a.verbindung.InternetDa = online;
+        if (tabelle)
+            a.zeit->ZeitAbfrage(automatik, true);
+        else
+            a.abfrageOhneTabelle(automatik, true);
+        a.vor(tabelle ? 8.1 : 3.1);
+        QCOMPARE(a.zeit->serverWahl(), wahl);
+        const bool wiederholt = wahl != 0;
+        QCOMPARE(a.zeit->FristAktiv, wiederholt);
+        QCOMPARE(a.zeit->VerbindenAn, !wiederholt);
+        if (wiederholt) {
+            // The retry runs with Automatik but no longer hides the window.
+            QVERIFY(a.zeit->Automatik);
+            QVERIFY(!a.zeit->Schließen);
+        }
+    }
+
+    void wiederholung_wartetVierSekundenAufDenselbenServer_data()
+    {
+        QTest::addColumn<QStringList>("server");
+        QTest::addColumn<bool>("gehalten");
+        QTest::newRow("same server") << QStringList{Ohne, Ohne} << true;
+        QTest::newRow("other server") << QStringList{Ohne, u"127.0.0.1:2"_s} << false;
+    }
+    void wiederholung_wartetVierSekundenAufDenselbenServer()
+    {
+        QFETCH(QStringList, server);
+        QFETCH(bool, gehalten);
+        ZeitAufbau a(server);
+        a.verbindung.InternetDa = true;
+        a.abfrageOhneTabelle(true);
+        a.vor(3.1);
+        QCOMPARE(a.zeit->serverWahl(), 1);
+        QCOMPARE(a.zeit->FristAktiv, !gehalten);
+        QCOMPARE(a.zeit->InternetZeit, u"Verbinde mit Zeitserver"_s);
+        a.vor(0.8);
+        QCOMPARE(a.zeit->FristAktiv, !gehalten);
+        a.vor(0.15);
+        QVERIFY(a.zeit->FristAktiv);
+    }
+
+    void internetzeit_laeuftUeberMitternachtUndUhrwechselWeiter()
+    {
+        ZeitAufbau a({}, {}, QDateTime(QDate(2030, 1, 15), QTime(23, 59, 59, 500), QTimeZone::utc()));
+        a.abfrageOhneTabelle();
+        a.antwort({ZeitAufbau::bytesFür(a.uhr.jetzt())});
+        const QDateTime server = QDateTime(QDate(2030, 1, 15), QTime(23, 59, 59), QTimeZone::utc());
+        QCOMPARE(a.zeit->internetZeitUtc(), server);
+        a.vor(1.2); // 00:00:00.700 of the next day
+        QCOMPARE(a.zeit->internetZeitUtc(), server.addMSecs(1200));
+        QCOMPARE(a.zeit->InternetZeit, u"16.01.2030 01:00:00"_s);
+        // Setting the system clock does not move the internet time.
+        a.uhr.verstellen(a.uhr.jetzt().addSecs(-3600));
+        a.zeit->TimITakt();
+        QCOMPARE(a.zeit->internetZeitUtc(), server.addMSecs(1200));
+        QCOMPARE(a.zeit->Abweichung, u"Die Systemzeit geht 3599,500 s nach"_s);
+    }
+
+    void synchronisieren_stelltAmAnfangDerNaechstenSekunde()
+    {
+        ZeitAufbau a;
+        a.abfrageOhneTabelle();
+        // The server is 10 s ahead of the system clock.
+        const QDateTime server = a.uhr.jetzt().addSecs(10);
+        a.antwort({ZeitAufbau::bytesFür(server)});
+        a.vor(0.3);
+        a.zeit->Synchronisieren();
+        QVERIFY(a.systemuhr.aufrufe.isEmpty());
+        QVERIFY(!a.zeit->SynAn);
+        QVERIFY(!a.zeit->VerbindenAn);
+        a.vor(0.69);
+        QVERIFY(a.systemuhr.aufrufe.isEmpty());
+        a.vor(0.02);
+        QCOMPARE(a.systemuhr.aufrufe.size(), 1);
+        QCOMPARE(a.systemuhr.aufrufe.at(0).mikrosekundenUtc, server.addMSecs(1010).toMSecsSinceEpoch() * 1000);
+        QVERIFY(a.systemuhr.aufrufe.at(0).interaktiv);
+        QCOMPARE(a.zeit->Hinweis, u"Die Systemzeit wurde gestellt."_s);
+        QVERIFY(a.zeit->SynAn);
+        QVERIFY(a.zeit->VerbindenAn);
+        a.vor(1);
+        QCOMPARE(a.systemuhr.aufrufe.size(), 1);
+    }
+
+    void automatik_stelltUndMeldetImHauptfenster()
+    {
+        ZeitAufbau a;
+        QSignalSpy verbergen(a.zeit.get(), &InternetTime::verbergen);
+        QSignalSpy status(a.zeit.get(), &InternetTime::statusMelden);
+        a.abfrageOhneTabelle(true, true);
+        a.antwort({ZeitAufbau::bytesFür(a.uhr.jetzt().addSecs(-2))});
+        QVERIFY(a.systemuhr.aufrufe.isEmpty());
+        QCOMPARE(verbergen.size(), 0);
+        a.vor(1.0);
+        QCOMPARE(a.systemuhr.aufrufe.size(), 1);
+        QVERIFY(!a.systemuhr.aufrufe.at(0).interaktiv);
+        QCOMPARE(verbergen.size(), 1);
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status.at(0).at(0).toString(), u"Zeit-update um 15.01.2030 12:00:01"_s);
+    }
+
+    void abgelehnt_stelltNichts_data()
+    {
+        QTest::addColumn<QDateTime>("server");
+        QTest::addColumn<bool>("automatik");
+        QTest::addColumn<Systemuhr::Ablehnung>("dienst");
+        QTest::addColumn<int>("aufrufe");
+        QTest::addColumn<QString>("hinweis");
+        const QDateTime jetzt(QDate(2030, 1, 15), QTime(12, 0), QTimeZone::utc());
+        using A = Systemuhr::Ablehnung;
+        QTest::newRow("before build date") << QDateTime(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::utc()) << false
+                                           << A::Keine << 0 << u"liegt vor dem Erstellungsdatum"_s;
+        QTest::newRow("automatic, 16 min off") << jetzt.addSecs(16 * 60) << true << A::Keine << 0
+                                               << u"weicht um mehr als 15 Minuten"_s;
+        QTest::newRow("automatic, 16 min behind") << jetzt.addSecs(-16 * 60) << true << A::Keine << 0
+                                                  << u"weicht um mehr als 15 Minuten"_s;
+        QTest::newRow("automatic, 14 min off") << jetzt.addSecs(14 * 60) << true << A::Keine << 1
+                                               << u"Die Systemzeit wurde gestellt."_s;
+        QTest::newRow("user, 16 min off") << jetzt.addSecs(16 * 60) << false << A::Keine << 1
+                                          << u"Die Systemzeit wurde gestellt."_s;
+        QTest::newRow("NTP on") << jetzt << false << A::NtpAn << 1 << u"(NTP) ist eingeschaltet"_s;
+        QTest::newRow("not allowed") << jetzt << true << A::NichtErlaubt << 1
+                                     << u"Sie dürfen die Systemzeit nicht ändern"_s;
+        QTest::newRow("no service") << jetzt << false << A::NichtErreichbar << 1
+                                    << u"systemd-timedated ist nicht erreichbar"_s;
+    }
+    void abgelehnt_stelltNichts()
+    {
+        QFETCH(QDateTime, server);
+        QFETCH(bool, automatik);
+        QFETCH(Systemuhr::Ablehnung, dienst);
+        QFETCH(int, aufrufe);
+        QFETCH(QString, hinweis);
+        ZeitAufbau a;
+        a.systemuhr.ablehnung = dienst;
+        QSignalSpy status(a.zeit.get(), &InternetTime::statusMelden);
+        a.abfrageOhneTabelle(automatik);
+        a.antwort({ZeitAufbau::bytesFür(server)});
+        if (!automatik)
+            a.zeit->Synchronisieren();
+        a.vor(1.0);
+        QCOMPARE(a.systemuhr.aufrufe.size(), aufrufe);
+        QVERIFY2(a.zeit->Hinweis.contains(hinweis), qPrintable(a.zeit->Hinweis));
+        const bool gestellt = hinweis == u"Die Systemzeit wurde gestellt."_s;
+        QCOMPARE(status.size(), gestellt ? 0 : 1);
+        if (!gestellt)
+            QCOMPARE(status.at(0).at(0).toString(), a.zeit->Hinweis);
+        // The internet time stays on show, and the user may try again.
+        QVERIFY(a.zeit->InternetZeitGültig);
+        QVERIFY(a.zeit->SynAn);
+    }
+
+    void tabelle_annahmeUndAblehnung_data()
+    {
+        QTest::addColumn<QByteArray>("antwort");
+        QTest::addColumn<bool>("angenommen");
+        const QByteArray kopf = "HTTP/1.0 200 OK\r\n\r\n";
+        QTest::newRow("table") << kopf + "28.03.2004*31.10.2004*" << true;
+        QTest::newRow("blank line first") << kopf + "\r\n28.03.2004*31.10.2004*" << false;
+        QTest::newRow("html") << kopf + "<html>" << false;
+    }
+    void tabelle_annahmeUndAblehnung()
+    {
+        QFETCH(QByteArray, antwort);
+        QFETCH(bool, angenommen);
+        ZeitAufbau a;
+        a.verbindung.InternetDa = true;
+        a.zeit->ZeitAbfrage(true, false);
+        QCOMPARE(a.zeit->InternetZeit, u"Verbindungsaufbau mit Server"_s);
+        a.antwort({antwort.left(5), antwort.mid(5)}, true);
+        QCOMPARE(a.zeit->SommerGeladen, angenommen);
+        QCOMPARE(a.zeit->AbfrageArt, angenommen ? 0 : 1);
+        QCOMPARE(a.zeit->InternetZeit, angenommen ? u"Verbinde mit Zeitserver"_s : InternetTime::FehlerText);
+        // A wrong body does not retry.
+        QCOMPARE(a.zeit->FristAktiv, angenommen);
+        QCOMPARE(a.zeit->serverWahl(), 0);
+        if (angenommen)
+            QCOMPARE(a.zeit->SommerTabelle, QByteArray("28.03.2004*31.10.2004*"));
+    }
+};
+
+QTEST_GUILESS_MAIN(InternetTimeTest)
+#include "tst_internettime.moc"

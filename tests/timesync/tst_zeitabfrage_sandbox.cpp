@@ -1,0 +1,127 @@
+// The time window's logic against the simulated site's summer-time table and RFC 868 service
+// on 127.0.0.1, with the site on the test's clock.
+
+#include "sandbox.h"
+#include "zeitaufbau.h"
+#include "zeitdienst.h"
+
+#include <QTcpServer>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(Zeitdienst::Antwort)
+
+class ZeitabfrageSandboxTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tabelleUndZeit_vomSimuliertenServer_data()
+    {
+        QTest::addColumn<QDateTime>("utc");
+        QTest::addColumn<QString>("angezeigt");
+        QTest::newRow("summer") << QDateTime(QDate(2030, 7, 1), QTime(10, 0, 5), QTimeZone::utc())
+                                << u"01.07.2030 12:00:05"_s;
+        QTest::newRow("winter") << QDateTime(QDate(2030, 1, 15), QTime(10, 0, 5), QTimeZone::utc())
+                                << u"15.01.2030 11:00:05"_s;
+    }
+    void tabelleUndZeit_vomSimuliertenServer()
+    {
+        QFETCH(QDateTime, utc);
+        QFETCH(QString, angezeigt);
+        ZeitAufbau a({}, {}, utc);
+        Sandbox site(a.uhr);
+        QVERIFY(site.starten(0, 0));
+        a.einstellungen->schreiben(Einstellung::Zeitserver1, u"127.0.0.1:%1"_s.arg(site.zeitPort()));
+        a.einstellungen->schreiben(Einstellung::SommerTabelle,
+                                   u"http://%1/palvaro/sommer.mic"_s.arg(site.adresse()));
+        a.zeit->Install();
+        a.zeit->ZeitAbfrage(false, false);
+        QTRY_VERIFY(a.zeit->InternetZeitGültig);
+        QVERIFY(a.zeit->SommerGeladen);
+        a.zeit->TimITakt();
+        QCOMPARE(a.zeit->InternetZeit, angezeigt);
+        QCOMPARE(a.zeit->internetZeitUtc(), utc);
+        // The table request carried the whole address.
+        const auto &anfragen = site.marktplatz().anfragen();
+        QVERIFY(!anfragen.empty());
+        QCOMPARE(anfragen.back().ziel, u"http://%1/palvaro/sommer.mic"_s.arg(site.adresse()));
+        QCOMPARE(anfragen.back().methode, u"GET"_s);
+    }
+
+    void zeitdienstStoerung_data()
+    {
+        QTest::addColumn<Zeitdienst::Antwort>("antwort");
+        QTest::addColumn<bool>("neustart");
+        QTest::newRow("three bytes") << Zeitdienst::Antwort::DreiBytes << true;
+        QTest::newRow("five bytes") << Zeitdienst::Antwort::FuenfBytes << true;
+        QTest::newRow("closed at once") << Zeitdienst::Antwort::Schliessen << true;
+        QTest::newRow("silence") << Zeitdienst::Antwort::Schweigen << false;
+    }
+    void zeitdienstStoerung()
+    {
+        QFETCH(Zeitdienst::Antwort, antwort);
+        QFETCH(bool, neustart);
+        ZeitAufbau a({}, {}, QDateTime(QDate(2030, 1, 15), QTime(10, 0), QTimeZone::utc()));
+        Sandbox site(a.uhr);
+        QVERIFY(site.starten(0, 0));
+        a.einstellungen->schreiben(Einstellung::Zeitserver1, u"127.0.0.1:%1"_s.arg(site.zeitPort()));
+        a.zeit->Install();
+        a.abfrageOhneTabelle();
+        site.zeitdienst().stoeren(antwort, 1);
+        if (neustart) {
+            // The server closed without four bytes: the same server again after 4 s.
+            QTRY_VERIFY(!a.zeit->FristAktiv);
+            QCOMPARE(a.zeit->InternetZeit, u"Verbinde mit Zeitserver"_s);
+            a.vor(4.0);
+            QTRY_VERIFY(a.zeit->InternetZeitGültig);
+            QCOMPARE(a.zeit->internetZeitUtc(), a.uhr.jetzt());
+        } else {
+            QTest::qWait(50);
+            a.vor(3.9);
+            QVERIFY(a.zeit->FristAktiv);
+            a.vor(0.2);
+            QCOMPARE(a.zeit->InternetZeit, InternetTime::FehlerText);
+            QVERIFY(!a.zeit->InternetZeitGültig);
+        }
+    }
+
+    void automatik_gehtZumNaechstenServer()
+    {
+        ZeitAufbau a({}, {}, QDateTime(QDate(2030, 1, 15), QTime(10, 0), QTimeZone::utc()));
+        Sandbox site(a.uhr);
+        QVERIFY(site.starten(0, 0));
+        // The first server is a port nobody listens on any more.
+        QTcpServer frei;
+        QVERIFY(frei.listen(QHostAddress::LocalHost));
+        const QString tot = u"127.0.0.1:%1"_s.arg(frei.serverPort());
+        frei.close();
+        a.einstellungen->schreiben(Einstellung::Zeitserver1, tot);
+        a.einstellungen->schreiben(Einstellung::Zeitserver2, u"127.0.0.1:%1"_s.arg(site.zeitPort()));
+        a.einstellungen->schreiben(Einstellung::SommerTabelle, u"http://%1/sommer.mic"_s.arg(site.adresse()));
+        a.zeit->Install();
+        a.verbindung.InternetDa = true;
+        site.uhrVersetzen(90 * 1000); // the site's clock runs 90 s ahead
+        a.zeit->ZeitAbfrage(true, true);
+        QTRY_VERIFY(a.zeit->SommerGeladen);
+        QCOMPARE(a.zeit->serverWahl(), 0);
+        QTest::qWait(50);
+        QVERIFY(!a.zeit->InternetZeitGültig);
+        a.vor(3.1);
+        QCOMPARE(a.zeit->serverWahl(), 1);
+        QTRY_VERIFY(a.zeit->InternetZeitGültig);
+        // RFC 868 gives whole seconds; the clock stood at .100.
+        const QDateTime server = a.uhr.jetzt().addSecs(90).addMSecs(-100);
+        QCOMPARE(a.zeit->internetZeitUtc(), server);
+        a.vor(0.95);
+        QVERIFY(a.systemuhr.aufrufe.isEmpty());
+        a.vor(0.05);
+        QCOMPARE(a.systemuhr.aufrufe.size(), 1);
+        QVERIFY(!a.systemuhr.aufrufe.at(0).interaktiv);
+        QCOMPARE(a.systemuhr.aufrufe.at(0).mikrosekundenUtc, server.addSecs(1).toMSecsSinceEpoch() * 1000);
+    }
+};
+
+QTEST_GUILESS_MAIN(ZeitabfrageSandboxTest)
+#include "tst_zeitabfrage_sandbox.moc"
