@@ -33,8 +33,10 @@ constexpr QByteArrayView Bom = "\xEF\xBB\xBF";
 constexpr qsizetype ZitatLänge = 40;
 
 // A data file as the lines it holds, each as its bytes without the line end (views into
-// `bytes`). A file that begins with a UTF-8 byte-order mark is UTF-8 text and keeps the mark;
-// others are Windows-1252.
+// `bytes`). An auction file that begins with a UTF-8 byte-order mark before "<SPR>" (or that
+// holds nothing else) is UTF-8
+// text and keeps the mark; other files are Windows-1252. The cookie file knows no mark: its
+// lines are bytes, so none can come to look like one.
 struct Textdatei
 {
     QByteArray bytes;
@@ -63,13 +65,15 @@ bool allesLesen(int fd, QByteArray &bytes)
     }
 }
 
-Gelesen dateiLesen(const QString &pfad, Textdatei &datei, QString &grund)
+Gelesen dateiLesen(const QString &pfad, Textdatei &datei, QString &grund, bool auktionsdatei)
 {
     datei = {};
     const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        grund = qt_error_string(errno);
-        return errno == ENOENT ? Gelesen::Fehlt : Gelesen::Unlesbar;
+        const int nummer = errno;
+        grund = qt_error_string(nummer);
+        // A data folder that could not be made holds no file, like a folder without it.
+        return nummer == ENOENT || nummer == ENOTDIR ? Gelesen::Fehlt : Gelesen::Unlesbar;
     }
     const bool ok = allesLesen(fd, datei.bytes);
     const int nummer = errno;
@@ -81,7 +85,8 @@ Gelesen dateiLesen(const QString &pfad, Textdatei &datei, QString &grund)
     }
 
     QByteArrayView rest(datei.bytes);
-    if (rest.startsWith(Bom)) {
+    if (auktionsdatei && rest.startsWith(Bom)
+        && (rest.size() == Bom.size() || rest.sliced(Bom.size()).startsWith(Kopfzeile))) {
         datei.utf8 = true;
         rest = rest.sliced(Bom.size());
     }
@@ -277,10 +282,9 @@ bool AuktionsSpeicher::cookiesLesen(int sätze)
 {
     Textdatei datei;
     QString grund;
-    const Gelesen ergebnis = dateiLesen(m_paar.txc(), datei, grund);
+    const Gelesen ergebnis = dateiLesen(m_paar.txc(), datei, grund, false);
     m_cookies.clear();
     m_cookieRest.clear();
-    m_cookiesUtf8 = datei.utf8;
     m_cookiesGelesen = true;
     if (ergebnis == Gelesen::Unlesbar) {
         m_cookieFehler = grund;
@@ -316,7 +320,7 @@ void AuktionsSpeicher::AuktionenLaden()
 
     Textdatei datei;
     QString grund;
-    if (dateiLesen(m_paar.dat(), datei, grund) == Gelesen::Unlesbar)
+    if (dateiLesen(m_paar.dat(), datei, grund, true) == Gelesen::Unlesbar)
         fehler(u"DataBas.dat nicht lesbar: "_s + grund);
 
     QList<AuctionEntry> zeilen;
@@ -407,8 +411,8 @@ bool AuktionsSpeicher::dateienSchreiben(const QList<QByteArrayView> &auktionen, 
                                         const QString &schritt)
 {
     QString grund;
-    if (!m_paar.ersetzen(dateiInhalt(auktionen, utf8), dateiInhalt(cookies + m_cookieRest, m_cookiesUtf8), &grund)) {
-        fehler(u"%1: nicht gespeichert, %2"_s.arg(schritt, grund));
+    if (!m_paar.ersetzen(dateiInhalt(auktionen, utf8), dateiInhalt(cookies + m_cookieRest, false), &grund)) {
+        fehler(u"%1: nicht geschrieben, %2"_s.arg(schritt, grund));
         return false;
     }
     if (!grund.isEmpty())
@@ -434,7 +438,7 @@ std::optional<bool> AuktionsSpeicher::AuktionSpeichern(const QString &zeile)
 
     Textdatei datei;
     QString grund;
-    if (dateiLesen(m_paar.dat(), datei, grund) == Gelesen::Unlesbar) {
+    if (dateiLesen(m_paar.dat(), datei, grund, true) == Gelesen::Unlesbar) {
         fehler(u"AuktionSpeichern: DataBas.dat nicht lesbar (%1), nicht gespeichert"_s.arg(grund));
         return std::nullopt;
     }
@@ -487,7 +491,7 @@ void AuktionsSpeicher::AuktionenEntfernen(const QString &nummernListe)
 
     Textdatei datei;
     QString grund;
-    const Gelesen ergebnis = dateiLesen(m_paar.dat(), datei, grund);
+    const Gelesen ergebnis = dateiLesen(m_paar.dat(), datei, grund, true);
     if (ergebnis == Gelesen::Fehlt)
         return;
     if (ergebnis == Gelesen::Unlesbar) {
@@ -543,7 +547,7 @@ void AuktionsSpeicher::CookiesSpeichern()
     for (int satz = 0; satz < m_cookies.size(); ++satz)
         zeilen.append(gespeichertesCookie(satz));
     QString grund;
-    if (!DateiErsetzen(m_paar.txc(), m_ordner.datei(u"DataBas.tx2"_s), dateiInhalt(zeilen + m_cookieRest, m_cookiesUtf8),
+    if (!DateiErsetzen(m_paar.txc(), m_ordner.datei(u"DataBas.tx2"_s), dateiInhalt(zeilen + m_cookieRest, false),
                        &grund, 0600))
         m_log.DebugKv(u"CookiesSpeichern: DataBas.txc nicht geschrieben: "_s + grund);
 }
@@ -566,12 +570,12 @@ QString AuktionsSpeicher::Satzzeile(const QString &auktionsNr, const QString &ti
 QString AuktionsSpeicher::cookie(int zeile) const
 {
     const QByteArray gespeichert = m_cookies.value(m_tabelle.zeile(zeile).satz);
-    return gespeichert == KeinCookie ? QString() : alsText(gespeichert, m_cookiesUtf8);
+    return gespeichert == KeinCookie ? QString() : ausWindows1252(gespeichert);
 }
 
 void AuktionsSpeicher::setCookie(int zeile, const QString &cookie)
 {
     const int satz = m_tabelle.zeile(zeile).satz;
     if (satz < m_cookies.size())
-        m_cookies[satz] = alsBytes(ohneZeilenumbruch(cookie), m_cookiesUtf8);
+        m_cookies[satz] = zuWindows1252(ohneZeilenumbruch(cookie));
 }

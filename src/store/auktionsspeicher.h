@@ -92,7 +92,6 @@ private:
     // then the lines it held beyond the last record, which are kept as they are.
     QByteArrayList m_cookies;
     QByteArrayList m_cookieRest;
-    bool m_cookiesUtf8 = false;
     bool m_cookiesGelesen = false;
     QString m_cookieFehler; // why the cookie file could not be read; rewrites wait until it can
     QSet<QByteArray> m_gemeldet; // damaged lines the user has been told about

@@ -639,11 +639,22 @@ void AuktionsSpeicherTest::badFiles_loseNothing_data()
                                      << QByteArray("sA\r\nsB\nsC\rsD") << keine
                                      << QStringList{u"100"_s, u"200"_s, u"4123"_s, u"300"_s}
                                      << alsDatei({"<SPR>", B, C, N, D}) << alsDatei({"sB", "sC", "Leer", "sD"});
-    QTest::newRow("UTF-8 byte-order mark") << bom + alsDatei({"<SPR>", A, U}) << bom + alsDatei({"sA", "sU"}) << keine
+    QTest::newRow("UTF-8 byte-order mark") << bom + alsDatei({"<SPR>", A, U}) << alsDatei({"sA", "sU"}) << keine
                                            << QStringList{u"100"_s, u"210"_s} << bom + alsDatei({"<SPR>", U, N})
-                                           << bom + alsDatei({"sU", "Leer"});
+                                           << alsDatei({"sU", "Leer"});
     QTest::newRow("byte-order mark only") << bom << QByteArray() << keine << QStringList()
                                           << bom + alsDatei({"<SPR>", N}) << alsDatei({"Leer"});
+    // Elsewhere these bytes are a line of the file.
+    QTest::newRow("byte-order mark bytes in a line") << alsDatei({"<SPR>", A, bom + "<SPR>", bom}) << QByteArray()
+                                                     << QStringList{u"Zeile 4"_s} << QStringList{u"100"_s}
+                                                     << alsDatei({"<SPR>", bom + "<SPR>", bom, N})
+                                                     << alsDatei({"Leer", "Leer", "Leer"});
+    QTest::newRow("byte-order mark in the cookie file")
+        << alsDatei({"<SPR>", A, B}) << bom + alsDatei({"sA", "sB"}) << keine << QStringList{u"100"_s, u"200"_s}
+        << alsDatei({"<SPR>", B, N}) << alsDatei({"sB", "Leer"});
+    QTest::newRow("byte-order mark bytes start a kept cookie line")
+        << alsDatei({"<SPR>", A, B, C}) << alsDatei({"sA", bom, "sC", "alt"}) << keine
+        << QStringList{u"100"_s, u"200"_s, u"4123"_s} << alsDatei({"<SPR>", B, C, N}) << alsDatei({bom, "sC", "Leer", "alt"});
     QTest::newRow("empty file") << QByteArray() << QByteArray() << keine << QStringList() << alsDatei({"<SPR>", N})
                                 << alsDatei({"Leer"});
     QTest::newRow("no header line") << alsDatei({A, B}) << alsDatei({"sA", "sB"}) << keine
@@ -711,17 +722,18 @@ void AuktionsSpeicherTest::utf8File_showsItsText()
 {
     SpeicherUmgebung u;
     QVERIFY(dateiSchreiben(u.dat(), "\xEF\xBB\xBF<SPR>\r\n210<S>Ger\xC3\xA4t \xE2\x82\xAC<S>24.12.24 12:00:00<S><S>Manuell\r\n"));
-    QVERIFY(dateiSchreiben(u.txc(), "\xEF\xBB\xBFs=\xC3\xBC\r\n"));
+    QVERIFY(dateiSchreiben(u.txc(), "s=1\r\n"));
     u.speicher.AuktionenLaden();
     QCOMPARE(u.tabelle.anzahl(), 1);
     QCOMPARE(u.tabelle.zeile(1).Titel, u"Gerät €"_s);
-    QCOMPARE(u.speicher.cookie(1), u"s=ü"_s);
+    QCOMPARE(u.speicher.cookie(1), u"s=1"_s);
     // A new record is written in the file's own encoding.
     u.speicher.setCookie(1, u"s=ö"_s);
     QVERIFY(u.speicher.AuktionSpeichern(u"5<S>Öl<S>24.12.24 13:00:00<S><S>Auto"_s).has_value());
     QCOMPARE(u.datBytes(), "\xEF\xBB\xBF" + alsDatei({"<SPR>", "210<S>Ger\xC3\xA4t \xE2\x82\xAC<S>24.12.24 12:00:00<S><S>Manuell",
                                                      "5<S>\xC3\x96l<S>24.12.24 13:00:00<S><S>Auto"}));
-    QCOMPARE(u.txcBytes(), "\xEF\xBB\xBF" + alsDatei({"s=\xC3\xB6", "Leer"}));
+    // The cookie file stays Windows-1252.
+    QCOMPARE(u.txcBytes(), alsDatei({"s=\xF6", "Leer"}));
 }
 
 void AuktionsSpeicherTest::unreadableFile_isReportedAndNotOverwritten_data()

@@ -131,7 +131,7 @@ void VollerDatentraegerTest::fullDisk_keepsThePair()
     // The system's reason, not "Unknown error".
     QCOMPARE(status.count(), 1);
     const QString meldung = status.at(0).at(0).toString();
-    QVERIFY2(meldung.contains(u"nicht gespeichert"_s) && meldung.contains(qt_error_string(ENOSPC)), qPrintable(meldung));
+    QVERIFY2(meldung.contains(u"nicht geschrieben"_s) && meldung.contains(qt_error_string(ENOSPC)), qPrintable(meldung));
     QVERIFY(log.text().contains(meldung));
 
     // With room again, the save goes through and the pair moves on together.

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void failedWrite_keepsOldFile();
     void failedRename_keepsOldFile();
     void readOnlyFolder_keepsOldFile();
+    void keepsModeAndWritesThroughLinks_data();
+    void keepsModeAndWritesThroughLinks();
 
 private:
     QTemporaryDir m_dir;
@@ -115,6 +117,52 @@ void DateiErsetzenTest::readOnlyFolder_keepsOldFile()
     QCOMPARE(WEXITSTATUS(status), 0);
     QCOMPARE(dateiBytes(ordner + u"/f.dat"_s), QByteArray("alt"));
     QVERIFY(!QFile::exists(ordner + u"/f.da2"_s));
+}
+
+void DateiErsetzenTest::keepsModeAndWritesThroughLinks_data()
+{
+    QTest::addColumn<int>("modus");       // of the file before; -1: there is none
+    QTest::addColumn<int>("neuModus");    // asked for a new file
+    QTest::addColumn<bool>("verknüpft");  // the path is a link into another folder
+    QTest::addColumn<int>("erwartet");
+
+    QTest::newRow("0600 stays 0600") << 0600 << 0666 << false << 0600;
+    QTest::newRow("0640 stays 0640") << 0640 << 0600 << false << 0640;
+    QTest::newRow("new file 0600") << -1 << 0600 << false << 0600;
+    QTest::newRow("through a link, 0604 stays") << 0604 << 0666 << true << 0604;
+    QTest::newRow("dangling link creates its target") << -1 << 0600 << true << 0600;
+}
+
+void DateiErsetzenTest::keepsModeAndWritesThroughLinks()
+{
+    QFETCH(int, modus);
+    QFETCH(int, neuModus);
+    QFETCH(bool, verknüpft);
+    QFETCH(int, erwartet);
+
+    QTemporaryDir hier;
+    QTemporaryDir dort;
+    const QString pfad = hier.filePath(u"g.dat"_s);
+    const QString datei = verknüpft ? dort.filePath(u"ziel.dat"_s) : pfad;
+    if (verknüpft)
+        QVERIFY(QFile::link(datei, pfad));
+    if (modus >= 0) {
+        QVERIFY(dateiSchreiben(datei, "alt"));
+        QVERIFY(::chmod(QFile::encodeName(datei).constData(), mode_t(modus)) == 0);
+    }
+    const mode_t maske = ::umask(0);
+    QString fehler;
+    const bool ok = DateiErsetzen(pfad, hier.filePath(u"g.da2"_s), "neu", &fehler, mode_t(neuModus));
+    ::umask(maske);
+    QVERIFY2(ok, qPrintable(fehler));
+
+    QCOMPARE(dateiBytes(datei), QByteArray("neu"));
+    QCOMPARE(QFileInfo(pfad).isSymLink(), verknüpft);
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(datei).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), erwartet);
+    QCOMPARE(QDir(hier.path()).entryList(QDir::Files | QDir::System).size(), 1);
+    QCOMPARE(QDir(dort.path()).entryList(QDir::Files).size(), verknüpft ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(DateiErsetzenTest)
