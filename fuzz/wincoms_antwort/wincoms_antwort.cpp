@@ -17,6 +17,18 @@
 namespace {
 QTemporaryDir *ordner = nullptr;
 
+// Never connects: the answer comes from the input alone, and no address in it (a Location:
+// line) is ever looked up.
+class OhneNetz : public WinComS
+{
+public:
+    using WinComS::WinComS;
+    int verbindungen = 0;
+
+protected:
+    void verbinden(const QString &, quint16) override { ++verbindungen; }
+};
+
 void gehen(TestUhr &uhr, WinComS &w, double sekunden)
 {
     uhr.stellen(uhr.jetzt().addMSecs(qRound64(sekunden * 1000.0)));
@@ -43,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TestUhr uhr;
     DebugLog log(uhr, ordner->filePath(QStringLiteral("fehlerM.txt")));
     log.setAusgabe(false);
-    WinComS w(uhr, log, temp);
+    OhneNetz w(uhr, log, temp);
     int ereignisse = 0;
     QString datei;
     QObject::connect(&w, &WinComS::Empfangen, &w,

@@ -275,7 +275,7 @@ void WinComS::Takt()
             frist(0.3);
             return;
         }
-        m_socket.connectToHost(m_ziel.host, static_cast<quint16>(m_ziel.port));
+        verbinden(m_ziel.host, static_cast<quint16>(m_ziel.port));
         frist(11);
     } else if (m_umleitungFrist > 0 && FristAbgelaufen(m_umleitungFrist, m_uhr)) {
         m_umleitungFrist = 0;
@@ -287,6 +287,11 @@ void WinComS::Takt()
         m_frist = 0;
         fertig();
     }
+}
+
+void WinComS::verbinden(const QString &host, quint16 port)
+{
+    m_socket.connectToHost(host, port);
 }
 
 void WinComS::Verbunden()

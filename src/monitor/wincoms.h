@@ -63,6 +63,10 @@ Q_SIGNALS:
     void Empfangen(const QString &Datei, int ListeIndex, const QString &TempDatei, const QString &CookieSet);
     void Fortschritt(int DateiGroesse, int BytesReceived);
 
+protected:
+    // Opens the connection; the fuzz target replaces it so that no address is ever looked up.
+    virtual void verbinden(const QString &host, quint16 port);
+
 private:
     void starten(const QString &url);
     bool kopfLesen();
