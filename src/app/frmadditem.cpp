@@ -262,15 +262,28 @@ void frmAddItem::Fertig()
     m_palvaro.speicher.AuktionenLaden();
 }
 
+int frmAddItem::ZeileDerNummer(const QString &nummer) const
+{
+    const AuktionsTabelle &tabelle = m_palvaro.tabelle;
+    if (Änderungszeile >= 1 && Änderungszeile <= tabelle.anzahl()
+        && tabelle.zeile(Änderungszeile).AuktionsNr.trimmed() == nummer.trimmed())
+        return Änderungszeile;
+    // The list was rebuilt while the dialog was open: the auction has another row now.
+    for (int r = 1; r <= tabelle.anzahl(); ++r)
+        if (tabelle.zeile(r).AuktionsNr.trimmed() == nummer.trimmed())
+            return r;
+    return 0;
+}
+
 void frmAddItem::Speichern()
 {
-    const int zeile = Änderungszeile;
-    if (zeile < 1 || zeile > m_palvaro.tabelle.anzahl()) {
-        m_palvaro.log.DebugKv(u"frmAddItem Speichern: Zeile "_s + QString::number(zeile) + u" fehlt"_s);
+    const QString nummer = txtItemID->text();
+    const int zeile = ZeileDerNummer(nummer);
+    if (zeile == 0) {
+        m_palvaro.log.DebugKv(u"frmAddItem Speichern: Auktion "_s + nummer + u" nicht mehr in der Liste"_s);
         Schließen();
         return;
     }
-    const QString nummer = txtItemID->text();
     const QString titel = m_palvaro.tabelle.zeile(zeile).Titel;
     const QString ende = m_palvaro.lauf.TimeAbE(zeile);
     const bool auto_ = AutoBieten->isChecked();

@@ -67,6 +67,8 @@ private:
     void Seitelesen(const QString &datei);
     void Fertig();
     void Speichern();
+    // The row that shows the auction being changed; 0 when it is no longer listed.
+    int ZeileDerNummer(const QString &nummer) const;
     void Schließen();
     void Beschäftigt(bool an);
     void Zeigen(QWidget *OderForm);

@@ -349,6 +349,27 @@ private Q_SLOTS:
         QCOMPARE(p.tabelle.zeile(1).Farbe, int(AuctionEntry::GrauText));
     }
 
+    // A reload while the dialog is open moves the auction to another row; the change must
+    // still go to that auction, with its own title and end.
+    void change_afterTheListMoved_staysWithItsAuction()
+    {
+        f->auktionsdatei({Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>12,00<S>Auto"_s,
+                          Zweite + u"<S>Zange<S>15.12.26 16:00:00<S><S>Manuell"_s});
+        f->palvaro->speicher.AuktionenLaden();
+        dialog->Ändern(1, f->palvaro->anzeige.get());
+        f->palvaro->speicher.AuktionSpeichern(u"3000<S>Schraubstock<S>15.12.26 13:00:00<S><S>Manuell"_s);
+        f->palvaro->speicher.AuktionenLaden();
+        QCOMPARE(f->palvaro->tabelle.zeile(1).AuktionsNr, u"3000"_s);
+        dialog->MaxGebot->setText(u"30"_s);
+        dialog->cmdOK->click();
+        const int zeile = zeileVon(Bekannt);
+        QCOMPARE(f->palvaro->tabelle.zeile(zeile).Titel, u"Lötkolben"_s);
+        QCOMPARE(f->palvaro->tabelle.zeile(zeile).MeinGebot, u"30,00"_s);
+        QCOMPARE(f->palvaro->tabelle.zeile(zeileVon(u"3000"_s)).Titel, u"Schraubstock"_s);
+        QVERIFY(datBytes().contains(Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>30,00<S>Auto"_s));
+        QCOMPARE(datBytes().count(u"<S>"_s), 12);
+    }
+
     void mainWindow_opensTheDialog()
     {
         frmAnzeige *fenster = f->palvaro->anzeige.get();

@@ -513,12 +513,27 @@ private Q_SLOTS:
         QVERIFY(u.schlafCountdowns.isEmpty());
     }
 
+    void hangUp_onceUntilTheConnectionWasDown_data()
+    {
+        QTest::addColumn<bool>("vonHand");
+        QTest::newRow("dialled by the program") << false;
+        QTest::newRow("dialled by hand") << true;
+    }
+
     void hangUp_onceUntilTheConnectionWasDown()
     {
+        QFETCH(bool, vonHand);
         MonitorUmgebung u;
         u.verbindung.VerbindungsArt = Verbindungszustand::AnalogIsdn;
         u.verbindung.RasVerbunden = true;
         u.tabelle.setzen({u.zeile(u"1"_s, 100, Zustand::Manuell)});
+        if (vonHand) {
+            // A connection the user opened is never hung up by the monitor.
+            u.lauf.Trennen_block();
+            u.lauf.Durchlauf();
+            QVERIFY(u.trennCountdowns.isEmpty());
+            return;
+        }
         u.lauf.Durchlauf();
         u.lauf.Durchlauf();
         QCOMPARE(u.trennCountdowns, QList<int>{25});
@@ -528,17 +543,6 @@ private Q_SLOTS:
         u.verbindung.RasVerbunden = true;
         u.lauf.Durchlauf();
         QCOMPARE(u.trennCountdowns.size(), 2);
-    }
-
-    void hangUp_blockedForAConnectionDialledByHand()
-    {
-        MonitorUmgebung u;
-        u.verbindung.VerbindungsArt = Verbindungszustand::AnalogIsdn;
-        u.verbindung.RasVerbunden = true;
-        u.tabelle.setzen({u.zeile(u"1"_s, 100, Zustand::Manuell)});
-        u.lauf.Trennen_block();
-        u.lauf.Durchlauf();
-        QVERIFY(u.trennCountdowns.isEmpty());
     }
 
     void timeAbE_givesTheEndAsText()
