@@ -1,0 +1,99 @@
+#include "browserprofil.h"
+
+#include "einstellungen.h"
+#include "webenginemotor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QWebEngineCertificateError>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+
+namespace {
+using namespace Qt::StringLiterals;
+
+// The engine talks to nobody but the sites it is sent to: no background requests, no name
+// look-ups ahead of time, no pings, no updates, no reports.
+const QByteArray RuhigeSchalter =
+    "--disable-background-networking --dns-prefetch-disable --disable-component-update "
+    "--disable-domain-reliability --disable-client-side-phishing-detection --disable-sync --no-pings "
+    "--disable-breakpad --disable-features=NetworkPrediction,AutofillServerCommunication,MediaRouter";
+
+void SchalterSetzen()
+{
+    QByteArray schalter = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (schalter.contains("--disable-background-networking"))
+        return;
+    if (!schalter.isEmpty())
+        schalter += ' ';
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", schalter + RuhigeSchalter);
+}
+}
+
+BrowserProfil::BrowserProfil(const QString &ordner, const QString &zertifikatDatei, QObject *parent)
+    : QObject(parent)
+{
+    SchalterSetzen();
+    QDir().mkpath(ordner);
+    // One name per folder: a process may hold more than one profile (tests do).
+    m_profil = new QWebEngineProfile(
+        u"browsel-"_s + QString::number(qHash(QDir(ordner).absolutePath()), 16), this);
+    m_profil->setPersistentStoragePath(ordner);
+    m_profil->setCachePath(ordner + u"/cache"_s);
+    m_profil->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    m_profil->setSpellCheckEnabled(false);
+    QWebEngineSettings *e = m_profil->settings();
+    e->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    e->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    e->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    e->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    e->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+
+    if (!zertifikatDatei.isEmpty()) {
+        QFile datei(zertifikatDatei);
+        const QList<QSslCertificate> liste = datei.open(QIODevice::ReadOnly)
+            ? QSslCertificate::fromData(datei.readAll(), QSsl::Pem)
+            : QList<QSslCertificate>();
+        if (liste.isEmpty())
+            m_zertifikatFehler = u"Zusatzzertifikat nicht lesbar: "_s + zertifikatDatei;
+        else
+            m_zusatz = liste.constFirst();
+    }
+}
+
+BrowserProfil *BrowserProfil::imDatenordner(const QString &datenordner, QObject *parent)
+{
+    const Einstellungen einstellungen;
+    return new BrowserProfil(QDir(datenordner).filePath(u"browser"_s),
+                             einstellungen.lesen(Einstellung::ZusatzZertifikat), parent);
+}
+
+BrowserProfil::~BrowserProfil()
+{
+    // Pages still open (one waiting for its deletion, one the user still looks at) go first.
+    for (const QPointer<QWebEnginePage> &seite : std::as_const(m_seiten))
+        delete seite.data();
+}
+
+void BrowserProfil::seiteAnmelden(QWebEnginePage *seite)
+{
+    m_seiten.removeAll(nullptr);
+    m_seiten.append(seite);
+}
+
+IE_Kv::MotorFabrik BrowserProfil::fabrik()
+{
+    return [this]() -> Motor * { return new WebEngineMotor(*this); };
+}
+
+bool BrowserProfil::vertrauen(const QWebEngineCertificateError &fehler, QString &meldung) const
+{
+    const QSslCertificate server = fehler.certificateChain().value(0);
+    const bool annehmen = !m_zusatz.isNull() && !server.isNull() && server == m_zusatz;
+    meldung = (annehmen ? u"Zertifikat angenommen (Zusatzzertifikat): "_s : u"Zertifikat abgelehnt: "_s)
+        + fehler.url().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery) + u' ' + fehler.description();
+    if (!annehmen && !m_zertifikatFehler.isEmpty())
+        meldung += u" ("_s + m_zertifikatFehler + u')';
+    return annehmen;
+}

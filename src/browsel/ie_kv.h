@@ -1,0 +1,114 @@
+#pragma once
+
+#include "motor.h"
+#include "seitenerkennung.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class Uhr;
+
+// The browser control: drives one hidden browser through the auction site's sign-in and bid
+// pages and reports what it finds to its host through StatusGeb, Complett and DebugSend.
+// Everything runs on the thread of the host; the host's handlers may call back into the
+// control.
+class IE_Kv : public QObject
+{
+    Q_OBJECT
+public:
+    // Creates a browser when the control needs one (first job, or the old one is gone).
+    using MotorFabrik = std::function<Motor *()>;
+
+    IE_Kv(const Uhr &uhr, MotorFabrik fabrik, QObject *parent = nullptr);
+    ~IE_Kv() override;
+
+    void LoginDaten(const QString &eBayH, const QString &eBaySing, const QString &Name, const QString &Pass);
+    void GebotDaten(const QString &EbayBiten, const QString &EbaySofort);
+    void GebotSet(const QString &AuktionsNr, const QString &MaxGebot, const QDateTime &Gebottime, bool BietenSofort,
+                  qint32 ListIndex);
+    void HtmlSet(const QString &HtmlText, bool AutoEinloggen = false, bool RefreshM = false, bool TimeOutMM = false);
+    QString UrlText();
+    QString UrlHtml();
+    void IEclose();
+    void IEtrennen();
+    void Refresh();
+    bool LadeStatus() const { return m_f.Beschäftigt; }
+    void StatusP();
+    void Sichtbar(bool Status);
+    static QString ZahlP(const QVariant &Zahlen);
+    void StatuspAbfrage(QString &Anummer, qint32 &Lindex) const;
+
+    // The state of the control, for tests and the event log.
+    struct Felder
+    {
+        QString eBayH, eBaySing, Name, Pass;
+        QString EbayBiten, EbaySofort;
+        QString AuktionsNr, MaxGebot = QStringLiteral("0");
+        QDateTime Gebottime; // invalid: none
+        qint32 ListIndex = 0;
+        bool AutoEinloggen = false, RefreshM = false, TimeOutMM = false, NurLaden = false;
+        bool Beschäftigt = false;
+        double LadeFrist = 0, AufrufFrist = 0, NeuladeFrist = 0, AuswertFrist = 0;
+        qint16 TimeOutZähler = 0;
+        qint16 LadePhase = 0;
+        QString ZielUrl, AktuelleUrl, SeitenText;
+        qint16 BietSchritt = 0;
+        bool WartetAufBietzeit = false, LoginUmweg = false, SichtbarGemacht = false, FehlerWiederholung = false;
+        QString LetzterText;
+        qint16 LetzterCode = 0;
+    };
+    const Felder &felder() const { return m_f; }
+    bool hatBrowser() const { return m_browser; }
+    // The 90 ms tick and the one-shot timer of the bid time, for tests that step them by hand.
+    const QTimer &timeOut() const { return m_timeOut; }
+    const QTimer &bietzeitTimer() const { return m_bietzeit; }
+    void TimeOutTick();
+    void bietzeitErreicht();
+
+Q_SIGNALS:
+    void StatusGeb(const QString &Text, qint16 Code, qint32 ListIndex);
+    void Complett();
+    void DebugSend(const QString &DebugText);
+
+private:
+    QString urlAusVorlage(const QString &text) const;
+    bool browserBereit();
+    void browserAnlegen();
+    void ereignis(const QString &name, const QVariantList &argumente);
+    void timerAn();
+    void timerAus();
+    void status(const QString &text, qint16 code);
+    void debug(const QString &text) { Q_EMIT DebugSend(text); }
+    void fehler(const QString &schritt, int nummer, const QString &beschreibung);
+    double frist(double sekunden) const;
+    bool bietzeitDa() const;
+    void bietzeitStellen();
+    void bietzeitBestätigen();
+
+    void seiteAuswerten();
+    void seiteGelesen(bool ok, const QString &fehlerText);
+    void auswertFehler(const QString &beschreibung);
+    // One situation of the page; true when the evaluation ends there.
+    bool lageAnwenden(Seitenlage lage);
+    void bietformularAusfüllen();
+    void gebotBestätigen();
+    void zurAnmeldung();
+    void anmeldungAusfüllen(bool absenden);
+    void bietStandLöschen();
+
+    const Uhr &m_uhr;
+    MotorFabrik m_fabrik;
+    QPointer<Motor> m_browser;
+    QMetaObject::Connection m_senke;
+    QTimer m_timeOut;
+    QTimer m_bietzeit;
+    Felder m_f;
+    quint64 m_auswertung = 0;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+// The browser that one IE_Kv drives, behind the few operations the control needs. The Qt
+// WebEngine engine is the real one; tests drive a scripted one.
+//
+// Every sign of life arrives as ereignis(name, argumente): "ProgressChange" with progress and
+// maximum while a page loads, "DocumentComplete" once it has loaded and its text and HTML have
+// been read, any other name for the rest. The page's text and HTML are kept as read last, so
+// the control answers its host's reads at once.
+class Motor : public QObject
+{
+    Q_OBJECT
+public:
+    using Gelesen = std::function<void(bool ok, const QString &fehler)>;
+
+    using QObject::QObject;
+    ~Motor() override = default;
+
+    virtual void navigieren(const QString &url) = 0;
+    virtual void stoppen() = 0;
+    virtual void neuLaden() = 0;
+    virtual void setSichtbar(bool sichtbar) = 0;
+    virtual bool sichtbar() const = 0;
+    // The address the browser shows.
+    virtual QString adresse() const = 0;
+
+    // Reads the page's text and HTML again and calls fertig when both are in.
+    virtual void lesen(Gelesen fertig) = 0;
+    // The body's text and outer HTML as read last.
+    virtual QString koerperText() const = 0;
+    virtual QString koerperHtml() const = 0;
+
+    // The form element of that name or id: set its value, tick it, or submit the form.
+    // A missing element fails that step only; the failure arrives as schrittFehler.
+    virtual void wertSetzen(const QString &element, const QString &wert) = 0;
+    virtual void ankreuzen(const QString &element) = 0;
+    virtual void absenden(const QString &formular) = 0;
+
+    // False once the browser is gone (its process ended, the user closed it).
+    virtual bool lebt() const = 0;
+    // The job is over: the browser may give up what it needs only while it works.
+    virtual void ruhen() {}
+    // The control lets go of the browser; a visible one stays open for the user.
+    virtual void loslassen() { deleteLater(); }
+
+Q_SIGNALS:
+    void ereignis(const QString &name, const QVariantList &argumente);
+    void schrittFehler(const QString &beschreibung);
+    // A line for the event log from the engine itself.
+    void meldung(const QString &text);
+};

@@ -1,0 +1,225 @@
+#include "webenginemotor.h"
+
+#include "browserprofil.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QWebEngineCertificateError>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+namespace {
+using namespace Qt::StringLiterals;
+
+// Chromium's code of a load that was stopped on purpose.
+constexpr int Abgebrochen = -3;
+
+// What a browser shows when it cannot reach a page; the control recognises its first line.
+const QString NichtErreichbarText =
+    u"Die Seite kann nicht angezeigt werden.\nDie gesuchte Seite ist derzeit nicht verfügbar. "
+    u"Möglicherweise haben Sie keine Internetverbindung, oder die Website ist nicht erreichbar.\n"_s;
+
+const QString LeseSkript =
+    u"(function(){var b=document.body;return b?[b.innerText,b.outerHTML]:['',''];})()"_s;
+}
+
+WebEngineMotor::WebEngineMotor(BrowserProfil &profil)
+    : m_profil(profil)
+    , m_seite(new QWebEnginePage(profil.profil(), this))
+{
+    profil.seiteAnmelden(m_seite);
+    connect(m_seite, &QWebEnginePage::loadStarted, this, [this] {
+        m_fehlgeschlagen = false;
+        Q_EMIT ereignis(u"BeforeNavigate2"_s, {});
+        Q_EMIT ereignis(u"ProgressChange"_s, {0, 1000});
+    });
+    connect(m_seite, &QWebEnginePage::loadProgress, this, [this](int prozent) {
+        Q_EMIT ereignis(u"ProgressChange"_s, {prozent * 10, 1000});
+    });
+    connect(m_seite, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
+            geladen(true);
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            // An answer with an HTTP error status is still a page to read.
+            if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+                geladen(true);
+            } else if (info.errorCode() != Abgebrochen) {
+                Q_EMIT meldung(u"Seite nicht geladen: "_s
+                               + info.url().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery) + u' '
+                               + info.errorString());
+                geladen(false);
+            }
+            break;
+        default:
+            break;
+        }
+    });
+    connect(m_seite, &QWebEnginePage::urlChanged, this, [this] { Q_EMIT ereignis(u"NavigateComplete2"_s, {}); });
+    connect(m_seite, &QWebEnginePage::titleChanged, this, [this] { Q_EMIT ereignis(u"TitleChange"_s, {}); });
+    connect(m_seite, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus art, int code) {
+                if (art == QWebEnginePage::NormalTerminationStatus)
+                    return;
+                m_lebt = false;
+                Q_EMIT meldung(u"Browser-Prozess beendet: "_s + QString::number(int(art)) + u' '
+                               + QString::number(code));
+            });
+    connect(m_seite, &QWebEnginePage::certificateError, this, [this](const QWebEngineCertificateError &fehler) {
+        QWebEngineCertificateError e = fehler;
+        QString text;
+        if (m_profil.vertrauen(e, text))
+            e.acceptCertificate();
+        else
+            e.rejectCertificate();
+        Q_EMIT meldung(text);
+    });
+}
+
+WebEngineMotor::~WebEngineMotor()
+{
+    if (m_ansicht && m_seite && m_seite->parent() == this)
+        delete m_ansicht;
+}
+
+void WebEngineMotor::geladen(bool ok)
+{
+    m_fehlgeschlagen = !ok;
+    if (!ok) {
+        m_text = NichtErreichbarText;
+        m_html = u"<body><h1>Die Seite kann nicht angezeigt werden.</h1><p>"_s + NichtErreichbarText.mid(39)
+            + u"</p></body>"_s;
+        Q_EMIT ereignis(u"DocumentComplete"_s, {});
+        return;
+    }
+    // The page counts as complete once its text is read, so that it can be evaluated at once.
+    lesen([this](bool, const QString &) { Q_EMIT ereignis(u"DocumentComplete"_s, {}); });
+}
+
+void WebEngineMotor::aktivieren()
+{
+    if (m_seite->lifecycleState() != QWebEnginePage::LifecycleState::Active)
+        m_seite->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+}
+
+void WebEngineMotor::navigieren(const QString &url)
+{
+    aktivieren();
+    m_seite->load(QUrl(url));
+}
+
+void WebEngineMotor::stoppen()
+{
+    m_seite->triggerAction(QWebEnginePage::Stop);
+}
+
+void WebEngineMotor::neuLaden()
+{
+    aktivieren();
+    m_seite->triggerAction(QWebEnginePage::Reload);
+}
+
+void WebEngineMotor::setSichtbar(bool sichtbar)
+{
+    if (!sichtbar) {
+        if (m_ansicht)
+            m_ansicht->hide();
+        return;
+    }
+    aktivieren();
+    if (!m_ansicht) {
+        m_ansicht = new QWebEngineView();
+        m_ansicht->setPage(m_seite);
+        m_ansicht->resize(1000, 750);
+    }
+    m_ansicht->show();
+    m_ansicht->raise();
+    m_ansicht->activateWindow();
+}
+
+bool WebEngineMotor::sichtbar() const
+{
+    return m_ansicht && m_ansicht->isVisible();
+}
+
+QString WebEngineMotor::adresse() const
+{
+    return m_seite->url().toString();
+}
+
+void WebEngineMotor::lesen(Gelesen fertig)
+{
+    if (m_fehlgeschlagen) {
+        fertig(true, {});
+        return;
+    }
+    QPointer<WebEngineMotor> selbst(this);
+    m_seite->runJavaScript(LeseSkript, QWebEngineScript::ApplicationWorld, [selbst, fertig](const QVariant &wert) {
+        if (!selbst)
+            return;
+        const QVariantList teile = wert.toList();
+        if (teile.size() != 2) {
+            fertig(false, u"Seitentext nicht lesbar"_s);
+            return;
+        }
+        selbst->m_text = teile[0].toString();
+        selbst->m_html = teile[1].toString();
+        fertig(true, {});
+    });
+}
+
+void WebEngineMotor::elementSkript(const QString &element, const QString &wert, const char *rumpf,
+                                   const QString &schritt)
+{
+    // Name and value travel as JSON data, never as script text of their own.
+    const QString daten = QString::fromUtf8(QJsonDocument(QJsonArray{element, wert}).toJson(QJsonDocument::Compact));
+    const QString skript = u"(function(a){var e=document.getElementById(a[0])||document.getElementsByName(a[0])[0];"
+                           u"if(!e)return false;"_s
+        + QString::fromLatin1(rumpf) + u"return true;})("_s + daten + u')';
+    QPointer<WebEngineMotor> selbst(this);
+    m_seite->runJavaScript(skript, QWebEngineScript::ApplicationWorld, [selbst, element, schritt](const QVariant &ok) {
+        if (selbst && !ok.toBool())
+            Q_EMIT selbst->schrittFehler(schritt + u": Element fehlt oder nicht nutzbar: "_s + element);
+    });
+}
+
+void WebEngineMotor::wertSetzen(const QString &element, const QString &wert)
+{
+    elementSkript(element, wert, "e.value=a[1];", u"Wert setzen"_s);
+}
+
+void WebEngineMotor::ankreuzen(const QString &element)
+{
+    elementSkript(element, {}, "e.checked=true;", u"Ankreuzen"_s);
+}
+
+void WebEngineMotor::absenden(const QString &formular)
+{
+    elementSkript(formular, {}, "if(!(e instanceof HTMLFormElement))return false;HTMLFormElement.prototype.submit.call(e);",
+                  u"Absenden"_s);
+}
+
+void WebEngineMotor::ruhen()
+{
+    // A hidden page that has finished its job gives its page process up; its address stays,
+    // and the next job brings it back.
+    if (sichtbar())
+        return;
+    m_seite->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
+    m_seite->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+}
+
+void WebEngineMotor::loslassen()
+{
+    if (sichtbar()) {
+        // The window stays open for the user and takes the page with it.
+        m_seite->setParent(m_ansicht);
+        m_ansicht->setAttribute(Qt::WA_DeleteOnClose);
+        m_ansicht = nullptr;
+        m_seite->disconnect(this);
+    }
+    deleteLater();
+}

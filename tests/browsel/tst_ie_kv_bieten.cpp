@@ -1,0 +1,323 @@
+#include "kvaufbau.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString Gruss = u"\nHello, palvaro_tester! (Sign out.)"_s;
+const QString Formular = u"Place Bid\nCurrent bid: EUR 12.00\nYour maximum bid: (Enter EUR 12.50 or more)"_s + Gruss;
+const QString Pruefen = u"Review and Confirm Bid\nYour maximum bid: EUR 30.00\nConfirm Bid"_s + Gruss;
+const QString Gewonnen = u"Bid Confirmation\nYou are the current high bidder\nYour maximum bid: EUR 30.00"_s + Gruss;
+const QString Abgemeldet = u"Hello! Sign in or register. Sign in/out.\nTo bid on this item you need to sign in first."_s;
+const QString Anmeldeseite = u"Einloggen\nHallo! Einloggen oder anmelden.\nSie sind bereits eBay-Mitglied?"_s;
+const QString Willkommen = u"Hallo Palvaro_Tester! (Ausloggen.)\nWillkommen bei eBay"_s;
+const QString PruefAdresse = u"http://offer.test/ws/eBayISAPI.dll"_s;
+}
+
+// The bid on one auction: GebotSet, the bid form, the review page, the confirmation at the bid
+// time, and the sign-in on the way.
+class TstIeKvBieten : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void gebot_vonFormularBisErgebnis()
+    {
+        KvAufbau a;
+        const QDateTime bietzeit = a.uhr.jetzt().addSecs(60);
+        a.kv.GebotSet(u"5001"_s, u"30,00"_s, bietzeit, false, 7);
+        QCOMPARE(a.motor().aufrufe.first(), u"navigieren "_s + KvAufbau::Bieten + u"5001"_s);
+        QVERIFY(a.kv.felder().AutoEinloggen);
+        QCOMPARE(a.kv.felder().MaxGebot, u"30.00"_s);
+
+        a.seiteAuswerten(Formular);
+        QCOMPARE(a.folge, QStringList{u"S5"_s});
+        QCOMPARE(a.aufrufeAb(2), (QStringList{u"wert maxbid=30.00"_s, u"absenden PlaceBid"_s}));
+        QCOMPARE(a.kv.felder().BietSchritt, 2);
+
+        a.seiteAuswerten(Pruefen, PruefAdresse);
+        QCOMPARE(a.folge, (QStringList{u"S5"_s, u"S6"_s}));
+        QVERIFY(a.kv.felder().WartetAufBietzeit);
+        QCOMPARE(a.kv.felder().AktuelleUrl, PruefAdresse);
+        QVERIFY(a.kv.bietzeitTimer().isActive());
+        QVERIFY(a.kv.bietzeitTimer().isSingleShot());
+        QCOMPARE(a.kv.bietzeitTimer().timerType(), Qt::PreciseTimer);
+        // Armed at the evaluation, within the last tick.
+        const qint64 rest = a.uhr.jetzt().msecsTo(bietzeit);
+        QVERIFY(a.kv.bietzeitTimer().interval() >= rest && a.kv.bietzeitTimer().interval() < rest + 90);
+
+        // The tick confirms in the second of the bid time, not before.
+        const qsizetype vorher = a.motor().aufrufe.size();
+        a.uhr.stellen(bietzeit.addMSecs(-10));
+        a.kv.TimeOutTick();
+        QCOMPARE(a.aufrufeAb(vorher), QStringList());
+        a.uhr.stellen(bietzeit.addMSecs(40));
+        a.kv.TimeOutTick();
+        QCOMPARE(a.folge, (QStringList{u"S5"_s, u"S6"_s, u"S7"_s}));
+        QCOMPARE(a.aufrufeAb(vorher), QStringList{u"absenden PlaceBid"_s});
+        QCOMPARE(a.kv.felder().BietSchritt, 3);
+        QCOMPARE(a.kv.felder().LadeFrist, a.uhr.sekundenSeitMitternacht() + 8);
+        // Neither the tick nor the timer confirms twice.
+        a.kv.TimeOutTick();
+        a.kv.bietzeitErreicht();
+        QCOMPARE(a.motor().aufrufe.count(u"absenden PlaceBid"_s), 2);
+
+        a.seiteAuswerten(Gewonnen);
+        QCOMPARE(a.folge, (QStringList{u"S5"_s, u"S6"_s, u"S7"_s, u"S8"_s, u"S3"_s, u"C"_s, u"S21"_s}));
+        for (const KvAufbau::Status &s : a.stati)
+            QCOMPARE(s.listIndex, 7);
+        QCOMPARE(a.stati[0].text, u"Ihr Gebot wird gesetzt."_s);
+        QCOMPARE(a.stati[1].text, u"Warten auf Bietzeitraum"_s);
+        QCOMPARE(a.stati[2].text, u"Gebot wird bestätigt"_s);
+        QCOMPARE(a.stati[3].text, u"Auktion gewonnen"_s);
+        QCOMPARE(a.stati[5].text, u"Auktion Beendet"_s);
+        QVERIFY(!a.kv.timeOut().isActive());
+        QVERIFY(a.debug.contains(u"Auktion Beendet2"_s));
+    }
+
+    void bietzeitTimer_bestaetigtGenauZurBietzeit_data()
+    {
+        QTest::addColumn<int>("feuertMs"); // when the timer fires, relative to the bid time
+        QTest::addColumn<bool>("bestätigt");
+        QTest::addColumn<int>("neuGestelltMs");
+        QTest::newRow("pünktlich") << 0 << true << -1;
+        QTest::newRow("3 ms später") << 3 << true << -1;
+        QTest::newRow("Uhr steht 2 ms davor") << -2 << false << 2;
+        QTest::newRow("Uhr steht 1,5 s davor") << -1500 << false << 1500;
+    }
+    void bietzeitTimer_bestaetigtGenauZurBietzeit()
+    {
+        QFETCH(int, feuertMs);
+        QFETCH(bool, bestätigt);
+        QFETCH(int, neuGestelltMs);
+        KvAufbau a;
+        const QDateTime bietzeit = a.uhr.jetzt().addSecs(30);
+        a.kv.GebotSet(u"5001"_s, u"30"_s, bietzeit, false, 1);
+        a.seiteAuswerten(Formular);
+        a.seiteAuswerten(Pruefen);
+        a.uhr.stellen(bietzeit.addMSecs(feuertMs));
+        a.kv.bietzeitErreicht();
+        QCOMPARE(a.folge.contains(u"S7"_s), bestätigt);
+        QCOMPARE(a.motor().aufrufe.count(u"absenden PlaceBid"_s), bestätigt ? 2 : 1);
+        QCOMPARE(a.kv.bietzeitTimer().isActive(), !bestätigt);
+        if (!bestätigt)
+            QCOMPARE(a.kv.bietzeitTimer().interval(), neuGestelltMs);
+    }
+
+    void pruefseiteOhneFormular_wartetTrotzdemAufDieBietzeit()
+    {
+        KvAufbau a;
+        const QDateTime bietzeit = a.uhr.jetzt().addSecs(20);
+        a.kv.GebotSet(u"5001"_s, u"30"_s, bietzeit, false, 1);
+        QCOMPARE(a.kv.felder().BietSchritt, 0);
+        a.seiteAuswerten(u"Überprüfen und bieten\nIhr Maximalgebot: EUR 30,00"_s);
+        QCOMPARE(a.folge, QStringList{u"S6"_s});
+        QCOMPARE(a.kv.felder().BietSchritt, 2);
+        a.uhr.stellen(bietzeit);
+        a.kv.TimeOutTick();
+        QCOMPARE(a.folge, (QStringList{u"S6"_s, u"S7"_s}));
+        QCOMPARE(a.motor().aufrufe.count(u"absenden PlaceBid"_s), 1);
+    }
+
+    void formularNachBestaetigung_meldet20OhneZweitesAbsenden_data()
+    {
+        QTest::addColumn<QString>("seite");
+        QTest::addColumn<QStringList>("ende");
+        QTest::newRow("überboten") << u"You have been outbid by another bidder.\n"_s + Formular
+                                   << QStringList{u"S20"_s};
+        QTest::newRow("zu niedrig")
+            << u"The following must be corrected before continuing:\nYour maximum bid must be at least EUR 31.00\n"_s
+                   + Formular
+            << QStringList{u"S16"_s};
+    }
+    void formularNachBestaetigung_meldet20OhneZweitesAbsenden()
+    {
+        QFETCH(QString, seite);
+        QFETCH(QStringList, ende);
+        KvAufbau a;
+        const QDateTime bietzeit = a.uhr.jetzt().addSecs(10);
+        a.kv.GebotSet(u"5001"_s, u"30"_s, bietzeit, false, 1);
+        a.seiteAuswerten(Formular);
+        a.seiteAuswerten(Pruefen);
+        a.uhr.stellen(bietzeit);
+        a.kv.bietzeitErreicht();
+        const qsizetype vorher = a.motor().aufrufe.size();
+        a.folge.clear();
+        a.seiteAuswerten(seite);
+        QCOMPARE(a.folge, ende);
+        QCOMPARE(a.aufrufeAb(vorher), QStringList());
+        QCOMPARE(a.kv.felder().BietSchritt, ende == QStringList{u"S20"_s} ? 3 : 0);
+        QVERIFY(!a.kv.felder().WartetAufBietzeit);
+    }
+
+    void anmeldungUnterwegs_kehrtZurGebotsseiteZurueck()
+    {
+        KvAufbau a;
+        a.kv.GebotSet(u"5001"_s, u"30"_s, a.uhr.jetzt().addSecs(60), false, 2);
+        const QString gebotsseite = KvAufbau::Bieten + u"5001"_s;
+        a.seiteAuswerten(Abgemeldet);
+        QCOMPARE(a.folge, QStringList{u"S1"_s});
+        QCOMPARE(a.motor().aufrufe.last(), u"navigieren "_s + KvAufbau::Anmeldung);
+        QVERIFY(a.kv.felder().LoginUmweg);
+        const double ladezeit = a.kv.felder().LadeFrist - a.uhr.sekundenSeitMitternacht();
+        QVERIFY2(ladezeit > 12.3 && ladezeit <= 13, qPrintable(QString::number(ladezeit)));
+
+        qsizetype ab = a.motor().aufrufe.size();
+        a.seiteAuswerten(Anmeldeseite, KvAufbau::Anmeldung);
+        QCOMPARE(a.folge, (QStringList{u"S1"_s, u"S2"_s}));
+        QCOMPARE(a.aufrufeAb(ab), (QStringList{u"wert userid=Palvaro_Tester"_s, u"wert pass=Ge#heim-7q"_s,
+                                               u"kreuz keepMeSignInOption"_s, u"absenden SignInForm"_s}));
+
+        ab = a.motor().aufrufe.size();
+        a.motor().seiteLaden(Willkommen);
+        a.laufen(0.7);
+        QCOMPARE(a.folge, (QStringList{u"S1"_s, u"S2"_s, u"S3"_s}));
+        QVERIFY(!a.kv.felder().LoginUmweg);
+        QCOMPARE(a.aufrufeAb(ab), QStringList());
+        a.laufen(0.5);
+        QCOMPARE(a.aufrufeAb(ab), QStringList{u"navigieren "_s + gebotsseite});
+        QVERIFY(a.kv.LadeStatus());
+
+        a.seiteAuswerten(Formular);
+        QCOMPARE(a.folge, (QStringList{u"S1"_s, u"S2"_s, u"S3"_s, u"S5"_s}));
+        QVERIFY(a.motor().aufrufe.contains(u"wert maxbid=30"_s));
+    }
+
+    void verifizierung_zeigtDenBrowserBisZurAnmeldung()
+    {
+        KvAufbau a;
+        a.kv.HtmlSet(u"http://my.test/MyeBay"_s, true, false, true);
+        a.seiteAuswerten(u"Bitte den Verifizierungscode eingeben, der im Bild steht."_s);
+        QCOMPARE(a.folge, QStringList{u"S12"_s});
+        QCOMPARE(a.stati[0].text, u"Verifizierungscode eingeben, Einlogdaten prüfen "_s);
+        QVERIFY(a.motor().sichtbar());
+        QVERIFY(a.kv.felder().SichtbarGemacht);
+        QVERIFY(a.kv.LadeStatus());
+        QVERIFY(!a.motor().aufrufe.contains(u"absenden SignInForm"_s));
+        // The user types the code and sends the form; the next page is evaluated.
+        a.seiteAuswerten(Willkommen);
+        QCOMPARE(a.folge, (QStringList{u"S12"_s, u"S3"_s, u"C"_s}));
+        QVERIFY(!a.motor().sichtbar());
+        QVERIFY(!a.kv.felder().SichtbarGemacht);
+    }
+
+    void fehlendesElement_scheitertNurInDiesemSchritt()
+    {
+        KvAufbau a;
+        a.kv.GebotSet(u"5001"_s, u"30"_s, a.uhr.jetzt().addSecs(60), false, 2);
+        a.motor().fehlendeElemente = {u"maxbid"_s};
+        a.seiteAuswerten(Formular);
+        QVERIFY(a.debug.contains(u"Fehler im Browser 438 Element fehlt: maxbid"_s));
+        QCOMPARE(a.motor().aufrufe.last(), u"absenden PlaceBid"_s);
+        QCOMPARE(a.kv.felder().BietSchritt, 2);
+        QVERIFY(a.kv.timeOut().isActive());
+    }
+
+    void gebotSet_stopptBeiNullOderKeinerZahl_data()
+    {
+        QTest::addColumn<QString>("betrag");
+        QTest::addColumn<bool>("mitZeit");
+        QTest::newRow("0") << u"0"_s << true;
+        QTest::newRow("0,00") << u"0,00"_s << true;
+        QTest::newRow("abc") << u"abc"_s << true;
+        QTest::newRow("leer") << QString() << true;
+        QTest::newRow("ohne Bietzeit") << u"30,00"_s << false;
+    }
+    void gebotSet_stopptBeiNullOderKeinerZahl()
+    {
+        QFETCH(QString, betrag);
+        QFETCH(bool, mitZeit);
+        KvAufbau a;
+        const QDateTime bietzeit = a.uhr.jetzt().addSecs(30);
+        a.kv.GebotSet(u"5001"_s, u"30"_s, bietzeit, false, 1);
+        a.seiteAuswerten(Formular);
+        a.seiteAuswerten(Pruefen);
+        QVERIFY(a.kv.felder().WartetAufBietzeit);
+        a.kv.GebotSet(u"5001"_s, betrag, mitZeit ? bietzeit : QDateTime(), false, 1);
+        QCOMPARE(a.stati.last().text, u"Gebot gestoppt"_s);
+        QCOMPARE(a.stati.last().code, 20);
+        QVERIFY(!a.kv.felder().WartetAufBietzeit);
+        QCOMPARE(a.kv.felder().MaxGebot, u"0"_s);
+        QCOMPARE(a.kv.felder().AuktionsNr, u"0"_s);
+        QVERIFY(!a.kv.bietzeitTimer().isActive());
+        a.uhr.stellen(bietzeit.addSecs(1));
+        a.kv.TimeOutTick();
+        QVERIFY(!a.folge.contains(u"S7"_s));
+    }
+
+    void gebotSet_aendertNurBeiNeuemBetragOderNeuerAuktion_data()
+    {
+        QTest::addColumn<QString>("nummer");
+        QTest::addColumn<QString>("betrag");
+        QTest::addColumn<int>("sekunden");
+        QTest::addColumn<int>("listIndex");
+        QTest::addColumn<bool>("neuGestartet");
+        QTest::addColumn<QStringList>("folge");
+        QTest::newRow("nur neue Bietzeit") << u"5001"_s << u"30,00"_s << 99 << 4 << false << QStringList();
+        QTest::newRow("Komma und Punkt gleich") << u"5001"_s << u"30.00"_s << 40 << 4 << false << QStringList();
+        QTest::newRow("neue Zeile") << u"5001"_s << u"30,00"_s << 40 << 9 << false << QStringList{u"S6"_s};
+        QTest::newRow("neuer Betrag") << u"5001"_s << u"31,00"_s << 40 << 4 << true << QStringList();
+        QTest::newRow("neue Zeile, neuer Betrag") << u"5001"_s << u"31,00"_s << 40 << 9 << true
+                                                  << QStringList{u"S6"_s};
+        QTest::newRow("andere Auktion") << u"5002"_s << u"30,00"_s << 40 << 4 << true << QStringList();
+    }
+    void gebotSet_aendertNurBeiNeuemBetragOderNeuerAuktion()
+    {
+        QFETCH(QString, nummer);
+        QFETCH(QString, betrag);
+        QFETCH(int, sekunden);
+        QFETCH(int, listIndex);
+        QFETCH(bool, neuGestartet);
+        QFETCH(QStringList, folge);
+        KvAufbau a;
+        const QDateTime bietzeit = a.uhr.jetzt().addSecs(40);
+        a.kv.GebotSet(u"5001"_s, u"30,00"_s, bietzeit, false, 4);
+        a.seiteAuswerten(Formular);
+        a.seiteAuswerten(Pruefen);
+        a.folge.clear();
+        const qsizetype ab = a.motor().aufrufe.size();
+        a.kv.GebotSet(nummer, betrag, bietzeit.addSecs(sekunden - 40), false, listIndex);
+        QCOMPARE(a.folge, folge);
+        for (const KvAufbau::Status &s : a.stati.mid(a.stati.size() - folge.size()))
+            QCOMPARE(s.listIndex, listIndex);
+        QCOMPARE(a.kv.felder().WartetAufBietzeit, !neuGestartet);
+        QCOMPARE(a.aufrufeAb(ab).size(), neuGestartet ? 2 : 0); // hide and navigate
+        if (!neuGestartet)
+            QCOMPARE(a.kv.felder().Gebottime, bietzeit);
+        QString n;
+        qint32 z = 0;
+        a.kv.StatuspAbfrage(n, z);
+        QCOMPARE(n, nummer);
+        QCOMPARE(z, listIndex);
+    }
+
+    void sofortKauf_laedtDieSofortKaufSeite()
+    {
+        KvAufbau a;
+        a.kv.GebotSet(u"5001"_s, u"99"_s, a.uhr.jetzt().addSecs(40), true, 1);
+        QCOMPARE(a.motor().aufrufe.first(), u"navigieren "_s + KvAufbau::Sofort + u"5001"_s);
+        QVERIFY(a.kv.felder().AutoEinloggen);
+        QVERIFY(a.kv.felder().TimeOutMM);
+    }
+
+    void gebotClose_nachFuenfzigTagenEinmal()
+    {
+        KvAufbau a;
+        a.kv.GebotSet(u"5001"_s, u"30"_s, a.uhr.jetzt().addSecs(40), false, 1);
+        a.uhr.stellen(a.uhr.jetzt().addDays(50));
+        a.kv.TimeOutTick();
+        QVERIFY(a.stati.isEmpty());
+        a.uhr.stellen(a.uhr.jetzt().addSecs(41));
+        a.laufen(0.2);
+        QCOMPARE(a.folge, QStringList{u"S21"_s});
+        QCOMPARE(a.stati[0].text, u"Gebot Close"_s);
+        QVERIFY(a.debug.contains(u"Gebot Close"_s));
+        QCOMPARE(a.kv.felder().AuktionsNr, QString());
+        QCOMPARE(a.kv.felder().MaxGebot, u"0"_s);
+        a.laufen(1.0);
+        QCOMPARE(a.stati.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstIeKvBieten)
+#include "tst_ie_kv_bieten.moc"

@@ -1,0 +1,237 @@
+#include "browserprofil.h"
+#include "ie_kv.h"
+#include "sandbox.h"
+#include "uhr.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString Nummer = u"110055501"_s;
+const QString Passwort = u"Pw-7rT!sandkasten"_s;
+
+// One control on the real engine with a profile of its own, and what it reported.
+struct Lauf
+{
+    Lauf(const Uhr &uhr, const QString &ordner, const QString &zertifikat)
+        : profil(ordner, zertifikat)
+        , kv(uhr, profil.fabrik())
+    {
+        QObject::connect(&kv, &IE_Kv::StatusGeb, &kv, [this](const QString &, qint16 c, qint32) { codes.append(c); });
+        QObject::connect(&kv, &IE_Kv::Complett, &kv, [this] { ++complett; });
+        QObject::connect(&kv, &IE_Kv::DebugSend, &kv, [this](const QString &t) { debug.append(t); });
+    }
+    ~Lauf()
+    {
+        if (QTest::currentTestFailed()) {
+            for (const QString &z : debug)
+                qInfo("%s", qPrintable(z));
+        }
+        kv.IEtrennen();
+    }
+
+    BrowserProfil profil;
+    IE_Kv kv;
+    QList<int> codes;
+    QStringList debug;
+    int complett = 0;
+};
+
+bool Folge(const QList<int> &codes, const QList<int> &teil)
+{
+    qsizetype ab = 0;
+    for (int c : teil) {
+        ab = codes.indexOf(c, ab);
+        if (ab < 0)
+            return false;
+        ++ab;
+    }
+    return true;
+}
+}
+
+// The control on Qt WebEngine against the simulated site over HTTP and HTTPS on 127.0.0.1.
+class TstIeKvWebEngine : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_ordner.isValid());
+        QVERIFY(m_sandbox.starten());
+        QFile datei(m_ordner.filePath(u"sandbox.pem"_s));
+        QVERIFY(datei.open(QIODevice::WriteOnly));
+        datei.write(Sandbox::zertifikat().toPem());
+        m_zertifikat = datei.fileName();
+    }
+
+    void init()
+    {
+        m_sandbox.marktplatz().konto() = Konto();
+        m_sandbox.marktplatz().konto().passwort = Passwort;
+        ++m_lauf;
+    }
+
+    void anmeldung_ueberHttps_data()
+    {
+        QTest::addColumn<bool>("zertifikat");
+        QTest::addColumn<QString>("passwort");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QList<int>>("codes");
+        QTest::newRow("Zertifikat vertraut") << true << Passwort << QString() << QList<int>{1, 2, 3, 3};
+        QTest::newRow("ohne Zertifikat abgelehnt") << false << Passwort << QString() << QList<int>{1, 10};
+        QTest::newRow("falsches Passwort") << true << u"falsch"_s << QString() << QList<int>{1, 2, 11};
+        QTest::newRow("Verifizierungscode") << true << Passwort << u"4711"_s << QList<int>{1, 2, 12};
+    }
+    void anmeldung_ueberHttps()
+    {
+        QFETCH(bool, zertifikat);
+        QFETCH(QString, passwort);
+        QFETCH(QString, code);
+        QFETCH(QList<int>, codes);
+        m_sandbox.marktplatz().konto().verifizierungscode = code;
+        const QString ordner = profilOrdner();
+        {
+            Lauf l(m_uhr, ordner, zertifikat ? m_zertifikat : QString());
+            l.kv.LoginDaten(u"127.0.0.1"_s, adresse(u"https"_s, u"/ws2/eBayISAPI.dll?SignIn"_s), u"palvaro_tester"_s,
+                            passwort);
+            // The address is a template whose host part is the site domain given above.
+            l.kv.HtmlSet(u"http://<S>:"_s + QString::number(m_sandbox.httpPort()) + u"/ws/eBayISAPI.dll?MyeBay"_s,
+                         true, false, true);
+            QTRY_VERIFY_WITH_TIMEOUT(l.codes.size() >= codes.size() && !l.kv.LadeStatus() == (codes.last() != 12),
+                                     40000);
+            QCOMPARE(l.codes, codes);
+            QCOMPARE(l.complett, codes.last() == 3 ? 1 : 0);
+            const bool abgelehnt = std::any_of(l.debug.cbegin(), l.debug.cend(), [](const QString &z) {
+                return z.contains(u"Zertifikat abgelehnt: https://127.0.0.1:"_s);
+            });
+            QCOMPARE(abgelehnt, !zertifikat);
+            if (code.isEmpty()) {
+                QVERIFY(!fensterSichtbar());
+            } else {
+                // The user types the code into a real window.
+                QTRY_VERIFY(fensterSichtbar());
+            }
+            for (const QString &z : l.debug)
+                QVERIFY2(!z.contains(passwort), qPrintable(z));
+        }
+        QVERIFY2(!inDateien(ordner, passwort.toUtf8()), "password found in the profile");
+    }
+
+    void sitzung_giltFuerJedeSteuerungDesProfils()
+    {
+        const QString meinEbay = adresse(u"http"_s, u"/ws/eBayISAPI.dll?MyeBay"_s);
+        Lauf l(m_uhr, profilOrdner(), m_zertifikat);
+        l.kv.LoginDaten(u"127.0.0.1"_s, adresse(u"https"_s, u"/ws2/eBayISAPI.dll?SignIn"_s), u"palvaro_tester"_s,
+                        Passwort);
+        l.kv.HtmlSet(meinEbay, true, false, true);
+        QTRY_VERIFY_WITH_TIMEOUT(l.complett == 1, 30000);
+        QCOMPARE(l.codes, (QList<int>{1, 2, 3, 3}));
+
+        // Another control of the same profile finds the session without signing in.
+        IE_Kv zweite(m_uhr, l.profil.fabrik());
+        QList<int> codes;
+        int complett = 0;
+        connect(&zweite, &IE_Kv::StatusGeb, &zweite, [&](const QString &, qint16 c, qint32) { codes.append(c); });
+        connect(&zweite, &IE_Kv::Complett, &zweite, [&] { ++complett; });
+        zweite.HtmlSet(meinEbay, false, false, true);
+        QTRY_VERIFY_WITH_TIMEOUT(complett == 1, 30000);
+        QCOMPARE(codes, QList<int>{3});
+        zweite.IEtrennen();
+    }
+
+    void gebot_bisZurBestaetigung_data()
+    {
+        QTest::addColumn<QStringList>("rivalen"); // bid between the review page and the confirmation
+        QTest::addColumn<QList<int>>("folge");
+        QTest::addColumn<QString>("ergebnis");
+        QTest::newRow("Höchstbieter") << QStringList() << QList<int>{1, 2, 3, 5, 6, 7, 8, 3, 21} << u"hoechstbieter"_s;
+        QTest::newRow("überboten") << QStringList{u"rivale_a:5000"_s} << QList<int>{1, 2, 3, 5, 6, 7, 20}
+                                   << u"ueberboten"_s;
+        QTest::newRow("zu niedrig") << QStringList{u"rivale_a:4000"_s, u"rivale_b:6000"_s}
+                                    << QList<int>{1, 2, 3, 5, 6, 7, 16} << u"zu-niedrig"_s;
+    }
+    void gebot_bisZurBestaetigung()
+    {
+        QFETCH(QStringList, rivalen);
+        QFETCH(QList<int>, folge);
+        QFETCH(QString, ergebnis);
+        const QString nummer = Nummer + QString::number(m_lauf);
+        const QDateTime bietzeit = QDateTime::fromSecsSinceEpoch(m_uhr.jetzt().toSecsSinceEpoch() + 12);
+        AuktionsDaten d;
+        d.nummer = nummer;
+        d.titel = u"Röhrenradio"_s;
+        d.ende = bietzeit.addSecs(4);
+        m_sandbox.marktplatz().anlegen(d);
+
+        Lauf l(m_uhr, profilOrdner(), m_zertifikat);
+        QObject::connect(&l.kv, &IE_Kv::StatusGeb, &l.kv, [&](const QString &, qint16 c, qint32) {
+            if (c != 6)
+                return;
+            for (const QString &r : rivalen)
+                m_sandbox.marktplatz().auktion(nummer)->bieten(r.section(u':', 0, 0), r.section(u':', 1).toLongLong(),
+                                                               m_uhr.jetzt());
+        });
+        l.kv.LoginDaten(u"127.0.0.1"_s, adresse(u"https"_s, u"/ws2/eBayISAPI.dll?SignIn"_s), u"Palvaro_Tester"_s,
+                        Passwort);
+        l.kv.GebotDaten(adresse(u"http"_s, u"/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&maxbid=&item="_s),
+                        adresse(u"http"_s, u"/ws/eBayISAPI.dll?MfcISAPICommand=BinConfirm&fb=1&co_partnerid=&item="_s));
+        l.kv.GebotSet(nummer, u"30,00"_s, bietzeit, false, 3);
+        QTRY_VERIFY_WITH_TIMEOUT(l.codes.size() >= folge.size(), 30000);
+        QCOMPARE(l.codes, folge);
+
+        const QList<Gebotseingang> &e = m_sandbox.marktplatz().gebotseingaenge();
+        const auto bestaetigung = std::find_if(e.cbegin(), e.cend(), [&](const Gebotseingang &g) {
+            return g.art == Gebotseingang::Art::Bestaetigung && g.nummer == nummer;
+        });
+        QVERIFY(bestaetigung != e.cend());
+        QCOMPARE(bestaetigung->betrag, u"30.00"_s);
+        QCOMPARE(bestaetigung->mitglied, u"palvaro_tester"_s);
+        QCOMPARE(bestaetigung->ergebnis, ergebnis);
+        // Never before the bid time; how late it arrives is measured by the benchmark.
+        const qint64 spaeter = bietzeit.msecsTo(bestaetigung->zeit);
+        qInfo("Bestätigung %lld ms nach der Bietzeit", spaeter);
+        QVERIFY2(spaeter >= 0 && spaeter < 1000, qPrintable(QString::number(spaeter)));
+        QVERIFY(Folge(l.codes, {5, 6, 7}));
+    }
+
+private:
+    QString adresse(const QString &schema, const QString &pfad) const
+    {
+        return schema + u"://"_s + m_sandbox.adresse() + pfad;
+    }
+    QString profilOrdner() const { return m_ordner.filePath(u"profil"_s + QString::number(m_lauf)); }
+
+    static bool fensterSichtbar()
+    {
+        const QWidgetList fenster = QApplication::topLevelWidgets();
+        return std::any_of(fenster.cbegin(), fenster.cend(), [](QWidget *w) {
+            return qobject_cast<QWebEngineView *>(w) && w->isVisible();
+        });
+    }
+
+    static bool inDateien(const QString &ordner, const QByteArray &geheim)
+    {
+        QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            if (f.open(QIODevice::ReadOnly) && f.readAll().contains(geheim))
+                return true;
+        }
+        return false;
+    }
+
+    Uhr m_uhr;
+    Sandbox m_sandbox{m_uhr};
+    QTemporaryDir m_ordner;
+    QString m_zertifikat;
+    int m_lauf = 0;
+};
+
+QTEST_MAIN(TstIeKvWebEngine)
+#include "tst_ie_kv_webengine.moc"
