@@ -127,6 +127,37 @@ QString Monitorlauf::TimeAbE(int zeile) const
     return ende.isValid() ? ende.toString(u"dd.MM.yy HH:mm:ss"_s) : QString();
 }
 
+qint64 Monitorlauf::endeSekunden(Zeilenstand &stand, const QDateTime &ende)
+{
+    const qint64 wandzeit = DatumZahl(ende);
+    if (stand.wandzeit != wandzeit) {
+        stand.wandzeit = wandzeit;
+        stand.endeSekunden = ende.toSecsSinceEpoch();
+    }
+    return stand.endeSekunden;
+}
+
+const QString &Monitorlauf::countdown(Zeilenstand &stand, qint64 sek)
+{
+    if (stand.countdownSekunden != sek) {
+        stand.countdownSekunden = sek;
+        stand.countdown = CountdownText(sek);
+    }
+    return stand.countdown;
+}
+
+void Monitorlauf::beträge(Zeilenstand &stand, const QString &preisText, const QString &gebot)
+{
+    if (stand.preisText != preisText) {
+        stand.preisText = preisText;
+        stand.preis = aktuellerPreis(preisText);
+    }
+    if (stand.gebot != gebot) {
+        stand.gebot = gebot;
+        stand.gebotWert = BetragWert(gebot);
+    }
+}
+
 void Monitorlauf::Durchlauf()
 {
     const int n = m_tabelle.anzahl();
@@ -148,21 +179,26 @@ void Monitorlauf::Durchlauf()
     double gesamt = 0;
     qint64 nächste = 0;
     QStringList meldungen;
+    if (m_stände.size() < static_cast<std::size_t>(n))
+        m_stände.resize(n);
 
     for (int r = 1; r <= n && r <= m_tabelle.anzahl(); ++r) {
         const AuctionEntry &e = m_tabelle.zeile(r);
+        Zeilenstand &stand = m_stände[r - 1];
         const QString nr = e.AuktionsNr;
         const QString gebot = e.MeinGebot.trimmed();
         const QString preisText = e.Gebote.trimmed();
-        const qint64 sek = e.EndzeitDatum.isValid() ? e.EndzeitDatum.toSecsSinceEpoch() - jetzt : Unbekannt;
+        const qint64 sek = e.EndzeitDatum.isValid() ? endeSekunden(stand, e.EndzeitDatum) - jetzt : Unbekannt;
         const qint64 fenster = sek - (zeit + Vorlauf);
         Zustand zustand = e.zustand;
         const int z = static_cast<int>(zustand);
 
         const bool mitPreis = !preisText.isEmpty() && !gebot.isEmpty() && preisText.contains(u' ');
-        const std::optional<double> preis = mitPreis ? aktuellerPreis(preisText) : std::nullopt;
-        const std::optional<double> gebotWert = mitPreis ? BetragWert(gebot) : std::nullopt;
-        const bool überPreis = preis && gebotWert && *gebotWert > *preis;
+        if (mitPreis)
+            beträge(stand, preisText, gebot);
+        const std::optional<double> &preis = stand.preis;
+        const std::optional<double> &gebotWert = stand.gebotWert;
+        const bool überPreis = mitPreis && preis && gebotWert && *gebotWert > *preis;
         const bool zuNiedrig = mitPreis && z <= static_cast<int>(Zustand::Überboten) && !überPreis;
 
         int farbe;
@@ -173,7 +209,7 @@ void Monitorlauf::Durchlauf()
                 gesamt += e.HBPreis != 0 ? e.HBPreis : *gebotWert;
             if (z >= 2 && (nächste == 0 || nächste >= sek))
                 nächste = sek;
-            countdown = CountdownText(sek);
+            countdown = this->countdown(stand, sek);
             if (z < 2 || fenster > 0) {
                 farbe = sek >= OrangeAb ? Schwarz : Orange;
                 if (farbe == Orange && infoEndetBald)

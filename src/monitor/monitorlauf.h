@@ -7,6 +7,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class AuktionsSpeicher;
 class AuktionsTabelle;
@@ -80,6 +82,24 @@ public:
     QTimer Anzeige_Timer;
 
 private:
+    // What a pass computed for a row from texts and times that rarely change: converting a local
+    // time asks the system's time-zone data, and reading amounts and writing the countdown cost
+    // more than the whole rest of a row. Each value is kept until what it came from changes.
+    struct Zeilenstand
+    {
+        qint64 wandzeit = -1;
+        qint64 endeSekunden = 0;
+        qint64 countdownSekunden = -1;
+        QString countdown;
+        QString preisText;
+        QString gebot;
+        std::optional<double> preis;
+        std::optional<double> gebotWert;
+    };
+    qint64 endeSekunden(Zeilenstand &stand, const QDateTime &ende);
+    const QString &countdown(Zeilenstand &stand, qint64 sek);
+    // Reads both amounts; called only with non-empty texts.
+    void beträge(Zeilenstand &stand, const QString &preisText, const QString &gebot);
     void nachDenZeilen(bool abgegeben, double gesamt, qint64 nächste, const QStringList &meldungen);
 
     const Uhr &m_uhr;
@@ -93,4 +113,5 @@ private:
     double &m_gesamtPreis;
     double &m_senTim;
     bool m_zeilenGesehen = false;
+    std::vector<Zeilenstand> m_stände;
 };

@@ -3,6 +3,7 @@
 #include "einstellungen.h"
 #include "frmadditem.h"
 #include "frmanzeige.h"
+#include "monitorlauf.h"
 #include "palvarofixture.h"
 #include "sandbox.h"
 #include "wincoms.h"
@@ -291,6 +292,61 @@ private Q_SLOTS:
         const QString erwartet = Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>"_s + meinGebot.trimmed()
             + u"<S>"_s + status;
         QVERIFY2(datBytes().contains(erwartet), qPrintable(datBytes()));
+    }
+
+    // The road of one auction: added through the dialog, counted down, outbid on the site,
+    // handed over inside its bid window, ended.
+    void addedAuction_countsDownAndIsHandedOver()
+    {
+        Palvaro &p = *f->palvaro;
+        const QDateTime ende = f->uhr.jetzt().addSecs(3600);
+        AuktionsDaten d;
+        d.nummer = Bekannt;
+        d.titel = u"Lötkolben"_s;
+        d.ende = ende;
+        d.startpreis = 500;
+        d.rivalen = {Rivale{u"rivale_a"_s, 2000, f->uhr.jetzt().addSecs(300)},
+                     Rivale{u"rivale_b"_s, 3000, f->uhr.jetzt().addSecs(400)}};
+        site->marktplatz().anlegen(d);
+
+        hinzufügen(Bekannt, u"15"_s, true);
+        seitenLesen();
+        QCOMPARE(p.tabelle.anzahl(), 1);
+        p.lauf.Durchlauf();
+        QCOMPARE(p.tabelle.zeile(1).Endzeit, u"01:00:00"_s);
+        QCOMPARE(p.tabelle.zeile(1).Farbe, Monitorlauf::Orange);
+
+        // The rivals bid; the rotation brings the new price into the row.
+        f->uhr.stellen(f->uhr.jetzt().addSecs(600));
+        p.verbindung.InternetDa = true;
+        p.abruf.Lader(1);
+        for (int runde = 0; runde < 600 && !p.tabelle.zeile(1).Gebote.contains(u"G."_s); ++runde) {
+            QTest::qWait(2);
+            f->uhr.stellen(f->uhr.jetzt().addMSecs(100));
+            p.abruf.TimerInternetTakt();
+            p.abruf.abrufer(1).Takt();
+            p.abruf.TimerDateiTakt();
+        }
+        p.abruf.Closer();
+        QVERIFY2(p.tabelle.zeile(1).Gebote.startsWith(u"20,50"_s), qPrintable(p.tabelle.zeile(1).Gebote));
+        p.lauf.Durchlauf();
+        QCOMPARE(p.tabelle.zeile(1).Status, u"Ü. B."_s);
+        QCOMPARE(p.tabelle.zeile(1).zustand, Zustand::Überboten);
+        QVERIFY(p.gebote.aufrufe.isEmpty());
+
+        // Inside the bid window the armed row is handed over with its bid time.
+        f->uhr.stellen(ende.addSecs(-184));
+        p.lauf.Durchlauf();
+        QCOMPARE(p.tabelle.zeile(1).Farbe, Monitorlauf::Rot);
+        QCOMPARE(p.gebote.aufrufe.size(), 1);
+        QCOMPARE(p.gebote.aufrufe.at(0).NummerSet, Bekannt);
+        QCOMPARE(p.gebote.aufrufe.at(0).GebotEuro, u"15,00"_s);
+        QCOMPARE(p.gebote.aufrufe.at(0).Timerset, ende.addSecs(-4));
+
+        f->uhr.stellen(ende.addSecs(1));
+        p.lauf.Durchlauf();
+        QCOMPARE(p.tabelle.zeile(1).Endzeit, u"Auktion beendet"_s);
+        QCOMPARE(p.tabelle.zeile(1).Farbe, int(AuctionEntry::GrauText));
     }
 
     void mainWindow_opensTheDialog()

@@ -210,6 +210,27 @@ private Q_SLOTS:
         QCOMPARE(u.GesamtPreis, gesamt + 30.0);
     }
 
+    void total_followsChangedTextsAndRows()
+    {
+        MonitorUmgebung u;
+        u.tabelle.setzen({u.zeile(u"1"_s, 2000, Zustand::Auto, u"20,00"_s, GrünPreis),
+                          u.zeile(u"2"_s, 3000, Zustand::Auto, u"40,00"_s, GrünPreis)});
+        u.lauf.Durchlauf();
+        QCOMPARE(u.GesamtPreis, 60.0);
+        u.tabelle.ändern(1, [](AuctionEntry &e) { e.MeinGebot = u"25,00"_s; });
+        u.tabelle.ändern(2, [](AuctionEntry &e) { e.Gebote = u"45,00  G. 009"_s; });
+        u.lauf.Durchlauf();
+        QCOMPARE(u.GesamtPreis, 25.0);
+        // A rebuild puts other auctions on the same rows.
+        u.tabelle.setzen({u.zeile(u"3"_s, 100, Zustand::Auto, u"7,00"_s, u"5,00  G. 001"_s),
+                          u.zeile(u"4"_s, 50, Zustand::Auto, u"9,00"_s, u"5,00  G. 001"_s)});
+        u.lauf.Durchlauf();
+        QCOMPARE(u.GesamtPreis, 16.0);
+        QCOMPARE(u.tabelle.zeile(1).Endzeit, u"00:01:40"_s);
+        QCOMPARE(u.tabelle.zeile(2).Endzeit, u"00:00:50"_s);
+        QCOMPARE(u.energie.WakeupKv, 20);
+    }
+
     void messages_data()
     {
         QTest::addColumn<qint64>("sekunden");
@@ -492,12 +513,27 @@ private Q_SLOTS:
         QVERIFY(u.schlafCountdowns.isEmpty());
     }
 
+    void hangUp_onceUntilTheConnectionWasDown_data()
+    {
+        QTest::addColumn<bool>("vonHand");
+        QTest::newRow("dialled by the program") << false;
+        QTest::newRow("dialled by hand") << true;
+    }
+
     void hangUp_onceUntilTheConnectionWasDown()
     {
+        QFETCH(bool, vonHand);
         MonitorUmgebung u;
         u.verbindung.VerbindungsArt = Verbindungszustand::AnalogIsdn;
         u.verbindung.RasVerbunden = true;
         u.tabelle.setzen({u.zeile(u"1"_s, 100, Zustand::Manuell)});
+        if (vonHand) {
+            // A connection the user opened is never hung up by the monitor.
+            u.lauf.Trennen_block();
+            u.lauf.Durchlauf();
+            QVERIFY(u.trennCountdowns.isEmpty());
+            return;
+        }
         u.lauf.Durchlauf();
         u.lauf.Durchlauf();
         QCOMPARE(u.trennCountdowns, QList<int>{25});
@@ -507,17 +543,6 @@ private Q_SLOTS:
         u.verbindung.RasVerbunden = true;
         u.lauf.Durchlauf();
         QCOMPARE(u.trennCountdowns.size(), 2);
-    }
-
-    void hangUp_blockedForAConnectionDialledByHand()
-    {
-        MonitorUmgebung u;
-        u.verbindung.VerbindungsArt = Verbindungszustand::AnalogIsdn;
-        u.verbindung.RasVerbunden = true;
-        u.tabelle.setzen({u.zeile(u"1"_s, 100, Zustand::Manuell)});
-        u.lauf.Trennen_block();
-        u.lauf.Durchlauf();
-        QVERIFY(u.trennCountdowns.isEmpty());
     }
 
     void timeAbE_givesTheEndAsText()

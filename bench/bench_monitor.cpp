@@ -1,0 +1,124 @@
+// Times one monitor pass over 1,000 and over 10,000 rows with realistic column texts, the
+// clock moving on by 140 ms between passes as the timer would. Prints the median and the
+// worst pass, the share of one core at one pass per 140 ms, and how many rows a pass redraws.
+// Not a test: run it by hand.
+#include "auktionsspeicher.h"
+#include "auktionstabelle.h"
+#include "datenordner.h"
+#include "debuglog.h"
+#include "energiewerte.h"
+#include "gebotsprotokoll.h"
+#include "meldungen.h"
+#include "monitorlauf.h"
+#include "monitorwerte.h"
+#include "uhr.h"
+#include "verbindungszustand.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int Durchläufe = 300;
+constexpr qint64 Takt = 140;
+
+// CPU time of this thread: on a busy machine the wall clock also counts other programs' turns.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double median(std::vector<double> werte)
+{
+    std::sort(werte.begin(), werte.end());
+    return werte.at(werte.size() / 2);
+}
+
+class Benchuhr : public Uhr
+{
+public:
+    QDateTime jetzt() const override { return m_jetzt; }
+    QDateTime m_jetzt{QDate(2026, 12, 15), QTime(12, 0, 0)};
+};
+
+QList<AuctionEntry> zeilen(int anzahl, const QDateTime &jetzt)
+{
+    QList<AuctionEntry> liste;
+    liste.reserve(anzahl);
+    for (int i = 0; i < anzahl; ++i) {
+        AuctionEntry e;
+        e.AuktionsNr = QString::number(3000000000LL + i);
+        e.Titel = u"Gebrauchte Digitalkamera mit Zubehör, Nr. "_s + QString::number(i);
+        // From ended a while ago to a week ahead; a few inside their bid window.
+        e.EndzeitDatum = jetzt.addSecs(-600 + static_cast<qint64>(i) * 604800 / anzahl);
+        e.Gebote = QString::number(i % 300) + u",50  G. "_s + QString::number(i % 40).rightJustified(3, u'0');
+        e.MeinGebot = QString::number(i % 300 + (i % 5 ? 20 : -5)) + u",00"_s;
+        e.zustand = i % 3 ? Zustand::Auto : Zustand::Manuell;
+        e.Status = ZustandText(e.zustand);
+        liste.append(e);
+    }
+    return liste;
+}
+
+void messen(int anzahl)
+{
+    QTemporaryDir dir;
+    Benchuhr uhr;
+    Datenordner ordner(dir.path());
+    DebugLog log(uhr, ordner.datei(u"fehlerM.txt"_s));
+    Meldungen meldungen;
+    AuktionsTabelle tabelle;
+    AuktionsSpeicher speicher(tabelle, ordner, uhr, log, meldungen);
+    Verbindungszustand verbindung;
+    Energiewerte energie;
+    Monitorwerte werte;
+    Gebotsprotokoll gebote(tabelle, log);
+    double gesamt = 0;
+    double senTim = 0;
+    Monitorlauf lauf(uhr, log, tabelle, speicher, verbindung, energie, werte, gebote, gesamt, senTim);
+    tabelle.setzen(zeilen(anzahl, uhr.m_jetzt));
+    int geänderteZeilen = 0;
+    QObject::connect(&tabelle, &QAbstractItemModel::dataChanged, &tabelle, [&] { ++geänderteZeilen; });
+    lauf.Durchlauf(); // the first pass writes every row
+
+    std::vector<double> ms;
+    std::vector<double> cpu;
+    std::vector<int> neuGezeichnet;
+    for (int i = 0; i < Durchläufe; ++i) {
+        uhr.m_jetzt = uhr.m_jetzt.addMSecs(Takt);
+        geänderteZeilen = 0;
+        gebote.aufrufe.clear();
+        QElapsedTimer t;
+        const double cpuAnfang = cpuMs();
+        t.start();
+        lauf.Durchlauf();
+        ms.push_back(t.nsecsElapsed() / 1e6);
+        cpu.push_back(cpuMs() - cpuAnfang);
+        neuGezeichnet.push_back(geänderteZeilen);
+    }
+    const double cpuMedian = median(cpu);
+    std::sort(neuGezeichnet.begin(), neuGezeichnet.end());
+    std::printf("%6d rows: CPU median %.3f ms, worst %.3f ms; wall median %.3f ms, worst %.3f ms; "
+                "%.1f %% of one core at one pass per %lld ms; rows redrawn per pass: median %d, most %d\n",
+                anzahl, cpuMedian, *std::max_element(cpu.begin(), cpu.end()), median(ms),
+                *std::max_element(ms.begin(), ms.end()), 100.0 * cpuMedian / Takt, static_cast<long long>(Takt),
+                neuGezeichnet.at(neuGezeichnet.size() / 2), neuGezeichnet.back());
+}
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    messen(1000);
+    messen(10000);
+    return 0;
+}
