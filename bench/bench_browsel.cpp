@@ -1,19 +1,25 @@
-// The browser control on Qt WebEngine against the simulated site: how late 20 confirmations
-// arrive after their bid time (by the site's own record), and the memory of the process and
-// its browser processes with 1, 5 and 10 controls holding a loaded page, and after their jobs.
+// The browser control on Qt WebEngine against the simulated site, run as a process of its own
+// like a real site: how late 20 confirmations arrive after their bid time (by the site's own
+// record), and the memory of this process and its browser processes with 1, 5 and 10 controls
+// holding a loaded page, and after their jobs.
 //
 //   QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1
 //   QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox" build/bench/bench_browsel
 
 #include "browserprofil.h"
 #include "ie_kv.h"
-#include "sandbox.h"
 #include "uhr.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -35,10 +41,30 @@ bool Warten(const std::function<bool()> &fertig, int ms)
     return true;
 }
 
-// The process and every process below it: count of page processes, proportional set size in KiB.
+// One call of the site's control API.
+QJsonDocument Steuern(QNetworkAccessManager &netz, quint16 port, const QByteArray &methode, const QString &weg,
+                      const QJsonDocument &koerper = {})
+{
+    QNetworkRequest anfrage(QUrl(u"http://127.0.0.1:"_s + QString::number(port) + u"/_sandbox/"_s + weg));
+    anfrage.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+    QNetworkReply *antwort = netz.sendCustomRequest(anfrage, methode, koerper.toJson(QJsonDocument::Compact));
+    Warten([antwort] { return antwort->isFinished(); }, 10000);
+    const QJsonDocument d = QJsonDocument::fromJson(antwort->readAll());
+    antwort->deleteLater();
+    return d;
+}
+
+void AuktionAnlegen(QNetworkAccessManager &netz, quint16 port, const QString &nummer, const QDateTime &ende)
+{
+    Steuern(netz, port, "POST", u"auktionen"_s,
+            QJsonDocument(QJsonObject{{u"nummer"_s, nummer}, {u"ende"_s, ende.toString(Qt::ISODateWithMs)}}));
+}
+
+// The process and every process below it (the browser's helpers and page processes): their
+// count and proportional set size in KiB.
 struct Speicher
 {
-    int renderer = 0;
+    int prozesse = 0;
     qint64 eigenKiB = 0;
     qint64 gesamtKiB = 0;
 };
@@ -55,7 +81,7 @@ qint64 Pss(const QString &pid)
     return 0;
 }
 
-Speicher Messen()
+Speicher Messen(qint64 ausser)
 {
     const QString selbst = QString::number(QCoreApplication::applicationPid());
     QHash<QString, QString> eltern;
@@ -70,22 +96,22 @@ Speicher Messen()
     s.eigenKiB = Pss(selbst);
     s.gesamtKiB = s.eigenKiB;
     for (auto it = eltern.cbegin(); it != eltern.cend(); ++it) {
+        if (it.key() == QString::number(ausser))
+            continue;
         QString p = it.value();
         while (!p.isEmpty() && p != u"0"_s && p != selbst)
             p = eltern.value(p);
         if (p != selbst)
             continue;
         s.gesamtKiB += Pss(it.key());
-        QFile cmd(u"/proc/"_s + it.key() + u"/cmdline"_s);
-        if (cmd.open(QIODevice::ReadOnly) && cmd.readAll().contains("--type=renderer"))
-            ++s.renderer;
+        ++s.prozesse;
     }
     return s;
 }
 
 void Zeigen(const char *was, const Speicher &s)
 {
-    qInfo("%-44s page processes %2d   own %7.1f MiB   with browser processes %7.1f MiB", was, s.renderer,
+    qInfo("%-44s browser processes %2d   own %7.1f MiB   with them %7.1f MiB", was, s.prozesse,
           s.eigenKiB / 1024.0, s.gesamtKiB / 1024.0);
 }
 }
@@ -94,18 +120,23 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     Uhr uhr;
-    Sandbox sandbox(uhr);
     QTemporaryDir ordner;
-    if (!sandbox.starten() || !ordner.isValid())
+    if (!ordner.isValid())
         return 1;
     const QString zertifikat = ordner.filePath(u"sandbox.pem"_s);
-    QFile z(zertifikat);
-    if (!z.open(QIODevice::WriteOnly))
+    const QString statusDatei = ordner.filePath(u"sandbox.json"_s);
+    QProcess site;
+    site.start(QStringLiteral(SANDBOX_PROGRAMM), {u"--status-datei"_s, statusDatei, u"--zertifikat"_s, zertifikat});
+    if (!Warten([&] { return QFile::exists(statusDatei); }, 20000))
         return 1;
-    z.write(Sandbox::zertifikat().toPem());
-    z.close();
-    const auto adresse = [&](const QString &schema, const QString &pfad) {
-        return schema + u"://"_s + sandbox.adresse() + pfad;
+    Warten([] { return false; }, 200);
+    QFile statusLesen(statusDatei);
+    if (!statusLesen.open(QIODevice::ReadOnly))
+        return 1;
+    const auto port = quint16(QJsonDocument::fromJson(statusLesen.readAll())[u"http"_s].toInt());
+    QNetworkAccessManager netz;
+    const auto adresse = [&](const QString &schema, const QString &pfad) -> QString {
+        return schema + u"://127.0.0.1:"_s + QString::number(port) + pfad;
     };
     const QString Bieten = adresse(u"http"_s, u"/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&maxbid=&item="_s);
 
@@ -138,19 +169,16 @@ int main(int argc, char **argv)
     for (int i = 0; i < 20; ++i) {
         const QString nummer = u"7700"_s + QString::number(i);
         const QDateTime bietzeit = QDateTime::fromSecsSinceEpoch(uhr.jetzt().toSecsSinceEpoch() + 4);
-        AuktionsDaten d;
-        d.nummer = nummer;
-        d.ende = bietzeit.addSecs(4);
-        sandbox.marktplatz().anlegen(d);
+        AuktionAnlegen(netz, port, nummer, bietzeit.addSecs(4));
         letzterCode = -1;
         kv.GebotSet(nummer, u"20,00"_s, bietzeit, false, i + 1);
         if (!Warten([&] { return letzterCode == 21 || letzterCode == 16 || letzterCode == 20; }, 30000)) {
             qWarning("Gebot %d ohne Ergebnis", i);
             continue;
         }
-        for (const Gebotseingang &e : sandbox.marktplatz().gebotseingaenge()) {
-            if (e.art == Gebotseingang::Art::Bestaetigung && e.nummer == nummer)
-                spaet.push_back(bietzeit.msecsTo(e.zeit));
+        for (const QJsonValue &e : Steuern(netz, port, "GET", u"gebote"_s).array()) {
+            if (e[u"art"_s].toString() == u"bestaetigung"_s && e[u"nummer"_s].toString() == nummer)
+                spaet.push_back(bietzeit.msecsTo(QDateTime::fromString(e[u"zeit"_s].toString(), Qt::ISODateWithMs)));
         }
     }
     std::sort(spaet.begin(), spaet.end());
@@ -165,7 +193,7 @@ int main(int argc, char **argv)
 
     // Memory: controls waiting on the review page hold a loaded page; after the result their
     // job is over.
-    Zeigen("no control", Messen());
+    Zeigen("no control", Messen(site.processId()));
     for (int anzahl : {1, 5, 10}) {
         std::vector<std::unique_ptr<IE_Kv>> kvs;
         int warten = 0;
@@ -173,10 +201,7 @@ int main(int argc, char **argv)
         const QDateTime bietzeit = QDateTime::fromSecsSinceEpoch(uhr.jetzt().toSecsSinceEpoch() + 12 + anzahl);
         for (int i = 0; i < anzahl; ++i) {
             const QString nummer = u"880"_s + QString::number(anzahl) + u'0' + QString::number(i);
-            AuktionsDaten d;
-            d.nummer = nummer;
-            d.ende = bietzeit.addSecs(4);
-            sandbox.marktplatz().anlegen(d);
+            AuktionAnlegen(netz, port, nummer, bietzeit.addSecs(4));
             kvs.push_back(std::make_unique<IE_Kv>(uhr, profil.fabrik()));
             einrichten(*kvs.back());
             QObject::connect(kvs.back().get(), &IE_Kv::StatusGeb, kvs.back().get(),
@@ -189,11 +214,13 @@ int main(int argc, char **argv)
         if (!Warten([&] { return warten == anzahl; }, 60000))
             qWarning("only %d of %d controls reached the review page", warten, anzahl);
         Warten([] { return false; }, 500);
-        Zeigen(qPrintable(QString::number(anzahl) + u" controls holding the review page"_s), Messen());
+        Zeigen(qPrintable(QString::number(anzahl) + u" controls holding the review page"_s), Messen(site.processId()));
         if (!Warten([&] { return fertig == anzahl; }, 60000))
             qWarning("only %d of %d controls finished", fertig, anzahl);
         Warten([] { return false; }, 2000);
-        Zeigen(qPrintable(QString::number(anzahl) + u" controls after their jobs"_s), Messen());
+        Zeigen(qPrintable(QString::number(anzahl) + u" controls after their jobs"_s), Messen(site.processId()));
     }
+    site.terminate();
+    site.waitForFinished(5000);
     return 0;
 }

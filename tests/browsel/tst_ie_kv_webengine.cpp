@@ -114,8 +114,13 @@ private Q_SLOTS:
             if (code.isEmpty()) {
                 QVERIFY(!fensterSichtbar());
             } else {
-                // The user types the code into a real window.
+                // The user types the code into a real window; a control that lets go of its
+                // browser leaves that window open.
                 QTRY_VERIFY(fensterSichtbar());
+                l.kv.IEtrennen();
+                QVERIFY(!l.kv.hatBrowser());
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                QVERIFY(fensterSichtbar());
             }
             for (const QString &z : l.debug)
                 QVERIFY2(!z.contains(passwort), qPrintable(z));
