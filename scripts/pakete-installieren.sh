@@ -10,6 +10,7 @@ pakete=(
     xvfb xdotool x11-utils tint2 desktop-file-utils
     at-spi2-core python3-pyatspi
     dbus python3-dbusmock
+    qtkeychain-qt6-dev libsodium-dev
 )
 installiert=$(dpkg-query -W -f='${Package} ${Status}\n' "${pakete[@]}" 2>/dev/null || true)
 fehlend=()

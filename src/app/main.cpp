@@ -1,16 +1,52 @@
 #include "anwendungsname.h"
 #include "datenordner.h"
+#include "debuglog.h"
+#include "einstellungen.h"
 #include "einzelinstanz.h"
+#include "kontobefehl.h"
+#include "kontodaten.h"
+#include "kontoschutz.h"
 #include "meldungen.h"
 #include "palvaro.h"
 #include "uhr.h"
 
 #include <QApplication>
+#include <QTextStream>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Stores the account values and ends; needs no display and leaves a running copy alone.
+int kontoSetzen(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(Anwendungsname::Hersteller);
+    QCoreApplication::setApplicationName(Anwendungsname::Titel);
+    QTextStream aus(stdout);
+    QTextStream fehler(stderr);
+    const Datenordner ordner(Datenordner::wählen(QCoreApplication::arguments()));
+    if (!ordner.anlegen()) {
+        fehler << u"Datenordner %1 kann nicht angelegt werden."_s.arg(ordner.pfad()) << Qt::endl;
+        return 1;
+    }
+    const Uhr uhr;
+    DebugLog log(uhr, ordner.datei(u"fehlerM.txt"_s));
+    const auto schutz = Kontoschutz::einrichten(ordner.pfad(), [&log](const QString &z) { log.DebugKv(z); });
+    Einstellungen einstellungen;
+    Kontospeicher speicher(einstellungen, schutz.get());
+    return KontoBefehl::ausführen(QCoreApplication::arguments(), &KontoBefehl::passwortVonStdin, &speicher, aus,
+                                  fehler);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    for (int i = 1; i < argc; ++i)
+        if (QLatin1StringView(argv[i]) == "--konto"_L1)
+            return kontoSetzen(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(Anwendungsname::Hersteller);
     QApplication::setApplicationName(Anwendungsname::Titel);

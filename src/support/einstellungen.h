@@ -53,6 +53,11 @@ inline const Einstellungswert<QString> Zeitserver7{"Zeitserver7", QStringLiteral
 inline const Einstellungswert<QString> ZusatzZertifikat{"ZusatzZertifikat", QString()};
 // Address of the summer-time table.
 inline const Einstellungswert<QString> SommerTabelle{"SommerTabelle", QStringLiteral("http://www.ombrix.de/palvaro/sommer.mic")};
+// The account values, each only in the form of the account data's encoder; empty = not set.
+inline const Einstellungswert<QString> Name{"Name", QString()};
+inline const Einstellungswert<QString> Pass{"Pass", QString()};
+inline const Einstellungswert<QString> Zeit{"Zeit", QString()};
+inline const Einstellungswert<QString> Sockel{"Sockel", QString()};
 // Access code of the event log's full view.
 inline const Einstellungswert<QString> DebugZugang{"DebugZugang", QStringLiteral("7Kv#q2")};
 }

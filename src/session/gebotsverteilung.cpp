@@ -1,0 +1,152 @@
+#include "gebotsverteilung.h"
+
+#include "auktionstabelle.h"
+#include "debuglog.h"
+#include "uhr.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString FehlerText = u"Fehler"_s;
+
+struct Spalteneintrag
+{
+    QString text; // empty: the column stays
+    Zustand zustand;
+};
+
+} // namespace
+
+Gebotsverteilung::Gebotsverteilung(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, AuktionsTabelle &tabelle, DebugLog &log,
+                                   Anbindung anbindung, QObject *parent)
+    : QObject(parent)
+    , m_uhr(uhr)
+    , m_fabrik(std::move(fabrik))
+    , m_tabelle(tabelle)
+    , m_log(log)
+    , m_anbindung(std::move(anbindung))
+{
+}
+
+Gebotsverteilung::~Gebotsverteilung() = default;
+
+int Gebotsverteilung::platzNeu()
+{
+    Platz platz;
+    platz.kv = std::make_unique<IE_Kv>(m_uhr, m_fabrik);
+    const int nummer = int(m_plätze.size()) + 1;
+    connect(platz.kv.get(), &IE_Kv::StatusGeb, this,
+            [this, nummer](const QString &t, qint16 c, qint32 i) { statusGeb(nummer, t, c, i); });
+    connect(platz.kv.get(), &IE_Kv::DebugSend, &m_log, &DebugLog::DebugKv);
+    const Zugang z = m_anbindung.zugang();
+    platz.kv->LoginDaten(z.eBayH, z.eBaySing, z.Name, z.Pass);
+    platz.kv->GebotDaten(z.EbayBiten, z.EbaySofort);
+    m_plätze.push_back(std::move(platz));
+    return nummer;
+}
+
+void Gebotsverteilung::GebotSet(const QString &GebotEuro, const QString &NummerSet, const QDateTime &Timerset,
+                                int ListIndex, bool Sofortkauf)
+{
+    if (!m_anbindung.eingeloggt()) {
+        // The monitor repeats the request, so it goes out once signed in; a bid time that passes
+        // meanwhile must not go unnoticed.
+        if (GebotEuro != u"0"_s && Timerset.isValid() && m_uhr.jetzt() >= Timerset
+            && !m_ohneSitzungGemeldet.contains(NummerSet)) {
+            m_ohneSitzungGemeldet.insert(NummerSet);
+            fehlschlagZeigen(zeileDerAuktion(NummerSet, ListIndex), NummerSet, u"nicht bei eBay eingeloggt"_s);
+        }
+        return;
+    }
+    int gewählt = 0;
+    int frei = 0;
+    for (int i = 1; i <= platzAnzahl(); ++i) {
+        const QString &nr = m_plätze[size_t(i - 1)].AuktionsNr;
+        if (!NummerSet.isEmpty() && nr == NummerSet) {
+            gewählt = i;
+            break;
+        }
+        if (nr.isEmpty() && frei == 0)
+            frei = i;
+    }
+    if (gewählt == 0)
+        gewählt = frei != 0 ? frei : platzNeu();
+    Platz &p = m_plätze[size_t(gewählt - 1)];
+    if (p.AuktionsNr == NummerSet && p.MaxGebot == GebotEuro && p.ListIndex == ListIndex && p.Gebotszeit == Timerset)
+        return;
+    p.AuktionsNr = NummerSet;
+    p.MaxGebot = GebotEuro;
+    p.ListIndex = ListIndex;
+    p.Gebotszeit = Timerset;
+    p.kv->GebotSet(NummerSet, GebotEuro, Timerset, Sofortkauf, ListIndex);
+}
+
+int Gebotsverteilung::zeileDerAuktion(const QString &nummer, qint32 listIndex) const
+{
+    const QString gesucht = nummer.trimmed();
+    if (gesucht.isEmpty())
+        return 0;
+    if (listIndex >= 1 && listIndex <= m_tabelle.anzahl() && m_tabelle.zeile(listIndex).AuktionsNr.trimmed() == gesucht)
+        return listIndex;
+    for (int r = 1; r <= m_tabelle.anzahl(); ++r)
+        if (m_tabelle.zeile(r).AuktionsNr.trimmed() == gesucht)
+            return r;
+    return 0;
+}
+
+void Gebotsverteilung::fehlschlagZeigen(int zeile, const QString &nummer, const QString &grund)
+{
+    m_log.DebugKv(u"Gebot auf Auktion %1 nicht gesetzt: %2"_s.arg(nummer, grund));
+    if (zeile != 0)
+        m_tabelle.ändern(zeile, [](AuctionEntry &e) { e.Status = FehlerText; });
+}
+
+void Gebotsverteilung::statusGeb(int platz, const QString &Text, qint16 Code, qint32 ListIndex)
+{
+    const QString nummer = m_plätze[size_t(platz - 1)].AuktionsNr;
+    // The control knows the row it was given; the list may have been re-sorted or cut since.
+    const int zeile = zeileDerAuktion(nummer, ListIndex);
+    if (zeile == 0)
+        m_log.DebugKv(u"WebBieten(%1): Auktion %2 nicht mehr in der Liste: %3"_s.arg(platz).arg(nummer, Text));
+    if (Code == 20 || Code == 21)
+        m_plätze[size_t(platz - 1)].AuktionsNr.clear();
+    if (zeile != 0 && IstScharf(m_tabelle.zeile(zeile).zustand)) {
+        Spalteneintrag e{QString(), m_tabelle.zeile(zeile).zustand};
+        switch (Code) {
+        case 5: e = {u"Setzen"_s, Zustand::Setzen}; break;
+        case 6: e = {u"Warten"_s, Zustand::Warten}; break;
+        case 7: e = {u"Bieten"_s, Zustand::Bieten}; break;
+        case 8: e = {u"H. B."_s, Zustand::Höchstbieter}; break;
+        case 16: e = {u"Ü. B."_s, Zustand::Überboten}; break;
+        case 20:
+        case 21: e.zustand = Zustand::Auto; break;
+        default: break;
+        }
+        // A failed bid never keeps showing a step on the way to being placed.
+        if (Code == 20 && Text != u"Gebot gestoppt"_s) {
+            e.text = FehlerText;
+            m_log.DebugKv(u"Gebot auf Auktion %1 nicht gesetzt: %2"_s.arg(nummer, Text));
+        }
+        m_tabelle.ändern(zeile, [&e](AuctionEntry &z) {
+            z.zustand = e.zustand;
+            if (!e.text.isEmpty())
+                z.Status = e.text;
+        });
+    }
+    m_anbindung.statusweitergabe(Text);
+}
+
+void Gebotsverteilung::GebotRE()
+{
+    for (int i = 1; i <= platzAnzahl(); ++i) {
+        Platz &p = m_plätze[size_t(i - 1)];
+        if (p.AuktionsNr.isEmpty())
+            continue;
+        QString nr;
+        qint32 zeile = 0;
+        p.kv->StatuspAbfrage(nr, zeile);
+        if (zeile >= 1 && zeile <= m_tabelle.anzahl() && m_tabelle.zeile(zeile).AuktionsNr == nr)
+            p.kv->StatusP();
+    }
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "gebotsannahme.h"
+#include "ie_kv.h"
+
+#include <QObject>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class AuktionsTabelle;
+class DebugLog;
+class Uhr;
+
+// Turns the monitor's requests into the work of bid controls WebBieten(i), one per auction being
+// bid on, and writes their statuses into the list. Slots count from 1 and live for the whole run.
+class Gebotsverteilung : public QObject, public Gebotsannahme
+{
+    Q_OBJECT
+public:
+    // What every new bid control is set up with: the US site's sign-in and offer pages and the account.
+    struct Zugang
+    {
+        QString eBayH, eBaySing, EbayBiten, EbaySofort, Name, Pass;
+    };
+    struct Anbindung
+    {
+        std::function<bool()> eingeloggt;
+        std::function<Zugang()> zugang;
+        std::function<void(const QString &)> statusweitergabe;
+    };
+
+    Gebotsverteilung(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, AuktionsTabelle &tabelle, DebugLog &log,
+                     Anbindung anbindung, QObject *parent = nullptr);
+    ~Gebotsverteilung() override;
+
+    void GebotSet(const QString &GebotEuro, const QString &NummerSet, const QDateTime &Timerset, int ListIndex,
+                  bool Sofortkauf) override;
+    void GebotRE() override;
+
+    int platzAnzahl() const { return int(m_plätze.size()); }
+    // Slot i (from 1): its auction number ("" = free) and its control.
+    QString PlatzAuktionsNr(int i) const { return m_plätze.at(size_t(i - 1)).AuktionsNr; }
+    IE_Kv &WebBieten(int i) const { return *m_plätze.at(size_t(i - 1)).kv; }
+
+private:
+    struct Platz
+    {
+        QString AuktionsNr, MaxGebot;
+        QDateTime Gebotszeit;
+        qint32 ListIndex = 0;
+        std::unique_ptr<IE_Kv> kv;
+    };
+
+    int platzNeu();
+    void statusGeb(int platz, const QString &Text, qint16 Code, qint32 ListIndex);
+    // The row that shows this auction now: the given one if it still does, else found by number; 0 if gone.
+    int zeileDerAuktion(const QString &nummer, qint32 listIndex) const;
+    void fehlschlagZeigen(int zeile, const QString &nummer, const QString &grund);
+
+    const Uhr &m_uhr;
+    IE_Kv::MotorFabrik m_fabrik;
+    AuktionsTabelle &m_tabelle;
+    DebugLog &m_log;
+    Anbindung m_anbindung;
+    std::vector<Platz> m_plätze;
+    // Auctions whose bid time passed while signed out, reported once each.
+    QSet<QString> m_ohneSitzungGemeldet;
+};

@@ -1,0 +1,169 @@
+#include "sitzung.h"
+
+#include "debuglog.h"
+#include "einstellungen.h"
+#include "uhr.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int AuffrischSekunden = 300;
+}
+
+Sitzung::Sitzung(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &einstellungen, DebugLog &log,
+                 Anbindung anbindung, QObject *parent)
+    : QObject(parent)
+    , m_uhr(uhr)
+    , m_einstellungen(einstellungen)
+    , m_log(log)
+    , m_a(std::move(anbindung))
+    , m_kv0(uhr, fabrik)
+    , m_kv1(uhr, fabrik)
+{
+    m_timer1.setInterval(800);
+    connect(&m_timer1, &QTimer::timeout, this, &Sitzung::Timer1Tick);
+    connect(&m_kv0, &IE_Kv::StatusGeb, this, [this](const QString &t, qint16 c, qint32) { statusGeb(t, c); });
+    connect(&m_kv0, &IE_Kv::DebugSend, &m_log, &DebugLog::DebugKv);
+    connect(&m_kv1, &IE_Kv::DebugSend, &m_log, &DebugLog::DebugKv);
+}
+
+QString Sitzung::anmeldeSeite(bool deutsch, const QString &schema) const
+{
+    return schema + m_einstellungen.lesen(deutsch ? Einstellung::AnmeldeHostDE : Einstellung::AnmeldeHostUS)
+           + u"/ws2/eBayISAPI.dll?SignIn"_s;
+}
+
+QString Sitzung::meinEbaySeite(bool deutsch) const
+{
+    return u"http://"_s + m_einstellungen.lesen(deutsch ? Einstellung::MeinEbayHostDE : Einstellung::MeinEbayHostUS)
+           + u"/ws/eBayISAPI.dll?MyeBay"_s;
+}
+
+bool Sitzung::abgelaufen(const QDateTime &frist) const
+{
+    return frist.isValid() && m_uhr.jetzt() >= frist;
+}
+
+bool Sitzung::LogInGo()
+{
+    EingeLogt = false;
+    const bool name = !m_a.name().isEmpty();
+    const bool pass = !m_a.pass().isEmpty();
+    if (!name && !pass) {
+        m_a.statusweitergabe(u"Bitte Account anlegen."_s);
+        return false;
+    }
+    if (!name || !pass)
+        return false;
+    if (m_a.internetDa()) {
+        m_anmeldenNachAbmelden = true;
+        AuslogenSenden(true);
+    }
+    return true;
+}
+
+void Sitzung::AuslogenSenden(bool DEUS)
+{
+    m_auffrischFrist = {};
+    m_auffrischung = false;
+    m_a.statusweitergabe(u"Ausloggen bei Ebay"_s);
+    eBay = m_einstellungen.lesen(DEUS ? Einstellung::SeiteDE : Einstellung::SeiteUS);
+    EingeLogt = false;
+    m_kv0.LoginDaten(eBay, anmeldeSeite(DEUS, u"http://"_s), m_a.name(), m_a.pass());
+    m_kv0.HtmlSet(anmeldeSeite(DEUS, u"http://"_s), false);
+    m_kv1.LoginDaten(m_einstellungen.lesen(Einstellung::SeiteUS), anmeldeSeite(false, u"http://"_s), m_a.name(),
+                     m_a.pass());
+    m_kv1.HtmlSet(anmeldeSeite(false, u"http://"_s), false);
+    m_log.DebugKv(u"Ausloggen bei "_s + eBay);
+}
+
+void Sitzung::EinloggenSenden(bool deutsch)
+{
+    m_a.statusweitergabe(u"Anmeldung bei eBay"_s);
+    m_auffrischung = false;
+    eBay = m_einstellungen.lesen(deutsch ? Einstellung::SeiteDE : Einstellung::SeiteUS);
+    m_log.DebugKv(u"Anmeldung bei "_s + eBay);
+    EingeLogt = false;
+    m_kv0.LoginDaten(eBay, anmeldeSeite(deutsch, u"https://"_s), m_a.name(), m_a.pass());
+    m_kv0.HtmlSet(meinEbaySeite(deutsch), true, true, false);
+    m_kv1.LoginDaten(m_einstellungen.lesen(Einstellung::SeiteUS), anmeldeSeite(false, u"https://"_s), m_a.name(),
+                     m_a.pass());
+    m_kv1.HtmlSet(meinEbaySeite(false), true, true, false);
+}
+
+void Sitzung::statusGeb(const QString &Text, qint16 Code)
+{
+    if (Code == 11 && GeradeGespeichert) {
+        GeradeGespeichert = false;
+        m_auffrischFrist = {};
+        EingeLogt = false;
+        m_auffrischung = false;
+        m_a.zugangsdatenFalsch();
+        m_a.statusweitergabe(Text);
+        return;
+    }
+    EingeLogt = false;
+    QString anzeigen = Text;
+    if (Code == 3) {
+        EingeLogt = true;
+        if (m_auffrischung)
+            anzeigen = u"eBay Login erfolgreich aktualisiert."_s;
+        GeradeGespeichert = false;
+    }
+    if (Code == 14) {
+        EingeLogt = true;
+        AuslogenSenden(true);
+    }
+    if (Code != 0) {
+        m_auffrischFrist = m_uhr.jetzt().addSecs(AuffrischSekunden);
+    } else {
+        if (m_anmeldenNachAbmelden)
+            m_anmeldeFrist = m_uhr.jetzt().addSecs(1);
+        m_auffrischFrist = {};
+    }
+    m_auffrischung = false;
+    m_a.statusweitergabe(anzeigen);
+}
+
+void Sitzung::Timer1Tick()
+{
+    if (m_a.wakeStopFrei() && m_a.internetDa() && !m_sitzungAktiv) {
+        m_sitzungAktiv = true;
+        LogInGo();
+        m_auffrischFrist = m_uhr.jetzt().addSecs(AuffrischSekunden);
+        m_log.DebugKv(u"Sitzung geöffnet"_s);
+    }
+    if (m_sitzungAktiv && !m_a.internetDa()) {
+        m_sitzungAktiv = false;
+        EingeLogt = false;
+        m_auffrischFrist = {};
+        m_auffrischung = false;
+        m_anmeldeFrist = {};
+        m_kv0.IEclose();
+        m_log.DebugKv(u"Sitzung geschlossen: keine Internetverbindung"_s);
+    }
+    if (abgelaufen(m_auffrischFrist) && !m_a.bietphaseAktiv() && m_a.internetDa()) {
+        m_auffrischFrist = m_uhr.jetzt().addSecs(AuffrischSekunden);
+        m_log.DebugKv(u"eBay Login wird aufgefrischt"_s);
+        m_kv0.HtmlSet(meinEbaySeite(eBay != m_einstellungen.lesen(Einstellung::SeiteUS)), true, false, true);
+        m_auffrischung = true;
+        m_a.statusweitergabe(u"Ebay Login wird aufgefrischt"_s);
+    }
+    if (abgelaufen(m_anmeldeFrist)) {
+        m_log.DebugKv(u"Anmelden nach dem Abmelden"_s);
+        m_anmeldenNachAbmelden = false;
+        m_anmeldeFrist = {};
+        EinloggenSenden(true);
+    }
+}
+
+void Sitzung::Stoppen()
+{
+    m_auffrischFrist = {};
+    m_sitzungAktiv = false;
+    EingeLogt = false;
+    m_auffrischung = false;
+    m_anmeldeFrist = {};
+    m_kv0.IEclose();
+    m_a.internetVergessen();
+}

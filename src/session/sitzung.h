@@ -1,0 +1,72 @@
+#pragma once
+
+#include "ie_kv.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class DebugLog;
+class Einstellungen;
+class Uhr;
+
+// The site session of the account window: signs out and in through two hidden controls (the
+// chosen site and the US site), refreshes the session every five minutes outside a bid phase and
+// drops it when the connection goes away. Only the first control's statuses steer it.
+class Sitzung : public QObject
+{
+    Q_OBJECT
+public:
+    struct Anbindung
+    {
+        std::function<bool()> internetDa;
+        std::function<void()> internetVergessen; // the connection must be seen again before a new session
+        std::function<bool()> bietphaseAktiv;
+        std::function<bool()> wakeStopFrei;
+        std::function<QString()> name; // from the window's text boxes
+        std::function<QString()> pass;
+        std::function<void(const QString &)> statusweitergabe;
+        std::function<void()> zugangsdatenFalsch; // "Bitte Zugangsdaten Überprüfen!"
+    };
+
+    Sitzung(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &einstellungen, DebugLog &log,
+            Anbindung anbindung, QObject *parent = nullptr);
+
+    // Starts the 800 ms keeper.
+    void starten() { m_timer1.start(); }
+
+    bool LogInGo();
+    void AuslogenSenden(bool DEUS);
+    void EinloggenSenden(bool deutsch);
+    void Stoppen();
+    void Timer1Tick();
+
+    bool EingeLogt = false;
+    bool GeradeGespeichert = false;
+    QString eBay;
+
+    IE_Kv &IE_Kv1(int i) { return i == 0 ? m_kv0 : m_kv1; }
+    const QTimer &timer1() const { return m_timer1; }
+
+private:
+    void statusGeb(const QString &Text, qint16 Code);
+    QString anmeldeSeite(bool deutsch, const QString &schema) const;
+    QString meinEbaySeite(bool deutsch) const;
+    bool abgelaufen(const QDateTime &frist) const;
+
+    const Uhr &m_uhr;
+    const Einstellungen &m_einstellungen;
+    DebugLog &m_log;
+    Anbindung m_a;
+    IE_Kv m_kv0;
+    IE_Kv m_kv1;
+    QTimer m_timer1;
+    bool m_sitzungAktiv = false;
+    // Deadlines as moments rather than seconds since midnight, so none is lost at midnight.
+    QDateTime m_auffrischFrist;
+    QDateTime m_anmeldeFrist;
+    bool m_anmeldenNachAbmelden = false;
+    bool m_auffrischung = false;
+};

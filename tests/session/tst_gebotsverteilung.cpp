@@ -1,0 +1,238 @@
+#include "auktionstabelle.h"
+#include "debuglog.h"
+#include "gebotsverteilung.h"
+#include "skriptmotor.h"
+#include "testuhr.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+AuctionEntry zeile(const QString &nummer, Zustand zustand = Zustand::Auto)
+{
+    AuctionEntry e;
+    e.AuktionsNr = nummer;
+    e.Status = ZustandText(zustand);
+    e.zustand = zustand;
+    return e;
+}
+
+// The dispatch on scripted browsers, a standing clock and a list of three armed auctions.
+struct Verteilung
+{
+    QTemporaryDir ordner;
+    TestUhr uhr;
+    AuktionsTabelle tabelle;
+    DebugLog log{uhr, ordner.filePath(u"fehlerM.txt"_s)};
+    QObject halter;
+    QList<SkriptMotor *> motoren;
+    bool eingeloggt = true;
+    QStringList statuszeile;
+    Gebotsverteilung v{uhr,
+                       [this]() -> Motor * {
+                           motoren.append(new SkriptMotor(&halter));
+                           return motoren.last();
+                       },
+                       tabelle,
+                       log,
+                       {[this] { return eingeloggt; },
+                        [] {
+                            return Gebotsverteilung::Zugang{u"ebay.test"_s,
+                                                            u"https://signin.test/ws2/eBayISAPI.dll?SignIn"_s,
+                                                            u"http://offer.test/bid?item="_s,
+                                                            u"http://offer.test/bin?item="_s, u"kv_bieter"_s,
+                                                            u"Ge#heim-7q"_s};
+                        },
+                        [this](const QString &t) { statuszeile.append(t); }}};
+
+    Verteilung() { tabelle.setzen({zeile(u"1001"_s), zeile(u"1002"_s), zeile(u"1003"_s)}); }
+
+    QDateTime bietzeit() const { return uhr.jetzt().addSecs(120); }
+    void anfrage(const QString &nummer, int listIndex, const QString &betrag = u"12,50"_s)
+    {
+        v.GebotSet(betrag, nummer, bietzeit(), listIndex, false);
+    }
+    int ladevorgänge() const
+    {
+        int n = 0;
+        for (const SkriptMotor *m : motoren)
+            n += int(m->aufrufe.filter(u"navigieren"_s).size());
+        return n;
+    }
+    void melden(int platz, const QString &text, int code, int listIndex)
+    {
+        Q_EMIT v.WebBieten(platz).StatusGeb(text, qint16(code), listIndex);
+    }
+};
+
+} // namespace
+
+class TstGebotsverteilung : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void zweiAuktionenZweiPlaetze()
+    {
+        Verteilung t;
+        t.anfrage(u"1001"_s, 1);
+        t.anfrage(u"1002"_s, 2);
+        QCOMPARE(t.v.platzAnzahl(), 2);
+        QCOMPARE(t.v.WebBieten(1).felder().AuktionsNr, u"1001"_s);
+        QCOMPARE(t.v.WebBieten(2).felder().AuktionsNr, u"1002"_s);
+        QCOMPARE(t.v.WebBieten(1).felder().Name, u"kv_bieter"_s);
+        QCOMPARE(t.v.WebBieten(1).felder().EbayBiten, u"http://offer.test/bid?item="_s);
+        // The first auction ends: its slot serves the next one, no third control.
+        t.melden(1, u"Auktion Beendet"_s, 21, 1);
+        QCOMPARE(t.v.PlatzAuktionsNr(1), QString());
+        t.anfrage(u"1003"_s, 3);
+        QCOMPARE(t.v.platzAnzahl(), 2);
+        QCOMPARE(t.v.PlatzAuktionsNr(1), u"1003"_s);
+        QCOMPARE(t.v.WebBieten(1).felder().AuktionsNr, u"1003"_s);
+    }
+
+    void gleicheAnfrageEinmal()
+    {
+        Verteilung t;
+        for (int i = 0; i < 5; ++i)
+            t.anfrage(u"1001"_s, 1);
+        QCOMPARE(t.v.platzAnzahl(), 1);
+        QCOMPARE(t.ladevorgänge(), 1);
+        // A new amount restarts the bid from the bid page.
+        t.anfrage(u"1001"_s, 1, u"14,00"_s);
+        QCOMPARE(t.ladevorgänge(), 2);
+        QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, u"14.00"_s);
+        QCOMPARE(t.v.platzAnzahl(), 1);
+    }
+
+    void ohneSitzung()
+    {
+        Verteilung t;
+        t.eingeloggt = false;
+        t.anfrage(u"1001"_s, 1);
+        QCOMPARE(t.v.platzAnzahl(), 0);
+        QCOMPARE(t.tabelle.zeile(1).Status, u"Auto"_s);
+        QVERIFY(!t.log.text().contains(u"1001"_s));
+        // The bid time passes while still signed out: visible once, with the auction named.
+        t.uhr.stellen(t.bietzeit().addSecs(-120 + 121));
+        t.v.GebotSet(u"12,50"_s, u"1001"_s, t.uhr.jetzt().addSecs(-1), 1, false);
+        t.v.GebotSet(u"12,50"_s, u"1001"_s, t.uhr.jetzt().addSecs(-1), 1, false);
+        QCOMPARE(t.v.platzAnzahl(), 0);
+        QCOMPARE(t.tabelle.zeile(1).Status, u"Fehler"_s);
+        QCOMPARE(t.log.text().count(u"Gebot auf Auktion 1001 nicht gesetzt"_s), 1);
+        QCOMPARE(t.tabelle.zeile(2).Status, u"Auto"_s);
+    }
+
+    void statusTabelle_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("spalte");
+        QTest::addColumn<int>("zustand");
+        QTest::addColumn<bool>("platzFrei");
+        QTest::newRow("5") << 5 << u"Ihr Gebot wird gesetzt."_s << u"Setzen"_s << 3 << false;
+        QTest::newRow("6") << 6 << u"Warten auf Bietzeitraum"_s << u"Warten"_s << 4 << false;
+        QTest::newRow("7") << 7 << u"Gebot wird bestätigt"_s << u"Bieten"_s << 5 << false;
+        QTest::newRow("8") << 8 << u"Auktion gewonnen"_s << u"H. B."_s << 9 << false;
+        QTest::newRow("16") << 16 << u"Sie wurden überboten, neues Gebot."_s << u"Ü. B."_s << 8 << false;
+        QTest::newRow("20 gestoppt") << 20 << u"Gebot gestoppt"_s << u"Warten"_s << 2 << true;
+        QTest::newRow("20 Fehler") << 20 << u"Fehler beim Bieten"_s << u"Fehler"_s << 2 << true;
+        QTest::newRow("21") << 21 << u"Auktion Beendet"_s << u"Warten"_s << 2 << true;
+        QTest::newRow("anderer") << 3 << u"Eingeloggt"_s << u"Warten"_s << 4 << false;
+    }
+    void statusTabelle()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QFETCH(QString, spalte);
+        QFETCH(int, zustand);
+        QFETCH(bool, platzFrei);
+        Verteilung t;
+        t.anfrage(u"1001"_s, 1);
+        t.melden(1, u"Warten auf Bietzeitraum"_s, 6, 1);
+        t.melden(1, text, code, 1);
+        QCOMPARE(t.tabelle.zeile(1).Status, spalte);
+        QCOMPARE(int(t.tabelle.zeile(1).zustand), zustand);
+        QCOMPARE(t.v.PlatzAuktionsNr(1).isEmpty(), platzFrei);
+        QCOMPARE(t.statuszeile.last(), text);
+        QCOMPARE(t.tabelle.zeile(2).Status, u"Auto"_s);
+        QCOMPARE(t.log.text().contains(u"Auktion 1001 nicht gesetzt: Fehler beim Bieten"_s), spalte == u"Fehler"_s);
+    }
+
+    void stoppFuerManuelleZeile()
+    {
+        Verteilung t;
+        t.anfrage(u"1001"_s, 1);
+        t.tabelle.ändern(1, [](AuctionEntry &e) {
+            e.zustand = Zustand::Manuell;
+            e.Status = u"Manuel"_s;
+        });
+        t.v.GebotSet(u"0"_s, u"1001"_s, QDateTime(), 1, false);
+        QCOMPARE(t.statuszeile.last(), u"Gebot gestoppt"_s);
+        QCOMPARE(t.tabelle.zeile(1).zustand, Zustand::Manuell);
+        QCOMPARE(t.tabelle.zeile(1).Status, u"Manuel"_s);
+        QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, u"0"_s);
+    }
+
+    // The list changes under a running bid: statuses reach the row of the bid's own auction or none.
+    void listeAendertSich_data()
+    {
+        QTest::addColumn<QStringList>("neueListe");
+        QTest::addColumn<int>("zeileVon1001");
+        QTest::newRow("umsortiert") << QStringList{u"1003"_s, u"1002"_s, u"1001"_s} << 3;
+        QTest::newRow("gelöscht") << QStringList{u"1002"_s, u"1003"_s} << 0;
+        QTest::newRow("unverändert") << QStringList{u"1001"_s, u"1002"_s, u"1003"_s} << 1;
+    }
+    void listeAendertSich()
+    {
+        QFETCH(QStringList, neueListe);
+        QFETCH(int, zeileVon1001);
+        Verteilung t;
+        t.anfrage(u"1001"_s, 1);
+        QList<AuctionEntry> zeilen;
+        for (const QString &n : neueListe)
+            zeilen.append(zeile(n));
+        t.tabelle.setzen(zeilen);
+        // The control still names the row it was given before the change.
+        t.melden(1, u"Auktion gewonnen"_s, 8, 1);
+        for (int r = 1; r <= t.tabelle.anzahl(); ++r) {
+            const bool eigene = r == zeileVon1001;
+            QCOMPARE(t.tabelle.zeile(r).Status, eigene ? u"H. B."_s : u"Auto"_s);
+            QCOMPARE(t.tabelle.zeile(r).zustand, eigene ? Zustand::Höchstbieter : Zustand::Auto);
+        }
+        QCOMPARE(t.log.text().contains(u"Auktion 1001 nicht mehr in der Liste"_s), zeileVon1001 == 0);
+        // The amount and the number of the running bid stay the requested ones.
+        QCOMPARE(t.v.WebBieten(1).felder().AuktionsNr, u"1001"_s);
+        QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, u"12.50"_s);
+    }
+
+    void neuVeroeffentlichen_data()
+    {
+        QTest::addColumn<QStringList>("neueListe");
+        QTest::addColumn<int>("meldungen");
+        QTest::newRow("gleiche Zeile") << QStringList{u"1001"_s, u"1002"_s} << 1;
+        QTest::newRow("andere Auktion in der Zeile") << QStringList{u"1002"_s, u"1001"_s} << 0;
+        QTest::newRow("leere Liste") << QStringList{} << 0;
+    }
+    void neuVeroeffentlichen()
+    {
+        QFETCH(QStringList, neueListe);
+        QFETCH(int, meldungen);
+        Verteilung t;
+        t.anfrage(u"1001"_s, 1);
+        QList<AuctionEntry> zeilen;
+        for (const QString &n : neueListe)
+            zeilen.append(zeile(n));
+        t.tabelle.setzen(zeilen);
+        QSignalSpy spion(&t.v.WebBieten(1), &IE_Kv::StatusGeb);
+        t.v.GebotRE();
+        QCOMPARE(spion.size(), meldungen);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstGebotsverteilung)
+#include "tst_gebotsverteilung.moc"

@@ -1,0 +1,216 @@
+#include "debuglog.h"
+#include "einstellungen.h"
+#include "sitzung.h"
+#include "skriptmotor.h"
+#include "testuhr.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The session on scripted browsers and a standing clock; every host on loopback.
+struct Aufbau
+{
+    QTemporaryDir ordner;
+    TestUhr uhr;
+    Einstellungen einstellungen = [this] {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(ordner.filePath(u"config"_s)));
+        return Einstellungen();
+    }();
+    DebugLog log{uhr, ordner.filePath(u"fehlerM.txt"_s)};
+    QObject halter;
+    QList<SkriptMotor *> motoren;
+    bool internet = true;
+    bool bietphase = false;
+    int vergessen = 0;
+    int falsch = 0;
+    QString name = u"kv_bieter"_s;
+    QString pass = u"Ge#heim-7q"_s;
+    QStringList statuszeile;
+    Sitzung s{uhr,
+              [this]() -> Motor * {
+                  motoren.append(new SkriptMotor(&halter));
+                  return motoren.last();
+              },
+              einstellungen,
+              log,
+              {[this] { return internet; }, [this] { ++vergessen; }, [this] { return bietphase; }, [] { return true; },
+               [this] { return name; }, [this] { return pass; },
+               [this](const QString &t) { statuszeile.append(t); }, [this] { ++falsch; }}};
+
+    Aufbau()
+    {
+        einstellungen.schreiben(Einstellung::AnmeldeHostDE, u"127.0.0.1:1"_s);
+        einstellungen.schreiben(Einstellung::AnmeldeHostUS, u"127.0.0.1:2"_s);
+        einstellungen.schreiben(Einstellung::MeinEbayHostDE, u"127.0.0.1:3"_s);
+        einstellungen.schreiben(Einstellung::MeinEbayHostUS, u"127.0.0.1:4"_s);
+    }
+
+    void vor(double sekunden) { uhr.stellen(uhr.jetzt().addMSecs(qRound64(sekunden * 1000))); }
+    void melden(const QString &text, int code) { Q_EMIT s.IE_Kv1(0).StatusGeb(text, qint16(code), 0); }
+    // The addresses the first control's browser was sent to.
+    QStringList ziele() const
+    {
+        QStringList z;
+        for (const SkriptMotor *m : motoren)
+            for (const QString &a : m->aufrufe)
+                if (a.startsWith(u"navigieren "_s))
+                    z.append(a.mid(11));
+        return z;
+    }
+    // Signs in: sign-out first, status 0, one second later the sign-in, then status 3.
+    void anmelden()
+    {
+        QVERIFY(s.LogInGo());
+        melden(u"Ausgeloggt"_s, 0);
+        vor(1.1);
+        s.Timer1Tick();
+        melden(u"Eingeloggt"_s, 3);
+    }
+};
+
+} // namespace
+
+class TstSitzung : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void abmeldenDannAnmelden()
+    {
+        Aufbau a;
+        QVERIFY(a.s.LogInGo());
+        QVERIFY(!a.s.EingeLogt);
+        QVERIFY(a.ziele().contains(u"http://127.0.0.1:1/ws2/eBayISAPI.dll?SignIn"_s));
+        QCOMPARE(a.statuszeile.last(), u"Ausloggen bei Ebay"_s);
+        a.melden(u"Ausgeloggt"_s, 0);
+        // The sign-in follows one second after the sign-out, not before.
+        a.vor(0.5);
+        a.s.Timer1Tick();
+        QVERIFY(!a.ziele().contains(u"http://127.0.0.1:3/ws/eBayISAPI.dll?MyeBay"_s));
+        a.vor(0.6);
+        a.s.Timer1Tick();
+        QVERIFY(a.ziele().contains(u"http://127.0.0.1:3/ws/eBayISAPI.dll?MyeBay"_s));
+        QVERIFY(a.ziele().contains(u"http://127.0.0.1:4/ws/eBayISAPI.dll?MyeBay"_s));
+        QCOMPARE(a.s.IE_Kv1(0).felder().eBaySing, u"https://127.0.0.1:1/ws2/eBayISAPI.dll?SignIn"_s);
+        QCOMPARE(a.s.IE_Kv1(0).felder().Pass, a.pass);
+        a.melden(u"Eingeloggt"_s, 3);
+        QVERIFY(a.s.EingeLogt);
+        QVERIFY(!a.log.text().contains(a.pass));
+    }
+
+    void ohneKonto_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pass");
+        QTest::addColumn<bool>("meldung");
+        QTest::newRow("nichts") << QString() << QString() << true;
+        QTest::newRow("nur Name") << u"kv_bieter"_s << QString() << false;
+        QTest::newRow("nur Passwort") << QString() << u"x"_s << false;
+    }
+    void ohneKonto()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, pass);
+        QFETCH(bool, meldung);
+        Aufbau a;
+        a.name = name;
+        a.pass = pass;
+        QVERIFY(!a.s.LogInGo());
+        QVERIFY(a.ziele().isEmpty());
+        QCOMPARE(a.statuszeile.contains(u"Bitte Account anlegen."_s), meldung);
+    }
+
+    void falschesPasswortNachDemSpeichern_data()
+    {
+        QTest::addColumn<bool>("geradeGespeichert");
+        QTest::newRow("gerade gespeichert") << true;
+        QTest::newRow("später") << false;
+    }
+    void falschesPasswortNachDemSpeichern()
+    {
+        QFETCH(bool, geradeGespeichert);
+        Aufbau a;
+        a.s.GeradeGespeichert = geradeGespeichert;
+        a.melden(u"Passwort falsch"_s, 11);
+        QCOMPARE(a.falsch, geradeGespeichert ? 1 : 0);
+        QVERIFY(!a.s.EingeLogt);
+        QCOMPARE(a.statuszeile.last(), u"Passwort falsch"_s);
+        QVERIFY(!a.s.GeradeGespeichert);
+    }
+
+    void auffrischungWartetAufDieBietphase()
+    {
+        Aufbau a;
+        a.anmelden();
+        QVERIFY(a.s.EingeLogt);
+        const qsizetype vorher = a.ziele().size();
+        a.bietphase = true;
+        a.vor(301);
+        a.s.Timer1Tick();
+        QCOMPARE(a.ziele().size(), vorher);
+        a.bietphase = false;
+        a.vor(0.8);
+        a.s.Timer1Tick();
+        QCOMPARE(a.ziele().size(), vorher + 1);
+        QCOMPARE(a.statuszeile.last(), u"Ebay Login wird aufgefrischt"_s);
+        a.melden(u"Eingeloggt"_s, 3);
+        QCOMPARE(a.statuszeile.last(), u"eBay Login erfolgreich aktualisiert."_s);
+        // The next refresh is five minutes on, not sooner.
+        a.vor(299);
+        a.s.Timer1Tick();
+        QCOMPARE(a.ziele().size(), vorher + 1);
+    }
+
+    void anderesMitgliedMeldetAb()
+    {
+        Aufbau a;
+        a.anmelden();
+        const qsizetype vorher = a.ziele().size();
+        a.melden(u"Anderes Mitglied"_s, 14);
+        QVERIFY(!a.s.EingeLogt);
+        QVERIFY(a.ziele().size() > vorher);
+        // The first browser is the session control's on the chosen site: it signs out.
+        QCOMPARE(a.motoren.first()->aufrufe.filter(u"navigieren"_s).last(),
+                 u"navigieren http://127.0.0.1:1/ws2/eBayISAPI.dll?SignIn"_s);
+    }
+
+    void stoppenUndVerbindungWeg_data()
+    {
+        QTest::addColumn<bool>("stoppen");
+        QTest::newRow("Stoppen") << true;
+        QTest::newRow("Verbindung weg") << false;
+    }
+    void stoppenUndVerbindungWeg()
+    {
+        QFETCH(bool, stoppen);
+        Aufbau a;
+        a.s.Timer1Tick(); // opens the session
+        a.melden(u"Ausgeloggt"_s, 0);
+        a.vor(1.1);
+        a.s.Timer1Tick();
+        a.melden(u"Eingeloggt"_s, 3);
+        QVERIFY(a.s.EingeLogt);
+        if (stoppen) {
+            a.s.Stoppen();
+        } else {
+            a.internet = false;
+            a.s.Timer1Tick();
+        }
+        QVERIFY(!a.s.EingeLogt);
+        QCOMPARE(a.vergessen, stoppen ? 1 : 0);
+        QVERIFY(!a.s.IE_Kv1(0).timeOut().isActive());
+        // No refresh and no sign-in follow while it is down.
+        const qsizetype vorher = a.ziele().size();
+        a.internet = false;
+        a.vor(400);
+        a.s.Timer1Tick();
+        QCOMPARE(a.ziele().size(), vorher);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSitzung)
+#include "tst_sitzung.moc"
