@@ -84,8 +84,9 @@ for i in range(desktop.childCount):
 PY
 tipp=""
 for versuch in $(seq 50); do
-    # Moving within the icon asks for the tip again.
-    xdotool mousemove $((mitte_x + versuch % 2)) "$mitte_y"
+    # Qt shows the tip once the pointer has rested on the icon for a moment; every move starts
+    # that wait again, so move only now and then, to ask anew when a tip was missed.
+    (( versuch % 10 == 1 )) && xdotool mousemove $((mitte_x + versuch % 20 / 10)) "$mitte_y"
     sleep 0.2
     tipp=$(/usr/bin/python3 "$work/tipps.py" 2>>"$work/atspi.log" | head -1)
     [ -n "$tipp" ] && break
