@@ -629,19 +629,13 @@ bool IE_Kv::lageAnwenden(Seitenlage lage)
         anmeldungAusfüllen(false);
         m_f.BietSchritt = 0;
         m_f.Beschäftigt = true;
-        if (m_browser)
-            m_browser->setSichtbar(true);
-        m_f.TimeOutMM = true;
-        m_f.SichtbarGemacht = true;
+        demNutzerZeigen();
         debug(u"Verifizierungscode verlangt"_s);
         return true;
     case Seitenlage::KeineCookies:
         status(u"Fehler Cookies beim Browser gespert."_s, 13);
         m_f.Beschäftigt = false;
-        if (m_browser)
-            m_browser->setSichtbar(true);
-        m_f.TimeOutMM = true;
-        m_f.SichtbarGemacht = true;
+        demNutzerZeigen();
         debug(u"Cookies gesperrt"_s);
         return true;
     case Seitenlage::FremdesMitglied:
@@ -795,6 +789,14 @@ void IE_Kv::zurAnmeldung()
         m_browser->navigieren(m_f.eBaySing);
     else
         fehler(u"Zur Anmeldeseite"_s, KeinBrowser, u"Kein Browser vorhanden"_s);
+}
+
+void IE_Kv::demNutzerZeigen()
+{
+    if (m_browser)
+        m_browser->setSichtbar(true);
+    m_f.TimeOutMM = true;
+    m_f.SichtbarGemacht = true;
 }
 
 void IE_Kv::anmeldungAusfüllen(bool absenden)

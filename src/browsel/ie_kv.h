@@ -101,6 +101,8 @@ private:
     void gebotBestätigen();
     void zurAnmeldung();
     void anmeldungAusfüllen(bool absenden);
+    // The user must act in the browser: show it, and keep the job from timing out meanwhile.
+    void demNutzerZeigen();
     void bietStandLöschen();
 
     const Uhr &m_uhr;
