@@ -6,6 +6,8 @@
 #   scripts/demo.sh --nur-sandbox   sandbox, settings and data folder only, until Ctrl-C
 #
 # PALVARO_BUILD names the build folder (default: build beside this folder's parent).
+# PALVARO_LOGIND_ATTRAPPE=1 gives the program a private system bus with python-dbusmock's logind,
+# so that "Modus Testen" and the sleeps of the demo only reach the stand-in and the PC stays awake.
 set -euo pipefail
 
 wurzel=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,8 +25,10 @@ fi
 
 ordner=$(mktemp -d -t palvaro-demo.XXXXXX)
 sandbox_pid=
+logind_pids=()
 aufraeumen() {
     [[ -n $sandbox_pid ]] && kill "$sandbox_pid" 2>/dev/null && wait "$sandbox_pid" 2>/dev/null
+    for pid in "${logind_pids[@]}"; do kill "$pid" 2>/dev/null; done
     rm -rf "$ordner"
 }
 trap aufraeumen EXIT
@@ -89,6 +93,16 @@ Konto für das Fenster "Mein eBay Account": Name palvaro_tester, Passwort geheim
 TEXT
 
 export XDG_CONFIG_HOME=$ordner/config
+if [[ ${PALVARO_LOGIND_ATTRAPPE:-} == 1 ]]; then
+    coproc BUS { exec dbus-daemon --session --nofork --print-address=1; }
+    logind_pids+=("$BUS_PID")
+    read -r bus_adresse <&"${BUS[0]}"
+    DBUS_SYSTEM_BUS_ADDRESS=$bus_adresse /usr/bin/python3 -m dbusmock --template logind \
+        -l "$ordner/logind.log" >/dev/null 2>&1 &
+    logind_pids+=("$!")
+    export DBUS_SYSTEM_BUS_ADDRESS=$bus_adresse
+    echo "Attrappe von logind auf $bus_adresse (Aufrufe: $ordner/logind.log)"
+fi
 if $nur_sandbox; then
     echo "Ctrl-C beendet die Sandbox."
     wait "$sandbox_pid"

@@ -142,6 +142,7 @@ void frmAnzeige::menüsAnlegen()
     Countdown_MT = schalter(Ansicht_Menü, u"Countdown"_s);
 
     Einstellungen_Menü = menuBar()->addMenu(u"Einstellungen"_s);
+    Einergieverwaltung_M = Einstellungen_Menü->addAction(u"Energieverwaltung"_s);
     Verbindungseinstellung_M = Einstellungen_Menü->addAction(u"Verbindungseinstellung"_s);
     Einstellungen_Menü->addSeparator();
     MitWindowsStarten = schalter(Einstellungen_Menü, u"Mit Windows starten"_s);
@@ -194,6 +195,7 @@ void frmAnzeige::menüsAnlegen()
             p.speicher.AuktionenLaden();
         }
     });
+    connect(Einergieverwaltung_M, &QAction::triggered, &p, &Palvaro::energieFensterZeigen);
     connect(Verbindungseinstellung_M, &QAction::triggered, &p, &Palvaro::verbindungsFensterZeigen);
     connect(I_Time, &QAction::triggered, &p, &Palvaro::zeitFensterZeigen);
     connect(MitWindowsStarten, &QAction::triggered, this, [this, &p](bool an) {

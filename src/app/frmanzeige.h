@@ -64,6 +64,7 @@ public:
     QAction *Beender_T;
     QAction *BeendeteAuktionen_T;
     QAction *Countdown_MT;
+    QAction *Einergieverwaltung_M;
     QAction *Verbindungseinstellung_M;
     QAction *MitWindowsStarten;
     QAction *SofortNachricht_M2;

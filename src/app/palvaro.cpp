@@ -1,7 +1,9 @@
 #include "palvaro.h"
 
+#include "abschaltenfragefenster.h"
 #include "anwendungsname.h"
 #include "debugform.h"
+#include "energiesparmodusfrm.h"
 #include "fenster.h"
 #include "frmadditem.h"
 #include "frmanzeige.h"
@@ -11,6 +13,7 @@
 #include "reggist.h"
 #include "vaufbaufenster.h"
 
+#include <QApplication>
 #include <QDBusConnection>
 
 #include <QLabel>
@@ -29,6 +32,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     , einwahl(log, QDBusConnection::systemBus())
     , echo(log)
     , vaufbau(verbindung, einwahl, echo, einstellungen, meldungen, uhr, log)
+    , abschaltenFrage(uhr, log)
     , abruf(uhr, log, tabelle, speicher, verbindung, einstellungen, löscher, monitor, ordner.temp())
     , tray(log)
     , anzeige(std::make_unique<frmAnzeige>(*this))
@@ -39,6 +43,10 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     , systemuhr(log, QDBusConnection::systemBus())
     , internetTime(uhr, einstellungen, log, verbindung, systemuhr)
     , internetTimeFenster(std::make_unique<InternetTimeFenster>(internetTime, anzeige.get()))
+    , logind(log, QDBusConnection::systemBus())
+    , energiesparmodus(uhr, einstellungen, meldungen, log, energie, weckTimer, logind)
+    , energiesparmodusFRM(std::make_unique<EnergiesparmodusFRM>(energiesparmodus, anzeige.get()))
+    , abschaltenFrageFenster(std::make_unique<AbschaltenFrageFenster>(abschaltenFrage, anzeige.get()))
 {
     // The account window's status line comes with the account window; until then the main
     // window's status label shows what the connection reports.
@@ -51,6 +59,39 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     lauf.VerbindungWahl = [this](bool autoKv) { vaufbau.VerbindungWahl(autoKv); };
     connect(&vaufbau, &VAufbau::Trennen_block, this, [this] { lauf.Trennen_block(); });
     connect(&internetTime, &InternetTime::statusMelden, anzeige->Status, &QLabel::setText);
+    powerAnbinden();
+}
+
+void Palvaro::powerAnbinden()
+{
+    lauf.SleepTimerStart = [this](int sekunden) { abschaltenFrage.SleepTimerStart(sekunden); };
+    lauf.VerbindungTrennen = [this](int sekunden) { abschaltenFrage.VerbindungTrennen(sekunden); };
+    abschaltenFrage.Einschläfern = [this](int weckzeit) { energiesparmodus.Einschläfern(weckzeit); };
+    abschaltenFrage.SchlafAbbrechen = [this] { energiesparmodus.SchlafAbbrechen(); };
+    abschaltenFrage.VerbindungWahl = [this](bool autoKv) { vaufbau.VerbindungWahl(autoKv); };
+    abschaltenFrage.TrennAll = [this](bool zurück) { vaufbau.TrennAll(zurück); };
+    // The account session signs out, closes its browser and forgets the connection; until it is
+    // part of the program, only the connection is forgotten.
+    energiesparmodus.Stoppen = [this] { verbindung.InternetDa = false; };
+    energiesparmodus.RasVerbunden = [this] { return verbindung.RasVerbunden; };
+    energiesparmodus.VerbindungsArt = [this] { return verbindung.VerbindungsArt; };
+    energiesparmodus.VerbindungWahl = [this](bool autoKv) { vaufbau.VerbindungWahl(autoKv); };
+    energiesparmodus.TrennAll = [this](bool zurück) { vaufbau.TrennAll(zurück); };
+    energiesparmodus.InternetWeg = [this] { verbindung.InternetDa = false; };
+    energiesparmodus.PingNeustarten = [this] {
+        vaufbau.Ping_Timer.stop();
+        vaufbau.Ping_Timer.start(400);
+    };
+    energiesparmodus.BietphaseAktiv = [this] { return monitor.BietphaseAktiv; };
+    energiesparmodus.BietAuktionen = [this] { return monitor.BietAuktionen; };
+    energiesparmodus.SleepTimerStart = [this](double sekunden) { abschaltenFrage.SleepTimerStart(sekunden); };
+    energiesparmodus.ZweimalPiepen = [this] {
+        QApplication::beep();
+        QTimer::singleShot(110, this, [] { QApplication::beep(); });
+    };
+    energiesparmodus.WakeStopGeändert = [this](double wakeStop) { abruf.WakeStop = wakeStop != 0 ? 1 : 0; };
+    connect(energiesparmodusFRM.get(), &EnergiesparmodusFRM::verborgen, this,
+            [this] { abschaltenFrageFenster->OderformAB = anzeige.get(); });
 }
 
 QString Palvaro::Zeit() const
@@ -90,8 +131,12 @@ void Palvaro::Vorher(bool autoStart)
         log.DebugKv(text);
         anzeige->Status->setText(text);
     }
+    abschaltenFrage.starten();
     internetTime.Install();
     vaufbau.Einladen();
+    if (!energiesparmodus.Einladen())
+        log.DebugKv(u"Vorher Energie einlade fehler"_s);
+    energiesparmodus.starten();
     anzeige->EinstellungenLesen();
     if (autoStart) {
         anzeige->InsInfobereich();
@@ -128,6 +173,7 @@ void Palvaro::aufräumen()
     speicher.CookiesSpeichern();
     tray.ImTray = false;
     tray.TrayDelete();
+    energiesparmodusFRM->entladen();
     const QStringList geblieben = ordner.tempLeeren();
     if (!geblieben.isEmpty())
         log.DebugKv(u"temp nicht geleert: "_s + geblieben.join(u", "_s));
@@ -169,6 +215,16 @@ void Palvaro::zeitFensterZeigen()
     internetTimeFenster->show();
     internetTimeFenster->raise();
     internetTimeFenster->activateWindow();
+}
+
+void Palvaro::energieFensterZeigen()
+{
+    energiesparmodusFRM->adjustSize();
+    FormMittig(anzeige.get(), energiesparmodusFRM.get());
+    abschaltenFrageFenster->OderformAB = energiesparmodusFRM.get();
+    energiesparmodusFRM->show();
+    energiesparmodusFRM->raise();
+    energiesparmodusFRM->activateWindow();
 }
 
 DebugForm &Palvaro::debugForm()

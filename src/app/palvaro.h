@@ -1,6 +1,7 @@
 #pragma once
 
 #include "abrufrotation.h"
+#include "abschaltenfrage.h"
 #include "auktionenloeschen.h"
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
@@ -8,15 +9,18 @@
 #include "datenordner.h"
 #include "debuglog.h"
 #include "einstellungen.h"
+#include "energiesparmodus.h"
 #include "energiewerte.h"
 #include "gebotsprotokoll.h"
 #include "icmpecho.h"
 #include "loescher.h"
+#include "logind.h"
 #include "monitorlauf.h"
 #include "internettime.h"
 #include "monitorwerte.h"
 #include "networkmanagereinwahl.h"
 #include "timedateduhr.h"
+#include "timerfdwecktimer.h"
 #include "vaufbau.h"
 #include "verbindungszustand.h"
 
@@ -24,7 +28,9 @@
 
 #include <memory>
 
+class AbschaltenFrageFenster;
 class DebugForm;
+class EnergiesparmodusFRM;
 class InternetTimeFenster;
 class Meldungen;
 class Uhr;
@@ -66,6 +72,9 @@ public:
     // Shows the time window modally, centred over the main window.
     void zeitFensterZeigen();
 
+    // Shows the power window centred over the main window; the countdown attaches to it meanwhile.
+    void energieFensterZeigen();
+
     // The event-log window, created on first use.
     DebugForm &debugForm();
 
@@ -88,7 +97,9 @@ public:
     IcmpEcho echo;
     VAufbau vaufbau;
     Monitorwerte monitor;
-    Löscher löscher;
+    // The countdown window's logic; it also holds the deferred deletion.
+    AbschaltenFrage abschaltenFrage;
+    Löscher &löscher = abschaltenFrage.löscher;
     Abrufrotation abruf;
     Benachrichtigungssymbol tray;
     std::unique_ptr<frmAnzeige> anzeige;
@@ -103,6 +114,11 @@ public:
     TimedatedUhr systemuhr;
     InternetTime internetTime;
     std::unique_ptr<InternetTimeFenster> internetTimeFenster;
+    TimerfdWeckTimer weckTimer;
+    Logind logind;
+    Energiesparmodus energiesparmodus;
+    std::unique_ptr<EnergiesparmodusFRM> energiesparmodusFRM;
+    std::unique_ptr<AbschaltenFrageFenster> abschaltenFrageFenster;
 
 Q_SIGNALS:
     // The program has saved what it keeps and wants the process to end.
@@ -110,6 +126,7 @@ Q_SIGNALS:
 
 private:
     void aufräumen();
+    void powerAnbinden();
 
     bool m_vorherGelaufen = false;
     std::unique_ptr<DebugForm> m_debugForm;

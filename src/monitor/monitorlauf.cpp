@@ -176,6 +176,7 @@ void Monitorlauf::Durchlauf()
     const bool infoEndetBald = InfoEndetBald();
 
     bool abgegeben = false;
+    QStringList bietAuktionen;
     double gesamt = 0;
     qint64 nächste = 0;
     QStringList meldungen;
@@ -253,6 +254,7 @@ void Monitorlauf::Durchlauf()
                                                                 : jetztZeile.EndzeitDatum.addSecs(-(zeit % Tag));
                 m_gebote.GebotSet(gebot, nr, biettermin, r, false);
                 abgegeben = true;
+                bietAuktionen << nr;
             }
         }
         if (!IstScharf(zustand) && fenster <= 0 && sek >= -RückzugNachlauf && Abgegeben.contains(nr)
@@ -262,6 +264,7 @@ void Monitorlauf::Durchlauf()
         if (!meldung.isEmpty())
             meldungen.append(meldung);
     }
+    m_werte.BietAuktionen = bietAuktionen.join(u", "_s);
     nachDenZeilen(abgegeben, gesamt, nächste, meldungen);
 }
 

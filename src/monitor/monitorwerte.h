@@ -9,6 +9,8 @@ struct Monitorwerte
     QString LetzteDatenZeit;
     // The last monitor pass handed at least one row to the bid dispatch.
     bool BietphaseAktiv = false;
+    // The auction numbers the last pass handed to the bid dispatch, joined by ", ".
+    QString BietAuktionen;
     // The last pass's messages for the instant message, joined by "<S>".
     QString Meldungsliste;
 };

@@ -10,4 +10,7 @@ struct Energiewerte
     bool SchläferAktiv = false;
     // The next sleep is the last one: nothing armed remains to wake for.
     bool WiederSchlafenAus = false;
+    // Deadline (seconds since midnight) around a sleep: while it is not 0 nothing is fetched
+    // and nobody signs in; when it passes, the wake handling runs.
+    double WakeStop = 0;
 };

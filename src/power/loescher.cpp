@@ -6,9 +6,6 @@
 Löscher::Löscher()
 {
     m_plätze.resize(Plätze);
-    m_timer.setInterval(400);
-    QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] { Takt(); });
-    m_timer.start();
 }
 
 void Löscher::LöscherAdd(const QString &dateiL)

@@ -2,10 +2,9 @@
 
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 // Deferred deletion of temporary files (fetched pages): a file still in use is tried again
-// on the next tick, every 400 ms.
+// on the next tick of the countdown window, every 400 ms.
 class Löscher
 {
 public:
@@ -24,5 +23,4 @@ public:
 
 private:
     QStringList m_plätze; // "" = free
-    QTimer m_timer;
 };

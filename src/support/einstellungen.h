@@ -23,7 +23,7 @@ inline const Einstellungswert<int> VerbindugsModus{"VerbindugsModus", 0};
 inline const Einstellungswert<int> Verbindung{"Verbindung", 0};
 inline const Einstellungswert<QString> Energie{"Energie", QStringLiteral("False")};
 inline const Einstellungswert<QString> Ruhemodus{"Ruhemodus", QStringLiteral("False")};
-inline const Einstellungswert<bool> Auktion{"Auktion", false};
+inline const Einstellungswert<QString> Auktion{"Auktion", QStringLiteral("False")};
 inline const Einstellungswert<QString> RuheTimer{"RuheTimer", QStringLiteral("0")};
 inline const Einstellungswert<int> FAQ{"FAQ", 1};
 // Host the online check pings.

@@ -93,7 +93,7 @@ void EinstellungenTest::missingKeys_readAsDefaults_data()
     QTest::newRow("Verbindung") << u"Verbindung"_s << QVariant(0);
     QTest::newRow("Energie") << u"Energie"_s << QVariant(u"False"_s);
     QTest::newRow("Ruhemodus") << u"Ruhemodus"_s << QVariant(u"False"_s);
-    QTest::newRow("Auktion") << u"Auktion"_s << QVariant(false);
+    QTest::newRow("Auktion") << u"Auktion"_s << QVariant(u"False"_s);
     QTest::newRow("RuheTimer") << u"RuheTimer"_s << QVariant(u"0"_s);
     QTest::newRow("FAQ") << u"FAQ"_s << QVariant(1);
 }
@@ -125,7 +125,7 @@ void EinstellungenTest::writtenValue_readsBackInANewObject_data()
     QTest::newRow("Verbindung") << u"Verbindung"_s << QVariant(7);
     QTest::newRow("Energie") << u"Energie"_s << QVariant(u"True"_s);
     QTest::newRow("Ruhemodus") << u"Ruhemodus"_s << QVariant(u"True"_s);
-    QTest::newRow("Auktion") << u"Auktion"_s << QVariant(true);
+    QTest::newRow("Auktion") << u"Auktion"_s << QVariant(u"True"_s);
     QTest::newRow("RuheTimer") << u"RuheTimer"_s << QVariant(u"42"_s);
     QTest::newRow("FAQ") << u"FAQ"_s << QVariant(0);
 }
