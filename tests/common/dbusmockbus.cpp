@@ -27,6 +27,7 @@ QString DbusmockBus::starten(const QString &vorlage, const QString &dienst)
     if (!m_bus.waitForStarted() || !m_bus.waitForReadyRead(10000))
         return u"dbus-daemon (Paket dbus) startet nicht: kein privater Bus für "_s + vorlage;
     const QString adresse = QString::fromLocal8Bit(m_bus.readLine()).trimmed();
+    m_adresse = adresse;
     if (!QDBusConnection::connectToBus(adresse, m_name).isConnected())
         return u"keine Verbindung zum privaten Bus "_s + adresse;
 

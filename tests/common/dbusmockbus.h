@@ -18,8 +18,12 @@ public:
     // The test's connection to the bus, under the name given.
     QDBusConnection verbindung() const { return QDBusConnection(m_name); }
 
+    // The bus's address, for a program that is to take it as its system bus.
+    QString adresse() const { return m_adresse; }
+
 private:
     QString m_name;
+    QString m_adresse;
     QProcess m_bus;
     QProcess m_mock;
 };

@@ -4,110 +4,25 @@
 
 #include "energieaufbau.h"
 
-#include "dbusmockbus.h"
+#include "logindmock.h"
 
-#include <QDBusArgument>
-#include <QDBusMessage>
 #include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-const QString Dienst = u"org.freedesktop.login1"_s;
-const QString Pfad = u"/org/freedesktop/login1"_s;
-const QString Manager = u"org.freedesktop.login1.Manager"_s;
-const QString Mock = u"org.freedesktop.DBus.Mock"_s;
-
-struct Sperre
-{
-    QString was, wer, warum, modus;
-};
-}
-
 class EnergiesparmodusTest : public QObject
 {
     Q_OBJECT
 
-    DbusmockBus m_logind{u"logindtest"_s};
+    LogindMock m_logind{u"logindtest"_s};
     DbusmockBus m_ohneLogind{u"ohnelogindtest"_s};
 
-    QDBusConnection bus() const { return m_logind.verbindung(); }
-
-    QDBusMessage rufen(const QString &schnittstelle, const QString &methode, const QVariantList &argumente = {})
-    {
-        QDBusMessage m = QDBusMessage::createMethodCall(Dienst, Pfad, schnittstelle, methode);
-        m.setArguments(argumente);
-        const QDBusMessage antwort = bus().call(m);
-        if (antwort.type() == QDBusMessage::ErrorMessage)
-            qWarning() << methode << antwort.errorMessage();
-        return antwort;
-    }
-
-    // What logind answers to CanSuspend or CanHibernate: a word, or a failure when empty.
-    void kannAntwort(const QString &methode, const QString &antwort)
-    {
-        const QString code = antwort.isEmpty()
-            ? u"raise dbus.exceptions.DBusException('kaputt', name='org.freedesktop.DBus.Error.Failed')"_s
-            : u"ret = '%1'"_s.arg(antwort);
-        rufen(Mock, u"AddMethod"_s, {Manager, methode, QString(), u"s"_s, code});
-    }
-
-    // The calls logind received, as "Name(args)".
-    QStringList aufrufe()
-    {
-        QStringList liste;
-        for (const QString &methode : {u"Suspend"_s, u"Hibernate"_s}) {
-            const QDBusMessage a = rufen(Mock, u"GetMethodCalls"_s, {methode});
-            const QDBusArgument feld = a.arguments().value(0).value<QDBusArgument>();
-            feld.beginArray();
-            while (!feld.atEnd()) {
-                feld.beginStructure();
-                quint64 zeit = 0;
-                QVariantList argumente;
-                feld >> zeit >> argumente;
-                feld.endStructure();
-                QStringList texte;
-                for (const QVariant &v : argumente)
-                    texte << (v.toBool() ? u"true"_s : u"false"_s);
-                liste << methode + u'(' + texte.join(u',') + u')';
-            }
-            feld.endArray();
-        }
-        return liste;
-    }
-
-    // Waits for the asynchronous request of the program to reach the mock.
-    QStringList aufrufeAbwarten(int anzahl)
-    {
-        QStringList liste;
-        if (!QTest::qWaitFor([&] { return (liste = aufrufe()).size() >= anzahl; }, 5000))
-            qWarning() << "logind bekam nur" << liste;
-        return liste;
-    }
-
-    QList<Sperre> sperren()
-    {
-        const QDBusMessage a = rufen(Manager, u"ListInhibitors"_s);
-        const QDBusArgument feld = a.arguments().value(0).value<QDBusArgument>();
-        QList<Sperre> liste;
-        feld.beginArray();
-        while (!feld.atEnd()) {
-            Sperre s;
-            uint pid = 0, uid = 0;
-            feld.beginStructure();
-            feld >> s.was >> s.wer >> s.warum >> s.modus >> uid >> pid;
-            feld.endStructure();
-            liste << s;
-        }
-        feld.endArray();
-        return liste;
-    }
-
-    void aufwachenSenden()
-    {
-        rufen(Mock, u"EmitSignal"_s, {Manager, u"PrepareForSleep"_s, u"b"_s, QVariantList{false}});
-    }
+    QDBusConnection bus() const { return m_logind.bus(); }
+    QStringList aufrufe() { return m_logind.aufrufe(); }
+    QStringList aufrufeAbwarten(int anzahl) { return m_logind.aufrufeAbwarten(anzahl); }
+    QList<LogindMock::Sperre> sperren() { return m_logind.sperren(); }
+    void kannAntwort(const QString &methode, const QString &antwort) { m_logind.kannAntwort(methode, antwort); }
 
     // Power saving on, in the mode given, loaded.
     std::unique_ptr<EnergieAufbau> eingeschaltet(bool ruhemodus, bool auktion = false)
@@ -124,7 +39,7 @@ class EnergiesparmodusTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString fehler = m_logind.starten(u"logind"_s, Dienst);
+        const QString fehler = m_logind.starten();
         QVERIFY2(fehler.isEmpty(), qPrintable(fehler));
         // A bus on which logind does not run.
         const QString fehler2 = m_ohneLogind.starten(u"timedated"_s, u"org.freedesktop.timedate1"_s);
@@ -133,7 +48,7 @@ private Q_SLOTS:
 
     void init()
     {
-        rufen(Mock, u"ClearCalls"_s);
+        m_logind.vergessen();
         kannAntwort(u"CanSuspend"_s, u"yes"_s);
         kannAntwort(u"CanHibernate"_s, u"yes"_s);
     }
@@ -309,7 +224,7 @@ private Q_SLOTS:
         QCOMPARE(a->ereignisse, QStringList{});
 
         QSignalSpy wach(a->logind.get(), &Logind::aufgewacht);
-        aufwachenSenden();
+        m_logind.aufwachenSenden();
         QVERIFY(wach.wait(5000));
         QCOMPARE(a->ereignisse, ereignisse);
         QCOMPARE(a->werte_.WakeStop, 0.0);
@@ -328,7 +243,7 @@ private Q_SLOTS:
     {
         auto a = eingeschaltet(false, true);
         QSignalSpy wach(a->logind.get(), &Logind::aufgewacht);
-        aufwachenSenden();
+        m_logind.aufwachenSenden();
         QVERIFY(wach.wait(5000));
         QCOMPARE(a->ereignisse, QStringList{});
         QVERIFY(!a->werte_.SchläferAktiv);
@@ -376,7 +291,7 @@ private Q_SLOTS:
         a->bietphase = true;
         a->bietAuktionen = u"110012345678"_s;
         a->energie->WaitTimerTakt();
-        QList<Sperre> liste;
+        QList<LogindMock::Sperre> liste;
         QVERIFY(QTest::qWaitFor([&] { return (liste = sperren()).size() == 1 && a->logind->sperreGehalten(); }, 5000));
         QCOMPARE(liste.first().was, u"sleep:idle"_s);
         QCOMPARE(liste.first().modus, u"block"_s);

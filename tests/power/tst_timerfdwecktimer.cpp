@@ -4,26 +4,11 @@
 
 #include "timerfdwecktimer.h"
 
-#include <QFile>
+#include "weckrecht.h"
+
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-constexpr int CapWakeAlarm = 35;
-
-bool hatWeckRecht()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    for (const QByteArray &zeile : status.readAll().split('\n')) {
-        if (zeile.startsWith("CapEff:"))
-            return (zeile.mid(7).trimmed().toULongLong(nullptr, 16) >> CapWakeAlarm) & 1;
-    }
-    return false;
-}
-}
 
 class TimerfdWeckTimerTest : public QObject
 {
