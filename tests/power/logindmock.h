@@ -53,7 +53,7 @@ public:
     QStringList aufrufe()
     {
         QStringList liste;
-        for (const QString methode : {QStringLiteral("Suspend"), QStringLiteral("Hibernate")}) {
+        for (const QString &methode : {QStringLiteral("Suspend"), QStringLiteral("Hibernate")}) {
             const QDBusMessage a = rufen(Mock, QStringLiteral("GetMethodCalls"), {methode});
             const QDBusArgument feld = a.arguments().value(0).value<QDBusArgument>();
             feld.beginArray();

@@ -11,6 +11,7 @@
 #include "weckrecht.h"
 #include "windows1252.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QPushButton>
 #include <QSignalSpy>
