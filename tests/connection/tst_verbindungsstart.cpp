@@ -95,10 +95,12 @@ private Q_SLOTS:
     {
         Palvaro &p = starten(3);
         const QList<QAction *> aktionen = p.anzeige->Einstellungen_Menü->actions();
-        QVERIFY(aktionen.size() >= 3);
-        QCOMPARE(aktionen.at(0)->text(), u"Verbindungseinstellung"_s);
-        QVERIFY(aktionen.at(1)->isSeparator());
-        QCOMPARE(aktionen.at(2)->text(), u"Mit Windows starten"_s);
+        // The power and account items stand before it.
+        const qsizetype i = aktionen.indexOf(p.anzeige->Verbindungseinstellung_M);
+        QVERIFY(i >= 0 && aktionen.size() >= i + 3);
+        QCOMPARE(aktionen.at(i)->text(), u"Verbindungseinstellung"_s);
+        QVERIFY(aktionen.at(i + 1)->isSeparator());
+        QCOMPARE(aktionen.at(i + 2)->text(), u"Mit Windows starten"_s);
         p.anzeige->Verbindungseinstellung_M->trigger();
         QVERIFY(p.vaufbauFenster->isVisible());
         QVERIFY(p.vaufbauFenster->LAN_OP->isChecked());
