@@ -69,6 +69,7 @@ public:
     QAction *SofortNachricht_M2;
     QAction *InfoEndetbald;
     QAction *Direkthilfe_M;
+    QAction *FAQ_MM;
     QAction *InfoKv;
     QAction *I_Time;
 

@@ -2,6 +2,7 @@
 
 #include "anwendungsname.h"
 #include "debugform.h"
+#include "faqkv.h"
 #include "fenster.h"
 #include "frmadditem.h"
 #include "frmanzeige.h"
@@ -10,6 +11,7 @@
 #include "meldungen.h"
 #include "reggist.h"
 #include "vaufbaufenster.h"
+#include "x11fangquelle.h"
 
 #include <QDBusConnection>
 
@@ -39,6 +41,11 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     , systemuhr(log, QDBusConnection::systemBus())
     , internetTime(uhr, einstellungen, log, verbindung, systemuhr)
     , internetTimeFenster(std::make_unique<InternetTimeFenster>(internetTime, anzeige.get()))
+    , schnellhilfe(uhr, zeigerumgebung)
+    , nachricht(uhr, schnellhilfe)
+    , fangquelle(std::make_unique<X11Fangquelle>(log))
+    , fang(uhr, *fangquelle, tabelle)
+    , faq(std::make_unique<FAQKv>(einstellungen, anzeige.get()))
 {
     // The account window's status line comes with the account window; until then the main
     // window's status label shows what the connection reports.
@@ -51,6 +58,16 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     lauf.VerbindungWahl = [this](bool autoKv) { vaufbau.VerbindungWahl(autoKv); };
     connect(&vaufbau, &VAufbau::Trennen_block, this, [this] { lauf.Trennen_block(); });
     connect(&internetTime, &InternetTime::statusMelden, anzeige->Status, &QLabel::setText);
+    schnellhilfe.SchnellHilfeAn = [this] { return anzeige->SchnellHilfeAn == 1; };
+    schnellhilfe.SofortNachrichtAn = [this] { return anzeige->SofortNachrichtAn; };
+    schnellhilfe.Nachricht = [this] { nachricht.Nachricht(anzeige->SofortNachrichtAn, monitor.Meldungsliste); };
+    schnellhilfe.Fangen = [this] {
+        if (fangquelle->verfügbar())
+            fang.Fangen();
+    };
+    fang.AuktionSenden = [this](const QString &nummer) { AddItem().AuktionSenden(nummer, false); };
+    connect(&fang, &Auktionsfang::status, anzeige->Status, &QLabel::setText);
+    faq->Symbol = anzeige->windowIcon();
 }
 
 QString Palvaro::Zeit() const
@@ -92,6 +109,7 @@ void Palvaro::Vorher(bool autoStart)
     }
     internetTime.Install();
     vaufbau.Einladen();
+    schnellhilfe.TexteLaden();
     anzeige->EinstellungenLesen();
     if (autoStart) {
         anzeige->InsInfobereich();
@@ -111,6 +129,7 @@ void Palvaro::Vorher(bool autoStart)
         vaufbau.VerbindungWahl(true);
     }
     anzeige->Timer1.start(400);
+    faq->Texteinladen(anzeige.get(), false);
 }
 
 void Palvaro::verbindungsFensterZeigen()

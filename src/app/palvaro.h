@@ -1,6 +1,7 @@
 #pragma once
 
 #include "abrufrotation.h"
+#include "auktionsfang.h"
 #include "auktionenloeschen.h"
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
@@ -15,16 +16,20 @@
 #include "monitorlauf.h"
 #include "internettime.h"
 #include "monitorwerte.h"
+#include "schnellhilfe.h"
+#include "sofortnachricht.h"
 #include "networkmanagereinwahl.h"
 #include "timedateduhr.h"
 #include "vaufbau.h"
 #include "verbindungszustand.h"
+#include "zeigerumgebung.h"
 
 #include <QObject>
 
 #include <memory>
 
 class DebugForm;
+class FAQKv;
 class InternetTimeFenster;
 class Meldungen;
 class Uhr;
@@ -103,6 +108,12 @@ public:
     TimedatedUhr systemuhr;
     InternetTime internetTime;
     std::unique_ptr<InternetTimeFenster> internetTimeFenster;
+    QtZeigerumgebung zeigerumgebung;
+    Schnellhilfe schnellhilfe;
+    Sofortnachricht nachricht;
+    std::unique_ptr<Fangquelle> fangquelle;
+    Auktionsfang fang;
+    std::unique_ptr<FAQKv> faq;
 
 Q_SIGNALS:
     // The program has saved what it keeps and wants the process to end.
