@@ -11,6 +11,7 @@ pakete=(
     at-spi2-core python3-pyatspi
     dbus python3-dbusmock
     qtkeychain-qt6-dev libsodium-dev
+    pkg-config libxcb1-dev libxcb-xinput-dev
 )
 installiert=$(dpkg-query -W -f='${Package} ${Status}\n' "${pakete[@]}" 2>/dev/null || true)
 fehlend=()
