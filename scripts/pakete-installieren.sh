@@ -12,6 +12,7 @@ pakete=(
     dbus python3-dbusmock
     qtkeychain-qt6-dev libsodium-dev
     libcap2-bin
+    pkg-config libxcb1-dev libxcb-xinput-dev
 )
 installiert=$(dpkg-query -W -f='${Package} ${Status}\n' "${pakete[@]}" 2>/dev/null || true)
 fehlend=()

@@ -73,6 +73,15 @@ frmAddItem::frmAddItem(Palvaro &palvaro)
     platzieren(cmdCancel, 3720, 560, 1455, 375);
     setFixedSize(px(5325), px(1080));
     cmdOK->setDefault(true);
+    // Quick help finds the controls by these names.
+    setObjectName(u"frmAddItem"_s);
+    Label1->setObjectName(u"Label1"_s);
+    txtItemID->setObjectName(u"txtItemID"_s);
+    Label2->setObjectName(u"Label2"_s);
+    MaxGebot->setObjectName(u"MaxGebot"_s);
+    AutoBieten->setObjectName(u"AutoBieten"_s);
+    cmdOK->setObjectName(u"cmdOK"_s);
+    cmdCancel->setObjectName(u"cmdCancel"_s);
     WinComM.push_back(std::make_unique<WinComS>(m_palvaro.uhr, m_palvaro.log, m_palvaro.ordner.temp()));
     Seitendateien.append(QString());
     TimerDatei.setInterval(200);

@@ -6,12 +6,14 @@
 #include "benachrichtigungssymbol.h"
 #include "debuglog.h"
 #include "einstellungen.h"
+#include "faqkv.h"
 #include "fenster.h"
 #include "frmadditem.h"
 #include "meldungen.h"
 #include "palvaro.h"
 #include "programmsymbol.h"
 #include "reggist.h"
+#include "schnellhilfe.h"
 #include "statuslabel.h"
 #include "texthelfer.h"
 #include "uhr.h"
@@ -98,6 +100,15 @@ frmAnzeige::frmAnzeige(Palvaro &palvaro)
     BeobachteteC = new Statuslabel(m_fläche);
     LabelTime = new Statuslabel(m_fläche);
     m_steuerelemente = {NeueAuktion, Gebotaendern, LöscheAuktion, AuktionAN, Status, BeobachteteC, LabelTime};
+    // Quick help finds the controls by these names.
+    setObjectName(u"frmAnzeige"_s);
+    NeueAuktion->setObjectName(u"NeueAuktion"_s);
+    Gebotaendern->setObjectName(u"Gebotaendern"_s);
+    LöscheAuktion->setObjectName(u"LöscheAuktion"_s);
+    AuktionAN->setObjectName(u"AuktionAN"_s);
+    Status->setObjectName(u"Status"_s);
+    BeobachteteC->setObjectName(u"BeobachteteC"_s);
+    LabelTime->setObjectName(u"LabelTime"_s);
 
     menüsAnlegen();
 
@@ -150,6 +161,8 @@ void frmAnzeige::menüsAnlegen()
     InfoEndetbald = schalter(Einstellungen_Menü, u"Info Endet bald"_s);
 
     Hilfe_Menü = menuBar()->addMenu(u"Hilfe"_s);
+    FAQ_MM = Hilfe_Menü->addAction(u"FAQ"_s);
+    Hilfe_Menü->addSeparator();
     Direkthilfe_M = schalter(Hilfe_Menü, u"Schnell Hilfe"_s);
     Hilfe_Menü->addSeparator();
     InfoKv = Hilfe_Menü->addAction(u"Info"_s);
@@ -166,11 +179,13 @@ void frmAnzeige::menüsAnlegen()
             p.AddItem().Ändern(ListKlick, this);
     });
     connect(AuktionLöschen_TM, &QAction::triggered, this, [this, &p] {
+        p.schnellhilfe.HilfeVerbergen();
         p.speicher.AuktionEntfernenFrage(ListKlick, this);
         p.abruf.Closer();
         p.speicher.AuktionenLaden();
     });
     connect(Makiertelöschen_M, &QAction::triggered, this, [this, &p] {
+        p.schnellhilfe.HilfeVerbergen();
         p.abruf.Closer();
         p.löschen.markierte(ListKlick, markierteZeilen(), this);
     });
@@ -221,6 +236,7 @@ void frmAnzeige::menüsAnlegen()
         SchnellHilfeAn = an ? 1 : 0;
         p.einstellungen.schreiben(Einstellung::DirectHilfe, SchnellHilfeAn);
     });
+    connect(FAQ_MM, &QAction::triggered, this, [this, &p] { p.faq->Texteinladen(this, true); });
     connect(InfoKv, &QAction::triggered, this, [this, &p] {
         p.meldungen.hinweis(this, u"Info"_s,
                             u"Ombrix Palvaro 2.2\n\nVersion 2.2\nBietet automatisch kurz vor Auktionsende."_s);
@@ -247,6 +263,8 @@ void frmAnzeige::SofortNachrichtSub()
     SofortNachrichtAn = !SofortNachrichtAn;
     SofortNachricht_M2->setChecked(SofortNachrichtAn);
     m_palvaro.tray.SofortNachricht_M1->setChecked(SofortNachrichtAn);
+    if (!SofortNachrichtAn)
+        m_palvaro.schnellhilfe.HilfeVerbergen();
     m_palvaro.einstellungen.schreiben(Einstellung::SofortNachricht, SofortNachrichtAn);
 }
 

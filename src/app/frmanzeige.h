@@ -70,6 +70,7 @@ public:
     QAction *SofortNachricht_M2;
     QAction *InfoEndetbald;
     QAction *Direkthilfe_M;
+    QAction *FAQ_MM;
     QAction *InfoKv;
     QAction *I_Time;
 

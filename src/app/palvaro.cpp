@@ -4,6 +4,7 @@
 #include "anwendungsname.h"
 #include "debugform.h"
 #include "energiesparmodusfrm.h"
+#include "faqkv.h"
 #include "fenster.h"
 #include "frmadditem.h"
 #include "frmanzeige.h"
@@ -12,6 +13,7 @@
 #include "meldungen.h"
 #include "reggist.h"
 #include "vaufbaufenster.h"
+#include "x11fangquelle.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -47,6 +49,11 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     , energiesparmodus(uhr, einstellungen, meldungen, log, energie, weckTimer, logind)
     , energiesparmodusFRM(std::make_unique<EnergiesparmodusFRM>(energiesparmodus, anzeige.get()))
     , abschaltenFrageFenster(std::make_unique<AbschaltenFrageFenster>(abschaltenFrage, anzeige.get()))
+    , schnellhilfe(uhr, zeigerumgebung)
+    , nachricht(uhr, schnellhilfe)
+    , fangquelle(std::make_unique<X11Fangquelle>(log))
+    , fang(uhr, *fangquelle, tabelle)
+    , faq(std::make_unique<FAQKv>(einstellungen, anzeige.get()))
 {
     // The account window's status line comes with the account window; until then the main
     // window's status label shows what the connection reports.
@@ -59,6 +66,16 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     lauf.VerbindungWahl = [this](bool autoKv) { vaufbau.VerbindungWahl(autoKv); };
     connect(&vaufbau, &VAufbau::Trennen_block, this, [this] { lauf.Trennen_block(); });
     connect(&internetTime, &InternetTime::statusMelden, anzeige->Status, &QLabel::setText);
+    schnellhilfe.SchnellHilfeAn = [this] { return anzeige->SchnellHilfeAn == 1; };
+    schnellhilfe.SofortNachrichtAn = [this] { return anzeige->SofortNachrichtAn; };
+    schnellhilfe.Nachricht = [this] { nachricht.Nachricht(anzeige->SofortNachrichtAn, monitor.Meldungsliste); };
+    schnellhilfe.Fangen = [this] {
+        if (fangquelle->verfügbar())
+            fang.Fangen();
+    };
+    fang.AuktionSenden = [this](const QString &nummer) { AddItem().AuktionSenden(nummer, false); };
+    connect(&fang, &Auktionsfang::status, anzeige->Status, &QLabel::setText);
+    faq->Symbol = energiesparmodusFRM->windowIcon();
     powerAnbinden();
 }
 
@@ -82,6 +99,7 @@ void Palvaro::powerAnbinden()
         vaufbau.Ping_Timer.stop();
         vaufbau.Ping_Timer.start(400);
     };
+    energiesparmodus.HilfeVerbergen = [this] { schnellhilfe.HilfeVerbergen(); };
     energiesparmodus.BietphaseAktiv = [this] { return monitor.BietphaseAktiv; };
     energiesparmodus.BietAuktionen = [this] { return monitor.BietAuktionen; };
     energiesparmodus.SleepTimerStart = [this](double sekunden) { abschaltenFrage.SleepTimerStart(sekunden); };
@@ -137,6 +155,7 @@ void Palvaro::Vorher(bool autoStart)
     if (!energiesparmodus.Einladen())
         log.DebugKv(u"Vorher Energie einlade fehler"_s);
     energiesparmodus.starten();
+    schnellhilfe.TexteLaden();
     anzeige->EinstellungenLesen();
     if (autoStart) {
         anzeige->InsInfobereich();
@@ -156,6 +175,7 @@ void Palvaro::Vorher(bool autoStart)
         vaufbau.VerbindungWahl(true);
     }
     anzeige->Timer1.start(400);
+    faq->Texteinladen(anzeige.get(), false);
 }
 
 void Palvaro::verbindungsFensterZeigen()

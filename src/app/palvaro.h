@@ -2,6 +2,7 @@
 
 #include "abrufrotation.h"
 #include "abschaltenfrage.h"
+#include "auktionsfang.h"
 #include "auktionenloeschen.h"
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
@@ -18,11 +19,14 @@
 #include "monitorlauf.h"
 #include "internettime.h"
 #include "monitorwerte.h"
+#include "schnellhilfe.h"
+#include "sofortnachricht.h"
 #include "networkmanagereinwahl.h"
 #include "timedateduhr.h"
 #include "timerfdwecktimer.h"
 #include "vaufbau.h"
 #include "verbindungszustand.h"
+#include "zeigerumgebung.h"
 
 #include <QObject>
 
@@ -31,6 +35,7 @@
 class AbschaltenFrageFenster;
 class DebugForm;
 class EnergiesparmodusFRM;
+class FAQKv;
 class InternetTimeFenster;
 class Meldungen;
 class Uhr;
@@ -119,6 +124,12 @@ public:
     Energiesparmodus energiesparmodus;
     std::unique_ptr<EnergiesparmodusFRM> energiesparmodusFRM;
     std::unique_ptr<AbschaltenFrageFenster> abschaltenFrageFenster;
+    QtZeigerumgebung zeigerumgebung;
+    Schnellhilfe schnellhilfe;
+    Sofortnachricht nachricht;
+    std::unique_ptr<Fangquelle> fangquelle;
+    Auktionsfang fang;
+    std::unique_ptr<FAQKv> faq;
 
 Q_SIGNALS:
     // The program has saved what it keeps and wants the process to end.

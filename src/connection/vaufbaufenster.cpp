@@ -29,6 +29,16 @@ VAufbauFenster::VAufbauFenster(VAufbau &logik, QWidget *parent)
     onoff = new QLabel(rahmen);
     onoff->setAlignment(Qt::AlignCenter);
     Command1 = new QPushButton(u"&Schließen"_s, this);
+    // Quick help finds the window and its controls by these names.
+    setObjectName(u"VAufbau"_s);
+    VerbindungenCom->setObjectName(u"VerbindungenCom"_s);
+    AnalogISDN_OP->setObjectName(u"AnalogISDN_OP"_s);
+    DSL_OP->setObjectName(u"DSL_OP"_s);
+    LAN_OP->setObjectName(u"LAN_OP"_s);
+    Verbinden->setObjectName(u"Verbinden"_s);
+    Auflegen->setObjectName(u"Auflegen"_s);
+    onoff->setObjectName(u"onoff"_s);
+    Command1->setObjectName(u"Command1"_s);
 
     auto *rahmenLayout = new QVBoxLayout(rahmen);
     rahmenLayout->addWidget(VerbindungenCom);

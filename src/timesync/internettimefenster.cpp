@@ -34,6 +34,19 @@ InternetTimeFenster::InternetTimeFenster(InternetTime &zeit, QWidget *parent)
     Hinweis->setWordWrap(true);
     Verbinden = new QPushButton(u"&Verbinden"_s, fläche);
     Syn = new QPushButton(u"&Synchronisieren"_s, fläche);
+    // Quick help finds the window and its controls by these names.
+    setObjectName(u"InternetTime"_s);
+    ser->setObjectName(u"ser"_s);
+    ZeitServer->setObjectName(u"ZeitServer"_s);
+    Lab->setObjectName(u"Lab"_s);
+    SystemZeit->setObjectName(u"SystemZeit"_s);
+    Label2->setObjectName(u"Label2"_s);
+    InternetZeit->setObjectName(u"InternetZeit"_s);
+    Abweichung->setObjectName(u"Abweichung"_s);
+    Ntp->setObjectName(u"Ntp"_s);
+    Hinweis->setObjectName(u"Hinweis"_s);
+    Verbinden->setObjectName(u"Verbinden"_s);
+    Syn->setObjectName(u"Syn"_s);
     for (QLabel *wert : {SystemZeit, InternetZeit})
         wert->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 

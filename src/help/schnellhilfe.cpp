@@ -1,0 +1,210 @@
+#include "schnellhilfe.h"
+
+#include "fenster.h"
+#include "helptext.h"
+#include "uhr.h"
+#include "zeigerumgebung.h"
+
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+bool istFenster(const QWidget *fenster, const QString &name)
+{
+    return fenster && (fenster->objectName() == name || QLatin1StringView(fenster->metaObject()->className()) == name);
+}
+
+// The control itself or one of the widgets it is made of (the list's viewport, for example).
+bool istSteuerelement(const QWidget *unterZeiger, const QWidget *steuerelement)
+{
+    return steuerelement && unterZeiger
+        && (unterZeiger == steuerelement || steuerelement->isAncestorOf(unterZeiger));
+}
+
+bool echtInnerhalb(QPoint p, const QRect &r)
+{
+    return p.x() > r.left() && p.x() < r.right() && p.y() > r.top() && p.y() < r.bottom();
+}
+}
+
+Schnellhilfe::Schnellhilfe(const Uhr &uhr, Zeigerumgebung &umgebung, QObject *parent)
+    : QObject(parent)
+    , m_uhr(uhr)
+    , m_umgebung(umgebung)
+{
+    // Each timer starts again after its work, so a slow tick never piles up.
+    for (QTimer *timer : {&Timer1, &Tim, &Timer2})
+        timer->setSingleShot(true);
+    Timer1.setInterval(45);
+    Tim.setInterval(120);
+    Timer2.setInterval(60);
+    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Takt(); });
+    connect(&Tim, &QTimer::timeout, this, [this] { TimTakt(); });
+    connect(&Timer2, &QTimer::timeout, this, [this] { Timer2Takt(); });
+}
+
+Schnellhilfe::~Schnellhilfe() = default;
+
+Helptext &Schnellhilfe::helptext()
+{
+    if (!m_helptext) {
+        m_helptext = std::make_unique<Helptext>();
+        Timer1.start();
+        Tim.start();
+        Timer2.start();
+    }
+    return *m_helptext;
+}
+
+void Schnellhilfe::HilfeAnmelden(const QString &text, int höhe, int breite, const QString &fenster,
+                                 const QString &steuerelement)
+{
+    helptext();
+    einträge.append({text, höhe, breite, fenster, steuerelement});
+}
+
+void Schnellhilfe::HilfeVerbergen()
+{
+    helptext().größeSetzen(0, 0);
+    Angezeigt = false;
+}
+
+QWidget *Schnellhilfe::steuerelementIn(QWidget *fenster, const HilfeEintrag &eintrag)
+{
+    if (!istFenster(fenster, eintrag.fenster))
+        return nullptr;
+    return fenster->findChild<QWidget *>(eintrag.steuerelement);
+}
+
+void Schnellhilfe::Timer1Takt()
+{
+    if (SchnellHilfeAn() || SofortNachrichtAn()) {
+        Helptext &popup = helptext();
+        const QPoint zeiger = m_umgebung.zeiger();
+        const QRect fläche = m_umgebung.nutzbareFläche(zeiger);
+        const double mausX = PixelZuTwips(zeiger.x());
+        const double mausY = PixelZuTwips(zeiger.y());
+        const double nutzBreite = PixelZuTwips(fläche.x() + fläche.width());
+        const double nutzHöhe = PixelZuTwips(fläche.y() + fläche.height());
+        // A chosen entry places the popup at its own size even before it opens; the instant
+        // message at the size it has.
+        const bool eintrag = Vorbereitet && gewählt > 0;
+        const double breite = eintrag ? einträge.at(gewählt - 1).breite : popup.breite();
+        const double höhe = eintrag ? einträge.at(gewählt - 1).höhe : popup.höhe();
+        const double links = mausX + breite + 900 < nutzBreite ? mausX + 900 : mausX - breite - 900;
+        const double oben = mausY + höhe + 600 < nutzHöhe ? mausY + 600 : mausY - höhe - 800;
+        popup.platzieren(links, oben);
+    }
+    Timer1.start();
+}
+
+void Schnellhilfe::TimTakt()
+{
+    // The instant message never stands in the popup while an entry is chosen (it gives way the
+    // tick before), so an open popup here is quick help's own.
+    if (!SchnellHilfeAn() && Vorbereitet)
+        HilfeVerbergen();
+    if (SchnellHilfeAn())
+        wählen();
+    if (Vorbereitet)
+        zeigenOderVerbergen();
+    if (Nachricht)
+        Nachricht();
+    Tim.start();
+}
+
+void Schnellhilfe::Timer2Takt()
+{
+    if (Fangen)
+        Fangen();
+    Timer2.start();
+}
+
+void Schnellhilfe::wählen()
+{
+    QWidget *aktiv = m_umgebung.aktivesFenster();
+    if (!aktiv)
+        return;
+    const QPoint zeiger = m_umgebung.zeiger();
+    for (int i = 0; i < einträge.size(); ++i) {
+        const HilfeEintrag &eintrag = einträge.at(i);
+        QWidget *steuerelement = steuerelementIn(aktiv, eintrag);
+        if (!steuerelement)
+            continue;
+        const QRect rechteck(steuerelement->mapToGlobal(QPoint(0, 0)), steuerelement->size());
+        if (!echtInnerhalb(zeiger, rechteck) || !steuerelement->isVisible() || !steuerelement->isEnabled())
+            continue;
+        if (i + 1 != gewählt)
+            Vorbereitet = false;
+        if (Vorbereitet)
+            return;
+        Vorbereitet = true;
+        gewählt = i + 1;
+        m_steuerelement = steuerelement;
+        m_rechteck = rechteck;
+        m_gewähltMs = m_uhr.monotonMs();
+        Helptext &popup = helptext();
+        popup.textSetzen(eintrag.text, Qt::AlignLeft);
+        popup.größeSetzen(0, 0);
+        popup.ini(false);
+        return;
+    }
+}
+
+void Schnellhilfe::zeigenOderVerbergen()
+{
+    const QPoint zeiger = m_umgebung.zeiger();
+    const bool drin = m_rechteck.contains(zeiger);
+    const bool unterZeiger = istSteuerelement(m_umgebung.widgetUnter(zeiger), m_steuerelement);
+    Helptext &popup = helptext();
+    if (!popup.offen() && m_uhr.monotonMs() != m_gewähltMs && drin && SchnellHilfeAn() && unterZeiger) {
+        const HilfeEintrag &eintrag = einträge.at(gewählt - 1);
+        popup.größeSetzen(eintrag.breite, eintrag.höhe);
+        popup.ini(false);
+        Angezeigt = true;
+    }
+    if (!drin || !SchnellHilfeAn() || !unterZeiger) {
+        popup.größeSetzen(0, 0);
+        Vorbereitet = false;
+        Angezeigt = false;
+    }
+}
+
+void Schnellhilfe::TexteLaden()
+{
+    const QList<HilfeEintrag> tabelle = {
+        {u"Stoppt  den Countdown"_s, 620, 1200, u"AbschaltenFrage"_s, u"StopenKv"_s},
+        {u"Testet den einge- stellten   Energie- sparmodus"_s, 920, 1700, u"EnergiesparmodusFRM"_s, u"Command2"_s},
+        {u"Behebt bekannte Probleme beim Energiesparmodus un- ter Win XP"_s, 920, 2640, u"EnergiesparmodusFRM"_s, u"Problembeheben"_s},
+        {u"Aktiviert / deaktiviert  den Energiesparmodus. Setzt / löscht   Symbol   in   der Taskleiste"_s, 1210, 2510, u"EnergiesparmodusFRM"_s, u"EnergiesparmodusAktivieren"_s},
+        {u"Bei  Aktivierung wird  der Computer nach Auktionsende, wenn keine wei- tere Auktion zum Zeitpunkt ersteigert werden muß, in den  Energiesparmo- dus versetzt"_s, 1500, 3490, u"EnergiesparmodusFRM"_s, u"AuktionSparen"_s},
+        {u"Bei  Auswahl wird  der Standbymodus benutzt."_s, 640, 2210, u"EnergiesparmodusFRM"_s, u"Standby_Modus"_s},
+        {u"Bei Auswahl wird der Ruhemodus    benutzt."_s, 640, 2120, u"EnergiesparmodusFRM"_s, u"Ruhemodus_Modus"_s},
+        {u"Schließt das Menü."_s, 340, 1850, u"EnergiesparmodusFRM"_s, u"Abbrechen_Modus"_s},
+        {u"Speichert Auktion"_s, 360, 1750, u"frmAddItem"_s, u"cmdOK"_s},
+        {u"Schließt das Menü."_s, 340, 1850, u"frmAddItem"_s, u"cmdCancel"_s},
+        {u"Neue Artikelnummer einge- ben  /  Auktion  hinzufügen"_s, 640, 2620, u"frmAnzeige"_s, u"NeueAuktion"_s},
+        {u"Ändert Ihr Gebot für   die   Auktion."_s, 640, 1760, u"frmAnzeige"_s, u"Gebotaendern"_s},
+        {u"Löscht     mar- kierte Auktion"_s, 640, 1450, u"frmAnzeige"_s, u"LöscheAuktion"_s},
+        {u"Ruft Auktion  im Internet Explorer  auf. Sie sind so- fort eingeloggt."_s, 920, 2500, u"frmAnzeige"_s, u"ZurAuktion"_s},
+        {u"Importiert Auktion- en aus  Mein eBay"_s, 640, 1880, u"frmAnzeige"_s, u"MeinEbay"_s},
+        {u"Durch  Doppelklick  kön- nen Sie Ihr Gebot für die Auktion ändern."_s, 920, 2480, u"frmAnzeige"_s, u"AuktionAN"_s},
+        {u"Hier können Sie ei- nen  anderen   Zeit- server   auswählen. "_s, 920, 1860, u"InternetTime"_s, u"ZeitServer"_s},
+        {u"Holt  die genaue Zeit von einem Zeitserver."_s, 630, 2050, u"InternetTime"_s, u"Verbinden"_s},
+        {u"Synchronisieren  Sie    Ihre Systemzeit mit der genauen Internetzeit"_s, 920, 2590, u"InternetTime"_s, u"Syn"_s},
+        {u"Speichert die Einstellungen"_s, 640, 1300, u"LogIN"_s, u"Speichern"_s},
+        {u"Bricht Menü ab."_s, 340, 1580, u"LogIN"_s, u"Abbrechen"_s},
+        {u"Wie viele Sekunden vor Auktionsende bieten. Bei nicht gewonnen erhöhen."_s, 640, 3600, u"LogIN"_s, u"BieterZeitKv"_s},
+        {u"Wieviele  Auktionen  dürfen gleichzeitig aktualisiert werden? Bei DSL 1000=  8, Bei DSL 2000=15,  Bei DSL 3000=20, Bei DSL 6000=30 und  nach Computer"_s, 1200, 3780, u"LogIN"_s, u"SockelKv"_s},
+        {u"Wählen Sie eine Verbindung Aus."_s, 640, 1640, u"VAufbau"_s, u"VerbindungenCom"_s},
+        {u"Auswählen wenn Sie Analog  oder ISDN  benutzen."_s, 920, 1650, u"VAufbau"_s, u"AnalogISDN_OP"_s},
+        {u"Auswählen  wenn Sie DSL mit DFÜ Konto   benutzen."_s, 920, 1750, u"VAufbau"_s, u"DSL_OP"_s},
+        {u"Auswählen wenn  Sie  LAN mit Router oder die Verbindung sel- ber herstellen  möchten  (AOL)."_s, 920, 3020, u"VAufbau"_s, u"LAN_OP"_s},
+        {u"Verbindung mit dem Internet     herstellen."_s, 640, 2000, u"VAufbau"_s, u"Verbinden"_s},
+        {u"Verbindung mit dem Internet        trennen."_s, 640, 2000, u"VAufbau"_s, u"Auflegen"_s},
+        {u"Schließt das Menü."_s, 340, 1850, u"VAufbau"_s, u"Command1"_s},
+    };
+    for (const HilfeEintrag &e : tabelle)
+        HilfeAnmelden(e.text, e.höhe, e.breite, e.fenster, e.steuerelement);
+}

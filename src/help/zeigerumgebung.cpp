@@ -1,0 +1,29 @@
+#include "zeigerumgebung.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QScreen>
+#include <QWidget>
+
+QPoint QtZeigerumgebung::zeiger() const
+{
+    return QCursor::pos();
+}
+
+QWidget *QtZeigerumgebung::widgetUnter(QPoint punkt) const
+{
+    return QApplication::widgetAt(punkt);
+}
+
+QWidget *QtZeigerumgebung::aktivesFenster() const
+{
+    return QApplication::activeWindow();
+}
+
+QRect QtZeigerumgebung::nutzbareFläche(QPoint punkt) const
+{
+    const QScreen *bildschirm = QGuiApplication::screenAt(punkt);
+    if (!bildschirm)
+        bildschirm = QGuiApplication::primaryScreen();
+    return bildschirm ? bildschirm->availableGeometry() : QRect();
+}

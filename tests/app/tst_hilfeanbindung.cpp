@@ -1,0 +1,147 @@
+#include "faqkv.h"
+#include "frmanzeige.h"
+#include "helptext.h"
+#include "internettimefenster.h"
+#include "vaufbaufenster.h"
+#include "frmadditem.h"
+#include "wincoms.h"
+#include "palvarofixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace Qt::StringLiterals;
+
+// Quick help, the FAQ, the instant message and the capture as the program starts and uses them.
+class TestHilfeAnbindung : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PalvaroFixture> f;
+
+private Q_SLOTS:
+    void init() { f = std::make_unique<PalvaroFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void start_registersQuickHelpAndShowsTheFaqAsTheSettingSays_data()
+    {
+        QTest::addColumn<int>("faq");
+        QTest::addColumn<bool>("sichtbar");
+        QTest::newRow("FAQ 1") << 1 << true;
+        QTest::newRow("FAQ 0") << 0 << false;
+    }
+
+    void start_registersQuickHelpAndShowsTheFaqAsTheSettingSays()
+    {
+        QFETCH(int, faq);
+        QFETCH(bool, sichtbar);
+        f->palvaro->einstellungen.schreiben(Einstellung::FAQ, faq);
+        f->palvaro->starten(false);
+        Palvaro &p = *f->palvaro;
+        QCOMPARE(p.schnellhilfe.einträge.size(), 30);
+        QVERIFY(p.schnellhilfe.Tim.isActive());
+        QCOMPARE(p.faq->isVisible(), sichtbar);
+        QCOMPARE(p.faq->FAQTREE->topLevelItemCount(), 7);
+        // The menu item shows it whatever the setting, with the check box as the setting says.
+        p.anzeige->FAQ_MM->trigger();
+        QVERIFY(p.faq->isVisible());
+        QCOMPARE(p.faq->NichtMehr->isChecked(), sichtbar);
+    }
+
+    void mainWindowControls_findTheirEntries_data()
+    {
+        QTest::addColumn<QString>("steuerelement");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("NeueAuktion") << u"NeueAuktion"_s << u"Neue Artikelnummer einge- ben  /  Auktion  hinzufügen"_s;
+        QTest::newRow("Gebotaendern") << u"Gebotaendern"_s << u"Ändert Ihr Gebot für   die   Auktion."_s;
+        QTest::newRow("LöscheAuktion") << u"LöscheAuktion"_s << u"Löscht     mar- kierte Auktion"_s;
+        QTest::newRow("AuktionAN") << u"AuktionAN"_s
+                                   << u"Durch  Doppelklick  kön- nen Sie Ihr Gebot für die Auktion ändern."_s;
+    }
+
+    void mainWindowControls_findTheirEntries()
+    {
+        QFETCH(QString, steuerelement);
+        QFETCH(QString, text);
+        f->palvaro->starten(false);
+        Palvaro &p = *f->palvaro;
+        QWidget *w = nullptr;
+        for (const Schnellhilfe::HilfeEintrag &e : std::as_const(p.schnellhilfe.einträge)) {
+            if (e.steuerelement == steuerelement) {
+                w = Schnellhilfe::steuerelementIn(p.anzeige.get(), e);
+                QCOMPARE(e.text, text);
+            }
+        }
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), steuerelement);
+    }
+
+    void otherWindowsControls_findTheirEntries()
+    {
+        f->palvaro->starten(false);
+        Palvaro &p = *f->palvaro;
+        QWidget *fenster[] = {p.vaufbauFenster.get(), p.internetTimeFenster.get(), &p.AddItem()};
+        int gefunden = 0;
+        for (const Schnellhilfe::HilfeEintrag &e : std::as_const(p.schnellhilfe.einträge))
+            for (QWidget *w : fenster)
+                if (Schnellhilfe::steuerelementIn(w, e))
+                    ++gefunden;
+        // Connection window 7, time window 3, add dialog 2.
+        QCOMPARE(gefunden, 12);
+    }
+
+    void switchingTheInstantMessageOff_hidesThePopupAndKeepsBothMarksEqual()
+    {
+        f->palvaro->starten(false);
+        Palvaro &p = *f->palvaro;
+        p.schnellhilfe.helptext().größeSetzen(3350, 1460);
+        p.anzeige->SofortNachricht_M2->trigger();
+        QVERIFY(!p.schnellhilfe.helptext().offen());
+        QVERIFY(!p.anzeige->SofortNachricht_M2->isChecked());
+        QVERIFY(!p.tray.SofortNachricht_M1->isChecked());
+        QVERIFY(!p.einstellungen.lesen(Einstellung::SofortNachricht));
+        p.tray.SofortNachricht_M1->trigger();
+        QVERIFY(p.anzeige->SofortNachricht_M2->isChecked());
+        QVERIFY(p.tray.SofortNachricht_M1->isChecked());
+    }
+
+    void deletingAuctions_hidesThePopup()
+    {
+        f->palvaro->starten(false);
+        Palvaro &p = *f->palvaro;
+        p.schnellhilfe.helptext().größeSetzen(2620, 640);
+        p.anzeige->LöscheAuktion->click(); // nothing selected: a message, the popup is gone first
+        QVERIFY(!p.schnellhilfe.helptext().offen());
+    }
+
+    void monitorMessages_reachThePopup()
+    {
+        f->palvaro->starten(false);
+        Palvaro &p = *f->palvaro;
+        p.schnellhilfe.Vorbereitet = false;
+        p.monitor.Meldungsliste = u"Gebot wird gesetzt<S>Kaffeemühle"_s;
+        p.schnellhilfe.Nachricht();
+        QCOMPARE(p.schnellhilfe.helptext().text(),
+                 u"Palvaro Sofort Nachricht\r\nGebot wird gesetzt\r\nKaffeemühle\r\n\r\n"_s);
+    }
+
+    void capturedTitle_setsTheStatusAndHandsTheNumberToTheAddDialog()
+    {
+        f->palvaro->starten(false);
+        Palvaro &p = *f->palvaro;
+        p.fang.AuktionAusTitel(u"eBay: Artikel 987654321 endet"_s);
+        QCOMPARE(p.anzeige->Status->text(), u"eBay Daten Verarbeiten"_s);
+        // The add dialog fetches it in the background without showing itself.
+        QVERIFY(!p.AddItem().isVisible());
+        QVERIFY(p.AddItem().WinComM.size() > 1);
+        QVERIFY(p.AddItem().WinComM.at(1)->State() != 0);
+    }
+};
+
+QTEST_MAIN(TestHilfeAnbindung)
+#include "tst_hilfeanbindung.moc"
