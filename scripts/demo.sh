@@ -55,7 +55,7 @@ http = f"127.0.0.1:{status['http']}"
 zeit = f"127.0.0.1:{status['zeit']}"
 
 hosts = ["ArtikelHost", "SeiteDE", "SeiteUS", "AnmeldeHostDE", "AnmeldeHostUS", "MeinEbayHostDE",
-         "MeinEbayHostUS", "GebotHostUS", "UebersichtHostDE", "ZeitseiteHostDE", "StartseiteHostDE"]
+         "MeinEbayHostUS", "GebotHostUS", "UebersichtHostDE", "ZeitseiteHostDE", "StartseiteHostDE", "SucheHostDE"]
 werte = {h: http for h in hosts}
 werte.update({f"Zeitserver{i}": zeit for i in range(1, 8)})
 werte["SommerTabelle"] = f"http://{http}/sommer.mic"

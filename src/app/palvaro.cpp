@@ -10,8 +10,10 @@
 #include "frmanzeige.h"
 #include "frmresource.h"
 #include "internettimefenster.h"
+#include "login.h"
 #include "meldungen.h"
 #include "reggist.h"
+#include "sitzung.h"
 #include "vaufbaufenster.h"
 #include "x11fangquelle.h"
 
@@ -19,11 +21,22 @@
 #include <QDBusConnection>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
-Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordner, QObject *parent)
+namespace {
+// The key file lives in the data folder, which must exist before the key is made.
+std::unique_ptr<Kontoschutz> schutzEinrichten(const Datenordner &ordner, DebugLog &log)
+{
+    ordner.anlegen();
+    return Kontoschutz::einrichten(ordner.pfad(), [&log](const QString &zeile) { log.DebugKv(zeile); });
+}
+} // namespace
+
+Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordner, IE_Kv::MotorFabrik browser,
+                 QObject *parent)
     : QObject(parent)
     , uhr(uhr)
     , meldungen(meldungen)
@@ -40,7 +53,29 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     , anzeige(std::make_unique<frmAnzeige>(*this))
     , vaufbauFenster(std::make_unique<VAufbauFenster>(vaufbau, anzeige.get()))
     , resource(std::make_unique<frmResource>(abruf))
-    , gebote(tabelle, log)
+    , kontoschutz(schutzEinrichten(ordner, log))
+    , kontodaten(einstellungen, kontoschutz.get())
+    , sitzung(std::make_unique<Sitzung>(
+          uhr, browser, einstellungen, log,
+          Sitzung::Anbindung{[this] { return verbindung.InternetDa; }, [this] { verbindung.InternetDa = false; },
+                             [this] { return monitor.BietphaseAktiv; }, [this] { return abruf.WakeStop == 0; },
+                             [this] { return login ? login->Text1->text() : QString(); },
+                             [this] { return login ? login->Text2->text() : QString(); },
+                             [this](const QString &text) {
+                                 if (login)
+                                     login->Statusweitergabe(text);
+                             },
+                             [this] {
+                                 if (login)
+                                     login->zugangsdatenFalsch();
+                             }}))
+    , gebote(uhr, browser, tabelle, log,
+             Gebotsverteilung::Anbindung{[this] { return sitzung->EingeLogt; },
+                                         [this] { return login ? login->bietZugang() : Gebotsverteilung::Zugang{}; },
+                                         [this](const QString &text) {
+                                             if (login)
+                                                 login->Statusweitergabe(text);
+                                         }})
     , lauf(uhr, log, tabelle, speicher, verbindung, energie, monitor, gebote, anzeige->GesamtPreis, anzeige->senTim)
     , systemuhr(log, QDBusConnection::systemBus())
     , internetTime(uhr, einstellungen, log, verbindung, systemuhr)
@@ -54,10 +89,16 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     , fangquelle(std::make_unique<X11Fangquelle>(log))
     , fang(uhr, *fangquelle, tabelle)
     , faq(std::make_unique<FAQKv>(einstellungen, anzeige.get()))
+    , login(std::make_unique<LogIN>(uhr, browser, einstellungen, kontodaten, meldungen, log, *sitzung,
+                                    LogIN::Anbindung{[this](int anzahl) { abruf.Lader(anzahl); },
+                                                     [this](const QString &text) { anzeige->Status->setText(text); },
+                                                     [this] { debugForm().KvABKv(); }},
+                                    anzeige.get()))
 {
-    // The account window's status line comes with the account window; until then the main
-    // window's status label shows what the connection reports.
-    connect(&vaufbau, &VAufbau::Statusweitergabe, anzeige->Status, &QLabel::setText);
+    connect(&vaufbau, &VAufbau::Statusweitergabe, login.get(), &LogIN::Statusweitergabe);
+    connect(&vaufbau, &VAufbau::SockelSp, login.get(), &LogIN::SockelSp);
+    connect(vaufbauFenster.get(), &VAufbauFenster::verborgen, this, [this] { kontoPrüfen(vaufbauFenster.get()); });
+    abruf.auswertung.AuktionsUser = [this] { return login->AuktionsUser; };
     connect(&abruf, &Abrufrotation::status, anzeige->Status, &QLabel::setText);
     abruf.auswertung.CountdownAn = [this] { return anzeige->CountdownAn; };
     lauf.CountdownAn = [this] { return anzeige->CountdownAn; };
@@ -87,9 +128,7 @@ void Palvaro::powerAnbinden()
     abschaltenFrage.SchlafAbbrechen = [this] { energiesparmodus.SchlafAbbrechen(); };
     abschaltenFrage.VerbindungWahl = [this](bool autoKv) { vaufbau.VerbindungWahl(autoKv); };
     abschaltenFrage.TrennAll = [this](bool zurück) { vaufbau.TrennAll(zurück); };
-    // The account session signs out, closes its browser and forgets the connection; until it is
-    // part of the program, only the connection is forgotten.
-    energiesparmodus.Stoppen = [this] { verbindung.InternetDa = false; };
+    energiesparmodus.Stoppen = [this] { sitzung->Stoppen(); };
     energiesparmodus.RasVerbunden = [this] { return verbindung.RasVerbunden; };
     energiesparmodus.VerbindungsArt = [this] { return verbindung.VerbindungsArt; };
     energiesparmodus.VerbindungWahl = [this](bool autoKv) { vaufbau.VerbindungWahl(autoKv); };
@@ -114,8 +153,28 @@ void Palvaro::powerAnbinden()
 
 QString Palvaro::Zeit() const
 {
-    // Account data; until the account window keeps them, the bid lead is its default.
-    return u"4"_s;
+    return login->BieterZeitKv->text().trimmed();
+}
+
+void Palvaro::kontoFensterZeigen(QWidget *über)
+{
+    login->EinstellungeLaden();
+    login->adjustSize();
+    FormMittig(über, login.get());
+    login->show();
+    login->raise();
+    login->activateWindow();
+}
+
+void Palvaro::kontoPrüfen(QWidget *über)
+{
+    if (login->LogInDaten())
+        return;
+    login->adjustSize();
+    FormMittig(über, login.get());
+    login->show();
+    login->raise();
+    meldungen.hinweis(über, Anwendungsname::Titel, u"Bitte Geben Sie Ihre Acound - Daten ein."_s);
 }
 
 Palvaro::~Palvaro() = default;
@@ -150,6 +209,7 @@ void Palvaro::Vorher(bool autoStart)
         anzeige->Status->setText(text);
     }
     abschaltenFrage.starten();
+    login->EinstellungeLaden();
     internetTime.Install();
     vaufbau.Einladen();
     if (!energiesparmodus.Einladen())
@@ -164,15 +224,17 @@ void Palvaro::Vorher(bool autoStart)
         FensterZentrieren(anzeige.get());
     }
     speicher.AuktionenLaden();
-    // The pool size "Sockel" is account data; until the account window reads it, the pool
-    // starts with its default.
-    abruf.Lader(8);
+    // The pool takes the stored fetch count, or the window's default without account data.
+    login->SockelÜbernehmen();
     lauf.starten();
+    sitzung->starten();
     if (verbindung.VerbindungsArt == Verbindungszustand::KeineGewählt) {
         verbindung.VerbindungHinweis = 1;
         verbindungsFensterZeigen();
-    } else if (verbindung.VerbindungsArt == Verbindungszustand::Dsl) {
-        vaufbau.VerbindungWahl(true);
+    } else {
+        if (verbindung.VerbindungsArt == Verbindungszustand::Dsl)
+            vaufbau.VerbindungWahl(true);
+        kontoPrüfen(anzeige.get());
     }
     anzeige->Timer1.start(400);
     faq->Texteinladen(anzeige.get(), false);
@@ -209,6 +271,8 @@ void Palvaro::Beenden()
 
 bool Palvaro::SchließenFragen()
 {
+    sitzung->IE_Kv1(0).IEclose();
+    sitzung->IE_Kv1(0).IEtrennen();
     if (!meldungen.frage(anzeige.get(), Anwendungsname::Titel, u"Möchten Sie Ombrix Palvaro wirklich Beenden ?"_s))
         return false;
     aufräumen();
@@ -254,6 +318,10 @@ DebugForm &Palvaro::debugForm()
         connect(m_debugForm->ComReTaste, &QPushButton::clicked, resource.get(), [this] {
             resource->show();
             resource->raise();
+        });
+        connect(m_debugForm->IEanzeigen, &QPushButton::clicked, sitzung.get(), [this] {
+            sitzung->IE_Kv1(0).Sichtbar(true);
+            sitzung->IE_Kv1(1).Sichtbar(true);
         });
     }
     return *m_debugForm;

@@ -12,8 +12,11 @@
 #include "einstellungen.h"
 #include "energiesparmodus.h"
 #include "energiewerte.h"
-#include "gebotsprotokoll.h"
+#include "gebotsverteilung.h"
 #include "icmpecho.h"
+#include "ie_kv.h"
+#include "kontodaten.h"
+#include "kontoschutz.h"
 #include "loescher.h"
 #include "logind.h"
 #include "monitorlauf.h"
@@ -37,7 +40,9 @@ class DebugForm;
 class EnergiesparmodusFRM;
 class FAQKv;
 class InternetTimeFenster;
+class LogIN;
 class Meldungen;
+class Sitzung;
 class Uhr;
 class VAufbauFenster;
 class frmAddItem;
@@ -49,7 +54,9 @@ class Palvaro : public QObject
 {
     Q_OBJECT
 public:
-    Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordner, QObject *parent = nullptr);
+    // browser: makes the browsers of the account window's controls; without one they have none.
+    Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordner, IE_Kv::MotorFabrik browser = {},
+            QObject *parent = nullptr);
     ~Palvaro() override;
 
     // Whether the command line (without the data-folder option) is exactly "/auto".
@@ -86,8 +93,13 @@ public:
     // The add and change dialog, created on first use.
     frmAddItem &AddItem();
 
-    // The bid lead "Zeit" in seconds, as the account data hold it.
+    // The bid lead "Zeit" in seconds, as the account window holds it.
     QString Zeit() const;
+
+    // Shows the account window centred over the given window, with the stored data.
+    void kontoFensterZeigen(QWidget *über);
+    // Without complete account data: the account window and the request to fill it in.
+    void kontoPrüfen(QWidget *über);
 
     const Uhr &uhr;
     Meldungen &meldungen;
@@ -111,8 +123,13 @@ public:
     std::unique_ptr<VAufbauFenster> vaufbauFenster;
     std::unique_ptr<frmResource> resource;
     Energiewerte energie;
-    // Takes the monitor's bids until bids are placed.
-    Gebotsprotokoll gebote;
+    // The account data, encrypted with the user's key; null when no key can be had.
+    std::unique_ptr<Kontoschutz> kontoschutz;
+    Kontospeicher kontodaten;
+    // The site session of the account window.
+    std::unique_ptr<Sitzung> sitzung;
+    // The account window's bid controls, fed by the monitor.
+    Gebotsverteilung gebote;
     Monitorlauf lauf;
     // The system's product name, read at start.
     QString WindowsName;
@@ -130,6 +147,8 @@ public:
     std::unique_ptr<Fangquelle> fangquelle;
     Auktionsfang fang;
     std::unique_ptr<FAQKv> faq;
+    // The account window " Mein eBay Account".
+    std::unique_ptr<LogIN> login;
 
 Q_SIGNALS:
     // The program has saved what it keeps and wants the process to end.

@@ -49,7 +49,11 @@ class VerbindungsStartTest : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/palvaro-test"); }
+    void initTestCase()
+    {
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/palvaro-test");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/palvaro-test");
+    }
     void init()
     {
         TestEinstellungsOrdner::leeren();
@@ -70,7 +74,9 @@ private Q_SLOTS:
         qInfo("InternetDa nach %lld ms, Uhrzeit in der Anzeige nach %lld ms", bisOnline, seitStart.elapsed());
         QVERIFY(p.einwahl.einträge().isEmpty());
         QVERIFY(!p.vaufbauFenster->isVisible());
-        QVERIFY(m_meldungen.gezeigt.isEmpty());
+        // Nothing about the connection; only the account data are still missing.
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt.at(0).text, u"Bitte Geben Sie Ihre Acound - Daten ein."_s);
     }
 
     void ersterStart_zeigtVerbindungsfensterMitHinweis()
