@@ -25,7 +25,11 @@ fi
 ordner=$(mktemp -d -t palvaro-demo.XXXXXX)
 sandbox_pid=
 aufraeumen() {
-    [[ -n $sandbox_pid ]] && kill "$sandbox_pid" 2>/dev/null && wait "$sandbox_pid" 2>/dev/null
+    # The sandbox may have gone with Ctrl-C already; its end must not stop the cleaning up.
+    if [[ -n $sandbox_pid ]]; then
+        kill "$sandbox_pid" 2>/dev/null || true
+        wait "$sandbox_pid" 2>/dev/null || true
+    fi
     rm -rf "$ordner"
 }
 trap aufraeumen EXIT
