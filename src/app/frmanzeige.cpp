@@ -8,6 +8,7 @@
 #include "einstellungen.h"
 #include "fenster.h"
 #include "frmadditem.h"
+#include "login.h"
 #include "meldungen.h"
 #include "palvaro.h"
 #include "programmsymbol.h"
@@ -25,6 +26,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
+#include <QUrl>
 #include <QTimer>
 #include <QTreeView>
 
@@ -85,6 +87,10 @@ frmAnzeige::frmAnzeige(Palvaro &palvaro)
     NeueAuktion = new QPushButton(u"&Neue Auktion"_s, m_fläche);
     Gebotaendern = new QPushButton(u"&Gebot Ändern"_s, m_fläche);
     LöscheAuktion = new QPushButton(u"&Lösche Auktion"_s, m_fläche);
+    ZurAuktion = new QPushButton(u"&Zur Auktion"_s, m_fläche);
+    ZurAuktion->setObjectName(u"ZurAuktion"_s);
+    MeinEbay = new QPushButton(u"&Mein eBay"_s, m_fläche);
+    MeinEbay->setObjectName(u"MeinEbay"_s);
     AuktionAN = new QTreeView(m_fläche);
     AuktionAN->setModel(&m_palvaro.tabelle);
     AuktionAN->setRootIsDecorated(false);
@@ -97,7 +103,8 @@ frmAnzeige::frmAnzeige(Palvaro &palvaro)
     Status = new Statuslabel(m_fläche);
     BeobachteteC = new Statuslabel(m_fläche);
     LabelTime = new Statuslabel(m_fläche);
-    m_steuerelemente = {NeueAuktion, Gebotaendern, LöscheAuktion, AuktionAN, Status, BeobachteteC, LabelTime};
+    m_steuerelemente = {NeueAuktion, Gebotaendern, LöscheAuktion, AuktionAN, Status, BeobachteteC, LabelTime,
+                        ZurAuktion, MeinEbay};
 
     menüsAnlegen();
 
@@ -110,6 +117,15 @@ frmAnzeige::frmAnzeige(Palvaro &palvaro)
     connect(LöscheAuktion, &QPushButton::clicked, Makiertelöschen_M, &QAction::trigger);
     connect(NeueAuktion, &QPushButton::clicked, this, [this] { m_palvaro.AddItem().AuktionNeu(this); });
     connect(Gebotaendern, &QPushButton::clicked, Gebotändern_TM, &QAction::trigger);
+    connect(ZurAuktion, &QPushButton::clicked, this, [this] {
+        if (ListKlick <= 0 || ListKlick > m_palvaro.tabelle.anzahl())
+            return;
+        const QString nummer = m_palvaro.tabelle.zeile(ListKlick).AuktionsNr.trimmed();
+        m_palvaro.login->AuktionsLink(u"http://"_s + m_palvaro.einstellungen.lesen(Einstellung::SucheHostDE)
+                                      + u"/search/search.dll?from=R40&satitle="_s
+                                      + QString::fromLatin1(QUrl::toPercentEncoding(nummer)));
+    });
+    connect(MeinEbay, &QPushButton::clicked, this, &frmAnzeige::meinEbayAngefordert);
     connect(AuktionAN, &QTreeView::doubleClicked, Gebotändern_TM, &QAction::trigger);
     connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Takt(); });
     connect(&m_palvaro.tray, &Benachrichtigungssymbol::linksKlick, this, [this] {
@@ -142,11 +158,21 @@ void frmAnzeige::menüsAnlegen()
     Countdown_MT = schalter(Ansicht_Menü, u"Countdown"_s);
 
     Einstellungen_Menü = menuBar()->addMenu(u"Einstellungen"_s);
+    MeinAcound_TM = Einstellungen_Menü->addAction(u"Mein Account"_s);
+    MeinAcound_TM->setObjectName(u"MeinAcound_TM"_s);
     Verbindungseinstellung_M = Einstellungen_Menü->addAction(u"Verbindungseinstellung"_s);
     Einstellungen_Menü->addSeparator();
     MitWindowsStarten = schalter(Einstellungen_Menü, u"Mit Windows starten"_s);
     SofortNachricht_M2 = schalter(Einstellungen_Menü, u"Sofort Nachricht"_s);
     InfoEndetbald = schalter(Einstellungen_Menü, u"Info Endet bald"_s);
+
+    Link_Menü = menuBar()->addMenu(u"Link"_s);
+    Ebay_MM = Link_Menü->addAction(m_palvaro.einstellungen.lesen(Einstellung::StartseiteHostDE));
+    Ebay_MM->setObjectName(u"Ebay_MM"_s);
+    MeinEbay_MM = Link_Menü->addAction(u"Mein eBay"_s);
+    MeinEbay_MM->setObjectName(u"MeinEbay_MM"_s);
+    Bewertung_MM = Link_Menü->addAction(u"Bewertung"_s);
+    Bewertung_MM->setObjectName(u"Bewertung_MM"_s);
 
     Hilfe_Menü = menuBar()->addMenu(u"Hilfe"_s);
     Direkthilfe_M = schalter(Hilfe_Menü, u"Schnell Hilfe"_s);
@@ -195,6 +221,10 @@ void frmAnzeige::menüsAnlegen()
         }
     });
     connect(Verbindungseinstellung_M, &QAction::triggered, &p, &Palvaro::verbindungsFensterZeigen);
+    connect(MeinAcound_TM, &QAction::triggered, this, [this, &p] { p.kontoFensterZeigen(this); });
+    connect(Ebay_MM, &QAction::triggered, this, [&p] { p.login->WebLInk(u"eBay"_s); });
+    connect(MeinEbay_MM, &QAction::triggered, this, [&p] { p.login->WebLInk(u"Mein eBay"_s); });
+    connect(Bewertung_MM, &QAction::triggered, this, [&p] { p.login->WebLInk(u"Bewertung"_s); });
     connect(I_Time, &QAction::triggered, &p, &Palvaro::zeitFensterZeigen);
     connect(MitWindowsStarten, &QAction::triggered, this, [this, &p](bool an) {
         const QString name = u"Ombrix_Palvaro"_s;
@@ -295,6 +325,8 @@ void frmAnzeige::FormFest()
         {3960, 130, 270, 3150},   // Status
         {3960, 3350, 270, 3150},  // BeobachteteC
         {3960, 6550, 265, 3150},  // LabelTime
+        {120, 6030, 375, 1695},   // ZurAuktion
+        {120, 8020, 375, 1695},   // MeinEbay
     };
     const QList<A> anteile = {
         A{0, 0, 0, 1 / 5.0},
@@ -304,6 +336,8 @@ void frmAnzeige::FormFest()
         A{1, 0, 0, 1 / 3.0},
         A{1, 1 / 3.0, 0, 1 / 3.0},
         A{1, 1 / 1.5, 0, 1 / 3.0},
+        A{0, 1 / (5 / 3.0), 0, 1 / 5.0},
+        A{0, 1 / 1.25, 0, 1 / 5.0},
     };
     m_pixelJeTwip = pixelJeTwip(AuktionAN);
     QList<double> spalten = SpaltenBreiten;

@@ -46,6 +46,8 @@ public:
     QPushButton *NeueAuktion;
     QPushButton *Gebotaendern;
     QPushButton *LöscheAuktion;
+    QPushButton *ZurAuktion;
+    QPushButton *MeinEbay;
     QTreeView *AuktionAN;
     QLabel *Status;
     QLabel *BeobachteteC;
@@ -71,6 +73,11 @@ public:
     QAction *Direkthilfe_M;
     QAction *InfoKv;
     QAction *I_Time;
+    QMenu *Link_Menü;
+    QAction *MeinAcound_TM;
+    QAction *Ebay_MM;
+    QAction *MeinEbay_MM;
+    QAction *Bewertung_MM;
 
     // Row last clicked, from 1; 0 = none.
     int ListKlick = 0;
@@ -85,6 +92,10 @@ public:
     bool SofortNachrichtAn = true;
     int SchnellHilfeAn = 1;
     bool InfoEndetBaldAn = true;
+
+Q_SIGNALS:
+    // The user asked to import the auctions watched in "Mein eBay".
+    void meinEbayAngefordert();
 
 protected:
     void changeEvent(QEvent *event) override;

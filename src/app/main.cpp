@@ -1,4 +1,5 @@
 #include "anwendungsname.h"
+#include "browserprofil.h"
 #include "datenordner.h"
 #include "debuglog.h"
 #include "einstellungen.h"
@@ -60,7 +61,10 @@ int main(int argc, char *argv[])
 
     const Uhr uhr;
     Meldungen meldungen;
-    Palvaro palvaro(uhr, meldungen, Datenordner::wählen(QApplication::arguments()));
+    const QString datenordner = Datenordner::wählen(QApplication::arguments());
+    // Before any other use of the web engine; it outlives the program's browsers (owned by app).
+    BrowserProfil *browser = BrowserProfil::imDatenordner(datenordner, &app);
+    Palvaro palvaro(uhr, meldungen, datenordner, browser->fabrik());
     if (!qtDeutsch)
         palvaro.log.DebugKv(u"Qt-Übersetzung qtbase_de fehlt: Knöpfe erscheinen englisch"_s);
     QObject::connect(&instanz, &EinzelInstanz::nachVorne, &palvaro, &Palvaro::nachVorneHolen);

@@ -7,18 +7,31 @@
 #include "frmanzeige.h"
 #include "frmresource.h"
 #include "internettimefenster.h"
+#include "login.h"
 #include "meldungen.h"
 #include "reggist.h"
+#include "sitzung.h"
 #include "vaufbaufenster.h"
 
 #include <QDBusConnection>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
-Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordner, QObject *parent)
+namespace {
+// The key file lives in the data folder, which must exist before the key is made.
+std::unique_ptr<Kontoschutz> schutzEinrichten(const Datenordner &ordner, DebugLog &log)
+{
+    ordner.anlegen();
+    return Kontoschutz::einrichten(ordner.pfad(), [&log](const QString &zeile) { log.DebugKv(zeile); });
+}
+} // namespace
+
+Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordner, IE_Kv::MotorFabrik browser,
+                 QObject *parent)
     : QObject(parent)
     , uhr(uhr)
     , meldungen(meldungen)
@@ -34,15 +47,43 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     , anzeige(std::make_unique<frmAnzeige>(*this))
     , vaufbauFenster(std::make_unique<VAufbauFenster>(vaufbau, anzeige.get()))
     , resource(std::make_unique<frmResource>(abruf))
-    , gebote(tabelle, log)
+    , kontoschutz(schutzEinrichten(ordner, log))
+    , kontodaten(einstellungen, kontoschutz.get())
+    , sitzung(std::make_unique<Sitzung>(
+          uhr, browser, einstellungen, log,
+          Sitzung::Anbindung{[this] { return verbindung.InternetDa; }, [this] { verbindung.InternetDa = false; },
+                             [this] { return monitor.BietphaseAktiv; }, [this] { return abruf.WakeStop == 0; },
+                             [this] { return login ? login->Text1->text() : QString(); },
+                             [this] { return login ? login->Text2->text() : QString(); },
+                             [this](const QString &text) {
+                                 if (login)
+                                     login->Statusweitergabe(text);
+                             },
+                             [this] {
+                                 this->meldungen.warnung(login.get(), u"Palvaro: Fehler"_s,
+                                                         u"Bitte Zugangsdaten Überprüfen!"_s);
+                             }}))
+    , gebote(uhr, browser, tabelle, log,
+             Gebotsverteilung::Anbindung{[this] { return sitzung->EingeLogt; },
+                                         [this] { return login ? login->bietZugang() : Gebotsverteilung::Zugang{}; },
+                                         [this](const QString &text) {
+                                             if (login)
+                                                 login->Statusweitergabe(text);
+                                         }})
     , lauf(uhr, log, tabelle, speicher, verbindung, energie, monitor, gebote, anzeige->GesamtPreis, anzeige->senTim)
     , systemuhr(log, QDBusConnection::systemBus())
     , internetTime(uhr, einstellungen, log, verbindung, systemuhr)
     , internetTimeFenster(std::make_unique<InternetTimeFenster>(internetTime, anzeige.get()))
+    , login(std::make_unique<LogIN>(uhr, browser, einstellungen, kontodaten, meldungen, log, *sitzung,
+                                    LogIN::Anbindung{[this](int anzahl) { abruf.Lader(anzahl); },
+                                                     [this](const QString &text) { anzeige->Status->setText(text); },
+                                                     [this] { debugForm().KvABKv(); }},
+                                    anzeige.get()))
 {
-    // The account window's status line comes with the account window; until then the main
-    // window's status label shows what the connection reports.
-    connect(&vaufbau, &VAufbau::Statusweitergabe, anzeige->Status, &QLabel::setText);
+    connect(&vaufbau, &VAufbau::Statusweitergabe, login.get(), &LogIN::Statusweitergabe);
+    connect(&vaufbau, &VAufbau::SockelSp, login.get(), &LogIN::SockelSp);
+    connect(vaufbauFenster.get(), &VAufbauFenster::verborgen, this, [this] { kontoPrüfen(vaufbauFenster.get()); });
+    abruf.auswertung.AuktionsUser = [this] { return login->AuktionsUser; };
     connect(&abruf, &Abrufrotation::status, anzeige->Status, &QLabel::setText);
     abruf.auswertung.CountdownAn = [this] { return anzeige->CountdownAn; };
     lauf.CountdownAn = [this] { return anzeige->CountdownAn; };
@@ -55,8 +96,28 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
 
 QString Palvaro::Zeit() const
 {
-    // Account data; until the account window keeps them, the bid lead is its default.
-    return u"4"_s;
+    return login->BieterZeitKv->text().trimmed();
+}
+
+void Palvaro::kontoFensterZeigen(QWidget *über)
+{
+    login->EinstellungeLaden();
+    login->adjustSize();
+    FormMittig(über, login.get());
+    login->show();
+    login->raise();
+    login->activateWindow();
+}
+
+void Palvaro::kontoPrüfen(QWidget *über)
+{
+    if (login->LogInDaten())
+        return;
+    login->adjustSize();
+    FormMittig(über, login.get());
+    login->show();
+    login->raise();
+    meldungen.hinweis(über, Anwendungsname::Titel, u"Bitte Geben Sie Ihre Acound - Daten ein."_s);
 }
 
 Palvaro::~Palvaro() = default;
@@ -90,6 +151,7 @@ void Palvaro::Vorher(bool autoStart)
         log.DebugKv(text);
         anzeige->Status->setText(text);
     }
+    login->EinstellungeLaden();
     internetTime.Install();
     vaufbau.Einladen();
     anzeige->EinstellungenLesen();
@@ -100,15 +162,17 @@ void Palvaro::Vorher(bool autoStart)
         FensterZentrieren(anzeige.get());
     }
     speicher.AuktionenLaden();
-    // The pool size "Sockel" is account data; until the account window reads it, the pool
-    // starts with its default.
-    abruf.Lader(8);
+    // The pool takes the stored fetch count, or the window's default without account data.
+    login->SockelÜbernehmen();
     lauf.starten();
+    sitzung->starten();
     if (verbindung.VerbindungsArt == Verbindungszustand::KeineGewählt) {
         verbindung.VerbindungHinweis = 1;
         verbindungsFensterZeigen();
-    } else if (verbindung.VerbindungsArt == Verbindungszustand::Dsl) {
-        vaufbau.VerbindungWahl(true);
+    } else {
+        if (verbindung.VerbindungsArt == Verbindungszustand::Dsl)
+            vaufbau.VerbindungWahl(true);
+        kontoPrüfen(anzeige.get());
     }
     anzeige->Timer1.start(400);
 }
@@ -143,6 +207,8 @@ void Palvaro::Beenden()
 
 bool Palvaro::SchließenFragen()
 {
+    sitzung->IE_Kv1(0).IEclose();
+    sitzung->IE_Kv1(0).IEtrennen();
     if (!meldungen.frage(anzeige.get(), Anwendungsname::Titel, u"Möchten Sie Ombrix Palvaro wirklich Beenden ?"_s))
         return false;
     aufräumen();
@@ -178,6 +244,10 @@ DebugForm &Palvaro::debugForm()
         connect(m_debugForm->ComReTaste, &QPushButton::clicked, resource.get(), [this] {
             resource->show();
             resource->raise();
+        });
+        connect(m_debugForm->IEanzeigen, &QPushButton::clicked, sitzung.get(), [this] {
+            sitzung->IE_Kv1(0).Sichtbar(true);
+            sitzung->IE_Kv1(1).Sichtbar(true);
         });
     }
     return *m_debugForm;

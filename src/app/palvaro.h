@@ -9,8 +9,11 @@
 #include "debuglog.h"
 #include "einstellungen.h"
 #include "energiewerte.h"
-#include "gebotsprotokoll.h"
+#include "gebotsverteilung.h"
 #include "icmpecho.h"
+#include "ie_kv.h"
+#include "kontodaten.h"
+#include "kontoschutz.h"
 #include "loescher.h"
 #include "monitorlauf.h"
 #include "internettime.h"
@@ -26,7 +29,9 @@
 
 class DebugForm;
 class InternetTimeFenster;
+class LogIN;
 class Meldungen;
+class Sitzung;
 class Uhr;
 class VAufbauFenster;
 class frmAddItem;
@@ -38,7 +43,9 @@ class Palvaro : public QObject
 {
     Q_OBJECT
 public:
-    Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordner, QObject *parent = nullptr);
+    // browser: makes the browsers of the account window's controls; without one they have none.
+    Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordner, IE_Kv::MotorFabrik browser = {},
+            QObject *parent = nullptr);
     ~Palvaro() override;
 
     // Whether the command line (without the data-folder option) is exactly "/auto".
@@ -72,8 +79,13 @@ public:
     // The add and change dialog, created on first use.
     frmAddItem &AddItem();
 
-    // The bid lead "Zeit" in seconds, as the account data hold it.
+    // The bid lead "Zeit" in seconds, as the account window holds it.
     QString Zeit() const;
+
+    // Shows the account window centred over the given window, with the stored data.
+    void kontoFensterZeigen(QWidget *über);
+    // Without complete account data: the account window and the request to fill it in.
+    void kontoPrüfen(QWidget *über);
 
     const Uhr &uhr;
     Meldungen &meldungen;
@@ -95,14 +107,21 @@ public:
     std::unique_ptr<VAufbauFenster> vaufbauFenster;
     std::unique_ptr<frmResource> resource;
     Energiewerte energie;
-    // Takes the monitor's bids until bids are placed.
-    Gebotsprotokoll gebote;
+    // The account data, encrypted with the user's key; null when no key can be had.
+    std::unique_ptr<Kontoschutz> kontoschutz;
+    Kontospeicher kontodaten;
+    // The site session of the account window.
+    std::unique_ptr<Sitzung> sitzung;
+    // The account window's bid controls, fed by the monitor.
+    Gebotsverteilung gebote;
     Monitorlauf lauf;
     // The system's product name, read at start.
     QString WindowsName;
     TimedatedUhr systemuhr;
     InternetTime internetTime;
     std::unique_ptr<InternetTimeFenster> internetTimeFenster;
+    // The account window " Mein eBay Account".
+    std::unique_ptr<LogIN> login;
 
 Q_SIGNALS:
     // The program has saved what it keeps and wants the process to end.

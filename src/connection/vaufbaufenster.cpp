@@ -93,6 +93,7 @@ void VAufbauFenster::closeEvent(QCloseEvent *event)
 {
     if (m_logik.SchließenErlaubt()) {
         event->accept();
+        Q_EMIT verborgen();
         return;
     }
     event->ignore();

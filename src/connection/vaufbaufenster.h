@@ -29,6 +29,10 @@ public:
 
     void reject() override;
 
+Q_SIGNALS:
+    // The user closed the window and it went away.
+    void verborgen();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -27,6 +27,9 @@ Gebotsverteilung::Gebotsverteilung(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, Au
     , m_log(log)
     , m_anbindung(std::move(anbindung))
 {
+    m_fristen.setInterval(1000);
+    connect(&m_fristen, &QTimer::timeout, this, &Gebotsverteilung::fristenPrüfen);
+    m_fristen.start();
 }
 
 Gebotsverteilung::~Gebotsverteilung() = default;
@@ -59,6 +62,9 @@ void Gebotsverteilung::GebotSet(const QString &GebotEuro, const QString &NummerS
         }
         return;
     }
+    // Long after its bid time a bid can only fail again; the failure is shown already.
+    if (Timerset.isValid() && m_uhr.jetzt() >= Timerset.addSecs(NachlaufSekunden) && GebotEuro != u"0"_s)
+        return;
     int gewählt = 0;
     int frei = 0;
     for (int i = 1; i <= platzAnzahl(); ++i) {
@@ -75,6 +81,8 @@ void Gebotsverteilung::GebotSet(const QString &GebotEuro, const QString &NummerS
     Platz &p = m_plätze[size_t(gewählt - 1)];
     if (p.AuktionsNr == NummerSet && p.MaxGebot == GebotEuro && p.ListIndex == ListIndex && p.Gebotszeit == Timerset)
         return;
+    if (p.AuktionsNr != NummerSet || p.MaxGebot != GebotEuro)
+        p.ergebnis = false;
     p.AuktionsNr = NummerSet;
     p.MaxGebot = GebotEuro;
     p.ListIndex = ListIndex;
@@ -109,8 +117,13 @@ void Gebotsverteilung::statusGeb(int platz, const QString &Text, qint16 Code, qi
     const int zeile = zeileDerAuktion(nummer, ListIndex);
     if (zeile == 0)
         m_log.DebugKv(u"WebBieten(%1): Auktion %2 nicht mehr in der Liste: %3"_s.arg(platz).arg(nummer, Text));
+    Platz &p = m_plätze[size_t(platz - 1)];
+    if (Code == 8 || Code == 16)
+        p.ergebnis = true;
+    // An end without a result from the site: the bid was not placed, whatever the row showed.
+    const bool ohneErgebnis = (Code == 21 && !p.ergebnis) || (Code == 20 && Text != u"Gebot gestoppt"_s);
     if (Code == 20 || Code == 21)
-        m_plätze[size_t(platz - 1)].AuktionsNr.clear();
+        p.AuktionsNr.clear();
     if (zeile != 0 && IstScharf(m_tabelle.zeile(zeile).zustand)) {
         Spalteneintrag e{QString(), m_tabelle.zeile(zeile).zustand};
         switch (Code) {
@@ -124,7 +137,7 @@ void Gebotsverteilung::statusGeb(int platz, const QString &Text, qint16 Code, qi
         default: break;
         }
         // A failed bid never keeps showing a step on the way to being placed.
-        if (Code == 20 && Text != u"Gebot gestoppt"_s) {
+        if (ohneErgebnis) {
             e.text = FehlerText;
             m_log.DebugKv(u"Gebot auf Auktion %1 nicht gesetzt: %2"_s.arg(nummer, Text));
         }
@@ -137,12 +150,41 @@ void Gebotsverteilung::statusGeb(int platz, const QString &Text, qint16 Code, qi
     m_anbindung.statusweitergabe(Text);
 }
 
+void Gebotsverteilung::stoppen(int i)
+{
+    const Platz &p = m_plätze[size_t(i - 1)];
+    p.kv->GebotSet(p.AuktionsNr, u"0"_s, QDateTime(), false, p.ListIndex);
+}
+
+void Gebotsverteilung::fristenPrüfen()
+{
+    const QDateTime jetzt = m_uhr.jetzt();
+    for (int i = 1; i <= platzAnzahl(); ++i) {
+        const Platz &p = m_plätze[size_t(i - 1)];
+        if (p.AuktionsNr.isEmpty() || p.ergebnis || !p.Gebotszeit.isValid()
+            || jetzt < p.Gebotszeit.addSecs(NachlaufSekunden))
+            continue;
+        const QString nummer = p.AuktionsNr;
+        const qint32 listIndex = p.ListIndex;
+        stoppen(i);
+        const int zeile = zeileDerAuktion(nummer, listIndex);
+        fehlschlagZeigen(zeile != 0 && IstScharf(m_tabelle.zeile(zeile).zustand) ? zeile : 0, nummer,
+                         u"kein Ergebnis der Seite %1 s nach der Bietzeit"_s.arg(NachlaufSekunden));
+    }
+}
+
 void Gebotsverteilung::GebotRE()
 {
     for (int i = 1; i <= platzAnzahl(); ++i) {
         Platz &p = m_plätze[size_t(i - 1)];
         if (p.AuktionsNr.isEmpty())
             continue;
+        // The user deleted the auction: its bid must not go out any more.
+        if (zeileDerAuktion(p.AuktionsNr, p.ListIndex) == 0) {
+            m_log.DebugKv(u"Gebot auf Auktion %1 gestoppt: nicht mehr in der Liste"_s.arg(p.AuktionsNr));
+            stoppen(i);
+            continue;
+        }
         QString nr;
         qint32 zeile = 0;
         p.kv->StatuspAbfrage(nr, zeile);

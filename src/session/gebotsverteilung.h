@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QSet>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -38,7 +39,13 @@ public:
 
     void GebotSet(const QString &GebotEuro, const QString &NummerSet, const QDateTime &Timerset, int ListIndex,
                   bool Sofortkauf) override;
+    // Re-publishes the statuses; a running bid whose auction left the list is stopped.
     void GebotRE() override;
+
+    // A bid without a result from the site this long after its bid time has failed.
+    static constexpr int NachlaufSekunden = 30;
+    // Ends every bid whose bid time passed NachlaufSekunden ago without a result, visibly.
+    void fristenPrüfen();
 
     int platzAnzahl() const { return int(m_plätze.size()); }
     // Slot i (from 1): its auction number ("" = free) and its control.
@@ -51,6 +58,8 @@ private:
         QString AuktionsNr, MaxGebot;
         QDateTime Gebotszeit;
         qint32 ListIndex = 0;
+        // The site answered this bid: high bidder or outbid.
+        bool ergebnis = false;
         std::unique_ptr<IE_Kv> kv;
     };
 
@@ -59,6 +68,8 @@ private:
     // The row that shows this auction now: the given one if it still does, else found by number; 0 if gone.
     int zeileDerAuktion(const QString &nummer, qint32 listIndex) const;
     void fehlschlagZeigen(int zeile, const QString &nummer, const QString &grund);
+    // Stops the bid of slot i; the control frees the slot through its status.
+    void stoppen(int i);
 
     const Uhr &m_uhr;
     IE_Kv::MotorFabrik m_fabrik;
@@ -66,6 +77,7 @@ private:
     DebugLog &m_log;
     Anbindung m_anbindung;
     std::vector<Platz> m_plätze;
+    QTimer m_fristen;
     // Auctions whose bid time passed while signed out, reported once each.
     QSet<QString> m_ohneSitzungGemeldet;
 };

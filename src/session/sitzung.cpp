@@ -39,6 +39,11 @@ QString Sitzung::meinEbaySeite(bool deutsch) const
            + u"/ws/eBayISAPI.dll?MyeBay"_s;
 }
 
+bool Sitzung::deutscheSeite() const
+{
+    return eBay != m_einstellungen.lesen(Einstellung::SeiteUS);
+}
+
 bool Sitzung::abgelaufen(const QDateTime &frist) const
 {
     return frist.isValid() && m_uhr.jetzt() >= frist;
@@ -108,7 +113,10 @@ void Sitzung::statusGeb(const QString &Text, qint16 Code)
         EingeLogt = true;
         if (m_auffrischung)
             anzeigen = u"eBay Login erfolgreich aktualisiert."_s;
-        GeradeGespeichert = false;
+        if (GeradeGespeichert) {
+            GeradeGespeichert = false;
+            Q_EMIT gespeichertEingeloggt();
+        }
     }
     if (Code == 14) {
         EingeLogt = true;
@@ -145,7 +153,7 @@ void Sitzung::Timer1Tick()
     if (abgelaufen(m_auffrischFrist) && !m_a.bietphaseAktiv() && m_a.internetDa()) {
         m_auffrischFrist = m_uhr.jetzt().addSecs(AuffrischSekunden);
         m_log.DebugKv(u"eBay Login wird aufgefrischt"_s);
-        m_kv0.HtmlSet(meinEbaySeite(eBay != m_einstellungen.lesen(Einstellung::SeiteUS)), true, false, true);
+        m_kv0.HtmlSet(meinEbaySeite(deutscheSeite()), true, false, true);
         m_auffrischung = true;
         m_a.statusweitergabe(u"Ebay Login wird aufgefrischt"_s);
     }

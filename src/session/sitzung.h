@@ -50,10 +50,18 @@ public:
     IE_Kv &IE_Kv1(int i) { return i == 0 ? m_kv0 : m_kv1; }
     const QTimer &timer1() const { return m_timer1; }
 
-private:
-    void statusGeb(const QString &Text, qint16 Code);
+    // The sign-in page and the "Mein eBay" page of the German or the US site.
     QString anmeldeSeite(bool deutsch, const QString &schema) const;
     QString meinEbaySeite(bool deutsch) const;
+    // Whether the session runs on the German site (also before the first sign-in).
+    bool deutscheSeite() const;
+
+Q_SIGNALS:
+    // The first sign-in after saving the account data succeeded.
+    void gespeichertEingeloggt();
+
+private:
+    void statusGeb(const QString &Text, qint16 Code);
     bool abgelaufen(const QDateTime &frist) const;
 
     const Uhr &m_uhr;

@@ -26,6 +26,7 @@ DebugForm::DebugForm(DebugLog &log, const Einstellungen &einstellungen, QWidget 
     , AusgabeP(new QCheckBox(u"Ausgabe"_s, this))
     , Schließen(new QPushButton(u"Schließen"_s, this))
     , ComReTaste(new QPushButton(u"Resurcen"_s, this))
+    , IEanzeigen(new QPushButton(u"IE anzeigen"_s, this))
     , TextCKv(new QLineEdit(this))
     , Commandmm(new QPushButton(u"OK"_s, this))
     , m_log(log)
@@ -38,6 +39,8 @@ DebugForm::DebugForm(DebugLog &log, const Einstellungen &einstellungen, QWidget 
     AusgabeP->setGeometry(twips(120, 4500, 1500, 300));
     Schließen->setGeometry(twips(6480, 4500, 1500, 375));
     ComReTaste->setGeometry(twips(4860, 4500, 1500, 375));
+    IEanzeigen->setGeometry(twips(3240, 4500, 1500, 375));
+    IEanzeigen->setObjectName(u"IEanzeigen"_s);
     TextCKv->setEchoMode(QLineEdit::Password);
     TextCKv->setGeometry(twips(120, 240, 3600, 375));
     Commandmm->setGeometry(twips(3960, 240, 1500, 375));
@@ -77,6 +80,7 @@ void DebugForm::logViewZeigen(bool zeigen)
     AusgabeP->setVisible(zeigen);
     Schließen->setVisible(zeigen);
     ComReTaste->setVisible(zeigen);
+    IEanzeigen->setVisible(zeigen);
     const QSize größe = zeigen ? QSize(TwipsZuPixel(8160), TwipsZuPixel(5535))
                                : QSize(TwipsZuPixel(5745), TwipsZuPixel(1245));
     setFixedSize(größe);

@@ -24,6 +24,7 @@ public:
     QCheckBox *AusgabeP;
     QPushButton *Schließen;
     QPushButton *ComReTaste; // shows the monitor window
+    QPushButton *IEanzeigen; // shows the account window's hidden browsers
     QLineEdit *TextCKv;
     QPushButton *Commandmm;
 

@@ -41,6 +41,7 @@ inline const Einstellungswert<QString> UebersichtHostDE{"UebersichtHostDE", QStr
 inline const Einstellungswert<QString> UebersichtToken{"UebersichtToken", QStringLiteral("Ombrix.Palvaro.22.Kv01")}; // its 22-character pass
 inline const Einstellungswert<QString> ZeitseiteHostDE{"ZeitseiteHostDE", QStringLiteral("cgi3.ebay.de")}; // official time page
 inline const Einstellungswert<QString> StartseiteHostDE{"StartseiteHostDE", QStringLiteral("www.ebay.de")}; // home page
+inline const Einstellungswert<QString> SucheHostDE{"SucheHostDE", QStringLiteral("search.ebay.de")}; // search for an auction number
 // RFC 868 time servers in the order of the list; a value may carry a port instead of 37.
 inline const Einstellungswert<QString> Zeitserver1{"Zeitserver1", QStringLiteral("time.nist.gov")};
 inline const Einstellungswert<QString> Zeitserver2{"Zeitserver2", QStringLiteral("time-a.nist.gov")};

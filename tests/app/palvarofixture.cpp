@@ -32,11 +32,16 @@ PalvaroFixture::PalvaroFixture()
     EinstellungenIsolieren(ordner.filePath(u"einstellungen"_s));
     // No system services and no host beyond loopback.
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", QFile::encodeName(u"unix:path="_s + ordner.filePath(u"kein-bus"_s)));
+    // No Secret Service either: the account key comes from the key file in the data folder.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", QFile::encodeName(u"unix:path="_s + ordner.filePath(u"kein-bus"_s)));
     Einstellungen().schreiben(Einstellung::ReferenzHost, u"127.0.0.1"_s);
     // Item pages from a loopback port where nothing listens: the rotation runs, nothing leaves.
     Einstellungen().schreiben(Einstellung::ArtikelHost, u"127.0.0.1:9"_s);
     ZeithostsAufLoopback();
-    palvaro = std::make_unique<Palvaro>(uhr, meldungen, ordner.filePath(u"daten"_s));
+    palvaro = std::make_unique<Palvaro>(uhr, meldungen, ordner.filePath(u"daten"_s), [this]() -> Motor * {
+        browser.append(new SkriptMotor(&browserHalter));
+        return browser.last();
+    });
     palvaro->tray.infobereichDa = true;
     QDir().mkpath(ordner.filePath(u"daten"_s));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "palvaro.h"
+#include "skriptmotor.h"
 #include "testmeldungen.h"
 #include "testuhr.h"
 
@@ -21,6 +22,9 @@ struct PalvaroFixture
     QTemporaryDir ordner;
     TestUhr uhr;
     TestMeldungen meldungen;
+    // The scripted browsers of the account window's controls, in the order they were made.
+    QObject browserHalter;
+    QList<SkriptMotor *> browser;
     std::unique_ptr<Palvaro> palvaro;
 };
 

@@ -6,6 +6,7 @@
 #include "monitorlauf.h"
 #include "palvarofixture.h"
 #include "sandbox.h"
+#include "sitzung.h"
 #include "wincoms.h"
 
 #include <QCheckBox>
@@ -332,16 +333,20 @@ private Q_SLOTS:
         p.lauf.Durchlauf();
         QCOMPARE(p.tabelle.zeile(1).Status, u"Ü. B."_s);
         QCOMPARE(p.tabelle.zeile(1).zustand, Zustand::Überboten);
-        QVERIFY(p.gebote.aufrufe.isEmpty());
+        // Signed in, so that only the bid window keeps the dispatch idle.
+        p.sitzung->EingeLogt = true;
+        QCOMPARE(p.gebote.platzAnzahl(), 0);
 
-        // Inside the bid window the armed row is handed over with its bid time.
+        // Inside the bid window the armed row goes to a bid control with its amount and bid time.
         f->uhr.stellen(ende.addSecs(-184));
         p.lauf.Durchlauf();
         QCOMPARE(p.tabelle.zeile(1).Farbe, Monitorlauf::Rot);
-        QCOMPARE(p.gebote.aufrufe.size(), 1);
-        QCOMPARE(p.gebote.aufrufe.at(0).NummerSet, Bekannt);
-        QCOMPARE(p.gebote.aufrufe.at(0).GebotEuro, u"15,00"_s);
-        QCOMPARE(p.gebote.aufrufe.at(0).Timerset, ende.addSecs(-4));
+        QCOMPARE(p.gebote.platzAnzahl(), 1);
+        const IE_Kv::Felder &bieter = p.gebote.WebBieten(1).felder();
+        QCOMPARE(bieter.AuktionsNr, Bekannt);
+        QCOMPARE(bieter.MaxGebot, u"15.00"_s);
+        QCOMPARE(bieter.Gebottime, ende.addSecs(-4));
+        QCOMPARE(bieter.ListIndex, 1);
 
         f->uhr.stellen(ende.addSecs(1));
         p.lauf.Durchlauf();

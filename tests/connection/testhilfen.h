@@ -30,6 +30,7 @@ public:
     };
 
     void hinweis(QWidget *, const QString &titel, const QString &text) override { gezeigt.append({titel, text}); }
+    void warnung(QWidget *, const QString &titel, const QString &text) override { gezeigt.append({titel, text}); }
     bool frage(QWidget *, const QString &titel, const QString &text) override
     {
         gezeigt.append({titel, text});

@@ -49,7 +49,11 @@ class VerbindungsStartTest : public QObject
     }
 
 private Q_SLOTS:
-    void initTestCase() { qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/palvaro-test"); }
+    void initTestCase()
+    {
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/palvaro-test");
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/palvaro-test");
+    }
     void init()
     {
         TestEinstellungsOrdner::leeren();
@@ -70,7 +74,9 @@ private Q_SLOTS:
         qInfo("InternetDa nach %lld ms, Uhrzeit in der Anzeige nach %lld ms", bisOnline, seitStart.elapsed());
         QVERIFY(p.einwahl.einträge().isEmpty());
         QVERIFY(!p.vaufbauFenster->isVisible());
-        QVERIFY(m_meldungen.gezeigt.isEmpty());
+        // Nothing about the connection; only the account data are still missing.
+        QCOMPARE(m_meldungen.gezeigt.size(), 1);
+        QCOMPARE(m_meldungen.gezeigt.at(0).text, u"Bitte Geben Sie Ihre Acound - Daten ein."_s);
     }
 
     void ersterStart_zeigtVerbindungsfensterMitHinweis()
@@ -95,10 +101,11 @@ private Q_SLOTS:
     {
         Palvaro &p = starten(3);
         const QList<QAction *> aktionen = p.anzeige->Einstellungen_Menü->actions();
-        QVERIFY(aktionen.size() >= 3);
-        QCOMPARE(aktionen.at(0)->text(), u"Verbindungseinstellung"_s);
-        QVERIFY(aktionen.at(1)->isSeparator());
-        QCOMPARE(aktionen.at(2)->text(), u"Mit Windows starten"_s);
+        const qsizetype stelle = aktionen.indexOf(p.anzeige->Verbindungseinstellung_M);
+        QVERIFY(stelle >= 0 && stelle + 2 < aktionen.size());
+        QCOMPARE(aktionen.at(stelle)->text(), u"Verbindungseinstellung"_s);
+        QVERIFY(aktionen.at(stelle + 1)->isSeparator());
+        QCOMPARE(aktionen.at(stelle + 2)->text(), u"Mit Windows starten"_s);
         p.anzeige->Verbindungseinstellung_M->trigger();
         QVERIFY(p.vaufbauFenster->isVisible());
         QVERIFY(p.vaufbauFenster->LAN_OP->isChecked());

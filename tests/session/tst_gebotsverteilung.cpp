@@ -134,15 +134,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("spalte");
         QTest::addColumn<int>("zustand");
         QTest::addColumn<bool>("platzFrei");
-        QTest::newRow("5") << 5 << u"Ihr Gebot wird gesetzt."_s << u"Setzen"_s << 3 << false;
-        QTest::newRow("6") << 6 << u"Warten auf Bietzeitraum"_s << u"Warten"_s << 4 << false;
-        QTest::newRow("7") << 7 << u"Gebot wird bestätigt"_s << u"Bieten"_s << 5 << false;
-        QTest::newRow("8") << 8 << u"Auktion gewonnen"_s << u"H. B."_s << 9 << false;
-        QTest::newRow("16") << 16 << u"Sie wurden überboten, neues Gebot."_s << u"Ü. B."_s << 8 << false;
-        QTest::newRow("20 gestoppt") << 20 << u"Gebot gestoppt"_s << u"Warten"_s << 2 << true;
-        QTest::newRow("20 Fehler") << 20 << u"Fehler beim Bieten"_s << u"Fehler"_s << 2 << true;
-        QTest::newRow("21") << 21 << u"Auktion Beendet"_s << u"Warten"_s << 2 << true;
-        QTest::newRow("anderer") << 3 << u"Eingeloggt"_s << u"Warten"_s << 4 << false;
+        QTest::addColumn<int>("vorher"); // what the control reported before
+        QTest::newRow("5") << 5 << u"Ihr Gebot wird gesetzt."_s << u"Setzen"_s << 3 << false << 6;
+        QTest::newRow("6") << 6 << u"Warten auf Bietzeitraum"_s << u"Warten"_s << 4 << false << 6;
+        QTest::newRow("7") << 7 << u"Gebot wird bestätigt"_s << u"Bieten"_s << 5 << false << 6;
+        QTest::newRow("8") << 8 << u"Auktion gewonnen"_s << u"H. B."_s << 9 << false << 6;
+        QTest::newRow("16") << 16 << u"Sie wurden überboten, neues Gebot."_s << u"Ü. B."_s << 8 << false << 6;
+        QTest::newRow("20 gestoppt") << 20 << u"Gebot gestoppt"_s << u"Warten"_s << 2 << true << 6;
+        QTest::newRow("20 Fehler") << 20 << u"Fehler beim Bieten"_s << u"Fehler"_s << 2 << true << 6;
+        QTest::newRow("21 nach H. B.") << 21 << u"Auktion Beendet"_s << u"H. B."_s << 2 << true << 8;
+        QTest::newRow("21 nach Ü. B.") << 21 << u"Auktion Beendet"_s << u"Ü. B."_s << 2 << true << 16;
+        // Ended without an answer of the site to the bid: never left looking as if placed.
+        QTest::newRow("21 ohne Ergebnis") << 21 << u"Auktion Beendet"_s << u"Fehler"_s << 2 << true << 7;
+        QTest::newRow("21 aufgegeben") << 21 << u"Gebot Close"_s << u"Fehler"_s << 2 << true << 6;
+        QTest::newRow("anderer") << 3 << u"Eingeloggt"_s << u"Warten"_s << 4 << false << 6;
+        QTest::newRow("Anmeldung abgelehnt") << 11 << u"Ihre Zugangsdaten. sind ungültig"_s << u"Setzen"_s << 3
+                                             << false << 5;
     }
     void statusTabelle()
     {
@@ -151,16 +158,22 @@ private Q_SLOTS:
         QFETCH(QString, spalte);
         QFETCH(int, zustand);
         QFETCH(bool, platzFrei);
+        QFETCH(int, vorher);
+        const QHash<int, QString> texte{{5, u"Ihr Gebot wird gesetzt."_s},
+                                        {6, u"Warten auf Bietzeitraum"_s},
+                                        {7, u"Gebot wird bestätigt"_s},
+                                        {8, u"Auktion gewonnen"_s},
+                                        {16, u"Sie wurden überboten, neues Gebot."_s}};
         Verteilung t;
         t.anfrage(u"1001"_s, 1);
-        t.melden(1, u"Warten auf Bietzeitraum"_s, 6, 1);
+        t.melden(1, texte.value(vorher), vorher, 1);
         t.melden(1, text, code, 1);
         QCOMPARE(t.tabelle.zeile(1).Status, spalte);
         QCOMPARE(int(t.tabelle.zeile(1).zustand), zustand);
         QCOMPARE(t.v.PlatzAuktionsNr(1).isEmpty(), platzFrei);
         QCOMPARE(t.statuszeile.last(), text);
         QCOMPARE(t.tabelle.zeile(2).Status, u"Auto"_s);
-        QCOMPARE(t.log.text().contains(u"Auktion 1001 nicht gesetzt: Fehler beim Bieten"_s), spalte == u"Fehler"_s);
+        QCOMPARE(t.log.text().contains(u"Gebot auf Auktion 1001 nicht gesetzt: "_s + text), spalte == u"Fehler"_s);
     }
 
     void stoppFuerManuelleZeile()
@@ -210,18 +223,23 @@ private Q_SLOTS:
         QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, u"12.50"_s);
     }
 
+    // After a reload the controls re-raise their last status only for their own auction's row;
+    // the bid of an auction the user deleted is stopped before it can go out.
     void neuVeroeffentlichen_data()
     {
         QTest::addColumn<QStringList>("neueListe");
-        QTest::addColumn<int>("meldungen");
-        QTest::newRow("gleiche Zeile") << QStringList{u"1001"_s, u"1002"_s} << 1;
-        QTest::newRow("andere Auktion in der Zeile") << QStringList{u"1002"_s, u"1001"_s} << 0;
-        QTest::newRow("leere Liste") << QStringList{} << 0;
+        QTest::addColumn<int>("wiederholt");
+        QTest::addColumn<bool>("läuftWeiter");
+        QTest::newRow("gleiche Zeile") << QStringList{u"1001"_s, u"1002"_s} << 1 << true;
+        QTest::newRow("andere Auktion in der Zeile") << QStringList{u"1002"_s, u"1001"_s} << 0 << true;
+        QTest::newRow("gelöscht") << QStringList{u"1002"_s, u"1003"_s} << 0 << false;
+        QTest::newRow("leere Liste") << QStringList{} << 0 << false;
     }
     void neuVeroeffentlichen()
     {
         QFETCH(QStringList, neueListe);
-        QFETCH(int, meldungen);
+        QFETCH(int, wiederholt);
+        QFETCH(bool, läuftWeiter);
         Verteilung t;
         t.anfrage(u"1001"_s, 1);
         QList<AuctionEntry> zeilen;
@@ -230,7 +248,14 @@ private Q_SLOTS:
         t.tabelle.setzen(zeilen);
         QSignalSpy spion(&t.v.WebBieten(1), &IE_Kv::StatusGeb);
         t.v.GebotRE();
-        QCOMPARE(spion.size(), meldungen);
+        int stopps = 0;
+        for (const QList<QVariant> &m : std::as_const(spion))
+            stopps += m.at(1).toInt() == 20 && m.at(0).toString() == u"Gebot gestoppt"_s;
+        QCOMPARE(int(spion.size()) - stopps, wiederholt);
+        QCOMPARE(stopps, läuftWeiter ? 0 : 1);
+        QCOMPARE(t.v.PlatzAuktionsNr(1), läuftWeiter ? u"1001"_s : QString());
+        QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, läuftWeiter ? u"12.50"_s : u"0"_s);
+        QCOMPARE(t.log.text().contains(u"Gebot auf Auktion 1001 gestoppt: nicht mehr in der Liste"_s), !läuftWeiter);
     }
 };
 

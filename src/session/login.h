@@ -1,0 +1,102 @@
+#pragma once
+
+#include "gebotsverteilung.h"
+#include "ie_kv.h"
+
+#include <QDialog>
+#include <QLabel>
+
+#include <functional>
+#include <memory>
+
+class DebugLog;
+class Einstellungen;
+class Kontospeicher;
+class Meldungen;
+class QLineEdit;
+class QPushButton;
+class Sitzung;
+class Uhr;
+
+// A label that reports a click; the account window's hidden door to the event log.
+class Klicklabel : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+Q_SIGNALS:
+    void geklickt();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+};
+
+// The account window " Mein eBay Account": the account data in its text boxes, storing them
+// through the encoder, the status line, and the links that open site pages for the user. The
+// session itself is the headless Sitzung; this window only feeds and shows it.
+class LogIN : public QDialog
+{
+    Q_OBJECT
+public:
+    struct Anbindung
+    {
+        std::function<void(int)> Lader;                        // size of the page fetcher pool
+        std::function<void(const QString &)> hauptStatus;      // the main window's status label
+        std::function<void()> KvABKv;                          // the event log's access prompt
+    };
+
+    LogIN(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &einstellungen, Kontospeicher &konto,
+          Meldungen &meldungen, DebugLog &log, Sitzung &sitzung, Anbindung anbindung, QWidget *parent = nullptr);
+    ~LogIN() override;
+
+    // Puts the stored account data into the text boxes.
+    void EinstellungeLaden();
+    // Whether all four values are stored; then the fetch pool takes the stored size.
+    bool LogInDaten();
+    // The click on "&Speichern".
+    void SpeichernKlick();
+    // A new number of parallel page fetches, stored at once.
+    void SockelSp(const QString &zahlS);
+    // Sizes the fetch pool by the fetch count in the window.
+    void SockelÜbernehmen();
+    void Statusweitergabe(const QString &text);
+    // Opens one of the site's pages ("Bewertung", "Mein eBay", "eBay", "Zeit") for the user.
+    void WebLInk(const QString &links);
+    // Opens the address in a browser window of its own for the user, signed in.
+    void AuktionsLink(const QString &LinksA);
+
+    // What every bid control is set up with: the US site and the account in the text boxes.
+    Gebotsverteilung::Zugang bietZugang() const;
+
+    QLineEdit *Text1;
+    QLineEdit *Text2;
+    QLineEdit *BieterZeitKv;
+    QLineEdit *SockelKv;
+    QPushButton *Speichern;
+    QPushButton *Abbrechen;
+    QLabel *lblStatus;
+    Klicklabel *BebugLabel;
+
+    // The stored member name; the item pages' high bidder is compared with it.
+    QString AuktionsUser;
+
+    // The link opener, created on first use; null before.
+    IE_Kv *IE_Kv1_5() const { return m_linkOeffner.get(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool eingeloggtSonstMelden();
+
+    const Uhr &m_uhr;
+    IE_Kv::MotorFabrik m_fabrik;
+    const Einstellungen &m_einstellungen;
+    Kontospeicher &m_konto;
+    Meldungen &m_meldungen;
+    DebugLog &m_log;
+    Sitzung &m_sitzung;
+    Anbindung m_a;
+    std::unique_ptr<IE_Kv> m_linkOeffner;
+};
