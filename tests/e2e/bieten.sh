@@ -86,6 +86,7 @@ dbus-run-session -- bash -c '
     exit $ergebnis
 ' _ "$palvaro" "$work" "$hier" "$http" "$szenario" || {
     echo "--- program stderr"; tail -30 "$work/palvaro.log"
-    echo "--- event log"; tail -40 "$work/daten/fehlerM.txt" 2>/dev/null
+    echo "--- event log"; grep -a -v -E "Seite (geladen|wird ausgewertet|wird erkannt)|Seitentext gelesen|^js:" \
+        "$work/daten/fehlerM.txt" 2>/dev/null | tail -120
     exit 1
 }
