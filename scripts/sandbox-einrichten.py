@@ -12,7 +12,7 @@ import sys
 from datetime import datetime
 
 HOSTS = ["ArtikelHost", "SeiteDE", "SeiteUS", "AnmeldeHostDE", "AnmeldeHostUS", "MeinEbayHostDE",
-         "MeinEbayHostUS", "GebotHostUS", "UebersichtHostDE", "ZeitseiteHostDE", "StartseiteHostDE"]
+         "MeinEbayHostUS", "GebotHostUS", "UebersichtHostDE", "ZeitseiteHostDE", "StartseiteHostDE", "SucheHostDE"]
 
 
 def einrichten(ordner, status_datei, auktionen_datei, zertifikat=None):

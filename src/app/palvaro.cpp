@@ -60,8 +60,8 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
                                      login->Statusweitergabe(text);
                              },
                              [this] {
-                                 this->meldungen.warnung(login.get(), u"Palvaro: Fehler"_s,
-                                                         u"Bitte Zugangsdaten Überprüfen!"_s);
+                                 if (login)
+                                     login->zugangsdatenFalsch();
                              }}))
     , gebote(uhr, browser, tabelle, log,
              Gebotsverteilung::Anbindung{[this] { return sitzung->EingeLogt; },

@@ -163,6 +163,11 @@ void LogIN::Statusweitergabe(const QString &text)
     m_a.hauptStatus(text);
 }
 
+void LogIN::zugangsdatenFalsch()
+{
+    m_meldungen.warnung(this, FehlerTitel, u"Bitte Zugangsdaten Überprüfen!"_s);
+}
+
 bool LogIN::eingeloggtSonstMelden()
 {
     if (m_sitzung.EingeLogt)

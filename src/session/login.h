@@ -61,6 +61,8 @@ public:
     // Sizes the fetch pool by the fetch count in the window.
     void SockelÜbernehmen();
     void Statusweitergabe(const QString &text);
+    // The site refused the account data just saved.
+    void zugangsdatenFalsch();
     // Opens one of the site's pages ("Bewertung", "Mein eBay", "eBay", "Zeit") for the user.
     void WebLInk(const QString &links);
     // Opens the address in a browser window of its own for the user, signed in.

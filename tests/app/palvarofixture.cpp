@@ -37,6 +37,12 @@ PalvaroFixture::PalvaroFixture()
     Einstellungen().schreiben(Einstellung::ReferenzHost, u"127.0.0.1"_s);
     // Item pages from a loopback port where nothing listens: the rotation runs, nothing leaves.
     Einstellungen().schreiben(Einstellung::ArtikelHost, u"127.0.0.1:9"_s);
+    // The site's other pages likewise, for the account window's browsers.
+    for (const auto *host : {&Einstellung::SeiteDE, &Einstellung::SeiteUS, &Einstellung::AnmeldeHostDE,
+                             &Einstellung::AnmeldeHostUS, &Einstellung::MeinEbayHostDE, &Einstellung::MeinEbayHostUS,
+                             &Einstellung::GebotHostUS, &Einstellung::UebersichtHostDE,
+                             &Einstellung::ZeitseiteHostDE, &Einstellung::StartseiteHostDE, &Einstellung::SucheHostDE})
+        Einstellungen().schreiben(*host, u"127.0.0.1:9"_s);
     ZeithostsAufLoopback();
     palvaro = std::make_unique<Palvaro>(uhr, meldungen, ordner.filePath(u"daten"_s), [this]() -> Motor * {
         browser.append(new SkriptMotor(&browserHalter));

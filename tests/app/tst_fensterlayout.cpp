@@ -145,6 +145,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<double>>("anteile"); // of the change in height for top and height, width for left and width
         QTest::newRow("list") << u"AuktionAN"_s << QList<double>{0, 0, 1, 1};
         QTest::newRow("button") << u"LöscheAuktion"_s << QList<double>{0, 1 / 2.5, 0, 1 / 5.0};
+        QTest::newRow("fourth button") << u"ZurAuktion"_s << QList<double>{0, 1 / (5 / 3.0), 0, 1 / 5.0};
+        QTest::newRow("fifth button") << u"MeinEbay"_s << QList<double>{0, 1 / 1.25, 0, 1 / 5.0};
         QTest::newRow("left label") << u"Status"_s << QList<double>{1, 0, 0, 1 / 3.0};
         QTest::newRow("middle label") << u"BeobachteteC"_s << QList<double>{1, 1 / 3.0, 0, 1 / 3.0};
         QTest::newRow("right label") << u"LabelTime"_s << QList<double>{1, 1 / 1.5, 0, 1 / 3.0};
@@ -240,6 +242,10 @@ private:
             return fenster.AuktionAN;
         if (name == u"LöscheAuktion"_s)
             return fenster.LöscheAuktion;
+        if (name == u"ZurAuktion"_s)
+            return fenster.ZurAuktion;
+        if (name == u"MeinEbay"_s)
+            return fenster.MeinEbay;
         if (name == u"Status"_s)
             return fenster.Status;
         if (name == u"BeobachteteC"_s)

@@ -15,8 +15,17 @@ if [ "${1:-}" != --innen ]; then
     export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/kein-bus
     mkdir -p "$work/data" "$XDG_CONFIG_HOME/Ombrix Software"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
-    printf '[General]\nReferenzHost=127.0.0.1\nVerbindugsModus=3\n' \
-        > "$XDG_CONFIG_HOME/Ombrix Software/Ombrix Palvaro 2.2.conf"
+    # Every host on a closed port of loopback: the session keeper signs in with the stored account.
+    {
+        printf '[General]\nReferenzHost=127.0.0.1\nVerbindugsModus=3\nSommerTabelle=http://127.0.0.1:1/sommer.mic\n'
+        for host in ArtikelHost SeiteDE SeiteUS AnmeldeHostDE AnmeldeHostUS MeinEbayHostDE MeinEbayHostUS \
+            GebotHostUS UebersichtHostDE ZeitseiteHostDE StartseiteHostDE SucheHostDE; do
+            printf '%s=127.0.0.1:9\n' "$host"
+        done
+        for i in 1 2 3 4 5 6 7; do printf 'Zeitserver%s=127.0.0.1:1\n' "$i"; done
+    } > "$XDG_CONFIG_HOME/Ombrix Software/Ombrix Palvaro 2.2.conf"
+    # Account data, so that start-up asks for nothing.
+    echo "e2e-geheim" | "$palvaro" --konto e2e_bieter --data-dir "$work/data" >/dev/null
     dbus-run-session -- bash "$0" --innen "$palvaro" "$work"
     exit
 fi

@@ -46,7 +46,7 @@ status = json.load(open(os.path.join(work, "status.json")))
 http, zeit = f"127.0.0.1:{status['http']}", f"127.0.0.1:{status['zeit']}"
 werte = {h: http for h in ["ArtikelHost", "SeiteDE", "SeiteUS", "AnmeldeHostDE", "AnmeldeHostUS",
                            "MeinEbayHostDE", "MeinEbayHostUS", "GebotHostUS", "UebersichtHostDE",
-                           "ZeitseiteHostDE", "StartseiteHostDE"]}
+                           "ZeitseiteHostDE", "StartseiteHostDE", "SucheHostDE"]}
 werte.update({f"Zeitserver{i}": zeit for i in range(1, 8)})
 werte.update({"SommerTabelle": f"http://{http}/sommer.mic", "ReferenzHost": "127.0.0.1",
               "VerbindugsModus": "3", "FAQ": "0"})

@@ -257,6 +257,75 @@ private Q_SLOTS:
 
     // After a reload the controls re-raise their last status only for their own auction's row;
     // the bid of an auction the user deleted is stopped before it can go out.
+    // The list is re-sorted while a bid runs; the monitor's next request names the new row.
+    void umsortiertWaehrendDesGebots()
+    {
+        Verteilung t;
+        t.anfrage(u"1001"_s, 1);
+        t.anfrage(u"1003"_s, 3, u"30,00"_s);
+        t.melden(1, u"Warten auf Bietzeitraum"_s, 6, 1);
+        const int geladen = t.ladevorgänge();
+        t.tabelle.setzen({zeile(u"1003"_s), zeile(u"1002"_s), zeile(u"1001"_s)});
+        t.anfrage(u"1003"_s, 1, u"30,00"_s);
+        t.anfrage(u"1001"_s, 3);
+        // No bid restarted, none moved to the other auction.
+        QCOMPARE(t.ladevorgänge(), geladen);
+        QCOMPARE(t.v.platzAnzahl(), 2);
+        QCOMPARE(t.v.WebBieten(1).felder().AuktionsNr, u"1001"_s);
+        QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, u"12.50"_s);
+        QCOMPARE(t.v.WebBieten(1).felder().ListIndex, 3);
+        QCOMPARE(t.v.WebBieten(2).felder().AuktionsNr, u"1003"_s);
+        QCOMPARE(t.v.WebBieten(2).felder().MaxGebot, u"30.00"_s);
+        QCOMPARE(t.v.WebBieten(2).felder().ListIndex, 1);
+        t.melden(1, u"Gebot wird bestätigt"_s, 7, 3);
+        QCOMPARE(t.tabelle.zeile(3).Status, u"Bieten"_s);
+        QCOMPARE(t.tabelle.zeile(1).Status, u"Auto"_s);
+    }
+
+    // A bid whose bid time passed long ago without the site's answer failed, visibly and once.
+    void ohneErgebnisNachDerBietzeit_data()
+    {
+        QTest::addColumn<int>("nachSekunden");
+        QTest::addColumn<int>("vorher");
+        QTest::addColumn<int>("zustand");
+        QTest::addColumn<bool>("fehler");
+        QTest::newRow("noch in der Frist") << 29 << 7 << 2 << false;
+        QTest::newRow("Frist vorbei") << 31 << 7 << 2 << true;
+        QTest::newRow("Frist vorbei, Seite nie geladen") << 31 << 0 << 2 << true;
+        QTest::newRow("Ergebnis da") << 31 << 8 << 2 << false;
+        QTest::newRow("manuelle Zeile") << 31 << 7 << 1 << true;
+    }
+    void ohneErgebnisNachDerBietzeit()
+    {
+        QFETCH(int, nachSekunden);
+        QFETCH(int, vorher);
+        QFETCH(int, zustand);
+        QFETCH(bool, fehler);
+        Verteilung t;
+        const QDateTime bietzeit = t.bietzeit();
+        t.anfrage(u"1001"_s, 1);
+        if (vorher != 0)
+            t.melden(1, u"vorher"_s, vorher, 1);
+        t.tabelle.ändern(1, [zustand](AuctionEntry &e) {
+            if (zustand < 2) {
+                e.zustand = static_cast<Zustand>(zustand);
+                e.Status = u"Manuell"_s;
+            }
+        });
+        const QString spalteVorher = t.tabelle.zeile(1).Status;
+        t.uhr.stellen(bietzeit.addSecs(nachSekunden));
+        t.v.fristenPrüfen();
+        t.v.fristenPrüfen();
+        QCOMPARE(t.log.text().count(u"Gebot auf Auktion 1001 nicht gesetzt: kein Ergebnis"_s), fehler ? 1 : 0);
+        QCOMPARE(t.v.PlatzAuktionsNr(1).isEmpty(), fehler);
+        QCOMPARE(t.tabelle.zeile(1).Status, fehler && zustand >= 2 ? u"Fehler"_s : spalteVorher);
+        QCOMPARE(t.tabelle.zeile(2).Status, u"Auto"_s);
+        // The monitor goes on asking until shortly after the end; the failed bid does not start again.
+        const int geladen = t.ladevorgänge();
+        t.v.GebotSet(u"12,50"_s, u"1001"_s, bietzeit, 1, false);
+        QCOMPARE(t.ladevorgänge(), geladen);
+    }
+
     void neuVeroeffentlichen_data()
     {
         QTest::addColumn<QStringList>("neueListe");
@@ -287,6 +356,7 @@ private Q_SLOTS:
         QCOMPARE(stopps, läuftWeiter ? 0 : 1);
         QCOMPARE(t.v.PlatzAuktionsNr(1), läuftWeiter ? u"1001"_s : QString());
         QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, läuftWeiter ? u"12.50"_s : u"0"_s);
+        QCOMPARE(t.v.WebBieten(1).felder().AuktionsNr, läuftWeiter ? u"1001"_s : u"0"_s);
         QCOMPARE(t.log.text().contains(u"Gebot auf Auktion 1001 gestoppt: nicht mehr in der Liste"_s), !läuftWeiter);
     }
 };
