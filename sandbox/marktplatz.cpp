@@ -1,5 +1,6 @@
 #include "marktplatz.h"
 
+#include "namenstabelle.h"
 #include "uhr.h"
 
 #include <QRandomGenerator>
@@ -7,6 +8,23 @@
 namespace {
 // The request log is for tests and short demos; a long run keeps the newest requests.
 constexpr std::size_t AnfragenHoechstens = 20000;
+
+const Namenstabelle<Seitenart, SeitenartAnzahl> SeitenartNamen{{
+    {Seitenart::Anmeldung, u"anmeldung"},
+    {Seitenart::Gebotsformular, u"gebotsformular"},
+    {Seitenart::Pruefen, u"pruefen"},
+    {Seitenart::Bestaetigung, u"bestaetigung"},
+}};
+}
+
+QString SeitenartName(Seitenart art)
+{
+    return NameVon(SeitenartNamen, art);
+}
+
+std::optional<Seitenart> SeitenartAusName(const QString &name)
+{
+    return WertVon(SeitenartNamen, name);
 }
 
 QString Gebotseingang::artName(Art art)
@@ -74,6 +92,13 @@ QString Marktplatz::sitzungBeginnen(const QString &mitglied)
 void Marktplatz::sitzungBeenden(const QString &token)
 {
     m_sitzungen.remove(token);
+}
+
+int Marktplatz::alleSitzungenBeenden()
+{
+    const int anzahl = int(m_sitzungen.size());
+    m_sitzungen.clear();
+    return anzahl;
 }
 
 QString Marktplatz::mitglied(const QString &token) const

@@ -8,10 +8,19 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <deque>
+#include <optional>
 #include <vector>
 
 class Uhr;
+
+// The pages of the sign-in and of a bid, each of which can carry a fault of its own, so that a
+// fault meant for a bid is not used up by the item pages fetched meanwhile.
+enum class Seitenart { Anmeldung, Gebotsformular, Pruefen, Bestaetigung };
+constexpr std::size_t SeitenartAnzahl = 4;
+QString SeitenartName(Seitenart art);
+std::optional<Seitenart> SeitenartAusName(const QString &name);
 
 // The member account the sandbox accepts, and the situations of the sign-in it plays on request.
 struct Konto
@@ -34,6 +43,7 @@ struct Gebotseingang
     QString betrag; // the maximum bid as sent
     QString mitglied;
     QString ergebnis;
+    QDateTime ende; // the auction's end at arrival; invalid for an unknown auction
 
     static QString artName(Art art);
 };
@@ -69,6 +79,9 @@ public:
     // A new session for the member; returns its token.
     QString sitzungBeginnen(const QString &mitglied);
     void sitzungBeenden(const QString &token);
+    // Ends every session, as when the site lets them expire; returns how many there were.
+    int alleSitzungenBeenden();
+    int sitzungen() const { return int(m_sitzungen.size()); }
     // The member signed in with the token; empty when none.
     QString mitglied(const QString &token) const;
 
@@ -80,6 +93,8 @@ public:
 
     // A fault for the next requests of any page.
     Stoerung &naechsteAnfragen() { return m_naechsteAnfragen; }
+    // A fault for the next requests of one kind of page.
+    Stoerung &seitenStoerung(Seitenart art) { return m_seitenStoerungen[std::size_t(art)]; }
 
 private:
     const Uhr &m_uhr;
@@ -89,5 +104,6 @@ private:
     QList<Gebotseingang> m_eingaenge;
     std::deque<Anfrage> m_anfragen;
     Stoerung m_naechsteAnfragen;
+    std::array<Stoerung, SeitenartAnzahl> m_seitenStoerungen;
     qint64 m_versatzMs = 0;
 };

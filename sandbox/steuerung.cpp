@@ -81,6 +81,9 @@ std::optional<AuktionsDaten> Steuerung::auktionLesen(const QJsonObject &o, const
         fehler = u"ende oder endeInSekunden fehlt"_s;
         return std::nullopt;
     }
+    // Item pages show the end in whole seconds; a test that measures against it wants the same.
+    if (const qint64 rest = d.ende.toMSecsSinceEpoch() % 1000; o.value(u"ganzeSekunde"_s).toBool() && rest != 0)
+        d.ende = d.ende.addMSecs(1000 - rest);
     const std::optional<Cent> start = Betrag(o.value(u"startpreis"_s).toVariant().isNull() ? QJsonValue(1.0)
                                                                                           : o.value(u"startpreis"_s));
     const std::optional<Cent> sofort = Betrag(o.value(u"sofortKaufPreis"_s).toVariant().isNull()
@@ -143,8 +146,10 @@ HttpAntwort Steuerung::beantworten(const HttpAnfrage &anfrage)
     const QString weg = anfrage.pfad().mid(Pfad.size());
     const bool post = anfrage.methode == "POST";
     QJsonParseError lesefehler{};
-    const QJsonDocument eingabe = post ? QJsonDocument::fromJson(anfrage.koerper, &lesefehler) : QJsonDocument();
-    if (post && lesefehler.error != QJsonParseError::NoError)
+    // A call without parameters may come without a body.
+    const bool mitKoerper = post && !anfrage.koerper.trimmed().isEmpty();
+    const QJsonDocument eingabe = mitKoerper ? QJsonDocument::fromJson(anfrage.koerper, &lesefehler) : QJsonDocument();
+    if (mitKoerper && lesefehler.error != QJsonParseError::NoError)
         return Fehler(u"kein JSON: "_s + lesefehler.errorString());
     Marktplatz &markt = m_sandbox.marktplatz();
     const QDateTime jetzt = markt.jetzt();
@@ -152,7 +157,8 @@ HttpAntwort Steuerung::beantworten(const HttpAnfrage &anfrage)
     if (weg.isEmpty() && !post) {
         return Json(QJsonObject{{u"http"_s, m_sandbox.httpPort()},
                                 {u"zeit"_s, m_sandbox.zeitPort()},
-                                {u"jetzt"_s, Zeit(jetzt)}});
+                                {u"jetzt"_s, Zeit(jetzt)},
+                                {u"sitzungen"_s, markt.sitzungen()}});
     }
     if (weg == u"auktionen"_s) {
         if (post)
@@ -165,12 +171,18 @@ HttpAntwort Steuerung::beantworten(const HttpAnfrage &anfrage)
     if (weg == u"gebote"_s && !post) {
         QJsonArray liste;
         for (const Gebotseingang &e : markt.gebotseingaenge()) {
-            liste.append(QJsonObject{{u"zeit"_s, Zeit(e.zeit)},
-                                     {u"art"_s, Gebotseingang::artName(e.art)},
-                                     {u"nummer"_s, e.nummer},
-                                     {u"betrag"_s, e.betrag},
-                                     {u"mitglied"_s, e.mitglied},
-                                     {u"ergebnis"_s, e.ergebnis}});
+            QJsonObject eintrag{{u"zeit"_s, Zeit(e.zeit)},
+                                {u"art"_s, Gebotseingang::artName(e.art)},
+                                {u"nummer"_s, e.nummer},
+                                {u"betrag"_s, e.betrag},
+                                {u"mitglied"_s, e.mitglied},
+                                {u"ergebnis"_s, e.ergebnis}};
+            // Seconds from the arrival to the end, to the millisecond; negative after the end.
+            if (e.ende.isValid()) {
+                eintrag.insert(u"ende"_s, Zeit(e.ende));
+                eintrag.insert(u"vorEnde"_s, e.zeit.msecsTo(e.ende) / 1000.0);
+            }
+            liste.append(eintrag);
         }
         return Json(QJsonDocument(liste));
     }
@@ -197,6 +209,8 @@ HttpAntwort Steuerung::beantworten(const HttpAnfrage &anfrage)
     }
     if (weg == u"stoerung"_s && post)
         return stoerungSetzen(eingabe.object());
+    if (weg == u"sitzungen-beenden"_s && post)
+        return Json(QJsonObject{{u"beendet"_s, markt.alleSitzungenBeenden()}});
     if (weg == u"zeitdienst"_s && post)
         return zeitdienstStoeren(eingabe.object());
     if (weg == u"uhr"_s)
@@ -235,6 +249,13 @@ HttpAntwort Steuerung::stoerungSetzen(const QJsonObject &o)
     if (!s)
         return Fehler(fehler);
     Marktplatz &markt = m_sandbox.marktplatz();
+    if (o.contains(u"seite"_s)) {
+        const std::optional<Seitenart> seite = SeitenartAusName(o.value(u"seite"_s).toString());
+        if (!seite || o.contains(u"nummer"_s))
+            return Fehler(u"unbekannte Seite oder Seite mit Auktion: "_s + o.value(u"seite"_s).toString());
+        markt.seitenStoerung(*seite) = *s;
+        return Json(QJsonObject{{u"stoerung"_s, Stoerung::name(s->art)}, {u"seite"_s, SeitenartName(*seite)}});
+    }
     if (!o.contains(u"nummer"_s)) {
         markt.naechsteAnfragen() = *s;
         return Json(QJsonObject{{u"stoerung"_s, Stoerung::name(s->art)}});

@@ -55,12 +55,39 @@ HttpAntwort Webseite::beantworten(const HttpAnfrage &anfrage)
                             QString::fromLatin1(anfrage.ziel), QString::fromLatin1(anfrage.kopfWert("Cookie"))});
     if (std::optional<HttpAntwort> a = stoerungsseite(anfrage, m_markt.naechsteAnfragen()))
         return *a;
-    const Stoerung lieferung = anfrage.parameter().hasQueryItem(u"umleitung"_s) ? Stoerung()
-                                                                                : m_markt.naechsteAnfragen().verbrauchen();
+    // A fault aimed at this kind of page acts when none for every page does. One that replaces
+    // the page leaves the bid unplaced; one of the delivery spoils the answer to a placed bid.
+    const std::optional<Seitenart> art = seitenart(anfrage);
+    Stoerung keine;
+    Stoerung &gezielt = art ? m_markt.seitenStoerung(*art) : keine;
+    if (std::optional<HttpAntwort> a = stoerungsseite(anfrage, gezielt))
+        return *a;
+    Stoerung lieferung;
+    if (!anfrage.parameter().hasQueryItem(u"umleitung"_s)) {
+        lieferung = m_markt.naechsteAnfragen().verbrauchen();
+        if (!lieferung.aktiv())
+            lieferung = gezielt.verbrauchen();
+    }
     HttpAntwort antwort = seite(anfrage, besucher(anfrage));
     if (lieferung.aktiv())
         antwort.lieferung = lieferung;
     return antwort;
+}
+
+std::optional<Seitenart> Webseite::seitenart(const HttpAnfrage &anfrage)
+{
+    const QString pfad = anfrage.pfad();
+    const QString befehl = anfrage.befehl();
+    const bool post = anfrage.methode == "POST";
+    if (pfad == u"/ws2/eBayISAPI.dll"_s && befehl == u"SignInWelcome"_s && post)
+        return Seitenart::Anmeldung;
+    if (pfad != u"/ws/eBayISAPI.dll"_s)
+        return std::nullopt;
+    if (befehl == u"MakeBid"_s)
+        return post ? Seitenart::Pruefen : Seitenart::Gebotsformular;
+    if (befehl == u"AcceptBid"_s && post)
+        return Seitenart::Bestaetigung;
+    return std::nullopt;
 }
 
 std::optional<HttpAntwort> Webseite::stoerungsseite(const HttpAnfrage &anfrage, Stoerung &quelle)
@@ -225,8 +252,9 @@ HttpAntwort Webseite::gebotPruefen(const HttpAnfrage &anfrage, const Besucher &b
 {
     const Bietseiten seiten(m_markt.konto().deutscheBietseiten, besucher, anfrage.basis());
     Gebotseingang eingang{m_markt.jetzt(), Gebotseingang::Art::Gebotsformular, Parameter(anfrage, u"item"_s),
-                          Parameter(anfrage, u"maxbid"_s), besucher.mitglied, {}};
+                          Parameter(anfrage, u"maxbid"_s), besucher.mitglied, {}, {}};
     const Auktion *a = m_markt.auktion(eingang.nummer);
+    eingang.ende = a ? a->daten().ende : QDateTime();
     const std::optional<Cent> maximum = BetragLesen(eingang.betrag);
     HttpAntwort antwort;
     if (std::optional<HttpAntwort> abgewiesen = gebotAbweisen(eingang, a, seiten)) {
@@ -246,8 +274,9 @@ HttpAntwort Webseite::gebotBestaetigen(const HttpAnfrage &anfrage, const Besuche
 {
     const Bietseiten seiten(m_markt.konto().deutscheBietseiten, besucher, anfrage.basis());
     Gebotseingang eingang{m_markt.jetzt(), Gebotseingang::Art::Bestaetigung, Parameter(anfrage, u"item"_s),
-                          Parameter(anfrage, u"maxbid"_s), besucher.mitglied, {}};
+                          Parameter(anfrage, u"maxbid"_s), besucher.mitglied, {}, {}};
     Auktion *a = m_markt.auktion(eingang.nummer);
+    eingang.ende = a ? a->daten().ende : QDateTime();
     const std::optional<Cent> maximum = BetragLesen(eingang.betrag);
     HttpAntwort antwort;
     if (std::optional<HttpAntwort> abgewiesen = gebotAbweisen(eingang, a, seiten)) {
@@ -291,8 +320,9 @@ HttpAntwort Webseite::sofortKaufen(const HttpAnfrage &anfrage, const Besucher &b
 {
     const Bietseiten seiten(m_markt.konto().deutscheBietseiten, besucher, anfrage.basis());
     Gebotseingang eingang{m_markt.jetzt(), Gebotseingang::Art::Sofortkauf, Parameter(anfrage, u"item"_s), {},
-                          besucher.mitglied, {}};
+                          besucher.mitglied, {}, {}};
     Auktion *a = m_markt.auktion(eingang.nummer);
+    eingang.ende = a ? a->daten().ende : QDateTime();
     HttpAntwort antwort;
     if (!besucher.angemeldet()) {
         eingang.ergebnis = u"nicht-angemeldet"_s;

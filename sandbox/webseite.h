@@ -1,11 +1,11 @@
 #pragma once
 
 #include "http.h"
+#include "marktplatz.h"
 #include "seiten.h"
 
 class Auktion;
 class Bietseiten;
-class Marktplatz;
 struct Gebotseingang;
 
 // The simulated site: answers every page request the program makes, by path and eBay command,
@@ -32,6 +32,8 @@ private:
     HttpAntwort gebotsuebersicht(const HttpAnfrage &anfrage, const Besucher &besucher);
 
     Besucher besucher(const HttpAnfrage &anfrage) const;
+    // The kind of sign-in or bid page the request asks for; nullopt for every other page.
+    static std::optional<Seitenart> seitenart(const HttpAnfrage &anfrage);
     // The page for a bid that cannot reach the auction (not signed in, unknown, ended), with
     // the reason recorded in eingang; nullopt when the bid may go on.
     std::optional<HttpAntwort> gebotAbweisen(Gebotseingang &eingang, const Auktion *a, const Bietseiten &seiten);

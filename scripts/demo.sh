@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the simulated auction site with a handful of auctions ending over the next minutes, and
-# Palvaro with a fresh settings and data folder pointed at it. Everything stays on 127.0.0.1.
+# Palvaro with a fresh settings and data folder pointed at it and the demo account stored, so that
+# it signs in and snipes on its own. Everything stays on 127.0.0.1.
 #
 #   scripts/demo.sh                 sandbox and program; the sandbox stops when the program ends
 #   scripts/demo.sh --nur-sandbox   sandbox, settings and data folder only, until Ctrl-C
@@ -27,8 +28,12 @@ ordner=$(mktemp -d -t palvaro-demo.XXXXXX)
 sandbox_pid=
 logind_pids=()
 aufraeumen() {
-    [[ -n $sandbox_pid ]] && kill "$sandbox_pid" 2>/dev/null && wait "$sandbox_pid" 2>/dev/null
-    for pid in "${logind_pids[@]}"; do kill "$pid" 2>/dev/null; done
+    # The sandbox may have gone with Ctrl-C already; its end must not stop the cleaning up.
+    if [[ -n $sandbox_pid ]]; then
+        kill "$sandbox_pid" 2>/dev/null || true
+        wait "$sandbox_pid" 2>/dev/null || true
+    fi
+    for pid in "${logind_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     rm -rf "$ordner"
 }
 trap aufraeumen EXIT
@@ -44,55 +49,28 @@ for _ in $(seq 50); do
 done
 [[ -s $ordner/status.json ]] || { echo "Die Sandbox meldet sich nicht." >&2; exit 1; }
 
-# Settings pointed at the sandbox, and the auction file of the demo auctions.
-python3 - "$ordner" "$wurzel/scripts/demo-auktionen.json" <<'PY'
-import json, os, sys
-from datetime import datetime
-
-ordner, auktionen_datei = sys.argv[1], sys.argv[2]
-status = json.load(open(os.path.join(ordner, "status.json")))
-http = f"127.0.0.1:{status['http']}"
-zeit = f"127.0.0.1:{status['zeit']}"
-
-hosts = ["ArtikelHost", "SeiteDE", "SeiteUS", "AnmeldeHostDE", "AnmeldeHostUS", "MeinEbayHostDE",
-         "MeinEbayHostUS", "GebotHostUS", "UebersichtHostDE", "ZeitseiteHostDE", "StartseiteHostDE", "SucheHostDE"]
-werte = {h: http for h in hosts}
-werte.update({f"Zeitserver{i}": zeit for i in range(1, 8)})
-werte["SommerTabelle"] = f"http://{http}/sommer.mic"
-werte["ZusatzZertifikat"] = os.path.join(ordner, "sandbox.crt")
-werte["ReferenzHost"] = "127.0.0.1"
-werte["VerbindugsModus"] = "3"
-werte["FAQ"] = "0"
-
-einstellungen = os.path.join(ordner, "config", "Ombrix Software")
-os.makedirs(einstellungen)
-with open(os.path.join(einstellungen, "Ombrix Palvaro 2.2.conf"), "w", encoding="utf-8") as f:
-    f.write("[General]\n")
-    for schluessel, wert in werte.items():
-        f.write(f"{schluessel}={wert}\n")
-
-# DataBas.dat: Windows-1252, CR LF, "<SPR>", then the records ordered by end time.
-meine = {a["nummer"]: a for a in json.load(open(auktionen_datei, encoding="utf-8"))}
-zeilen = ["<SPR>"]
-for a in sorted(status["auktionen"], key=lambda a: a["ende"]):
-    ende = datetime.fromisoformat(a["ende"]).astimezone().strftime("%d.%m.%y %H:%M:%S")
-    m = meine[a["nummer"]]
-    zeilen.append("<S>".join([a["nummer"], a["titel"], ende, m["meinGebot"], m["status"]]))
-daten = os.path.join(ordner, "daten")
-os.makedirs(daten)
-with open(os.path.join(daten, "DataBas.dat"), "wb") as f:
-    f.write("".join(z + "\r\n" for z in zeilen).encode("cp1252"))
-PY
+# Settings pointed at the sandbox, the auction file of the demo auctions, and the demo account
+# stored as a user would store it: the program signs in and snipes by itself.
+export XDG_CONFIG_HOME=$ordner/config
+python3 "$wurzel/scripts/sandbox-einrichten.py" "$ordner" "$ordner/status.json" \
+    "$wurzel/scripts/demo-auktionen.json" "$ordner/sandbox.crt"
+if [[ -x $programm ]]; then
+    printf '%s\n' geheim | "$programm" --konto palvaro_tester --bieterzeit 4 --data-dir "$ordner/daten" >/dev/null
+fi
+# The browser engine's own sandbox does not run as root.
+if [[ $(id -u) == 0 ]]; then
+    export QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"
+fi
 
 http=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['http'])" "$ordner/status.json")
 cat <<TEXT
 Sandbox:      http://127.0.0.1:$http/  (Steuerung: http://127.0.0.1:$http/_sandbox/auktionen)
 Einstellungen: $ordner/config
 Daten:        $ordner/daten
-Konto für das Fenster "Mein eBay Account": Name palvaro_tester, Passwort geheim.
+Konto palvaro_tester (Passwort geheim) ist gespeichert: das Programm loggt sich selbst ein und
+bietet 4 Sekunden vor dem Ende der ersten Auktion ("Setzen", "Warten", "Bieten", "H. B.").
 TEXT
 
-export XDG_CONFIG_HOME=$ordner/config
 if [[ ${PALVARO_LOGIND_ATTRAPPE:-} == 1 ]]; then
     coproc BUS { exec dbus-daemon --session --nofork --print-address=1; }
     logind_pids+=("$BUS_PID")

@@ -62,6 +62,13 @@ void Gebotsverteilung::GebotSet(const QString &GebotEuro, const QString &NummerS
         }
         return;
     }
+    if (GebotEuro != u"0"_s) {
+        const auto erledigt = m_erledigt.constFind(NummerSet);
+        if (erledigt != m_erledigt.cend() && *erledigt == GebotEuro)
+            return;
+        // A new amount from the user is a new bid.
+        m_erledigt.remove(NummerSet);
+    }
     // Long after its bid time a bid can only fail again; the failure is shown already.
     if (Timerset.isValid() && m_uhr.jetzt() >= Timerset.addSecs(NachlaufSekunden) && GebotEuro != u"0"_s)
         return;
@@ -122,6 +129,8 @@ void Gebotsverteilung::statusGeb(int platz, const QString &Text, qint16 Code, qi
         p.ergebnis = true;
     // An end without a result from the site: the bid was not placed, whatever the row showed.
     const bool ohneErgebnis = (Code == 21 && !p.ergebnis) || (Code == 20 && Text != u"Gebot gestoppt"_s);
+    if (Code == 21 && p.ergebnis && !nummer.isEmpty())
+        m_erledigt.insert(nummer, p.MaxGebot);
     if (Code == 20 || Code == 21)
         p.AuktionsNr.clear();
     if (zeile != 0 && IstScharf(m_tabelle.zeile(zeile).zustand)) {

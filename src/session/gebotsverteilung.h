@@ -3,6 +3,7 @@
 #include "gebotsannahme.h"
 #include "ie_kv.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QTimer>
@@ -80,4 +81,7 @@ private:
     QTimer m_fristen;
     // Auctions whose bid time passed while signed out, reported once each.
     QSet<QString> m_ohneSitzungGemeldet;
+    // Auctions whose bid the site has answered and that then ended, with the amount bid: the
+    // monitor repeats its request until after the end, and no free slot may bid them again.
+    QHash<QString, QString> m_erledigt;
 };

@@ -7,7 +7,7 @@ import sys
 import time
 import urllib.request
 
-import pyatspi
+from zugang import alle, lesen, programm
 
 HTTP = sys.argv[1]
 ERWARTET = {  # auction number -> the "Gebote" column
@@ -17,37 +17,6 @@ ERWARTET = {  # auction number -> the "Gebote" column
     "110090000005": "7,50  Liste  ",
 }
 FEHLER = re.compile(r"^Fehler keine Daten: \d\d:\d\d:\d\d Pos\.: 4$")
-
-
-def programm():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name and "palvaro" in app.name.lower():
-            return app
-    return None
-
-
-def alle(knoten, tiefe=0):
-    if knoten is None or tiefe > 12:
-        return
-    yield knoten
-    for i in range(knoten.childCount):
-        yield from alle(knoten.getChildAtIndex(i), tiefe + 1)
-
-
-def lesen(app):
-    """The list's rows as lists of cell texts, and the texts of every label."""
-    zeilen, labels = [], []
-    for k in alle(app):
-        rolle = k.getRole()
-        if rolle in (pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TREE):
-            tabelle = k.queryTable()
-            for r in range(tabelle.nRows):
-                zeilen.append([tabelle.getAccessibleAt(r, c).name for c in range(tabelle.nColumns)])
-        elif rolle == pyatspi.ROLE_LABEL:
-            labels.append(k.name or "")
-    return zeilen, labels
 
 
 def anfragen():

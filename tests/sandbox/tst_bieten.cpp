@@ -3,6 +3,7 @@
 #include "testhilfe.h"
 
 #include <QTest>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void init()
     {
         m_sandbox.marktplatz().konto() = Konto();
+        for (Seitenart art : {Seitenart::Anmeldung, Seitenart::Gebotsformular, Seitenart::Pruefen, Seitenart::Bestaetigung})
+            m_sandbox.marktplatz().seitenStoerung(art) = {};
         m_uhr.zeit = Ende.addSecs(-180);
         m_sitzung = GesetztesCookie(
             RohAbrufen(port(), Post("/ws2/eBayISAPI.dll?SignInWelcome", port(), "userid=palvaro_tester&pass=geheim")));
@@ -156,6 +159,110 @@ private Q_SLOTS:
         QCOMPARE(e[vorher].art, Gebotseingang::Art::Sofortkauf);
         QCOMPARE(e[vorher].ergebnis, u"gekauft"_s);
         QCOMPARE(e[vorher + 1].ergebnis, u"nicht-moeglich"_s);
+    }
+
+    void pageFault_hitsOnlyItsKindOfPage_data()
+    {
+        QTest::addColumn<QString>("seite");
+        QTest::addColumn<QString>("art");
+        QTest::addColumn<int>("gestoerterSchritt"); // 0 sign-in, 1 bid form, 2 review page, 3 confirmation
+        QTest::addColumn<bool>("platziert");        // the member leads after the confirmation
+
+        QTest::newRow("confirmation: error page, no bid") << "bestaetigung" << "fehlerseite" << 3 << false;
+        QTest::newRow("confirmation: closed after the bid") << "bestaetigung" << "abbruch" << 3 << true;
+        QTest::newRow("confirmation: cut short after the bid") << "bestaetigung" << "zu-kurz" << 3 << true;
+        QTest::newRow("review page: without markers") << "pruefen" << "ohne-marken" << 2 << true;
+        QTest::newRow("bid form: error page") << "gebotsformular" << "fehlerseite" << 1 << true;
+        QTest::newRow("bid form: redirect, then the form") << "gebotsformular" << "umleitung" << 1 << true;
+        QTest::newRow("sign-in: error page") << "anmeldung" << "fehlerseite" << 0 << true;
+    }
+
+    void pageFault_hitsOnlyItsKindOfPage()
+    {
+        QFETCH(QString, seite);
+        QFETCH(QString, art);
+        QFETCH(int, gestoerterSchritt);
+        QFETCH(bool, platziert);
+        auktion(100, {});
+        Stoerung s;
+        s.art = *Stoerung::ausName(art);
+        s.anzahl = 1;
+        m_sandbox.marktplatz().seitenStoerung(*SeitenartAusName(seite)) = s;
+
+        // The fetch rotation goes on meanwhile and leaves the fault for its page.
+        for (int i = 0; i < 3; ++i) {
+            const RohAntwort artikel = RohAbrufen(port(), Get("/aw-cgi/eBayISAPI.dll?ViewItem&item=5001", port()));
+            QCOMPARE(artikel.status(), 200);
+            QVERIFY(artikel.text().contains(u"Zinnsoldaten"_s));
+        }
+
+        const QList<std::pair<QByteArray, QString>> schritte{
+            {Post("/ws2/eBayISAPI.dll?SignInWelcome", port(), "userid=palvaro_tester&pass=geheim"), u"Willkommen"_s},
+            {Get(Bietseite, port(), m_sitzung), u"name=\"maxbid\""_s},
+            {Post(Formularziel, port(), "MfcISAPICommand=MakeBid&item=5001&maxbid=30,00", m_sitzung),
+             u"Review and Confirm Bid"_s},
+            {Post(Formularziel, port(), "MfcISAPICommand=AcceptBid&item=5001&maxbid=30,00", m_sitzung),
+             u"You are the current high bidder"_s},
+        };
+        for (int i = 0; i < schritte.size(); ++i) {
+            const RohAntwort a = RohAbrufen(port(), schritte[i].first);
+            const bool richtig = a.status() == 200 && a.wert("Content-Length").toLongLong() == a.koerper.size()
+                && a.text().contains(schritte[i].second);
+            QVERIFY2(richtig == (i != gestoerterSchritt), qPrintable(u"step %1: status %2"_s.arg(i).arg(a.status())));
+            if (a.status() == 302) {
+                // The chain ends on the page itself.
+                const QByteArray ort = QUrl(QString::fromLatin1(a.wert("Location"))).toString(
+                    QUrl::RemoveScheme | QUrl::RemoveAuthority).toLatin1();
+                QVERIFY(RohAbrufen(port(), Get(ort, port(), m_sitzung)).text().contains(schritte[i].second));
+            }
+        }
+        QCOMPARE(m_sandbox.marktplatz().auktion(u"5001"_s)->hoechstbieter() == u"palvaro_tester"_s, platziert);
+        QVERIFY(!m_sandbox.marktplatz().seitenStoerung(*SeitenartAusName(seite)).aktiv());
+
+        // Used up: the same page comes as usual again.
+        const RohAntwort wieder = RohAbrufen(port(), schritte[gestoerterSchritt].first);
+        QCOMPARE(wieder.status(), 200);
+        QVERIFY(wieder.text().contains(gestoerterSchritt == 3 && platziert ? u"Hello"_s : schritte[gestoerterSchritt].second));
+    }
+
+    void sessionExpiry_endsEverySession_data()
+    {
+        QTest::addColumn<int>("weitere"); // sessions besides the one of init
+        QTest::newRow("one") << 0;
+        QTest::newRow("three") << 2;
+    }
+
+    void sessionExpiry_endsEverySession()
+    {
+        QFETCH(int, weitere);
+        auktion(100, {});
+        Marktplatz &markt = m_sandbox.marktplatz();
+        markt.alleSitzungenBeenden();
+        m_sitzung = GesetztesCookie(
+            RohAbrufen(port(), Post("/ws2/eBayISAPI.dll?SignInWelcome", port(), "userid=palvaro_tester&pass=geheim")));
+        QList<QByteArray> sitzungen{m_sitzung};
+        for (int i = 0; i < weitere; ++i) {
+            sitzungen.append(GesetztesCookie(RohAbrufen(
+                port(), Post("/ws2/eBayISAPI.dll?SignInWelcome", port(), "userid=palvaro_tester&pass=geheim"))));
+        }
+        QCOMPARE(markt.sitzungen(), weitere + 1);
+
+        QCOMPARE(markt.alleSitzungenBeenden(), weitere + 1);
+        QCOMPARE(markt.sitzungen(), 0);
+        for (const QByteArray &sitzung : std::as_const(sitzungen)) {
+            const RohAntwort formular = RohAbrufen(port(), Get(Bietseite, port(), sitzung));
+            QVERIFY(formular.text().contains(u"To bid on this item you need to sign in first."_s));
+        }
+        const RohAntwort bestaetigt = RohAbrufen(
+            port(), Post(Formularziel, port(), "MfcISAPICommand=AcceptBid&item=5001&maxbid=30,00", m_sitzung));
+        QVERIFY(bestaetigt.text().contains(u"sign in first"_s));
+        QCOMPARE(markt.gebotseingaenge().constLast().ergebnis, u"nicht-angemeldet"_s);
+        QVERIFY(markt.auktion(u"5001"_s)->hoechstbieter().isEmpty());
+
+        // Signing in again works at once.
+        const QByteArray neu = GesetztesCookie(
+            RohAbrufen(port(), Post("/ws2/eBayISAPI.dll?SignInWelcome", port(), "userid=palvaro_tester&pass=geheim")));
+        QVERIFY(RohAbrufen(port(), Get(Bietseite, port(), neu)).text().contains(u"name=\"maxbid\""_s));
     }
 
 private:

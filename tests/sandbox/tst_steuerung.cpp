@@ -55,6 +55,9 @@ private Q_SLOTS:
         QTest::newRow("unknown fault") << QByteArray("stoerung") << QByteArray(R"({"art": "blitz"})");
         QTest::newRow("unknown time answer") << QByteArray("zeitdienst") << QByteArray(R"({"antwort": "sechs"})");
         QTest::newRow("clock offset not a number") << QByteArray("uhr") << QByteArray(R"({"versatzMs": "viel"})");
+        QTest::newRow("unknown page") << QByteArray("stoerung") << QByteArray(R"({"seite": "kasse", "art": "abbruch"})");
+        QTest::newRow("page and auction at once")
+            << QByteArray("stoerung") << QByteArray(R"({"seite": "pruefen", "nummer": "8002", "art": "abbruch"})");
     }
 
     void badInput_isRefusedWithoutChange()
@@ -67,6 +70,8 @@ private Q_SLOTS:
         QVERIFY(QJsonDocument::fromJson(a.koerper).object().contains(u"fehler"_s));
         QCOMPARE(m_sandbox.marktplatz().auktionen().size(), vorher);
         QVERIFY(!m_sandbox.marktplatz().naechsteAnfragen().aktiv());
+        QVERIFY(!m_sandbox.marktplatz().seitenStoerung(Seitenart::Pruefen).aktiv());
+        QVERIFY(!m_sandbox.marktplatz().auktion(u"8002"_s)->daten().stoerung.aktiv());
     }
 
     void clockOffset_movesTheTimeServiceAndThePages_data()
@@ -136,6 +141,94 @@ private Q_SLOTS:
                 && socket.error() == QAbstractSocket::ConnectionRefusedError;
         }());
         QTRY_COMPARE(RohAbrufen(port(), Get("/", port())).status(), 200);
+    }
+
+    void wholeSecondEnd_isMovedUpToTheNextSecond_data()
+    {
+        QTest::addColumn<int>("uhrMs");            // milliseconds of the clock past its whole second
+        QTest::addColumn<QByteArray>("ende");      // the end as given
+        QTest::addColumn<bool>("ganzeSekunde");
+        QTest::addColumn<qint64>("erwartetMs");    // the end from the whole second of the clock
+        QTest::newRow("relative, moved up") << 250 << QByteArray(R"("endeInSekunden": 60)") << true << 61000LL;
+        QTest::newRow("relative, already whole") << 250 << QByteArray(R"("endeInSekunden": 59.75)") << true << 60000LL;
+        QTest::newRow("relative, kept as given") << 250 << QByteArray(R"("endeInSekunden": 60)") << false << 60250LL;
+        QTest::newRow("just past a second") << 999 << QByteArray(R"("endeInSekunden": 0.002)") << true << 2000LL;
+        QTest::newRow("absolute time, moved up")
+            << 0 << QByteArray(R"("ende": "2006-12-13T19:41:30.001+01:00")") << true << 91000LL;
+    }
+
+    void wholeSecondEnd_isMovedUpToTheNextSecond()
+    {
+        QFETCH(int, uhrMs);
+        QFETCH(QByteArray, ende);
+        QFETCH(bool, ganzeSekunde);
+        QFETCH(qint64, erwartetMs);
+        const QDateTime ganz(QDate(2006, 12, 13), QTime(19, 40, 0), Qt::OffsetFromUTC, 3600);
+        m_uhr.zeit = ganz.addMSecs(uhrMs);
+        const RohAntwort a = json("POST", "auktionen", R"({"nummer": "8200", )" + ende + R"(, "ganzeSekunde": )"
+                                      + (ganzeSekunde ? "true" : "false") + "}");
+        QCOMPARE(a.status(), 201);
+        QCOMPARE(m_sandbox.marktplatz().auktion(u"8200"_s)->daten().ende.toMSecsSinceEpoch(),
+                 ganz.toMSecsSinceEpoch() + erwartetMs);
+    }
+
+    void bidRecord_givesTheSecondsBeforeTheEnd_data()
+    {
+        QTest::addColumn<qint64>("vorEndeMs"); // arrival of the confirmation before the end
+        QTest::addColumn<QString>("ergebnis");
+        QTest::newRow("at the bid time") << 4000LL << u"hoechstbieter"_s;
+        QTest::newRow("a little late") << 3957LL << u"hoechstbieter"_s;
+        QTest::newRow("last millisecond") << 1LL << u"hoechstbieter"_s;
+        QTest::newRow("after the end") << -300LL << u"beendet"_s;
+    }
+
+    void bidRecord_givesTheSecondsBeforeTheEnd()
+    {
+        QFETCH(qint64, vorEndeMs);
+        QFETCH(QString, ergebnis);
+        m_uhr.zeit = QDateTime(QDate(2006, 12, 13), QTime(19, 40, 0), Qt::OffsetFromUTC, 3600);
+        const QDateTime ende = m_uhr.zeit.addSecs(60);
+        json("POST", "auktionen", R"({"nummer": "8300", "endeInSekunden": 60})");
+        const QByteArray sitzung = GesetztesCookie(
+            RohAbrufen(port(), Post("/ws2/eBayISAPI.dll?SignInWelcome", port(), "userid=anna&pass=lila")));
+        m_uhr.zeit = ende.addMSecs(-vorEndeMs);
+        RohAbrufen(port(), Post("/ws/eBayISAPI.dll", port(), "MfcISAPICommand=AcceptBid&item=8300&maxbid=5,00", sitzung));
+
+        const QJsonObject eintrag = QJsonDocument::fromJson(json("GET", "gebote").koerper).array().last().toObject();
+        QCOMPARE(eintrag[u"nummer"_s].toString(), u"8300"_s);
+        QCOMPARE(eintrag[u"ergebnis"_s].toString(), ergebnis);
+        QCOMPARE(QDateTime::fromString(eintrag[u"ende"_s].toString(), Qt::ISODateWithMs), ende);
+        QCOMPARE(qRound64(eintrag[u"vorEnde"_s].toDouble() * 1000), vorEndeMs);
+    }
+
+    void sessionExpiry_overJson_signsEveryoneOut()
+    {
+        for (int i = 0; i < 2; ++i)
+            RohAbrufen(port(), Post("/ws2/eBayISAPI.dll?SignInWelcome", port(), "userid=anna&pass=lila"));
+        const QByteArray letzte = GesetztesCookie(
+            RohAbrufen(port(), Post("/ws2/eBayISAPI.dll?SignInWelcome", port(), "userid=anna&pass=lila")));
+        const int offen = QJsonDocument::fromJson(json("GET", "").koerper).object()[u"sitzungen"_s].toInt();
+        QVERIFY(offen >= 3);
+
+        const RohAntwort beendet = json("POST", "sitzungen-beenden");
+        QCOMPARE(beendet.status(), 200);
+        QCOMPARE(QJsonDocument::fromJson(beendet.koerper).object()[u"beendet"_s].toInt(), offen);
+        QCOMPARE(QJsonDocument::fromJson(json("GET", "").koerper).object()[u"sitzungen"_s].toInt(), 0);
+        const QString meinEbay = RohAbrufen(port(), Get("/ws/eBayISAPI.dll?MyeBay", port(), letzte)).text();
+        QVERIFY(meinEbay.contains(u"Hallo! <a"_s));
+        QVERIFY(!meinEbay.contains(u"Ausloggen"_s));
+    }
+
+    void pageFault_overJson_waitsForItsPage()
+    {
+        const RohAntwort gesetzt = json("POST", "stoerung", R"({"seite": "bestaetigung", "art": "fehlerseite", "anzahl": 1})");
+        QCOMPARE(gesetzt.status(), 200);
+        QCOMPARE(QJsonDocument::fromJson(gesetzt.koerper).object()[u"seite"_s].toString(), u"bestaetigung"_s);
+        QCOMPARE(RohAbrufen(port(), Get("/", port())).status(), 200);
+        QCOMPARE(RohAbrufen(port(), Post("/ws/eBayISAPI.dll", port(), "MfcISAPICommand=AcceptBid&item=8300&maxbid=5,00"))
+                     .status(),
+                 500);
+        QVERIFY(!m_sandbox.marktplatz().seitenStoerung(Seitenart::Bestaetigung).aktiv());
     }
 
 private:

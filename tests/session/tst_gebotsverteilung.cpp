@@ -109,6 +109,38 @@ private Q_SLOTS:
         QCOMPARE(t.v.platzAnzahl(), 1);
     }
 
+    void beantwortetesGebot_gehtNieEinZweitesMalHinaus_data()
+    {
+        QTest::addColumn<QList<int>>("codes"); // what the control of the second auction reports
+        QTest::addColumn<QString>("betrag");   // the amount of the requests that follow
+        QTest::addColumn<bool>("neuerStart");
+        QTest::newRow("H. B., then the end") << QList<int>{7, 8, 21} << u"12,50"_s << false;
+        QTest::newRow("too low, then the end") << QList<int>{7, 16, 21} << u"12,50"_s << false;
+        QTest::newRow("end without an answer: tried again") << QList<int>{7, 21} << u"12,50"_s << true;
+        QTest::newRow("H. B., then a new amount") << QList<int>{7, 8, 21} << u"20,00"_s << true;
+    }
+
+    void beantwortetesGebot_gehtNieEinZweitesMalHinaus()
+    {
+        QFETCH(QList<int>, codes);
+        QFETCH(QString, betrag);
+        QFETCH(bool, neuerStart);
+        Verteilung t;
+        t.anfrage(u"1001"_s, 1);
+        t.anfrage(u"1002"_s, 2);
+        // The first slot is free when the second auction's bid ends.
+        t.melden(1, u"Gebot gestoppt"_s, 20, 1);
+        for (int code : std::as_const(codes))
+            t.melden(2, u"Status"_s, code, 2);
+        const int vorher = t.ladevorgänge();
+        // The monitor repeats its request until after the end.
+        for (int i = 0; i < 3; ++i)
+            t.anfrage(u"1002"_s, 2, betrag);
+        QCOMPARE(t.ladevorgänge() > vorher, neuerStart);
+        QCOMPARE(t.v.PlatzAuktionsNr(1) == u"1002"_s, neuerStart);
+        QCOMPARE(t.v.platzAnzahl(), 2);
+    }
+
     void ohneSitzung()
     {
         Verteilung t;

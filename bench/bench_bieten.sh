@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The whole program snipes ANZAHL auctions on the simulated site (a process of its own, as a real
+# site), headless with the real browser engine, and prints from the site's record how far before
+# each end its confirmation arrived, against "Zeit": median and worst deviation. Target: every
+# confirmation between "Zeit" and "Zeit" - 0.05 s before the end, none after the end.
+#
+#   bench/bench_bieten.sh [ANZAHL (12)] [ZEIT (4)]      PALVARO_BUILD names the build folder
+set -euo pipefail
+anzahl=${1:-12}
+zeit=${2:-4}
+wurzel=$(cd "$(dirname "$0")/.." && pwd)
+bau=${PALVARO_BUILD:-$wurzel/build}
+work=$(mktemp -d)
+pids=()
+aufraeumen() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap aufraeumen EXIT
+
+# Whole-second ends 6 s apart from one minute on, as the item pages show them; every other one
+# has a rival who bids early and stays below the maximum.
+/usr/bin/python3 - "$anzahl" > "$work/auktionen.json" <<'PY'
+import json, sys
+n = int(sys.argv[1])
+print(json.dumps([{"nummer": f"1100880{i:05d}", "titel": f"Messauktion {i}", "endeInSekunden": 60 + 6 * i,
+                   "ganzeSekunde": True, "startpreis": "1,00", "meinGebot": "20,00",
+                   "rivalen": [{"name": "frueh", "maximum": "9,00"}] if i % 2 else []} for i in range(n)]))
+PY
+
+"$bau/sandbox/palvaro-sandbox" --auktionen "$work/auktionen.json" --status-datei "$work/status.json" \
+    --zertifikat "$work/sandbox.crt" >"$work/sandbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/status.json" ] && break; sleep 0.1; done
+[ -s "$work/status.json" ] || { echo "Die Sandbox meldet sich nicht." >&2; cat "$work/sandbox.log" >&2; exit 1; }
+
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/kein-bus
+/usr/bin/python3 "$wurzel/scripts/sandbox-einrichten.py" "$work" "$work/status.json" "$work/auktionen.json" \
+    "$work/sandbox.crt"
+export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"
+
+http=$(/usr/bin/python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['http'])" "$work/status.json")
+dbus-run-session -- bash -c '
+    printf "%s\n" geheim | "$1" --konto palvaro_tester --bieterzeit "$5" --data-dir "$2/daten" >/dev/null || exit 1
+    "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &
+    programm=$!
+    /usr/bin/python3 "$3/bench/bieten_messen.py" "$4" "$5"
+    ergebnis=$?
+    kill $programm 2>/dev/null; wait $programm 2>/dev/null
+    exit $ergebnis
+' _ "$bau/src/app/palvaro" "$work" "$wurzel" "$http" "$zeit" || {
+    echo "--- event log" >&2; grep -E "Bietzeit|Gebot|Fehler" "$work/daten/fehlerM.txt" 2>/dev/null | tail -40 >&2
+    exit 1
+}

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The real program snipes on the simulated site, headless with the real browser engine: the
+# account stored with --konto, armed auctions in the list; the program signs in, enters each
+# maximum bid inside its window, confirms it "Zeit" seconds before the end and shows what the
+# site decided. Read through the accessibility tree and the site's own record.
+#
+#   bieten.sh SZENARIO PALVARO SANDBOX
+#   drei:         three auctions ending within two minutes, one outbid by a rival before the bid time
+#   sitzungsende: the site ends every session before the bid window opens; the program signs in again
+set -euo pipefail
+szenario=$1
+palvaro=$2
+sandbox=$3
+hier=$(cd "$(dirname "$0")" && pwd)
+wurzel=$(cd "$hier/../.." && pwd)
+work=$(mktemp -d)
+pids=()
+aufraeumen() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap aufraeumen EXIT
+
+case $szenario in
+drei)
+    cat > "$work/auktionen.json" <<'JSON'
+[
+  {"nummer": "110077000001", "titel": "Röhrenradio Grundig", "endeInSekunden": 75, "ganzeSekunde": true,
+   "startpreis": "5,00", "meinGebot": "25,00", "erwartet": "H. B."},
+  {"nummer": "110077000002", "titel": "Märklin Dampflok", "endeInSekunden": 90, "ganzeSekunde": true,
+   "startpreis": "10,00", "rivalen": [{"name": "bahnhof_b", "maximum": "60,00", "sekundenVorEnde": 20}],
+   "meinGebot": "40,00", "erwartet": "Ü. B."},
+  {"nummer": "110077000003", "titel": "Leica Summicron", "endeInSekunden": 105, "ganzeSekunde": true,
+   "startpreis": "1,00", "rivalen": [{"name": "fotofan", "maximum": "18,00"}], "meinGebot": "30,00",
+   "erwartet": "H. B."}
+]
+JSON
+    ;;
+sitzungsende)
+    # The bid window opens "Zeit" + 180 s before the end: here after the program has signed in.
+    cat > "$work/auktionen.json" <<'JSON'
+[
+  {"nummer": "110077000011", "titel": "Zinnsoldaten", "endeInSekunden": 215, "ganzeSekunde": true,
+   "startpreis": "3,00", "rivalen": [{"name": "sammler77", "maximum": "12,00"}], "meinGebot": "20,00",
+   "erwartet": "H. B."}
+]
+JSON
+    ;;
+*)
+    echo "unknown scenario $szenario" >&2
+    exit 2
+    ;;
+esac
+
+"$sandbox" --auktionen "$work/auktionen.json" --status-datei "$work/status.json" \
+    --zertifikat "$work/sandbox.crt" >"$work/sandbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/status.json" ] && break; sleep 0.1; done
+[ -s "$work/status.json" ] || { echo "the sandbox did not start"; cat "$work/sandbox.log"; exit 1; }
+
+export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+# No system services and no host beyond loopback.
+export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/kein-bus
+/usr/bin/python3 "$wurzel/scripts/sandbox-einrichten.py" "$work" "$work/status.json" "$work/auktionen.json" \
+    "$work/sandbox.crt"
+
+export QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+http=$(/usr/bin/python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['http'])" "$work/status.json")
+# The account goes in as a user would give it, inside the session bus the program runs on, so
+# that it finds its key again.
+dbus-run-session -- bash -c '
+    printf "%s\n" geheim | "$1" --konto palvaro_tester --bieterzeit 4 --data-dir "$2/daten" || exit 1
+    "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &
+    programm=$!
+    /usr/bin/python3 "$3/bieten_pruefen.py" "$4" "$2/auktionen.json" 4 "$5"
+    ergebnis=$?
+    kill -0 $programm || { echo "the program ended"; exit 1; }
+    kill $programm; wait $programm 2>/dev/null
+    exit $ergebnis
+' _ "$palvaro" "$work" "$hier" "$http" "$szenario" || {
+    echo "--- program stderr"; tail -30 "$work/palvaro.log"
+    echo "--- event log"; grep -a -v -E "Seite (geladen|wird ausgewertet|wird erkannt)|Seitentext gelesen|^js:" \
+        "$work/daten/fehlerM.txt" 2>/dev/null | tail -120
+    exit 1
+}

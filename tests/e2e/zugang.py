@@ -1,0 +1,33 @@
+"""Palvaro's windows as the accessibility tree (AT-SPI) shows them, for the end-to-end tests."""
+import pyatspi
+
+
+def programm():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        app = desktop.getChildAtIndex(i)
+        if app is not None and app.name and "palvaro" in app.name.lower():
+            return app
+    return None
+
+
+def alle(knoten, tiefe=0):
+    if knoten is None or tiefe > 12:
+        return
+    yield knoten
+    for i in range(knoten.childCount):
+        yield from alle(knoten.getChildAtIndex(i), tiefe + 1)
+
+
+def lesen(app):
+    """The list's rows as lists of cell texts, and the texts of every label."""
+    zeilen, labels = [], []
+    for k in alle(app):
+        rolle = k.getRole()
+        if rolle in (pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TREE):
+            tabelle = k.queryTable()
+            for r in range(tabelle.nRows):
+                zeilen.append([tabelle.getAccessibleAt(r, c).name for c in range(tabelle.nColumns)])
+        elif rolle == pyatspi.ROLE_LABEL:
+            labels.append(k.name or "")
+    return zeilen, labels
