@@ -47,6 +47,13 @@ void Meldungen::hinweis(QWidget *eltern, const QString &titel, const QString &te
         QMessageBox::information(eltern, titel, text);
 }
 
+void Meldungen::warnung(QWidget *eltern, const QString &titel, const QString &text)
+{
+    const Offen offen(m_offen, schlüssel(u'W', titel, text));
+    if (offen.neu())
+        QMessageBox::warning(eltern, titel, text);
+}
+
 bool Meldungen::frage(QWidget *eltern, const QString &titel, const QString &text)
 {
     const Offen offen(m_offen, schlüssel(u'F', titel, text));

@@ -17,6 +17,9 @@ public:
     // A message with an OK button.
     virtual void hinweis(QWidget *eltern, const QString &titel, const QString &text);
 
+    // The same with a warning icon.
+    virtual void warnung(QWidget *eltern, const QString &titel, const QString &text);
+
     // A question with the buttons Yes and No; true when the answer is Yes. A copy of a question
     // that is open already answers No at once.
     virtual bool frage(QWidget *eltern, const QString &titel, const QString &text);

@@ -15,7 +15,7 @@ class TestMeldungen : public Meldungen
 public:
     struct Box
     {
-        enum Art { Hinweis, Frage } art;
+        enum Art { Hinweis, Frage, Warnung } art;
         QString titel;
         QString text;
     };
@@ -27,6 +27,15 @@ public:
             beimZeigen();
         if (echt)
             Meldungen::hinweis(eltern, titel, text);
+    }
+
+    void warnung(QWidget *eltern, const QString &titel, const QString &text) override
+    {
+        boxen.append({Box::Warnung, titel, text});
+        if (beimZeigen)
+            beimZeigen();
+        if (echt)
+            Meldungen::warnung(eltern, titel, text);
     }
 
     bool frage(QWidget *eltern, const QString &titel, const QString &text) override
