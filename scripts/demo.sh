@@ -73,6 +73,8 @@ zeilen = ["<SPR>"]
 for a in sorted(status["auktionen"], key=lambda a: a["ende"]):
     ende = datetime.fromisoformat(a["ende"]).astimezone().strftime("%d.%m.%y %H:%M:%S")
     m = meine[a["nummer"]]
+    if m.get("nurBeobachtet"):
+        continue  # only on the watch list, for "Mein eBay" to import
     zeilen.append("<S>".join([a["nummer"], a["titel"], ende, m["meinGebot"], m["status"]]))
 daten = os.path.join(ordner, "daten")
 os.makedirs(daten)

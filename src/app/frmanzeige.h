@@ -86,6 +86,10 @@ public:
     int SchnellHilfeAn = 1;
     bool InfoEndetBaldAn = true;
 
+Q_SIGNALS:
+    // "&Mein eBay" (button and menu item): import the watched auctions.
+    void meinEbayAngefordert();
+
 protected:
     void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

@@ -1,4 +1,5 @@
 #include "anwendungsname.h"
+#include "browserprofil.h"
 #include "datenordner.h"
 #include "debuglog.h"
 #include "einstellungen.h"
@@ -61,6 +62,13 @@ int main(int argc, char *argv[])
     const Uhr uhr;
     Meldungen meldungen;
     Palvaro palvaro(uhr, meldungen, Datenordner::wählen(QApplication::arguments()));
+    // Every browser control shares one profile in the data folder, made when the first needs it.
+    BrowserProfil *profil = nullptr;
+    palvaro.browserFabrik = [&palvaro, &profil]() -> Motor * {
+        if (!profil)
+            profil = BrowserProfil::imDatenordner(palvaro.ordner.pfad(), &palvaro);
+        return profil->fabrik()();
+    };
     if (!qtDeutsch)
         palvaro.log.DebugKv(u"Qt-Übersetzung qtbase_de fehlt: Knöpfe erscheinen englisch"_s);
     QObject::connect(&instanz, &EinzelInstanz::nachVorne, &palvaro, &Palvaro::nachVorneHolen);

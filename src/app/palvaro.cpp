@@ -39,6 +39,8 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     , systemuhr(log, QDBusConnection::systemBus())
     , internetTime(uhr, einstellungen, log, verbindung, systemuhr)
     , internetTimeFenster(std::make_unique<InternetTimeFenster>(internetTime, anzeige.get()))
+    , meinEbay(uhr, [this]() -> Motor * { return browserFabrik ? browserFabrik() : nullptr; }, einstellungen, tabelle,
+               meldungen, log, {})
 {
     // The account window's status line comes with the account window; until then the main
     // window's status label shows what the connection reports.
@@ -51,6 +53,16 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     lauf.VerbindungWahl = [this](bool autoKv) { vaufbau.VerbindungWahl(autoKv); };
     connect(&vaufbau, &VAufbau::Trennen_block, this, [this] { lauf.Trennen_block(); });
     connect(&internetTime, &InternetTime::statusMelden, anzeige->Status, &QLabel::setText);
+    MeinEbayImport::Anbindung &import = meinEbay.anbindung();
+    import.statusweitergabe = [this](const QString &text) { anzeige->Status->setText(text); };
+    import.auktionSenden = [this](const QString &nummer, bool ende) { AddItem().AuktionSenden(nummer, ende); };
+    import.eltern = [this]() -> QWidget * { return anzeige.get(); };
+    connect(anzeige.get(), &frmAnzeige::meinEbayAngefordert, this, &Palvaro::MeinEbaySenden);
+}
+
+void Palvaro::MeinEbaySenden()
+{
+    meinEbay.MeinEbaySenden();
 }
 
 QString Palvaro::Zeit() const

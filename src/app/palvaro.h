@@ -12,6 +12,7 @@
 #include "gebotsprotokoll.h"
 #include "icmpecho.h"
 #include "loescher.h"
+#include "meinebay.h"
 #include "monitorlauf.h"
 #include "internettime.h"
 #include "monitorwerte.h"
@@ -75,6 +76,9 @@ public:
     // The bid lead "Zeit" in seconds, as the account data hold it.
     QString Zeit() const;
 
+    // Imports the auctions watched in "Mein eBay" (the main window's "&Mein eBay").
+    void MeinEbaySenden();
+
     const Uhr &uhr;
     Meldungen &meldungen;
     Einstellungen einstellungen;
@@ -103,6 +107,12 @@ public:
     TimedatedUhr systemuhr;
     InternetTime internetTime;
     std::unique_ptr<InternetTimeFenster> internetTimeFenster;
+    // Makes the browser of each browser control; none until it is set (the program: its browser
+    // profile; tests: the engine they drive).
+    IE_Kv::MotorFabrik browserFabrik;
+    // The "Mein eBay" import. The account window fills in what it needs from the session
+    // (meinEbay.anbindung(): eingeLogt, eBay, name, pass, statusweitergabe).
+    MeinEbayImport meinEbay;
 
 Q_SIGNALS:
     // The program has saved what it keeps and wants the process to end.
