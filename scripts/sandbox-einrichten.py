@@ -5,7 +5,8 @@ and --data-dir ORDNER/daten watches them and talks to 127.0.0.1 only.
     python3 sandbox-einrichten.py ORDNER STATUS AUKTIONEN [ZERTIFIKAT]
 
 STATUS is the sandbox's --status-datei; AUKTIONEN the JSON the auctions were made from, whose
-entries may carry "meinGebot" (default "50,00") and "status" (default "Auto") for the list."""
+entries may carry "meinGebot" (default "50,00") and "status" (default "Auto") for the list;
+those marked "nurBeobachtet" are only on the site's watch list, for "Mein eBay" to import."""
 import json
 import os
 import sys
@@ -37,6 +38,8 @@ def einrichten(ordner, status_datei, auktionen_datei, zertifikat=None):
     for a in sorted(status["auktionen"], key=lambda a: a["ende"]):
         ende = datetime.fromisoformat(a["ende"]).astimezone().strftime("%d.%m.%y %H:%M:%S")
         m = meine.get(a["nummer"], {})
+        if m.get("nurBeobachtet"):
+            continue
         zeilen.append("<S>".join([a["nummer"], a["titel"], ende, m.get("meinGebot", "50,00"),
                                   m.get("status", "Auto")]))
     daten = os.path.join(ordner, "daten")

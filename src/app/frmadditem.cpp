@@ -261,6 +261,7 @@ void frmAddItem::Fertig()
     } else {
         Statusweitergabe(u"Auktionen wurden gespeichert"_s);
     }
+    m_palvaro.meinEbay.MeinEbayAnfrage = false;
     txtItemID->clear();
     MaxGebot->clear();
     cmdOK->setEnabled(true);

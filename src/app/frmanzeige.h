@@ -96,7 +96,7 @@ public:
     bool InfoEndetBaldAn = true;
 
 Q_SIGNALS:
-    // The user asked to import the auctions watched in "Mein eBay".
+    // "&Mein eBay" (button and menu item): import the watched auctions.
     void meinEbayAngefordert();
 
 protected:

@@ -94,6 +94,9 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
                                                      [this](const QString &text) { anzeige->Status->setText(text); },
                                                      [this] { debugForm().KvABKv(); }},
                                     anzeige.get()))
+    , browserFabrik(browser)
+    , meinEbay(uhr, [this]() -> Motor * { return browserFabrik ? browserFabrik() : nullptr; }, einstellungen, tabelle,
+               meldungen, log, {})
 {
     connect(&vaufbau, &VAufbau::Statusweitergabe, login.get(), &LogIN::Statusweitergabe);
     connect(&vaufbau, &VAufbau::SockelSp, login.get(), &LogIN::SockelSp);
@@ -117,7 +120,21 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     fang.AuktionSenden = [this](const QString &nummer) { AddItem().AuktionSenden(nummer, false); };
     connect(&fang, &Auktionsfang::status, anzeige->Status, &QLabel::setText);
     faq->Symbol = energiesparmodusFRM->windowIcon();
+    MeinEbayImport::Anbindung &import = meinEbay.anbindung();
+    import.eingeLogt = [this] { return sitzung->EingeLogt; };
+    import.eBay = [this] { return sitzung->eBay; };
+    import.name = [this] { return login->Text1->text(); };
+    import.pass = [this] { return login->Text2->text(); };
+    import.statusweitergabe = [this](const QString &text) { login->Statusweitergabe(text); };
+    import.auktionSenden = [this](const QString &nummer, bool ende) { AddItem().AuktionSenden(nummer, ende); };
+    import.eltern = [this]() -> QWidget * { return anzeige.get(); };
+    connect(anzeige.get(), &frmAnzeige::meinEbayAngefordert, this, &Palvaro::MeinEbaySenden);
     powerAnbinden();
+}
+
+void Palvaro::MeinEbaySenden()
+{
+    meinEbay.MeinEbaySenden();
 }
 
 void Palvaro::powerAnbinden()

@@ -19,6 +19,7 @@
 #include "kontoschutz.h"
 #include "loescher.h"
 #include "logind.h"
+#include "meinebay.h"
 #include "monitorlauf.h"
 #include "internettime.h"
 #include "monitorwerte.h"
@@ -100,6 +101,8 @@ public:
     void kontoFensterZeigen(QWidget *über);
     // Without complete account data: the account window and the request to fill it in.
     void kontoPrüfen(QWidget *über);
+    // Imports the auctions watched in "Mein eBay" (the main window's "&Mein eBay").
+    void MeinEbaySenden();
 
     const Uhr &uhr;
     Meldungen &meldungen;
@@ -149,6 +152,11 @@ public:
     std::unique_ptr<FAQKv> faq;
     // The account window " Mein eBay Account".
     std::unique_ptr<LogIN> login;
+    // Makes the browser of the "Mein eBay" import's control: the one the program was given,
+    // unless a test drives the import on another engine.
+    IE_Kv::MotorFabrik browserFabrik;
+    // The "Mein eBay" import.
+    MeinEbayImport meinEbay;
 
 Q_SIGNALS:
     // The program has saved what it keeps and wants the process to end.

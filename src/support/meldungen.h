@@ -17,7 +17,7 @@ public:
     // A message with an OK button.
     virtual void hinweis(QWidget *eltern, const QString &titel, const QString &text);
 
-    // A warning with an OK button.
+    // The same with a warning icon.
     virtual void warnung(QWidget *eltern, const QString &titel, const QString &text);
 
     // A question with the buttons Yes and No; true when the answer is Yes. A copy of a question

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ie_kv.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+class AuktionsTabelle;
+class DebugLog;
+class Einstellungen;
+class Meldungen;
+class QWidget;
+class Uhr;
+
+// The import of the auctions watched in "Mein eBay": loads the watch list of the German site in
+// a hidden browser control of its own (signing in when the site asks), takes the item numbers
+// out of its HTML and hands every number not yet listed to the add dialog, which fetches and
+// stores the auction.
+class MeinEbayImport : public QObject
+{
+    Q_OBJECT
+public:
+    // What the import needs from the account window and the add dialog.
+    struct Anbindung
+    {
+        std::function<bool()> eingeLogt;
+        std::function<QString()> eBay; // domain of the chosen site
+        std::function<QString()> name; // from the account window's text boxes
+        std::function<QString()> pass;
+        std::function<void(const QString &)> statusweitergabe;
+        std::function<void(const QString &AuktionsNr, bool EndeRückgabe)> auktionSenden;
+        std::function<QWidget *()> eltern; // owner of the message box; may be unset
+    };
+
+    // An import that has not ended by then is given up.
+    static constexpr qint64 HöchstdauerMs = 120 * 1000;
+
+    MeinEbayImport(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &einstellungen,
+                   const AuktionsTabelle &tabelle, Meldungen &meldungen, DebugLog &log, Anbindung anbindung,
+                   QObject *parent = nullptr);
+
+    // The main window's "&Mein eBay".
+    void MeinEbaySenden();
+
+    // An import is running; the add dialog clears it once it has saved the auctions it was given.
+    bool MeinEbayAnfrage = false;
+
+    // The watch-list address for the member name.
+    QString Beobachtungsliste(const QString &name) const;
+
+    Anbindung &anbindung() { return m_a; }
+    IE_Kv &IeMeinEbay() { return m_kv; }
+    // Checks once a second whether a running import is overdue; public so tests step it.
+    void WächterTakt();
+    const QTimer &wächter() const { return m_wächter; }
+
+private:
+    void statusGeb(qint16 Code);
+    void complett();
+    void beenden(const QString &text);
+    void statuszeile(const QString &text);
+
+    const Uhr &m_uhr;
+    const Einstellungen &m_einstellungen;
+    const AuktionsTabelle &m_tabelle;
+    Meldungen &m_meldungen;
+    DebugLog &m_log;
+    Anbindung m_a;
+    IE_Kv m_kv;
+    QTimer m_wächter;
+    // The watch list has been asked for and not yet processed.
+    bool m_seiteOffen = false;
+    qint64 m_fristMs = 0;
+};
