@@ -60,7 +60,7 @@ public:
                 oben->connectToHost(QHostAddress::LocalHost, ziel);
                 QObject::connect(client, &QTcpSocket::readyRead, client, [client, oben, ms] {
                     const QByteArray anfrage = client->readAll();
-                    QTimer::singleShot(ms, oben, [oben, anfrage] { oben->write(anfrage); });
+                    QTimer::singleShot(ms, Qt::PreciseTimer, oben, [oben, anfrage] { oben->write(anfrage); });
                 });
                 QObject::connect(oben, &QTcpSocket::readyRead, client, [client, oben] { client->write(oben->readAll()); });
                 QObject::connect(oben, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);

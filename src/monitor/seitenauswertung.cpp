@@ -107,10 +107,12 @@ Seitenauswertung::Seitenauswertung(AuktionsTabelle &tabelle, const bool &belegt,
 
 bool Seitenauswertung::SeiteAuswerten(const QString &datei, int zeile)
 {
-    if (m_belegt || !QFile::exists(datei))
+    if (m_belegt)
         return false;
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly)) {
+        if (!f.exists())
+            return false;
         m_log.DebugKv(u"SeiteAuswerten Fehler "_s + QString::number(int(f.error())) + u' ' + f.errorString());
         m_löscher.LöscherAdd(datei);
         return true;
