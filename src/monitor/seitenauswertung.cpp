@@ -75,7 +75,7 @@ std::optional<Seitenangaben> SeiteLesen(QString seite)
     start = 1;
     TextZwischen(seite, marken.TitelMarken.start, marken.TitelMarken.ende, start);
     start = 1;
-    ZahlFiltern(TextZwischen(seite, marken.NummerMarken.start, marken.NummerMarken.ende, start).trimmed());
+    TextZwischen(seite, marken.NummerMarken.start, marken.NummerMarken.ende, start);
 
     a.PosSofort = Position(seite, u"Sofort-Kauf"_s);
     a.PosListe = Position(seite, u"Liste der Höchstbietenden"_s);

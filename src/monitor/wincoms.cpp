@@ -346,19 +346,25 @@ bool WinComS::CookiesLesen(const QString &kopf, QString &cookies)
 
 QString WinComS::FreierName(const QString &ordner, const QString &dateiName, DebugLog *log)
 {
-    const QDir dir(ordner);
-    if (ordner.isEmpty() || !dir.exists()) {
+    const auto nichtLesbar = [&] {
         if (log)
             log->DebugKv(u"WinComS freier Name: Ordner nicht lesbar "_s + ordner);
-        return {};
-    }
+        return QString();
+    };
+    if (ordner.isEmpty())
+        return nichtLesbar();
+    const QDir dir(ordner);
     const qsizetype punkt = dateiName.indexOf(u'.');
     const QString basis = punkt < 0 ? dateiName : dateiName.left(punkt);
     const QString endung = punkt < 0 ? QString() : dateiName.mid(punkt + 1);
     for (qint64 n = 0;; ++n) {
         const QString pfad = dir.filePath(basis + QString::number(n) + u'.' + endung);
-        if (!QFileInfo::exists(pfad))
-            return pfad;
+        if (QFileInfo::exists(pfad))
+            continue;
+        // A name taken before proves the folder; only the first one needs to look at it.
+        if (n == 0 && !dir.exists())
+            return nichtLesbar();
+        return pfad;
     }
 }
 
@@ -505,9 +511,10 @@ bool WinComS::kopfLesen(double jetzt)
 void WinComS::anDateiAnhängen(const QByteArray &bytes)
 {
     QFile datei(m_datei);
-    const bool ok = !m_datei.isEmpty() && datei.open(QIODevice::WriteOnly | QIODevice::Append)
+    const bool ok = !m_datei.isEmpty() && datei.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)
         && (bytes.isEmpty() || datei.write(bytes) == bytes.size());
-    m_dateiLen = datei.size();
+    // Appending unbuffered leaves the position at the file's end: its length, without asking.
+    m_dateiLen = ok ? datei.pos() : datei.size();
     datei.close();
     if (!ok) {
         m_log.DebugKv(u"feler beim empfang "_s + QString::number(int(datei.error())) + u"Datei Nummer "_s
