@@ -35,14 +35,15 @@ Abrufrotation::Abrufrotation(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tab
     // Element 0 exists from the start and never fetches.
     m_abrufer.push_back(std::make_unique<WinComS>(m_uhr, m_log, m_temp));
     slotsLeeren(0);
-    // The timer does not run until the pool is built. The handler switches it off and on again
-    // at its end, so a long handler never makes ticks pile up.
+    // The timer does not run until the pool is built. It is switched off and on again at the end
+    // of the hand-off, so a long handler never makes ticks pile up; the fetch start that follows
+    // on the same tick does not stretch the hand-off's 70 ms.
     m_takt.setTimerType(Qt::PreciseTimer);
     m_takt.setSingleShot(true);
     connect(&m_takt, &QTimer::timeout, this, [this] {
         TimerDateiTakt();
-        TimerInternetTakt();
         m_takt.start(Takt);
+        TimerInternetTakt();
     });
 }
 
