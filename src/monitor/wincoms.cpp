@@ -155,8 +155,7 @@ void WinComS::taktAusTimer()
     const qint64 takt = std::max(m_geplanterTakt, taktJetzt());
     // Nobody listens to the progress event: the tick that would have raised it has passed
     // while the timer slept, and with it the event.
-    static const QMetaMethod fortschritt = QMetaMethod::fromSignal(&WinComS::Fortschritt);
-    if (m_fortschrittOffen && takt > m_fortschrittTakt && !isSignalConnected(fortschritt))
+    if (m_fortschrittOffen && takt > m_fortschrittTakt && !fortschrittGehört())
         m_fortschrittOffen = false;
     Takt();
     taktPlanen(taktJetzt() + 1);
@@ -166,9 +165,8 @@ void WinComS::taktPlanen(qint64 ab)
 {
     if (!m_taktAktiv)
         return;
-    static const QMetaMethod fortschritt = QMetaMethod::fromSignal(&WinComS::Fortschritt);
     qint64 ziel = ab + HöchsterSprung - 1;
-    if (m_fortschrittOffen && isSignalConnected(fortschritt)) {
+    if (m_fortschrittOffen && fortschrittGehört()) {
         ziel = ab;
     } else {
         const double jetzt = m_uhr.sekundenSeitMitternacht();
@@ -186,12 +184,17 @@ void WinComS::taktPlanen(qint64 ab)
     m_timer.start(static_cast<int>(std::max<qint64>(0, ziel * m_taktIntervall - (m_uhr.monotonMs() - m_taktAnfang))));
 }
 
-void WinComS::fortschrittMelden()
+bool WinComS::fortschrittGehört() const
 {
     static const QMetaMethod fortschritt = QMetaMethod::fromSignal(&WinComS::Fortschritt);
+    return isSignalConnected(fortschritt);
+}
+
+void WinComS::fortschrittMelden()
+{
     const qint64 jetzt = taktJetzt();
     // An earlier event whose tick has passed unheard is gone; this one waits for the next tick.
-    if (!m_fortschrittOffen || (m_fortschrittTakt <= jetzt && !isSignalConnected(fortschritt)))
+    if (!m_fortschrittOffen || (m_fortschrittTakt <= jetzt && !fortschrittGehört()))
         m_fortschrittTakt = jetzt + 1;
     m_fortschrittOffen = true;
 }

@@ -88,6 +88,7 @@ private:
     void taktPlanen(qint64 ab);
     qint64 taktJetzt() const;
     void fortschrittMelden();
+    bool fortschrittGehört() const;
 
     const Uhr &m_uhr;
     DebugLog &m_log;
