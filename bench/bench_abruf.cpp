@@ -60,7 +60,7 @@ public:
                 oben->connectToHost(QHostAddress::LocalHost, ziel);
                 QObject::connect(client, &QTcpSocket::readyRead, client, [client, oben, ms] {
                     const QByteArray anfrage = client->readAll();
-                    QTimer::singleShot(ms, oben, [oben, anfrage] { oben->write(anfrage); });
+                    QTimer::singleShot(ms, Qt::PreciseTimer, oben, [oben, anfrage] { oben->write(anfrage); });
                 });
                 QObject::connect(oben, &QTcpSocket::readyRead, client, [client, oben] { client->write(oben->readAll()); });
                 QObject::connect(oben, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
@@ -74,6 +74,8 @@ public:
 private:
     QTcpServer m_server;
 };
+
+constexpr int Verzögerung = 100; // ms each answer is held back
 
 double cpuSekunden()
 {
@@ -116,7 +118,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--verzoegerer") {
-        Verzoegerer verzoegerer(quint16(atoi(argv[2])), 100);
+        Verzoegerer verzoegerer(quint16(atoi(argv[2])), Verzögerung);
         std::printf("%d\n", verzoegerer.port());
         std::fflush(stdout);
         return app.exec();
@@ -235,6 +237,16 @@ int main(int argc, char **argv)
     verzoegerer.waitForFinished();
     std::printf("Abrufer: %d, Seiten: %d in %.1f s, Fehlschläge: %d\n", abrufer, seiten, sekunden, fehler);
     std::printf("Seiten je Sekunde: %.2f von höchstens %.2f (%.0f %%)\n", rate, 1000.0 / 70, rate * 70 / 10);
+    // The bound the fetcher's deadlines leave: a fetch connects on the second 90 ms tick (after
+    // 0.1 s), has its answer after the delay and ends on the first tick 0.3 s after the last
+    // byte; its slot is offered to the parser only every (fetchers x 70 ms), so a fetch that
+    // misses a turn waits for the next.
+    const int abrufMs = 90 * ((180 + Verzögerung + 300) / 90 + 1);
+    const int runde = abrufer * 70;
+    const int umläufe = (abrufMs + runde - 1) / runde;
+    const double schranke = 1000.0 / (70 * umläufe);
+    std::printf("Schranke aus den Fristen: %.2f Seiten je Sekunde (Abruf %d ms, Runde %d ms); erreicht %.0f %%\n",
+                schranke, abrufMs, runde, rate / schranke * 100);
     std::printf("CPU je Seite (Abruf, Rotation und Auswertung): %.3f ms\n", cpu * 1000 / seiten);
     std::printf("CPU je Seite (Auswertung allein, %d Seiten zu %lld Bytes): %.3f ms\n", runden,
                 static_cast<long long>(seite.size()), parserCpu * 1000 / runden);

@@ -35,19 +35,15 @@ Abrufrotation::Abrufrotation(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tab
     // Element 0 exists from the start and never fetches.
     m_abrufer.push_back(std::make_unique<WinComS>(m_uhr, m_log, m_temp));
     slotsLeeren(0);
-    // The timers do not run until the pool is built. Each handler switches its timer off and
-    // on again at its end, so a long handler never makes ticks pile up.
-    for (QTimer *timer : {&m_timerInternet, &m_timerDatei}) {
-        timer->setTimerType(Qt::PreciseTimer);
-        timer->setSingleShot(true);
-    }
-    connect(&m_timerInternet, &QTimer::timeout, this, [this] {
-        TimerInternetTakt();
-        m_timerInternet.start(Takt);
-    });
-    connect(&m_timerDatei, &QTimer::timeout, this, [this] {
+    // The timer does not run until the pool is built. It is switched off and on again at the end
+    // of the hand-off, so a long handler never makes ticks pile up; the fetch start that follows
+    // on the same tick does not stretch the hand-off's 70 ms.
+    m_takt.setTimerType(Qt::PreciseTimer);
+    m_takt.setSingleShot(true);
+    connect(&m_takt, &QTimer::timeout, this, [this] {
         TimerDateiTakt();
-        m_timerDatei.start(Takt);
+        m_takt.start(Takt);
+        TimerInternetTakt();
     });
 }
 
@@ -74,8 +70,7 @@ void Abrufrotation::Lader(int index)
         m_abrufer.push_back(std::move(abrufer));
     }
     slotsLeeren(index);
-    m_timerDatei.start(Takt);
-    m_timerInternet.start(Takt);
+    m_takt.start(Takt);
 }
 
 void Abrufrotation::Closer()
@@ -134,7 +129,8 @@ void Abrufrotation::empfangen(int a, const QString &datei, int listeIndex, const
 {
     if (a > anzahlAbrufer())
         return;
-    const QString zeit = m_uhr.jetzt().time().toString(u"HH:mm:ss"_s);
+    const QDateTime jetzt = m_uhr.jetzt();
+    const QString zeit = jetzt.time().toString(u"HH:mm:ss"_s);
     if (datei.trimmed().isEmpty()) {
         m_löscher.LöscherAdd(tempDatei);
         Q_EMIT status(u"Fehler keine Daten: "_s + zeit + u" Pos.: "_s + QString::number(listeIndex));
@@ -147,9 +143,9 @@ void Abrufrotation::empfangen(int a, const QString &datei, int listeIndex, const
     if (listeIndex >= 1 && listeIndex <= m_tabelle.anzahl() && !cookieSet.trimmed().isEmpty())
         m_speicher.setCookie(listeIndex, cookieSet);
     m_monitor.LetzteDatenZeit = zeit;
-    const qint64 jetzt = m_uhr.jetzt().toMSecsSinceEpoch();
-    m_empfangsZeiten.append(jetzt);
-    while (!m_empfangsZeiten.isEmpty() && m_empfangsZeiten.first() < jetzt - RatenFenster)
+    const qint64 ms = jetzt.toMSecsSinceEpoch();
+    m_empfangsZeiten.append(ms);
+    while (!m_empfangsZeiten.isEmpty() && m_empfangsZeiten.first() < ms - RatenFenster)
         m_empfangsZeiten.removeFirst();
 }
 

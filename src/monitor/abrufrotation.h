@@ -90,6 +90,7 @@ private:
     QStringList m_abrufDatei;
     QList<int> m_abrufZeile;
     QList<qint64> m_empfangsZeiten; // ms since epoch of the pages of the last ten seconds
-    QTimer m_timerInternet;
-    QTimer m_timerDatei;
+    // One timer carries both 70 ms ticks, the hand-off first: a slot the parser frees gets its
+    // next fetch on the same tick instead of waiting for the other timer's turn.
+    QTimer m_takt;
 };

@@ -75,7 +75,7 @@ std::optional<Seitenangaben> SeiteLesen(QString seite)
     start = 1;
     TextZwischen(seite, marken.TitelMarken.start, marken.TitelMarken.ende, start);
     start = 1;
-    ZahlFiltern(TextZwischen(seite, marken.NummerMarken.start, marken.NummerMarken.ende, start).trimmed());
+    TextZwischen(seite, marken.NummerMarken.start, marken.NummerMarken.ende, start);
 
     a.PosSofort = Position(seite, u"Sofort-Kauf"_s);
     a.PosListe = Position(seite, u"Liste der Höchstbietenden"_s);
@@ -107,10 +107,12 @@ Seitenauswertung::Seitenauswertung(AuktionsTabelle &tabelle, const bool &belegt,
 
 bool Seitenauswertung::SeiteAuswerten(const QString &datei, int zeile)
 {
-    if (m_belegt || !QFile::exists(datei))
+    if (m_belegt)
         return false;
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly)) {
+        if (!f.exists())
+            return false;
         m_log.DebugKv(u"SeiteAuswerten Fehler "_s + QString::number(int(f.error())) + u' ' + f.errorString());
         m_löscher.LöscherAdd(datei);
         return true;

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaMethod>
+#include <QNetworkProxy>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <climits>
@@ -16,6 +19,28 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QByteArray KopfEnde = "\r\n\r\n";
+
+// How early a tick is planned before a deadline, for the rounding of the deadlines' single
+// precision and the millisecond clock.
+constexpr double Spielraum = 8.0;
+// The most ticks slept through at once, so that a clock that is set is seen soon.
+constexpr qint64 HöchsterSprung = 5;
+constexpr double Mitternacht = 86399.94;
+
+// Milliseconds from now until the deadline counts as passed, or a very large number when
+// it cannot pass before the next day.
+double RestMs(double frist, double jetzt)
+{
+    double rest = frist - jetzt;
+    if (frist > Mitternacht && jetzt < 1000.0)
+        rest -= Mitternacht;
+    return std::clamp(rest * 1000.0, -1.0e9, 1.0e9);
+}
+
+double Sekunden(const QDateTime &zeit)
+{
+    return zeit.time().msecsSinceStartOfDay() / 1000.0;
+}
 
 // The number at the start of a text, as the old Val() read it: blanks, a sign, digits and
 // a decimal point; anything after that is ignored.
@@ -81,16 +106,97 @@ WinComS::WinComS(const Uhr &uhr, DebugLog &log, const QString &tempOrdner, QObje
     , m_log(log)
     , m_temp(tempOrdner)
 {
-    m_timer.setInterval(90);
-    connect(&m_timer, &QTimer::timeout, this, [this] { Takt(); });
+    // The pages come straight from the site: no proxy is asked for on every connect.
+    m_socket.setProxy(QNetworkProxy::NoProxy);
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, [this] { taktAusTimer(); });
+    // Every event that moves a deadline plans the next tick anew.
     connect(&m_socket, &QTcpSocket::connected, this, [this] { Verbunden(); });
     connect(&m_socket, &QTcpSocket::readyRead, this, [this] { DatenAnkunft(m_socket.readAll()); });
     connect(&m_socket, &QTcpSocket::disconnected, this, [this] {
         if (fristAktiv())
             frist(0.2);
+        taktPlanen(taktJetzt() + 1);
     });
-    connect(&m_socket, &QTcpSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError fehler) { socketFehler(fehler); });
+    connect(&m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError fehler) {
+        socketFehler(fehler);
+        taktPlanen(taktJetzt() + 1);
+    });
+}
+
+WinComS::~WinComS()
+{
+    // The socket closes as it goes and reports it; the timer it would plan is gone by then.
+    m_socket.disconnect(this);
+}
+
+void WinComS::taktStarten(int intervall)
+{
+    m_taktIntervall = intervall;
+    m_taktAnfang = m_uhr.monotonMs();
+    m_taktAktiv = true;
+    m_geplanterTakt = 0;
+}
+
+void WinComS::taktStoppen()
+{
+    m_taktAktiv = false;
+    m_timer.stop();
+}
+
+qint64 WinComS::taktJetzt() const
+{
+    return std::max<qint64>(0, m_uhr.monotonMs() - m_taktAnfang) / m_taktIntervall;
+}
+
+void WinComS::taktAusTimer()
+{
+    const qint64 takt = std::max(m_geplanterTakt, taktJetzt());
+    // Nobody listens to the progress event: the tick that would have raised it has passed
+    // while the timer slept, and with it the event.
+    if (m_fortschrittOffen && takt > m_fortschrittTakt && !fortschrittGehört())
+        m_fortschrittOffen = false;
+    Takt();
+    taktPlanen(taktJetzt() + 1);
+}
+
+void WinComS::taktPlanen(qint64 ab)
+{
+    if (!m_taktAktiv)
+        return;
+    qint64 ziel = ab + HöchsterSprung - 1;
+    if (m_fortschrittOffen && fortschrittGehört()) {
+        ziel = ab;
+    } else {
+        const double jetzt = m_uhr.sekundenSeitMitternacht();
+        const double vergangen = static_cast<double>(m_uhr.monotonMs() - m_taktAnfang);
+        for (const double d : {m_verworfen ? 0.0 : m_höchstFrist, m_verbindenFrist, m_umleitungFrist, m_frist}) {
+            if (d <= 0)
+                continue;
+            // The first tick that lies after the moment the deadline passes, less the margin.
+            const double wann = vergangen + RestMs(d, jetzt) - Spielraum;
+            const qint64 takt = wann < 0 ? 0 : static_cast<qint64>(std::floor(wann / m_taktIntervall)) + 1;
+            ziel = std::min(ziel, std::max(ab, takt));
+        }
+    }
+    m_geplanterTakt = ziel;
+    m_timer.start(static_cast<int>(std::max<qint64>(0, ziel * m_taktIntervall - (m_uhr.monotonMs() - m_taktAnfang))));
+}
+
+bool WinComS::fortschrittGehört() const
+{
+    static const QMetaMethod fortschritt = QMetaMethod::fromSignal(&WinComS::Fortschritt);
+    return isSignalConnected(fortschritt);
+}
+
+void WinComS::fortschrittMelden()
+{
+    const qint64 jetzt = taktJetzt();
+    // An earlier event whose tick has passed unheard is gone; this one waits for the next tick.
+    if (!m_fortschrittOffen || (m_fortschrittTakt <= jetzt && !fortschrittGehört()))
+        m_fortschrittTakt = jetzt + 1;
+    m_fortschrittOffen = true;
 }
 
 void WinComS::frist(double sekunden)
@@ -117,14 +223,17 @@ void WinComS::ISender(const QString &url, int indexMS, const QString &cookieGetS
     m_listIndex = indexMS;
     m_verworfen = false;
     m_datei.clear();
-    m_höchstFrist = Frist(m_uhr, Höchstdauer);
-    starten(url);
+    const QDateTime jetzt = m_uhr.jetzt();
+    m_höchstFrist = Sekunden(jetzt) + Höchstdauer;
+    starten(url, jetzt);
+    taktPlanen(1);
 }
 
-void WinComS::starten(const QString &url)
+void WinComS::starten(const QString &url, const QDateTime &jetzt)
 {
-    m_timer.start(90);
-    frist(13);
+    const double sekunden = Sekunden(jetzt);
+    taktStarten(90);
+    frist(13, sekunden);
     m_cookieSet.clear();
     m_fertigWache = false;
     m_kopfFertig = false;
@@ -136,21 +245,21 @@ void WinComS::starten(const QString &url)
     m_verbindenFrist = 0;
     m_fortschrittOffen = false;
     m_ausstehend.clear();
-    m_startZeit = m_uhr.jetzt();
+    m_startZeit = jetzt;
     if (url.isEmpty()) {
         // Ends as a failure without any traffic.
-        m_timer.start(80);
-        frist(0.5);
+        taktStarten(80);
+        frist(0.5, sekunden);
         return;
     }
     m_kopfText.clear();
     m_ziel = ZielTeilen(url);
-    m_verbindenFrist = Frist(m_uhr, 0.1);
+    m_verbindenFrist = sekunden + 0.1;
 }
 
 void WinComS::Closer()
 {
-    m_timer.stop();
+    taktStoppen();
     m_frist = 0;
     m_verbindenFrist = 0;
     m_umleitungFrist = 0;
@@ -240,25 +349,32 @@ bool WinComS::CookiesLesen(const QString &kopf, QString &cookies)
 
 QString WinComS::FreierName(const QString &ordner, const QString &dateiName, DebugLog *log)
 {
-    const QDir dir(ordner);
-    if (ordner.isEmpty() || !dir.exists()) {
+    const auto nichtLesbar = [&] {
         if (log)
             log->DebugKv(u"WinComS freier Name: Ordner nicht lesbar "_s + ordner);
-        return {};
-    }
+        return QString();
+    };
+    if (ordner.isEmpty())
+        return nichtLesbar();
+    const QDir dir(ordner);
     const qsizetype punkt = dateiName.indexOf(u'.');
     const QString basis = punkt < 0 ? dateiName : dateiName.left(punkt);
     const QString endung = punkt < 0 ? QString() : dateiName.mid(punkt + 1);
     for (qint64 n = 0;; ++n) {
         const QString pfad = dir.filePath(basis + QString::number(n) + u'.' + endung);
-        if (!QFileInfo::exists(pfad))
-            return pfad;
+        if (QFileInfo::exists(pfad))
+            continue;
+        // A name taken before proves the folder; only the first one needs to look at it.
+        if (n == 0 && !dir.exists())
+            return nichtLesbar();
+        return pfad;
     }
 }
 
 void WinComS::Takt()
 {
-    if (m_höchstFrist > 0 && !m_verworfen && FristAbgelaufen(m_höchstFrist, m_uhr)) {
+    const double jetzt = m_uhr.sekundenSeitMitternacht();
+    if (m_höchstFrist > 0 && !m_verworfen && FristAbgelaufen(m_höchstFrist, jetzt)) {
         m_höchstFrist = 0;
         abbrechen(u"Zeitlimit "_s + QString::number(Höchstdauer) + u" s überschritten"_s);
         return;
@@ -267,23 +383,23 @@ void WinComS::Takt()
         m_fortschrittOffen = false;
         Q_EMIT Fortschritt(static_cast<int>(std::min<qint64>(m_dateiEnde, INT_MAX)),
                            static_cast<int>(std::min<qint64>(m_dateiLen, INT_MAX)));
-    } else if (m_verbindenFrist > 0 && FristAbgelaufen(m_verbindenFrist, m_uhr)) {
+    } else if (m_verbindenFrist > 0 && FristAbgelaufen(m_verbindenFrist, jetzt)) {
         m_verbindenFrist = 0;
         m_socket.abort();
         if (m_ziel.port < 1 || m_ziel.port > 65535) {
             m_log.DebugKv(u"WinComS Verbinden Fehler 0 ungültiger Port "_s + QString::number(m_ziel.port));
-            frist(0.3);
+            frist(0.3, jetzt);
             return;
         }
         verbinden(m_ziel.host, static_cast<quint16>(m_ziel.port));
-        frist(11);
-    } else if (m_umleitungFrist > 0 && FristAbgelaufen(m_umleitungFrist, m_uhr)) {
+        frist(11, jetzt);
+    } else if (m_umleitungFrist > 0 && FristAbgelaufen(m_umleitungFrist, jetzt)) {
         m_umleitungFrist = 0;
         m_socket.abort();
         m_listIndex = 0;
         m_cookie.clear();
-        starten(m_umleitungZiel);
-    } else if (fristAktiv() && FristAbgelaufen(m_frist, m_uhr)) {
+        starten(m_umleitungZiel, m_uhr.jetzt());
+    } else if (fristAktiv() && FristAbgelaufen(m_frist, jetzt)) {
         m_frist = 0;
         fertig();
     }
@@ -296,6 +412,7 @@ void WinComS::verbinden(const QString &host, quint16 port)
 
 void WinComS::Verbunden()
 {
+    const auto planen = qScopeGuard([this] { taktPlanen(taktJetzt() + 1); });
     m_dateiLen = 0;
     m_datei = FreierName(m_temp, u"Spr.KvT"_s, &m_log);
     QFile datei(m_datei);
@@ -312,22 +429,24 @@ void WinComS::Verbunden()
 
 void WinComS::DatenAnkunft(const QByteArray &neu)
 {
+    const auto planen = qScopeGuard([this] { taktPlanen(taktJetzt() + 1); });
     // Data that arrives while no deadline is armed is ignored.
     if (!fristAktiv() || m_verworfen)
         return;
+    const double jetzt = m_uhr.sekundenSeitMitternacht();
     if (!m_körperGesehen && m_kopfText.size() < KopfGrenze)
         m_kopfText += QString::fromLatin1(neu.left(KopfGrenze - m_kopfText.size()));
     m_ausstehend += neu;
     if (!m_kopfFertig) {
         if (fristAktiv())
-            frist(12);
+            frist(12, jetzt);
         if (m_ausstehend.size() > KopfGrenze && !m_kopfText.contains(u"\r\n\r\n"_s)) {
             abbrechen(u"Kopf länger als "_s + QString::number(KopfGrenze) + u" Bytes"_s);
             return;
         }
     }
     if (!m_körperGesehen && m_kopfText.contains(u"\r\n\r\n"_s)) {
-        if (!kopfLesen())
+        if (!kopfLesen(jetzt))
             return;
     }
     if (!m_kopfFertig)
@@ -336,7 +455,7 @@ void WinComS::DatenAnkunft(const QByteArray &neu)
     const QByteArray bytes = std::exchange(m_ausstehend, {});
     if (!m_körperBeginn) {
         if (fristAktiv())
-            frist(12);
+            frist(12, jetzt);
         const qsizetype ende = bytes.indexOf(KopfEnde);
         if (ende >= 0) {
             m_körperBeginn = true;
@@ -347,7 +466,7 @@ void WinComS::DatenAnkunft(const QByteArray &neu)
     }
     if (m_verworfen || !fristAktiv())
         return;
-    m_fortschrittOffen = true;
+    fortschrittMelden();
     if (m_dateiLen < 0)
         m_dateiLen = 0;
     if (m_dateiLen > SeitenGrenze) {
@@ -355,12 +474,12 @@ void WinComS::DatenAnkunft(const QByteArray &neu)
         return;
     }
     if (m_dateiEnde > 0 && m_dateiLen >= m_dateiEnde)
-        frist(0.3);
+        frist(0.3, jetzt);
     else
-        frist(10);
+        frist(10, jetzt);
 }
 
-bool WinComS::kopfLesen()
+bool WinComS::kopfLesen(double jetzt)
 {
     m_kopfFertig = true;
     const QString kopf = m_kopfText.left(m_kopfText.indexOf(u"\r\n\r\n"_s));
@@ -371,7 +490,7 @@ bool WinComS::kopfLesen()
         m_umleitungZiel = wert;
         m_socket.abort();
         m_frist = 0;
-        m_umleitungFrist = Frist(m_uhr, 1);
+        m_umleitungFrist = jetzt + 1;
         return false;
     }
     m_dateiEnde = KopfWert(kopf, u"Content-Length:"_s, wert) ? Ganzzahl(ZahlAmAnfang(wert)) : 0;
@@ -395,9 +514,10 @@ bool WinComS::kopfLesen()
 void WinComS::anDateiAnhängen(const QByteArray &bytes)
 {
     QFile datei(m_datei);
-    const bool ok = !m_datei.isEmpty() && datei.open(QIODevice::WriteOnly | QIODevice::Append)
+    const bool ok = !m_datei.isEmpty() && datei.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)
         && (bytes.isEmpty() || datei.write(bytes) == bytes.size());
-    m_dateiLen = datei.size();
+    // Appending unbuffered leaves the position at the file's end: its length, without asking.
+    m_dateiLen = ok ? datei.pos() : datei.size();
     datei.close();
     if (!ok) {
         m_log.DebugKv(u"feler beim empfang "_s + QString::number(int(datei.error())) + u"Datei Nummer "_s
@@ -434,7 +554,7 @@ void WinComS::fertig()
     if (m_fertigWache)
         return;
     m_fertigWache = true;
-    m_timer.stop();
+    taktStoppen();
     m_socket.abort();
     m_höchstFrist = 0;
     const QString datei = m_datei;

@@ -24,6 +24,7 @@ public:
     static constexpr double Höchstdauer = 30.0;
 
     WinComS(const Uhr &uhr, DebugLog &log, const QString &tempOrdner, QObject *parent = nullptr);
+    ~WinComS() override;
 
     // Starts a request; the result comes later through Empfangen. Ignored while busy.
     void ISender(const QString &url, int indexMS = 0, const QString &cookieGetS = {});
@@ -34,6 +35,8 @@ public:
     int ListIndexState() const { return m_listIndex; }
     QDateTime TimeState() const { return m_startZeit; }
     QTime TimeOutState() const;
+    // Milliseconds from the start of the request to the tick the timer wakes up for next.
+    qint64 nächsterTaktMs() const { return m_geplanterTakt * m_taktIntervall; }
 
     // One tick of the 90 ms timer; public so that tests drive it after moving the clock.
     void Takt();
@@ -68,20 +71,35 @@ protected:
     virtual void verbinden(const QString &host, quint16 port);
 
 private:
-    void starten(const QString &url);
-    bool kopfLesen();
+    void starten(const QString &url, const QDateTime &jetzt);
+    bool kopfLesen(double jetzt);
     void anDateiAnhängen(const QByteArray &bytes);
     void fertig();
     void abbrechen(const QString &grund);
     void socketFehler(QAbstractSocket::SocketError fehler);
     void frist(double sekunden);
+    void frist(double sekunden, double jetzt) { m_frist = jetzt + sekunden; }
     bool fristAktiv() const { return m_frist > 0; }
+    // The timer ticks on a fixed grid from the start of the request, but wakes only on the
+    // ticks at which Takt can do something; the ticks in between would find nothing due.
+    void taktStarten(int intervall);
+    void taktStoppen();
+    void taktAusTimer();
+    void taktPlanen(qint64 ab);
+    qint64 taktJetzt() const;
+    void fortschrittMelden();
+    bool fortschrittGehört() const;
 
     const Uhr &m_uhr;
     DebugLog &m_log;
     QString m_temp;
     QTcpSocket m_socket;
     QTimer m_timer;
+    qint64 m_taktAnfang = 0; // the grid's origin on the steady clock
+    int m_taktIntervall = 90;
+    bool m_taktAktiv = false;
+    qint64 m_geplanterTakt = 0; // grid index of the next wake
+    qint64 m_fortschrittTakt = 0; // grid index of the tick that raises the pending progress event
 
     bool m_beschäftigt = false;
     double m_frist = 0;

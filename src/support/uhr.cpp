@@ -29,9 +29,14 @@ double Frist(const Uhr &uhr, double sekunden)
 
 bool FristAbgelaufen(double frist, const Uhr &uhr)
 {
+    return frist > 0 && FristAbgelaufen(frist, uhr.sekundenSeitMitternacht());
+}
+
+bool FristAbgelaufen(double frist, double sekundenSeitMitternacht)
+{
     // The comparisons are made in single precision, as the deadlines were always compared.
     const float d = static_cast<float>(frist);
-    const float t = static_cast<float>(uhr.sekundenSeitMitternacht());
+    const float t = static_cast<float>(sekundenSeitMitternacht);
     if (d <= 0.0f)
         return false;
     if (d < MitternachtsGrenze)

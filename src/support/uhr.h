@@ -26,3 +26,5 @@ double Frist(const Uhr &uhr, double sekunden);
 // Whether the deadline D has passed; 0 means not armed. Deadlines armed shortly before
 // midnight lie above 86399.94 and pass in the first 1000 s of the next day.
 bool FristAbgelaufen(double frist, const Uhr &uhr);
+// The same against a moment already read, for a caller that checks several deadlines at once.
+bool FristAbgelaufen(double frist, double sekundenSeitMitternacht);

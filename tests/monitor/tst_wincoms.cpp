@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -245,6 +247,57 @@ private Q_SLOTS:
         if (!logZeile.isEmpty())
             QCOMPARE(f.logZeilen(logZeile), 1);
         QCOMPARE(f.w.State(), 0);
+    }
+
+    // The timer sleeps through the ticks at which nothing can be due and wakes on the grid
+    // tick that acts: the connect on the second tick, the finish on the first tick after the
+    // deadline, the progress event on the next tick only when someone listens to it.
+    void wake_onTheTickThatActs_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("verbinden");
+        QTest::addColumn<QByteArray>("antwort");
+        QTest::addColumn<bool>("zuhören");
+        QTest::addColumn<qint64>("erwartetMs");
+
+        const QString url = u"http://127.0.0.1:9/seite"_s;
+        const QByteArray seite = "<html><body>Seite</body></html>\n";
+        QTest::newRow("connect waits for the second tick") << url << false << QByteArray() << false << qint64(180);
+        // Its deadline lies at 560 ms; the timer still looks in after five ticks of the 80 ms grid.
+        QTest::newRow("empty address, on the 80 ms grid") << QString() << false << QByteArray() << false << qint64(400);
+        QTest::newRow("connected, silent: wakes within five ticks") << url << true << QByteArray() << false << qint64(630);
+        QTest::newRow("complete page, progress unheard") << url << true << Antwort(Laenge(seite.size()), seite) << false
+                                                         << qint64(630);
+        QTest::newRow("complete page, progress heard") << url << true << Antwort(Laenge(seite.size()), seite) << true
+                                                       << qint64(360);
+        QTest::newRow("page without length: idle wait") << url << true << Antwort({}, seite) << false << qint64(720);
+    }
+
+    void wake_onTheTickThatActs()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, verbinden);
+        QFETCH(QByteArray, antwort);
+        QFETCH(bool, zuhören);
+        QFETCH(qint64, erwartetMs);
+
+        AbrufFixture f;
+        WinComS w(f.uhr, f.log, f.temp);
+        std::optional<QSignalSpy> fortschritt;
+        if (zuhören)
+            fortschritt.emplace(&w, &WinComS::Fortschritt);
+        w.ISender(url, 1);
+        if (verbinden) {
+            f.uhr.stellen(f.uhr.jetzt().addMSecs(180));
+            w.Takt();
+            w.Verbunden();
+        }
+        if (!antwort.isEmpty()) {
+            // The answer is in 101 ms after the connect: the deadline lies at 581 ms.
+            f.uhr.stellen(f.uhr.jetzt().addMSecs(101));
+            w.DatenAnkunft(antwort);
+        }
+        QCOMPARE(w.nächsterTaktMs(), erwartetMs);
     }
 
     void cookiesOfTheAnswer_comeWithTheEvent()
