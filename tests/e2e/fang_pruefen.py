@@ -6,25 +6,9 @@ import sys
 import time
 
 import pyatspi
+from zugang import alle, programm
 
 NUMMER, TITEL = sys.argv[1], sys.argv[2]
-
-
-def programm():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for i in range(desktop.childCount):
-        app = desktop.getChildAtIndex(i)
-        if app is not None and app.name and "palvaro" in app.name.lower():
-            return app
-    return None
-
-
-def alle(knoten, tiefe=0):
-    if knoten is None or tiefe > 12:
-        return
-    yield knoten
-    for i in range(knoten.childCount):
-        yield from alle(knoten.getChildAtIndex(i), tiefe + 1)
 
 
 def zeilen(app):
