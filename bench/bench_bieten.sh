@@ -10,14 +10,7 @@ anzahl=${1:-12}
 zeit=${2:-4}
 wurzel=$(cd "$(dirname "$0")/.." && pwd)
 bau=${PALVARO_BUILD:-$wurzel/build}
-work=$(mktemp -d)
-pids=()
-aufraeumen() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap aufraeumen EXIT
+source "$wurzel/tests/e2e/arbeitsordner.sh"
 
 # Whole-second ends 6 s apart from one minute on, as the item pages show them; every other one
 # has a rival who bids early and stays below the maximum.

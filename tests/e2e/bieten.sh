@@ -13,14 +13,7 @@ palvaro=$2
 sandbox=$3
 hier=$(cd "$(dirname "$0")" && pwd)
 wurzel=$(cd "$hier/../.." && pwd)
-work=$(mktemp -d)
-pids=()
-aufraeumen() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap aufraeumen EXIT
+source "$hier/arbeitsordner.sh"
 
 case $szenario in
 drei)

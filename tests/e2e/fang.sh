@@ -7,14 +7,7 @@ set -euo pipefail
 palvaro=$1
 sandbox=$2
 hier=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-pids=()
-aufraeumen() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap aufraeumen EXIT
+source "$hier/arbeitsordner.sh"
 fehler() { echo "$1"; for log in "$work"/*.log "$work"/daten/fehlerM.txt; do echo "== $log"; tail -20 "$log"; done; exit 1; }
 
 nummer=110090000077

@@ -3,14 +3,7 @@
 # start brings the running copy forward and ends, leaving one running copy.
 set -euo pipefail
 palvaro=$1
-work=$(mktemp -d)
-pids=()
-aufraeumen() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap aufraeumen EXIT
+source "$(dirname "$0")/arbeitsordner.sh"
 
 export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=xcb
 # No system services and no host beyond loopback.
