@@ -8,12 +8,12 @@
 // the program's side alone: fetchers, rotation and parser.
 
 #include "abrufrotation.h"
+#include "abschaltenfrage.h"
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
 #include "datenordner.h"
 #include "debuglog.h"
 #include "einstellungen.h"
-#include "loescher.h"
 #include "meldungen.h"
 #include "monitorwerte.h"
 #include "sandbox.h"
@@ -127,7 +127,7 @@ int main(int argc, char **argv)
     const int abrufer = argc > 2 ? std::max(1, atoi(argv[2])) : 8;
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
-    Uhr uhr;
+    Echtzeituhr uhr; // the clock the program runs on
 
     // 200 auctions for the site, ending in two hours.
     QJsonArray liste;
@@ -175,7 +175,11 @@ int main(int argc, char **argv)
     einstellungen.schreiben(Einstellung::ArtikelHost, QString(QStringLiteral("127.0.0.1:") + QString::fromLatin1(proxyPort)));
     Verbindungszustand verbindung;
     verbindung.InternetDa = true;
-    Löscher löscher;
+    // Parsed pages are deleted by the program's 400 ms countdown, as they are in the program;
+    // without it the temp folder fills and every free-name search grows with it.
+    AbschaltenFrage abschaltenFrage(uhr, log);
+    abschaltenFrage.starten();
+    Löscher &löscher = abschaltenFrage.löscher;
     Monitorwerte monitor;
     Abrufrotation abruf(uhr, log, tabelle, speicher, verbindung, einstellungen, löscher, monitor, ordner.temp());
     abruf.Lader(abrufer);
