@@ -2,18 +2,22 @@
 // answer held back 100 ms. Prints the pages per second against the ceiling of one fetch start
 // per 70 ms, the CPU time per page, and the resident memory after 1,000 and 10,000 pages.
 //
-//   build/bench/bench_abruf [SEITEN [ABRUFER]]      default 10000 pages, 8 fetchers
+//   build/bench/bench_abruf [SEITEN [ABRUFER [schliessen]]]    default 10000 pages, 8 fetchers
+//
+// With "schliessen" the site closes each connection after its answer, as a server may do
+// although the fetcher asks it to keep the connection; the fetch then ends 0.2 s after the
+// close instead of 0.3 s after the last byte.
 //
 // The site and the delay run in processes of their own, so that the CPU time measured here is
 // the program's side alone: fetchers, rotation and parser.
 
 #include "abrufrotation.h"
+#include "abschaltenfrage.h"
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
 #include "datenordner.h"
 #include "debuglog.h"
 #include "einstellungen.h"
-#include "loescher.h"
 #include "meldungen.h"
 #include "monitorwerte.h"
 #include "sandbox.h"
@@ -48,18 +52,21 @@ public:
     bool frage(QWidget *, const QString &, const QString &) override { return false; }
 };
 
-// Passes each request on to the site 100 ms after it came in.
+// Passes each request on to the site 100 ms after it came in; when schliessen, asks the site
+// to close the connection after answering.
 class Verzoegerer
 {
 public:
-    Verzoegerer(quint16 ziel, int ms)
+    Verzoegerer(quint16 ziel, int ms, bool schliessen)
     {
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, ziel, ms] {
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, ziel, ms, schliessen] {
             while (QTcpSocket *client = m_server.nextPendingConnection()) {
                 auto *oben = new QTcpSocket(client);
                 oben->connectToHost(QHostAddress::LocalHost, ziel);
-                QObject::connect(client, &QTcpSocket::readyRead, client, [client, oben, ms] {
-                    const QByteArray anfrage = client->readAll();
+                QObject::connect(client, &QTcpSocket::readyRead, client, [client, oben, ms, schliessen] {
+                    QByteArray anfrage = client->readAll();
+                    if (schliessen)
+                        anfrage.replace("\r\nConnection: Keep-Alive\r\n", "\r\nConnection: close\r\n");
                     QTimer::singleShot(ms, Qt::PreciseTimer, oben, [oben, anfrage] { oben->write(anfrage); });
                 });
                 QObject::connect(oben, &QTcpSocket::readyRead, client, [client, oben] { client->write(oben->readAll()); });
@@ -117,17 +124,18 @@ QByteArray kindStarten(QProcess &kind, const QString &programm, const QStringLis
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 3 && QByteArray(argv[1]) == "--verzoegerer") {
-        Verzoegerer verzoegerer(quint16(atoi(argv[2])), Verzögerung);
+    if (argc == 4 && QByteArray(argv[1]) == "--verzoegerer") {
+        Verzoegerer verzoegerer(quint16(atoi(argv[2])), Verzögerung, QByteArray(argv[3]) == "schliessen");
         std::printf("%d\n", verzoegerer.port());
         std::fflush(stdout);
         return app.exec();
     }
     const int ziel = argc > 1 ? std::max(1000, atoi(argv[1])) : 10000;
     const int abrufer = argc > 2 ? std::max(1, atoi(argv[2])) : 8;
+    const bool schliessen = argc > 3 && QByteArray(argv[3]) == "schliessen";
     QTemporaryDir dir;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
-    Uhr uhr;
+    Echtzeituhr uhr; // the clock the program runs on
 
     // 200 auctions for the site, ending in two hours.
     QJsonArray liste;
@@ -155,7 +163,8 @@ int main(int argc, char **argv)
     }
     QProcess verzoegerer;
     const QByteArray proxyPort = kindStarten(verzoegerer, QCoreApplication::applicationFilePath(),
-                                             {QStringLiteral("--verzoegerer"), QString::fromLatin1(siteZeile.mid(15))});
+                                             {QStringLiteral("--verzoegerer"), QString::fromLatin1(siteZeile.mid(15)),
+                                              schliessen ? QStringLiteral("schliessen") : QStringLiteral("halten")});
     if (proxyPort.toInt() <= 0)
         return 1;
 
@@ -175,7 +184,11 @@ int main(int argc, char **argv)
     einstellungen.schreiben(Einstellung::ArtikelHost, QString(QStringLiteral("127.0.0.1:") + QString::fromLatin1(proxyPort)));
     Verbindungszustand verbindung;
     verbindung.InternetDa = true;
-    Löscher löscher;
+    // Parsed pages are deleted by the program's 400 ms countdown, as they are in the program;
+    // without it the temp folder fills and every free-name search grows with it.
+    AbschaltenFrage abschaltenFrage(uhr, log);
+    abschaltenFrage.starten();
+    Löscher &löscher = abschaltenFrage.löscher;
     Monitorwerte monitor;
     Abrufrotation abruf(uhr, log, tabelle, speicher, verbindung, einstellungen, löscher, monitor, ordner.temp());
     abruf.Lader(abrufer);
@@ -235,13 +248,14 @@ int main(int argc, char **argv)
     verzoegerer.kill();
     site.waitForFinished();
     verzoegerer.waitForFinished();
-    std::printf("Abrufer: %d, Seiten: %d in %.1f s, Fehlschläge: %d\n", abrufer, seiten, sekunden, fehler);
+    std::printf("Abrufer: %d, Seiten: %d in %.1f s, Fehlschläge: %d; der Server %s\n", abrufer, seiten, sekunden,
+                fehler, schliessen ? "schließt jede Verbindung nach der Antwort" : "hält die Verbindungen offen");
     std::printf("Seiten je Sekunde: %.2f von höchstens %.2f (%.0f %%)\n", rate, 1000.0 / 70, rate * 70 / 10);
     // The bound the fetcher's deadlines leave: a fetch connects on the second 90 ms tick (after
     // 0.1 s), has its answer after the delay and ends on the first tick 0.3 s after the last
-    // byte; its slot is offered to the parser only every (fetchers x 70 ms), so a fetch that
-    // misses a turn waits for the next.
-    const int abrufMs = 90 * ((180 + Verzögerung + 300) / 90 + 1);
+    // byte (0.2 s after the server closes); its slot is offered to the parser only every
+    // (fetchers x 70 ms), so a fetch that misses a turn waits for the next.
+    const int abrufMs = 90 * ((180 + Verzögerung + (schliessen ? 200 : 300)) / 90 + 1);
     const int runde = abrufer * 70;
     const int umläufe = (abrufMs + runde - 1) / runde;
     const double schranke = 1000.0 / (70 * umläufe);

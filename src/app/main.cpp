@@ -59,7 +59,7 @@ int main(int argc, char *argv[])
     if (!instanz.übernehmen())
         return 0;
 
-    const Uhr uhr;
+    const Echtzeituhr uhr;
     Meldungen meldungen;
     const QString datenordner = Datenordner::wählen(QApplication::arguments());
     // Before any other use of the web engine; it outlives the program's browsers (owned by app).

@@ -15,7 +15,7 @@ namespace {
 // 1-based position of what in text (letter case counts); 0 when absent.
 qsizetype Position(const QString &text, const QString &was)
 {
-    return text.indexOf(was) + 1;
+    return Finden(text, was) + 1;
 }
 
 // Digits only, written with at least three digits; "" for anything else.
@@ -86,7 +86,7 @@ std::optional<Seitenangaben> SeiteLesen(QString seite)
 
     static const QString geboteMarken[] = {u"Gebot (e)</a>"_s, u"Gebot(e)</a>"_s, u"Gebote</a>"_s, u"Gebot</a>"_s};
     for (const QString &marke : geboteMarken) {
-        if (seite.contains(marke))
+        if (Finden(seite, marke) >= 0)
             a.GeboteText = TextVor(seite, marke, u">"_s);
     }
 

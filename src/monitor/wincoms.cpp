@@ -1,6 +1,7 @@
 #include "wincoms.h"
 
 #include "debuglog.h"
+#include "texthelfer.h"
 #include "uhr.h"
 
 #include <QDir>
@@ -91,7 +92,7 @@ QString OhneSteuerzeichen(QString text)
 qsizetype ZeileMit(const QString &kopf, const QString &name, qsizetype von)
 {
     qsizetype pos = von;
-    while ((pos = kopf.indexOf(name, pos, Qt::CaseInsensitive)) >= 0) {
+    while ((pos = FindenOhneFall(kopf, name, pos)) >= 0) {
         if (pos == 0 || kopf.at(pos - 1) == u'\n')
             return pos;
         ++pos;
@@ -483,7 +484,7 @@ bool WinComS::kopfLesen(double jetzt)
 {
     m_kopfFertig = true;
     const QString kopf = m_kopfText.left(m_kopfText.indexOf(u"\r\n\r\n"_s));
-    if (m_kopfText.indexOf(u"<body"_s, 1, Qt::CaseInsensitive) > 0)
+    if (FindenOhneFall(m_kopfText, u"<body", 1) > 0)
         m_körperGesehen = true;
     QString wert;
     if (KopfWert(kopf, u"Location:"_s, wert)) {
@@ -564,7 +565,7 @@ void WinComS::fertig()
     if (m_verworfen) {
         Q_EMIT Empfangen({}, m_listIndex, datei, {});
     } else if (m_dateiEnde > 0 && m_dateiLen < m_dateiEnde
-               && !m_kopfText.contains(u"</html>"_s, Qt::CaseInsensitive)) {
+               && FindenOhneFall(m_kopfText, u"</html>") < 0) {
         m_kopfText.clear();
         m_log.DebugKv(u"WinComS fehler falsche Datenlenge "_s + längen);
         Q_EMIT Empfangen({}, m_listIndex, datei, {});

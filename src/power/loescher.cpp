@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
+#include <unistd.h>
+
 Löscher::Löscher()
 {
     m_plätze.resize(Plätze);
@@ -25,17 +29,15 @@ void Löscher::Takt()
     for (QString &platz : m_plätze) {
         if (platz.isEmpty())
             continue;
-        const QFileInfo datei(platz);
-        // A folder is never deleted this way; its place is freed.
-        if (datei.isDir() && !datei.isSymLink()) {
+        // One call settles the usual case, a file that goes now or went before.
+        if (::unlink(QFile::encodeName(platz).constData()) == 0 || errno == ENOENT) {
             platz.clear();
             continue;
         }
-        // Errors are ignored: a file still in use is tried again on the next tick.
-        if (datei.exists() || datei.isSymLink())
-            QFile::remove(platz);
-        const QFileInfo danach(platz);
-        if (!danach.exists() && !danach.isSymLink())
+        // A folder is never deleted this way, and a path that leads nowhere never will be;
+        // both free their place. A file still in use is tried again on the next tick.
+        const QFileInfo datei(platz);
+        if (!datei.isSymLink() && (datei.isDir() || !datei.exists()))
             platz.clear();
     }
 }

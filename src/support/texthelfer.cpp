@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringView>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -11,6 +12,25 @@ using namespace Qt::StringLiterals;
 namespace {
 // German number conventions whatever the system locale is; no group separators, as the
 // pattern "0.00" writes amounts.
+// Simple case folding of one UTF-16 unit, the single-byte range from a table.
+class Faltung
+{
+public:
+    Faltung()
+    {
+        for (char16_t c = 0; c < 256; ++c)
+            m_latin1[c] = static_cast<char16_t>(QChar::toCaseFolded(char32_t(c)));
+    }
+    char16_t operator()(QChar c) const
+    {
+        const char16_t u = c.unicode();
+        return u < 256 ? m_latin1[u] : static_cast<char16_t>(QChar::toCaseFolded(char32_t(u)));
+    }
+
+private:
+    char16_t m_latin1[256];
+};
+
 const QLocale &deutsch()
 {
     static const QLocale locale = [] {
@@ -35,15 +55,75 @@ QString FeldNehmen(QString &text)
     return feld;
 }
 
+namespace {
+// Where a search may start, or -1 when was cannot fit behind it.
+qsizetype Suchbeginn(QStringView text, QStringView was, qsizetype ab)
+{
+    if (ab < 0)
+        ab = std::max<qsizetype>(0, ab + text.size());
+    return ab + was.size() > text.size() ? -1 : ab;
+}
+}
+
+qsizetype FindenOhneFall(QStringView text, QStringView was, qsizetype ab)
+{
+    // A surrogate pair folds as one character; the general search knows how. Without one in
+    // was, no match can include one of text, since such characters fold within their plane.
+    for (const QChar c : was) {
+        if (c.isSurrogate())
+            return text.indexOf(was, ab, Qt::CaseInsensitive);
+    }
+    ab = Suchbeginn(text, was, ab);
+    if (ab < 0 || was.isEmpty())
+        return ab;
+    // No other character folds to an ASCII one that is not a letter ("<", "&"): such a first
+    // character is found by the fast search for one character.
+    const QChar erstesZeichen = was.front();
+    if (erstesZeichen.unicode() < 128 && !erstesZeichen.isLetter()) {
+        for (qsizetype i = text.indexOf(erstesZeichen, ab); i >= 0 && i + was.size() <= text.size();
+             i = text.indexOf(erstesZeichen, i + 1)) {
+            if (text.sliced(i, was.size()).compare(was, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    }
+    static const Faltung falten;
+    const char16_t erstes = falten(erstesZeichen);
+    const qsizetype n = was.size();
+    for (qsizetype i = ab; i + n <= text.size(); ++i) {
+        if (falten(text[i]) != erstes)
+            continue;
+        qsizetype k = 1;
+        while (k < n && falten(text[i + k]) == falten(was[k]))
+            ++k;
+        if (k == n)
+            return i;
+    }
+    return -1;
+}
+
+qsizetype Finden(QStringView text, QStringView was, qsizetype ab)
+{
+    ab = Suchbeginn(text, was, ab);
+    if (ab < 0 || was.isEmpty())
+        return ab;
+    for (qsizetype i = text.indexOf(was.front(), ab); i >= 0 && i + was.size() <= text.size();
+         i = text.indexOf(was.front(), i + 1)) {
+        if (text.sliced(i, was.size()) == was)
+            return i;
+    }
+    return -1;
+}
+
 QString TextZwischen(QString &text, const QString &startMarke, const QString &endMarke, int &start)
 {
     if (start <= 0)
         start = 1;
-    const qsizetype anfang = text.indexOf(startMarke, start - 1, Qt::CaseInsensitive);
+    const qsizetype anfang = FindenOhneFall(text, startMarke, start - 1);
     if (anfang < 0)
         return {};
     const qsizetype inhalt = anfang + startMarke.size();
-    const qsizetype ende = text.indexOf(endMarke, inhalt, Qt::CaseInsensitive);
+    const qsizetype ende = FindenOhneFall(text, endMarke, inhalt);
     if (ende < 0)
         return {};
     const QString zwischen = text.mid(inhalt, ende - inhalt);
@@ -55,7 +135,7 @@ QString TextVor(const QString &text, const QString &marke, const QString &suchTe
 {
     if (marke.isEmpty() || suchText.isEmpty())
         return {};
-    const qsizetype markenPos = text.indexOf(marke, 0, Qt::CaseInsensitive);
+    const qsizetype markenPos = FindenOhneFall(text, marke);
     if (markenPos <= 0)
         return {};
     // The occurrence must lie wholly before the marker, not reach into it.

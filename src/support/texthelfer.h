@@ -14,6 +14,14 @@ inline const QString FeldTrenner = QStringLiteral("<S>");
 // separator returns the whole text and leaves it empty.
 QString FeldNehmen(QString &text);
 
+// Where was first occurs in text at or after ab, letter case ignored as QString::indexOf
+// ignores it; -1 when it does not. Pages and heads are single-byte text, which this reads
+// several times faster than the general search.
+qsizetype FindenOhneFall(QStringView text, QStringView was, qsizetype ab = 0);
+
+// The same with the letter case counting, as QString::indexOf finds it.
+qsizetype Finden(QStringView text, QStringView was, qsizetype ab = 0);
+
 // Searches (any letter case) the start marker from the 1-based position start (0 counts as 1
 // and is set to 1), then the end marker behind it. When both are found, returns what lies
 // between and cuts text so that it begins at the end marker; otherwise returns "" and leaves

@@ -22,6 +22,22 @@ double Uhr::sekundenSeitMitternacht() const
     return jetzt().time().msecsSinceStartOfDay() / 1000.0;
 }
 
+double Echtzeituhr::sekundenSeitMitternacht() const
+{
+    constexpr qint64 Minute = 60000;
+    constexpr qint64 Tag = 86400000;
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (ms < m_gültigAb || ms >= m_gültigBis) {
+        const int versatz = QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc();
+        const int später = QDateTime::fromMSecsSinceEpoch(ms + Minute).offsetFromUtc();
+        m_versatzMs = versatz * qint64(1000);
+        m_gültigAb = ms;
+        m_gültigBis = versatz == später ? ms + Minute : ms;
+    }
+    const qint64 lokal = ms + m_versatzMs;
+    return static_cast<double>(((lokal % Tag) + Tag) % Tag) / 1000.0;
+}
+
 double Frist(const Uhr &uhr, double sekunden)
 {
     return uhr.sekundenSeitMitternacht() + sekunden;

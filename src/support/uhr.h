@@ -12,12 +12,27 @@ public:
     // Local date and time.
     virtual QDateTime jetzt() const;
 
-    // Seconds since local midnight, with fractions.
-    double sekundenSeitMitternacht() const;
+    // Seconds since local midnight, with fractions, as jetzt() shows them.
+    virtual double sekundenSeitMitternacht() const;
 
     // Milliseconds of a steady clock that neither midnight nor setting the system clock moves;
     // for measuring how much time has passed.
     virtual qint64 monotonMs() const;
+};
+
+// The system's clock for the running program. Deadlines read the seconds since midnight many
+// times a second; each local-time conversion asks the time zone again (a file system call),
+// so this clock keeps the offset from UTC and asks once a minute, or on every reading in the
+// minute before summer time begins or ends.
+class Echtzeituhr : public Uhr
+{
+public:
+    double sekundenSeitMitternacht() const override;
+
+private:
+    mutable qint64 m_versatzMs = 0;
+    mutable qint64 m_gültigAb = 0;
+    mutable qint64 m_gültigBis = 0;
 };
 
 // A deadline armed as now + sekunden, in seconds since local midnight.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,8 +25,9 @@ private Q_SLOTS:
         Löscher l;
         l.LöscherAdd(weg);
         l.LöscherAdd(dir.filePath(u"fehlt.txt"_s));
+        l.LöscherAdd(bleibt + u"/darunter"_s); // leads through a file: can never exist
         l.LöscherAdd(QString());
-        QCOMPARE(l.wartende().size(), 2);
+        QCOMPARE(l.wartende().size(), 3);
         l.Takt();
         QVERIFY(!QFile::exists(weg));
         QVERIFY(QFile::exists(bleibt));
@@ -59,10 +61,14 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString ordner = dir.filePath(u"temp"_s);
         QVERIFY(QDir().mkpath(ordner));
+        const QString verweis = dir.filePath(u"verweis"_s);
+        QVERIFY(QFile::link(ordner, verweis));
         Löscher l;
         l.LöscherAdd(ordner);
+        l.LöscherAdd(verweis);
         l.Takt();
         QVERIFY(QDir(ordner).exists());
+        QVERIFY(!QFileInfo(verweis).isSymLink()); // a link to a folder is a file like any other
         QVERIFY(l.wartende().isEmpty());
     }
 

@@ -1,7 +1,12 @@
 #include "testuhr.h"
 #include "uhr.h"
 
+#include <QScopeGuard>
 #include <QTest>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
 
 class FristTest : public QObject
 {
@@ -11,6 +16,8 @@ private Q_SLOTS:
     void fristAbgelaufen_data();
     void fristAbgelaufen();
     void frist_armsFromTheInjectedClock();
+    void echtzeituhr_readsLocalTimeOfTheZone_data();
+    void echtzeituhr_readsLocalTimeOfTheZone();
 };
 
 void FristTest::fristAbgelaufen_data()
@@ -70,6 +77,41 @@ void FristTest::frist_armsFromTheInjectedClock()
 
     uhr.stellen(QDateTime(QDate(2024, 3, 2), QTime(10, 0, 0)));
     QCOMPARE(Frist(uhr, 184.0), 36184.0);
+}
+
+void FristTest::echtzeituhr_readsLocalTimeOfTheZone_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    // Zone rules written out, so no time-zone database is needed.
+    QTest::newRow("UTC") << QByteArray("UTC0");
+    QTest::newRow("central Europe") << QByteArray("CET-1CEST,M3.5.0,M10.5.0/3");
+    QTest::newRow("quarter hours ahead") << QByteArray("<+1345>-13:45");
+    QTest::newRow("half hours behind") << QByteArray("<-0330>+3:30");
+    QTest::newRow("summer time all year round") << QByteArray("AAA+5BBB,J1/0,J365/25");
+}
+
+void FristTest::echtzeituhr_readsLocalTimeOfTheZone()
+{
+    QFETCH(QByteArray, zone);
+    const QByteArray vorher = qgetenv("TZ");
+    const bool hatteZone = qEnvironmentVariableIsSet("TZ");
+    const auto zurück = qScopeGuard([&] {
+        if (hatteZone)
+            qputenv("TZ", vorher);
+        else
+            qunsetenv("TZ");
+    });
+    qputenv("TZ", zone);
+
+    const Echtzeituhr echt;
+    const Uhr uhr;
+    for (int lesung = 0; lesung < 3; ++lesung) {
+        const double schnell = echt.sekundenSeitMitternacht();
+        const double genau = uhr.sekundenSeitMitternacht();
+        // Both read the running clock; between the two readings lie microseconds, or a midnight.
+        const double abstand = std::fmod(genau - schnell + 86400.0, 86400.0);
+        QVERIFY2(abstand < 0.5, qPrintable(u"%1 gegen %2"_s.arg(schnell).arg(genau)));
+    }
 }
 
 QTEST_GUILESS_MAIN(FristTest)

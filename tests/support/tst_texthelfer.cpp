@@ -15,6 +15,9 @@ private Q_SLOTS:
     void feldNehmen_walksFields_data();
     void feldNehmen_walksFields();
 
+    void findenOhneFall_findsLikeTheGeneralSearch_data();
+    void findenOhneFall_findsLikeTheGeneralSearch();
+
     void textZwischen_cutsAtEndMarker_data();
     void textZwischen_cutsAtEndMarker();
     void textZwischen_readsPageFrontToBack();
@@ -66,6 +69,49 @@ void TextHelferTest::feldNehmen_walksFields()
     // Once empty, the text keeps giving empty fields.
     QCOMPARE(FeldNehmen(text), QString());
     QVERIFY(text.isEmpty());
+}
+
+void TextHelferTest::findenOhneFall_findsLikeTheGeneralSearch_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("was");
+    QTest::addColumn<int>("ab");
+    QTest::addColumn<int>("erwartet");
+
+    QTest::newRow("other case") << u"HTTP/1.1 200 OK\r\ncontent-LENGTH: 5"_s << u"Content-Length:"_s << 0 << 17;
+    QTest::newRow("first of two") << u"<B>a</b><b>"_s << u"<b>"_s << 0 << 0;
+    QTest::newRow("from behind the first") << u"<B>a</b><b>"_s << u"<b>"_s << 1 << 8;
+    QTest::newRow("partial match, then a whole one") << u"<bod<BODY>"_s << u"<body"_s << 1 << 4;
+    QTest::newRow("absent") << u"<html></html>"_s << u"<body"_s << 0 << -1;
+    QTest::newRow("at the very end") << u"abc</HTML>"_s << u"</html>"_s << 0 << 3;
+    QTest::newRow("one past the end") << u"abc</HTML"_s << u"</html>"_s << 0 << -1;
+    QTest::newRow("umlauts") << u"ANGABEN ZUM VERKÄUFER"_s << u"Verkäufer"_s << 0 << 12;
+    QTest::newRow("micro sign and mu fold alike") << u"5 \u00B5m"_s << u"\u03BCm"_s << 0 << 2;
+    QTest::newRow("sharp s only matches itself") << u"STRASSE Straße"_s << u"straße"_s << 0 << 8;
+    QTest::newRow("kelvin sign folds to k") << u"1 \u212Ag"_s << u"Kg"_s << 0 << 2;
+    QTest::newRow("supplementary letters in the text") << u"\U00010400x<Body>"_s << u"<body>"_s << 0 << 3;
+    QTest::newRow("supplementary letters in the search") << u"a\U00010428b"_s << u"\U00010400B"_s << 0 << 1;
+    QTest::newRow("empty search") << u"abc"_s << QString() << 2 << 2;
+    QTest::newRow("empty search past the end") << u"abc"_s << QString() << 4 << -1;
+    QTest::newRow("start past the end") << u"abc"_s << u"c"_s << 9 << -1;
+    QTest::newRow("start counted from the end") << u"xAxa"_s << u"a"_s << -2 << 3;
+    QTest::newRow("one character") << u"xyZ"_s << u"z"_s << 0 << 2;
+    QTest::newRow("first character repeats") << u"<<<b<B>"_s << u"<b>"_s << 0 << 4;
+    QTest::newRow("same case further on") << u"Gebot</A> Gebot</a>"_s << u"Gebot</a>"_s << 0 << 0;
+}
+
+void TextHelferTest::findenOhneFall_findsLikeTheGeneralSearch()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, was);
+    QFETCH(int, ab);
+    QFETCH(int, erwartet);
+
+    QCOMPARE(FindenOhneFall(text, was, ab), erwartet);
+    QCOMPARE(text.indexOf(was, ab, Qt::CaseInsensitive), erwartet);
+    // Where the case already agrees, the search that counts it finds the same place.
+    const qsizetype gleich = text.indexOf(was, ab);
+    QCOMPARE(Finden(text, was, ab), gleich);
 }
 
 void TextHelferTest::textZwischen_cutsAtEndMarker_data()
