@@ -12,6 +12,16 @@ using namespace Qt::StringLiterals;
 namespace {
 // German number conventions whatever the system locale is; no group separators, as the
 // pattern "0.00" writes amounts.
+const QLocale &deutsch()
+{
+    static const QLocale locale = [] {
+        QLocale l(QLocale::German, QLocale::Germany);
+        l.setNumberOptions(QLocale::OmitGroupSeparator);
+        return l;
+    }();
+    return locale;
+}
+
 // Simple case folding of one UTF-16 unit, the single-byte range from a table.
 class Faltung
 {
@@ -31,14 +41,12 @@ private:
     char16_t m_latin1[256];
 };
 
-const QLocale &deutsch()
+// Where a search may start, or -1 when was cannot fit behind it.
+qsizetype Suchbeginn(QStringView text, QStringView was, qsizetype ab)
 {
-    static const QLocale locale = [] {
-        QLocale l(QLocale::German, QLocale::Germany);
-        l.setNumberOptions(QLocale::OmitGroupSeparator);
-        return l;
-    }();
-    return locale;
+    if (ab < 0)
+        ab = std::max<qsizetype>(0, ab + text.size());
+    return ab + was.size() > text.size() ? -1 : ab;
 }
 }
 
@@ -53,16 +61,6 @@ QString FeldNehmen(QString &text)
     const QString feld = text.left(pos);
     text.remove(0, pos + FeldTrenner.size());
     return feld;
-}
-
-namespace {
-// Where a search may start, or -1 when was cannot fit behind it.
-qsizetype Suchbeginn(QStringView text, QStringView was, qsizetype ab)
-{
-    if (ab < 0)
-        ab = std::max<qsizetype>(0, ab + text.size());
-    return ab + was.size() > text.size() ? -1 : ab;
-}
 }
 
 qsizetype FindenOhneFall(QStringView text, QStringView was, qsizetype ab)
