@@ -48,6 +48,18 @@ qsizetype Suchbeginn(QStringView text, QStringView was, qsizetype ab)
         ab = std::max<qsizetype>(0, ab + text.size());
     return ab + was.size() > text.size() ? -1 : ab;
 }
+
+// Walks the places of was's first character with the fast search for one character and
+// compares what stands there.
+qsizetype AmErstenZeichenSuchen(QStringView text, QStringView was, qsizetype ab, Qt::CaseSensitivity fall)
+{
+    for (qsizetype i = text.indexOf(was.front(), ab); i >= 0 && i + was.size() <= text.size();
+         i = text.indexOf(was.front(), i + 1)) {
+        if (text.sliced(i, was.size()).compare(was, fall) == 0)
+            return i;
+    }
+    return -1;
+}
 }
 
 QString FeldNehmen(QString &text)
@@ -77,14 +89,8 @@ qsizetype FindenOhneFall(QStringView text, QStringView was, qsizetype ab)
     // No other character folds to an ASCII one that is not a letter ("<", "&"): such a first
     // character is found by the fast search for one character.
     const QChar erstesZeichen = was.front();
-    if (erstesZeichen.unicode() < 128 && !erstesZeichen.isLetter()) {
-        for (qsizetype i = text.indexOf(erstesZeichen, ab); i >= 0 && i + was.size() <= text.size();
-             i = text.indexOf(erstesZeichen, i + 1)) {
-            if (text.sliced(i, was.size()).compare(was, Qt::CaseInsensitive) == 0)
-                return i;
-        }
-        return -1;
-    }
+    if (erstesZeichen.unicode() < 128 && !erstesZeichen.isLetter())
+        return AmErstenZeichenSuchen(text, was, ab, Qt::CaseInsensitive);
     static const Faltung falten;
     const char16_t erstes = falten(erstesZeichen);
     const qsizetype n = was.size();
@@ -105,12 +111,7 @@ qsizetype Finden(QStringView text, QStringView was, qsizetype ab)
     ab = Suchbeginn(text, was, ab);
     if (ab < 0 || was.isEmpty())
         return ab;
-    for (qsizetype i = text.indexOf(was.front(), ab); i >= 0 && i + was.size() <= text.size();
-         i = text.indexOf(was.front(), i + 1)) {
-        if (text.sliced(i, was.size()) == was)
-            return i;
-    }
-    return -1;
+    return AmErstenZeichenSuchen(text, was, ab, Qt::CaseSensitive);
 }
 
 QString TextZwischen(QString &text, const QString &startMarke, const QString &endMarke, int &start)
