@@ -12,7 +12,7 @@ import time
 from datetime import datetime
 
 from sandboxsteuerung import Sandbox, betrag
-from zugang import lesen, programm
+from zugang import lesen_versuchen
 
 HTTP, AUKTIONEN, ZEIT, SZENARIO = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
 SPALTE_ENDZEIT, SPALTE_STATUS = 2, 5
@@ -38,12 +38,9 @@ gesehen = {n: [] for n in meine}
 zeilen = []
 frist = max(enden.values()) + 45
 while time.time() < frist:
-    app = programm()
-    if app is not None:
-        try:
-            zeilen, _ = lesen(app)
-        except Exception as e:  # the tree changes while it is read
-            print("lesen:", e)
+    gelesen = lesen_versuchen()
+    if gelesen is not None:
+        zeilen = gelesen[0]
         for z in zeilen:
             if len(z) > SPALTE_STATUS and z[0] in gesehen and (not gesehen[z[0]] or gesehen[z[0]][-1] != z[SPALTE_STATUS]):
                 gesehen[z[0]].append(z[SPALTE_STATUS])

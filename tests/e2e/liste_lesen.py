@@ -7,7 +7,7 @@ import sys
 import time
 import urllib.request
 
-from zugang import alle, lesen, programm
+from zugang import alle, lesen_versuchen, programm
 
 HTTP = sys.argv[1]
 ERWARTET = {  # auction number -> the "Gebote" column
@@ -28,12 +28,9 @@ frist = time.time() + 60
 gesehen, labels = [], []
 fehler_gesehen = False
 while time.time() < frist:
-    app = programm()
-    if app is not None:
-        try:
-            gesehen, labels = lesen(app)
-        except Exception as e:  # the tree changes while it is read
-            print("lesen:", e)
+    gelesen = lesen_versuchen()
+    if gelesen is not None:
+        gesehen, labels = gelesen
         fehler_gesehen = fehler_gesehen or any(FEHLER.match(t) for t in labels)
         spalte = {z[0]: z[3] for z in gesehen if len(z) >= 4}
         if fehler_gesehen and all(spalte.get(n) == g for n, g in ERWARTET.items()):
@@ -42,6 +39,7 @@ while time.time() < frist:
 else:
     print("list as read:", gesehen)
     print("labels:", labels)
+    app = programm()
     if app is not None:
         print("roles:", sorted({k.getRoleName() for k in alle(app)}))
     sys.exit("the list did not show every page in time")

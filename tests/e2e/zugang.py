@@ -31,3 +31,16 @@ def lesen(app):
         elif rolle == pyatspi.ROLE_LABEL:
             labels.append(k.name or "")
     return zeilen, labels
+
+
+def lesen_versuchen():
+    """The rows and labels as lesen() gives them, or None while the program is not in the tree
+    or its tree changes during the read."""
+    app = programm()
+    if app is None:
+        return None
+    try:
+        return lesen(app)
+    except Exception as e:  # the tree changes while it is read
+        print("lesen:", e)
+        return None
