@@ -156,7 +156,11 @@ QString ZahlFiltern(const QString &text)
 
 std::optional<double> BetragWert(const QString &wert)
 {
+    // "1.234,56" is German with thousands points; anywhere else a point is the decimal point.
+    static const QRegularExpression tausender(u"^\\d{1,3}(\\.\\d{3})+,\\d+$"_s);
     QString text = wert.trimmed();
+    if (tausender.match(text).hasMatch())
+        text.remove(u'.');
     const qsizetype punkt = text.indexOf(u'.');
     if (punkt >= 0)
         text[punkt] = u',';

@@ -32,7 +32,9 @@ private Q_SLOTS:
     void betragFormat_germanAmounts();
     void betragFormat_sameUnderEnglishLocale_data();
     void betragFormat_sameUnderEnglishLocale();
+    void betragWert_readsTheAmount_data();
     void betragWert_readsTheAmount();
+    void betragFormat_writesTwoDecimalsWithoutGroups();
 
     void nullenEntfernen_dropsZerosAndTrims_data();
     void nullenEntfernen_dropsZerosAndTrims();
@@ -286,15 +288,39 @@ void TextHelferTest::betragFormat_sameUnderEnglishLocale()
     QCOMPARE(BetragFormat(1234.5), u"1234,50"_s);
 }
 
+void TextHelferTest::betragWert_readsTheAmount_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("wert"); // -1: no amount
+    QTest::newRow("comma") << u"12,5"_s << 12.5;
+    QTest::newRow("point") << u"12.5"_s << 12.5;
+    QTest::newRow("blanks") << u" 3,25 "_s << 3.25;
+    QTest::newRow("thousands") << u"1.234,56"_s << 1234.56;
+    QTest::newRow("bid written the German way") << u"1.600,00"_s << 1600.0;
+    QTest::newRow("millions") << u"1.234.567,00"_s << 1234567.0;
+    QTest::newRow("a point alone stays the decimal point") << u"1.600"_s << 1.6;
+    QTest::newRow("wrong grouping") << u"12.34.56,00"_s << -1.0;
+    QTest::newRow("two commas") << u"1,234,56"_s << -1.0;
+    QTest::newRow("word") << u"zwölf"_s << -1.0;
+    QTest::newRow("empty") << QString() << -1.0;
+}
+
 void TextHelferTest::betragWert_readsTheAmount()
 {
-    QCOMPARE(BetragWert(u"12,5"_s), std::optional<double>(12.5));
-    QCOMPARE(BetragWert(u"12.5"_s), std::optional<double>(12.5));
-    QCOMPARE(BetragWert(u" 3,25 "_s), std::optional<double>(3.25));
-    QCOMPARE(BetragWert(u"zwölf"_s), std::nullopt);
+    QFETCH(QString, text);
+    QFETCH(double, wert);
+    const std::optional<double> gelesen = BetragWert(text);
+    QCOMPARE(gelesen.has_value(), wert >= 0);
+    if (gelesen)
+        QCOMPARE(*gelesen, wert);
+}
+
+void TextHelferTest::betragFormat_writesTwoDecimalsWithoutGroups()
+{
     QCOMPARE(BetragFormat(12.5), u"12,50"_s);
     QCOMPARE(BetragFormat(-0.5), u"-0,50"_s);
     QCOMPARE(BetragFormat(1234567.891), u"1234567,89"_s);
+    QCOMPARE(BetragFormat(u"1.600,00"_s), u"1600,00"_s);
 }
 
 void TextHelferTest::nullenEntfernen_dropsZerosAndTrims_data()
