@@ -227,6 +227,11 @@ void Palvaro::Vorher(bool autoStart)
     }
     abschaltenFrage.starten();
     login->EinstellungeLaden();
+    // The pool takes the stored fetch count, or the window's default without account data.
+    // The monitor, the fetches and the session run from here on, whatever the start-up shows.
+    login->SockelÜbernehmen();
+    lauf.starten();
+    sitzung->starten();
     internetTime.Install();
     vaufbau.Einladen();
     if (!energiesparmodus.Einladen())
@@ -241,10 +246,6 @@ void Palvaro::Vorher(bool autoStart)
         FensterZentrieren(anzeige.get());
     }
     speicher.AuktionenLaden();
-    // The pool takes the stored fetch count, or the window's default without account data.
-    login->SockelÜbernehmen();
-    lauf.starten();
-    sitzung->starten();
     if (verbindung.VerbindungsArt == Verbindungszustand::KeineGewählt) {
         verbindung.VerbindungHinweis = 1;
         verbindungsFensterZeigen();

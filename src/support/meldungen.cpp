@@ -40,18 +40,35 @@ QString schlüssel(QChar art, const QString &titel, const QString &text)
 }
 }
 
+Meldungen::Meldungen() = default;
+
+Meldungen::~Meldungen() = default;
+
+void Meldungen::zeigen(QMessageBox::Icon symbol, QWidget *eltern, const QString &titel, const QString &text, QChar art)
+{
+    const QString s = schlüssel(art, titel, text);
+    if (m_offen.contains(s))
+        return;
+    auto *box = new QMessageBox(symbol, titel, text, QMessageBox::Ok, eltern);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    m_offen.insert(s);
+    // Closed by OK or the close box, or gone with its window.
+    QObject::connect(box, &QDialog::finished, &m_kontext, [this, s] { m_offen.remove(s); });
+    QObject::connect(box, &QObject::destroyed, &m_kontext, [this, s] { m_offen.remove(s); });
+    if (eltern)
+        box->open();
+    else
+        box->show();
+}
+
 void Meldungen::hinweis(QWidget *eltern, const QString &titel, const QString &text)
 {
-    const Offen offen(m_offen, schlüssel(u'H', titel, text));
-    if (offen.neu())
-        QMessageBox::information(eltern, titel, text);
+    zeigen(QMessageBox::Information, eltern, titel, text, u'H');
 }
 
 void Meldungen::warnung(QWidget *eltern, const QString &titel, const QString &text)
 {
-    const Offen offen(m_offen, schlüssel(u'W', titel, text));
-    if (offen.neu())
-        QMessageBox::warning(eltern, titel, text);
+    zeigen(QMessageBox::Warning, eltern, titel, text, u'W');
 }
 
 bool Meldungen::frage(QWidget *eltern, const QString &titel, const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QObject>
 #include <QSet>
 #include <QString>
 
@@ -9,10 +10,14 @@ class QWidget;
 // Every message box of the program goes through here, so tests can give the answers.
 // A box that is showing already is not opened a second time: a check that repeats while the
 // user has not answered yet would otherwise pile copies over everything else.
+//
+// The program runs unattended, so a box that only informs never waits: it is shown and the
+// caller goes on at once (over its window, which it keeps from input until OK, when it has one).
 class Meldungen
 {
 public:
-    virtual ~Meldungen() = default;
+    Meldungen();
+    virtual ~Meldungen();
 
     // A message with an OK button.
     virtual void hinweis(QWidget *eltern, const QString &titel, const QString &text);
@@ -25,7 +30,11 @@ public:
     virtual bool frage(QWidget *eltern, const QString &titel, const QString &text);
 
 private:
+    void zeigen(QMessageBox::Icon symbol, QWidget *eltern, const QString &titel, const QString &text, QChar art);
+
     QSet<QString> m_offen;
+    // Ends the boxes' links back to this object when it goes first.
+    QObject m_kontext;
 };
 
 // Loads Qt's own German texts (the buttons "Ja", "Nein", "Abbrechen" of message boxes and

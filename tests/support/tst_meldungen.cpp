@@ -77,7 +77,44 @@ private Q_SLOTS:
             meldungen.frage(nullptr, u"Frage"_s, u"Wirklich?"_s);
         else
             meldungen.hinweis(nullptr, u"Hinweis"_s, u"Erledigt."_s);
-        QCOMPARE(gesehen, erwartet);
+        QTRY_COMPARE(gesehen, erwartet);
+        QTRY_VERIFY(offeneBoxen().isEmpty());
+    }
+
+    // Nobody may be at the screen: the caller of a message goes on while its box shows, and the
+    // program's timers keep running.
+    void message_returnsAtOnceWhileItsBoxShows_data()
+    {
+        QTest::addColumn<bool>("warnung");
+        QTest::addColumn<bool>("mitEltern");
+        QTest::newRow("message") << false << false;
+        QTest::newRow("warning") << true << false;
+        QTest::newRow("message over a window") << false << true;
+    }
+
+    void message_returnsAtOnceWhileItsBoxShows()
+    {
+        QFETCH(bool, warnung);
+        QFETCH(bool, mitEltern);
+        QWidget fenster;
+        fenster.show();
+        Meldungen meldungen;
+        if (warnung)
+            meldungen.warnung(mitEltern ? &fenster : nullptr, u"Palvaro: Fehler"_s, u"Kaputt."_s);
+        else
+            meldungen.hinweis(mitEltern ? &fenster : nullptr, u"Palvaro"_s, u"Erledigt."_s);
+        const QList<QMessageBox *> boxen = offeneBoxen();
+        QCOMPARE(boxen.size(), 1);
+        QCOMPARE(boxen.first()->icon(), warnung ? QMessageBox::Warning : QMessageBox::Information);
+        QCOMPARE(boxen.first()->text(), warnung ? u"Kaputt."_s : u"Erledigt."_s);
+        int ticks = 0;
+        QTimer takt;
+        connect(&takt, &QTimer::timeout, this, [&] { ++ticks; });
+        takt.start(5);
+        QTRY_VERIFY(ticks >= 3);
+        QCOMPARE(offeneBoxen().size(), 1);
+        alleSchließen();
+        QTRY_VERIFY(offeneBoxen().isEmpty());
     }
 
     void repeatWhileShowing_opensNoSecondCopy_data()
@@ -100,23 +137,22 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, gleichzeitig);
         Meldungen meldungen;
+        meldungen.hinweis(nullptr, u"Palvaro"_s, u"GetHostByName lieferte ungültiges Ergebnis!"_s);
         int gezählt = -1;
-        imNächstenFenster([&] {
-            // Counts the boxes inside the second one's loop, or inside the first's when no
-            // second one opened.
+        if (zweiteIstFrage) {
+            // Counted inside the question's own loop.
             imNächstenFenster([&] {
                 gezählt = static_cast<int>(offeneBoxen().size());
                 QApplication::activeModalWidget()->close();
             });
-            if (zweiteIstFrage)
-                meldungen.frage(nullptr, titel, text);
-            else
-                meldungen.hinweis(nullptr, titel, text);
-            imNächstenFenster(alleSchließen);
-        });
-        meldungen.hinweis(nullptr, u"Palvaro"_s, u"GetHostByName lieferte ungültiges Ergebnis!"_s);
+            meldungen.frage(nullptr, titel, text);
+        } else {
+            meldungen.hinweis(nullptr, titel, text);
+            gezählt = static_cast<int>(offeneBoxen().size());
+        }
         QCOMPARE(gezählt, gleichzeitig);
-        QVERIFY(offeneBoxen().isEmpty());
+        alleSchließen();
+        QTRY_VERIFY(offeneBoxen().isEmpty());
     }
 
     void repeatedQuestion_answersNoWithoutAsking()
@@ -142,11 +178,10 @@ private Q_SLOTS:
         Meldungen meldungen;
         int geöffnet = 0;
         for (int i = 0; i < 2; ++i) {
-            imNächstenFenster([&] {
-                geöffnet += static_cast<int>(offeneBoxen().size());
-                alleSchließen();
-            });
             meldungen.hinweis(nullptr, u"Palvaro"_s, u"Verbindung getrennt"_s);
+            geöffnet += static_cast<int>(offeneBoxen().size());
+            alleSchließen();
+            QTRY_VERIFY(offeneBoxen().isEmpty());
         }
         QCOMPARE(geöffnet, 2);
     }
