@@ -13,6 +13,8 @@ constexpr int TickMs = 90;
 constexpr qint64 AufgebenNachMs = 50LL * 86400 * 1000;
 // The one-shot timer of the bid time is armed at most this far ahead and then again.
 constexpr qint64 LängsteWarteMs = 3600 * 1000;
+// A bid page that did not come as it should is asked for again after this long.
+constexpr double NeuVersuchSekunden = 1;
 
 // Error numbers of the debug lines.
 constexpr int KeinBrowser = 91;
@@ -31,6 +33,9 @@ IE_Kv::IE_Kv(const Uhr &uhr, MotorFabrik fabrik, QObject *parent)
     m_bietzeit.setSingleShot(true);
     m_bietzeit.setTimerType(Qt::PreciseTimer);
     connect(&m_bietzeit, &QTimer::timeout, this, &IE_Kv::bietzeitErreicht);
+    m_sitzungsPrüfung.setSingleShot(true);
+    m_sitzungsPrüfung.setTimerType(Qt::PreciseTimer);
+    connect(&m_sitzungsPrüfung, &QTimer::timeout, this, &IE_Kv::sitzungPrüfen);
 }
 
 IE_Kv::~IE_Kv()
@@ -210,7 +215,9 @@ void IE_Kv::ereignis(const QString &name, const QVariantList &argumente)
 
 void IE_Kv::TimeOutTick()
 {
-    if (FristAbgelaufen(m_f.LadeFrist, m_uhr)) {
+    if (FristAbgelaufen(m_f.LadeFrist, m_uhr) && m_f.BietSchritt == 3) {
+        bestätigungOhneAntwort(u"Ladezeit abgelaufen"_s);
+    } else if (FristAbgelaufen(m_f.LadeFrist, m_uhr)) {
         m_f.LadeFrist = 0;
         m_f.AuswertFrist = 0;
         m_f.NeuladeFrist = 0;
@@ -297,15 +304,80 @@ bool IE_Kv::bietzeitDa() const
     return bis - jetzt <= 0;
 }
 
+void IE_Kv::bietzeitAus()
+{
+    m_bietzeit.stop();
+    m_sitzungsPrüfung.stop();
+}
+
 void IE_Kv::bietzeitStellen()
 {
     if (!m_f.WartetAufBietzeit || !m_f.Gebottime.isValid()) {
-        m_bietzeit.stop();
+        bietzeitAus();
         return;
     }
+    const qint64 jetzt = m_uhr.jetzt().toMSecsSinceEpoch();
     const qint64 ziel = m_f.Gebottime.toMSecsSinceEpoch() / 1000 * 1000;
-    const qint64 rest = ziel - m_uhr.jetzt().toMSecsSinceEpoch();
-    m_bietzeit.start(int(std::clamp<qint64>(rest, 0, LängsteWarteMs)));
+    m_bietzeit.start(int(std::clamp<qint64>(ziel - jetzt, 0, LängsteWarteMs)));
+    m_sitzungsPrüfung.stop();
+    for (const int vorlauf : SitzungsPrüfungSekunden) {
+        // A check point only just passed is not taken again.
+        if (const qint64 rest = ziel - vorlauf * 1000LL - jetzt; rest > 500) {
+            m_sitzungsPrüfung.start(int(std::min(rest, LängsteWarteMs)));
+            break;
+        }
+    }
+}
+
+void IE_Kv::sitzungPrüfen()
+{
+    if (!m_f.WartetAufBietzeit || m_f.BietSchritt != 2 || !m_f.Gebottime.isValid())
+        return;
+    const qint64 bis = m_uhr.jetzt().msecsTo(m_f.Gebottime);
+    // Woken early by the timer's longest wait: only the next check point counts.
+    if (bis > (SitzungsPrüfungSekunden[0] + 1) * 1000LL) {
+        bietzeitStellen();
+        return;
+    }
+    if (!m_browser) {
+        fehler(u"Sitzung prüfen"_s, KeinBrowser, u"Kein Browser vorhanden"_s);
+        return;
+    }
+    debug(u"Sitzung prüfen vor der Bietzeit"_s);
+    const quint64 nummer = ++m_prüfung;
+    QPointer<IE_Kv> selbst(this);
+    m_browser->abfragen(m_f.ZielUrl, [selbst, nummer](bool ok, const QString &text) {
+        if (selbst && selbst->m_prüfung == nummer)
+            selbst->sitzungGeprüft(ok, text);
+    });
+    bietzeitStellen();
+}
+
+void IE_Kv::sitzungGeprüft(bool ok, const QString &text)
+{
+    // The bid moved on while the answer was under way.
+    if (!m_f.WartetAufBietzeit || m_f.BietSchritt != 2)
+        return;
+    if (!ok) {
+        debug(u"Sitzungsprüfung ohne Antwort: "_s + text);
+        return;
+    }
+    const Seitenlage lage = SeiteErkennen(text.toLower(), m_f.Name);
+    if (lage != Seitenlage::Abgemeldet && lage != Seitenlage::Anmeldeformular && lage != Seitenlage::Ausgeloggt
+        && lage != Seitenlage::FremdesMitglied) {
+        debug(u"Sitzung besteht"_s);
+        return;
+    }
+    // The review page would be refused at the bid time: sign in again and enter the bid anew.
+    debug(u"Sitzung vor der Bietzeit verloren: neu anmelden und Gebot neu eingeben"_s);
+    bietzeitAus();
+    m_f.WartetAufBietzeit = false;
+    m_f.BietSchritt = 0;
+    m_f.Beschäftigt = true;
+    m_f.AutoEinloggen = true;
+    timerAn();
+    status(u"eBay Login ...."_s, 1);
+    zurAnmeldung();
 }
 
 void IE_Kv::bietzeitErreicht()
@@ -320,7 +392,7 @@ void IE_Kv::bietzeitErreicht()
 
 void IE_Kv::bietzeitBestätigen()
 {
-    m_bietzeit.stop();
+    bietzeitAus();
     m_f.WartetAufBietzeit = false;
     debug(u"Bietzeit erreicht"_s);
     m_f.LadePhase = 0;
@@ -401,7 +473,7 @@ void IE_Kv::IEclose()
         fehler(u"IEclose"_s, KeinBrowser, u"Kein Browser vorhanden"_s);
     }
     bietStandLöschen();
-    m_bietzeit.stop();
+    bietzeitAus();
     debug(u"IEclose"_s);
 }
 
@@ -418,7 +490,7 @@ void IE_Kv::IEtrennen()
     m_f.TimeOutMM = false;
     m_f.AuswertFrist = 0;
     bietStandLöschen();
-    m_bietzeit.stop();
+    bietzeitAus();
     if (m_browser) {
         disconnect(m_senke);
         Motor *alt = m_browser;
@@ -468,7 +540,7 @@ void IE_Kv::GebotSet(const QString &AuktionsNr, const QString &MaxGebot, const Q
         m_f.LadeFrist = 0;
         m_f.MaxGebot = u"0"_s;
         m_f.AuktionsNr = u"0"_s;
-        m_bietzeit.stop();
+        bietzeitAus();
         status(u"Gebot gestoppt"_s, 20);
         return;
     }
@@ -485,7 +557,7 @@ void IE_Kv::GebotSet(const QString &AuktionsNr, const QString &MaxGebot, const Q
     m_f.BietSchritt = 0;
     m_f.FehlerWiederholung = false;
     m_f.WartetAufBietzeit = false;
-    m_bietzeit.stop();
+    bietzeitAus();
     m_f.ListIndex = ListIndex;
     m_f.Gebottime = Gebottime;
     m_f.AuktionsNr = AuktionsNr;
@@ -521,6 +593,10 @@ void IE_Kv::seiteAuswerten()
 void IE_Kv::auswertFehler(const QString &beschreibung)
 {
     fehler(u"Fehler bei der Auswertung"_s, LesenFehlgeschlagen, beschreibung);
+    if (m_f.BietSchritt == 3) {
+        bestätigungOhneAntwort(u"Seite nicht lesbar"_s);
+        return;
+    }
     m_f.NurLaden = false;
     if (!m_f.FehlerWiederholung) {
         m_f.LadeFrist = frist(3);
@@ -607,6 +683,15 @@ bool IE_Kv::lageAnwenden(Seitenlage lage)
         bietzeitStellen();
         return true;
     case Seitenlage::Bietformular:
+        if (m_f.BietSchritt == 3 && Ueberboten(m_f.SeitenText)) {
+            // The site took the bid and another bidder's maximum is higher.
+            status(u"Sie wurden überboten, neues Gebot."_s, 16);
+            debug(u"Gebot gesetzt, überboten"_s);
+            m_f.WartetAufBietzeit = false;
+            m_f.BietSchritt = 0;
+            m_f.FehlerWiederholung = false;
+            return true;
+        }
         if (m_f.BietSchritt == 3) {
             status(u"Fehler beim Bieten"_s, 20);
             m_f.WartetAufBietzeit = false;
@@ -650,12 +735,20 @@ bool IE_Kv::lageAnwenden(Seitenlage lage)
         debug(u"Zugangsdaten ungültig"_s);
         m_f.Beschäftigt = false;
         return true;
-    case Seitenlage::NichtErreichbar:
+    case Seitenlage::NichtErreichbar: {
+        const bool bestätigt = m_f.BietSchritt == 3;
         status(u"Keine Internetverbindung bitte stellen sie eine Verbindung her"_s, 10);
         debug(u"Seite nicht erreichbar"_s);
+        if (bestätigt) {
+            bestätigungOhneAntwort(u"Seite nicht erreichbar"_s);
+            return true;
+        }
+        if (gebotNeuVersuchen(u"Seite nicht erreichbar"_s))
+            return true;
         m_f.BietSchritt = 0;
         m_f.Beschäftigt = false;
         return true;
+    }
     case Seitenlage::Anmeldeformular:
         debug(u"Anmeldeformular gefunden"_s);
         m_f.BietSchritt = 0;
@@ -717,6 +810,12 @@ bool IE_Kv::lageAnwenden(Seitenlage lage)
         m_f.Beschäftigt = false;
         return false;
     case Seitenlage::Sonst:
+        if (m_f.BietSchritt == 3) {
+            bestätigungOhneAntwort(u"Antwort nicht erkannt"_s);
+            return true;
+        }
+        if (gebotNeuVersuchen(u"Seite nicht erkannt"_s))
+            return true;
         debug(u"Seite fertig"_s);
         Q_EMIT Complett();
         m_f.Beschäftigt = false;
@@ -737,6 +836,45 @@ bool IE_Kv::lageAnwenden(Seitenlage lage)
         return true;
     }
     return true;
+}
+
+bool IE_Kv::gebotUnterwegs() const
+{
+    return !m_f.AuktionsNr.isEmpty() && m_f.AuktionsNr != u"0"_s && m_f.MaxGebot != u"0"_s && m_f.BietSchritt != 3;
+}
+
+bool IE_Kv::gebotNeuVersuchen(const QString &grund)
+{
+    if (!gebotUnterwegs() || !m_f.Gebottime.isValid() || m_f.Gebottime <= m_uhr.jetzt())
+        return false;
+    debug(u"Gebotsseite nicht wie erwartet ("_s + grund + u"), neuer Versuch"_s);
+    bietzeitAus();
+    m_f.WartetAufBietzeit = false;
+    m_f.BietSchritt = 0;
+    m_f.Beschäftigt = true;
+    m_f.AktuelleUrl = m_f.ZielUrl;
+    m_f.AufrufFrist = frist(NeuVersuchSekunden);
+    timerAn();
+    return true;
+}
+
+void IE_Kv::bestätigungOhneAntwort(const QString &grund)
+{
+    debug(u"Keine verwertbare Antwort auf die Bestätigung ("_s + grund
+          + u"): nicht noch einmal bestätigt, das Ergebnis zeigt die Artikelseite"_s);
+    if (m_browser)
+        m_browser->stoppen();
+    m_f.LadeFrist = 0;
+    m_f.AufrufFrist = 0;
+    m_f.AuswertFrist = 0;
+    m_f.NeuladeFrist = 0;
+    m_f.NurLaden = false;
+    m_f.TimeOutMM = false;
+    m_f.WartetAufBietzeit = false;
+    m_f.BietSchritt = 0;
+    m_f.FehlerWiederholung = false;
+    m_f.Beschäftigt = false;
+    timerAus();
 }
 
 void IE_Kv::bietformularAusfüllen()

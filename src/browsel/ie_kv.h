@@ -69,8 +69,15 @@ public:
     // The 90 ms tick and the one-shot timer of the bid time, for tests that step them by hand.
     const QTimer &timeOut() const { return m_timeOut; }
     const QTimer &bietzeitTimer() const { return m_bietzeit; }
+    const QTimer &sitzungsPrüfungTimer() const { return m_sitzungsPrüfung; }
     void TimeOutTick();
     void bietzeitErreicht();
+    // Checks, while the bid waits on its review page, that the site still knows the session.
+    void sitzungPrüfen();
+
+    // So long before the bid time a waiting bid checks its session: the first leaves time to sign
+    // in again and re-enter the bid, the last catches a session that ended shortly before.
+    static constexpr int SitzungsPrüfungSekunden[] = {30, 12};
 
 Q_SIGNALS:
     void StatusGeb(const QString &Text, qint16 Code, qint32 ListIndex);
@@ -90,7 +97,16 @@ private:
     double frist(double sekunden) const;
     bool bietzeitDa() const;
     void bietzeitStellen();
+    void bietzeitAus();
     void bietzeitBestätigen();
+    // A bid in hand whose confirmation has not been sent.
+    bool gebotUnterwegs() const;
+    // The bid page did not come as it should: it is asked for again while the bid time is ahead.
+    bool gebotNeuVersuchen(const QString &grund);
+    // The confirmation went out and no usable answer came: it is never sent again, the item page
+    // tells the outcome.
+    void bestätigungOhneAntwort(const QString &grund);
+    void sitzungGeprüft(bool ok, const QString &text);
 
     void seiteAuswerten();
     void seiteGelesen(bool ok, const QString &fehlerText);
@@ -111,6 +127,8 @@ private:
     QMetaObject::Connection m_senke;
     QTimer m_timeOut;
     QTimer m_bietzeit;
+    QTimer m_sitzungsPrüfung;
     Felder m_f;
     quint64 m_auswertung = 0;
+    quint64 m_prüfung = 0;
 };

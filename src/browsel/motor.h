@@ -18,6 +18,7 @@ class Motor : public QObject
     Q_OBJECT
 public:
     using Gelesen = std::function<void(bool ok, const QString &fehler)>;
+    using Abgefragt = std::function<void(bool ok, const QString &text)>;
 
     using QObject::QObject;
     ~Motor() override = default;
@@ -35,6 +36,10 @@ public:
     // The body's text and outer HTML as read last.
     virtual QString koerperText() const = 0;
     virtual QString koerperHtml() const = 0;
+
+    // Fetches url with the browser's cookies without leaving the page shown, and calls fertig with
+    // the text of the answer's body, or with ok false and the reason when no answer came.
+    virtual void abfragen(const QString &url, Abgefragt fertig) = 0;
 
     // The form element of that name or id: set its value, tick it, or submit the form.
     // A missing element fails that step only; the failure arrives as schrittFehler.

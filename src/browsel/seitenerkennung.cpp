@@ -71,3 +71,9 @@ Seitenlage SeiteErkennen(const QString &seitenText, const QString &name, Seitenl
     }
     return Seitenlage::Sonst;
 }
+
+bool Ueberboten(const QString &seitenText)
+{
+    const QString t = seitenText.toLower();
+    return EinesVon(t, {u"you have been outbid", u"sie wurden von einem anderen bieter überboten"});
+}

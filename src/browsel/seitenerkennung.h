@@ -27,3 +27,7 @@ enum class Seitenlage {
 // The first situation from `ab` on whose test holds for the page text (lower case) and the
 // member name (any case).
 Seitenlage SeiteErkennen(const QString &seitenText, const QString &name, Seitenlage ab = Seitenlage::ZuNiedrig);
+
+// Whether a page that carries the bid form again says that another bidder outbid the member:
+// the site took the bid, so it is an outcome rather than a failure.
+bool Ueberboten(const QString &seitenText);

@@ -10,6 +10,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <utility>
+
 namespace {
 using namespace Qt::StringLiterals;
 
@@ -21,6 +23,20 @@ const QString NichtErreichbarText =
     u"Die Seite kann nicht angezeigt werden.\nDie gesuchte Seite ist derzeit nicht verfügbar. "
     u"Möglicherweise haben Sie keine Internetverbindung, oder die Website ist nicht erreichbar.\n"_s;
 
+// A request from the page's own origin, so that it carries the page's cookies, without blocking
+// the page: the answer's body as text (parsed, never run) is left in the script world of the
+// program, which the page's scripts cannot see, and fetched from there.
+const QString AbfrageStart =
+    u"(function(a){var w=window;w.__palvaro={n:a[1],fertig:false};var x=new XMLHttpRequest();"
+    u"x.open('GET',a[0],true);x.timeout=a[2];x.onloadend=function(){var t='';"
+    u"try{var d=new DOMParser().parseFromString(x.responseText||'','text/html');t=d.body?d.body.textContent:'';}"
+    u"catch(e){}w.__palvaro={n:a[1],fertig:true,status:x.status,text:t};};x.send();return true;})("_s;
+const QString AbfrageStand =
+    u"(function(n){var a=window.__palvaro;return a&&a.n===n&&a.fertig?[a.status,a.text]:null;})("_s;
+// How long an answer may take, and how often it is looked for.
+constexpr int AbfrageFristMs = 8000;
+constexpr int AbfrageTaktMs = 50;
+
 const QString LeseSkript =
     u"(function(){var b=document.body;return b?[b.innerText,b.outerHTML]:['',''];})()"_s;
 }
@@ -29,6 +45,7 @@ WebEngineMotor::WebEngineMotor(BrowserProfil &profil)
     : m_profil(profil)
     , m_seite(new QWebEnginePage(profil.profil(), this))
 {
+    connect(&m_abfrageTakt, &QTimer::timeout, this, &WebEngineMotor::abfrageNachsehen);
     profil.seiteAnmelden(m_seite);
     connect(m_seite, &QWebEnginePage::loadStarted, this, [this] {
         m_fehlgeschlagen = false;
@@ -169,6 +186,49 @@ void WebEngineMotor::lesen(Gelesen fertig)
         selbst->m_html = teile[1].toString();
         fertig(true, {});
     });
+}
+
+void WebEngineMotor::abfragen(const QString &url, Abgefragt fertig)
+{
+    // A newer request replaces one still under way.
+    if (m_abfrage.fertig)
+        m_abfrage.fertig(false, u"von einer neueren Abfrage ersetzt"_s);
+    const int nummer = ++m_abfrage.nummer;
+    m_abfrage.fertig = std::move(fertig);
+    m_abfrage.seit.start();
+    const QJsonArray daten{url, nummer, AbfrageFristMs};
+    m_seite->runJavaScript(AbfrageStart + QString::fromUtf8(QJsonDocument(daten).toJson(QJsonDocument::Compact))
+                               + u')',
+                           QWebEngineScript::ApplicationWorld);
+    m_abfrageTakt.start(AbfrageTaktMs);
+}
+
+void WebEngineMotor::abfrageNachsehen()
+{
+    const int nummer = m_abfrage.nummer;
+    if (!m_abfrage.fertig) {
+        m_abfrageTakt.stop();
+        return;
+    }
+    if (m_abfrage.seit.elapsed() > AbfrageFristMs + 1000) {
+        // The page went elsewhere meanwhile and took the request with it.
+        m_abfrageTakt.stop();
+        std::exchange(m_abfrage.fertig, {})(false, u"keine Antwort"_s);
+        return;
+    }
+    QPointer<WebEngineMotor> selbst(this);
+    m_seite->runJavaScript(AbfrageStand + QString::number(nummer) + u')', QWebEngineScript::ApplicationWorld,
+                           [selbst, nummer](const QVariant &wert) {
+                               if (!selbst || selbst->m_abfrage.nummer != nummer || !selbst->m_abfrage.fertig)
+                                   return;
+                               const QVariantList teile = wert.toList();
+                               if (teile.size() != 2)
+                                   return;
+                               selbst->m_abfrageTakt.stop();
+                               const int status = teile[0].toInt();
+                               std::exchange(selbst->m_abfrage.fertig, {})(
+                                   status != 0, status != 0 ? teile[1].toString() : u"keine Antwort"_s);
+                           });
 }
 
 void WebEngineMotor::elementSkript(const QString &element, const QString &wert, const char *rumpf,

@@ -2,7 +2,9 @@
 
 #include "motor.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 
 class BrowserProfil;
 class QWebEnginePage;
@@ -24,6 +26,7 @@ public:
     bool sichtbar() const override;
     QString adresse() const override;
     void lesen(Gelesen fertig) override;
+    void abfragen(const QString &url, Abgefragt fertig) override;
     QString koerperText() const override { return m_text; }
     QString koerperHtml() const override { return m_html; }
     void wertSetzen(const QString &element, const QString &wert) override;
@@ -41,6 +44,7 @@ private:
     // page's scripts cannot see; false from the script means the element is missing.
     void elementSkript(const QString &element, const QString &wert, const char *rumpf, const QString &schritt);
     void geladen(bool ok);
+    void abfrageNachsehen();
 
     BrowserProfil &m_profil;
     QWebEnginePage *m_seite;
@@ -49,4 +53,11 @@ private:
     QString m_html;
     bool m_lebt = true;
     bool m_fehlgeschlagen = false;
+    struct Abfrage
+    {
+        int nummer = 0;
+        Abgefragt fertig; // empty: none under way
+        QElapsedTimer seit;
+    } m_abfrage;
+    QTimer m_abfrageTakt;
 };

@@ -123,8 +123,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("seite");
         QTest::addColumn<QStringList>("ende");
+        QTest::newRow("Formular ohne Grund") << Formular << QStringList{u"S20"_s};
+        // The site took the bid; another maximum is higher.
         QTest::newRow("überboten") << u"You have been outbid by another bidder.\n"_s + Formular
-                                   << QStringList{u"S20"_s};
+                                   << QStringList{u"S16"_s};
+        QTest::newRow("überboten, deutsch")
+            << u"Sie wurden von einem anderen Bieter überboten.\nBieten\nGeben Sie Ihr Maximalgebot ein und klicken Sie "
+               u"auf Weiter."_s
+            << QStringList{u"S16"_s};
         QTest::newRow("zu niedrig")
             << u"The following must be corrected before continuing:\nYour maximum bid must be at least EUR 31.00\n"_s
                    + Formular
@@ -148,6 +154,149 @@ private Q_SLOTS:
         QCOMPARE(a.aufrufeAb(vorher), QStringList());
         QCOMPARE(a.kv.felder().BietSchritt, ende == QStringList{u"S20"_s} ? 3 : 0);
         QVERIFY(!a.kv.felder().WartetAufBietzeit);
+    }
+
+    // The confirmation went out; whatever becomes of its answer, it never goes out a second time.
+    void bestaetigungOhneAntwort_wirdNieWiederholt_data()
+    {
+        QTest::addColumn<QString>("fall");
+        QTest::newRow("keine Antwort") << u"keine Antwort"_s;
+        QTest::newRow("Antwort nicht lesbar") << u"unlesbar"_s;
+        QTest::newRow("abgeschnittene Antwort") << u"abgeschnitten"_s;
+        QTest::newRow("Verbindung abgebrochen") << u"nicht erreichbar"_s;
+    }
+    void bestaetigungOhneAntwort_wirdNieWiederholt()
+    {
+        QFETCH(QString, fall);
+        KvAufbau a;
+        const QDateTime bietzeit = a.uhr.jetzt().addSecs(20);
+        a.kv.GebotSet(u"5001"_s, u"30"_s, bietzeit, false, 1);
+        a.seiteAuswerten(Formular);
+        a.seiteAuswerten(Pruefen, PruefAdresse);
+        a.uhr.stellen(bietzeit);
+        a.kv.bietzeitErreicht();
+        QCOMPARE(a.motor().aufrufe.count(u"absenden PlaceBid"_s), 2);
+        const qsizetype ab = a.motor().aufrufe.size();
+        a.folge.clear();
+        if (fall == u"unlesbar"_s) {
+            a.motor().lesefehler = 5;
+            a.seiteAuswerten(Gewonnen);
+        } else if (fall == u"abgeschnitten"_s) {
+            a.seiteAuswerten(u"Bid Confirmation\nYou are the cur"_s);
+        } else if (fall == u"nicht erreichbar"_s) {
+            a.seiteAuswerten(u"Die Seite kann nicht angezeigt werden.\nKeine Verbindung"_s);
+        }
+        a.laufen(60);
+        QCOMPARE(a.motor().aufrufe.count(u"absenden PlaceBid"_s), 2);
+        QCOMPARE(a.aufrufeAb(ab).filter(u"navigieren"_s), QStringList());
+        QVERIFY(!a.folge.contains(u"S21"_s));
+        QVERIFY(!a.folge.contains(u"S20"_s));
+        QVERIFY(!a.kv.LadeStatus());
+        QVERIFY(!a.kv.timeOut().isActive());
+        QVERIFY(a.debug.filter(u"nicht noch einmal bestätigt"_s).size() == 1);
+        // The host's repeated request for the same bid changes nothing.
+        a.kv.GebotSet(u"5001"_s, u"30"_s, bietzeit, false, 1);
+        QCOMPARE(a.aufrufeAb(ab).filter(u"navigieren"_s), QStringList());
+    }
+
+    // A bid page that fails before the bid time is asked for again until the bid form comes.
+    void fehlerhafteGebotsseite_wirdBisZurBietzeitWiederholt_data()
+    {
+        QTest::addColumn<QString>("seite");
+        QTest::newRow("Serverfehler") << u"Internal Server Error\nThe server could not answer your request."_s;
+        QTest::newRow("Verbindung verweigert") << u"Die Seite kann nicht angezeigt werden.\nKeine Verbindung"_s;
+        QTest::newRow("abgeschnittenes Formular") << u"Place Bid\nCurrent bid: EUR 12.00"_s;
+    }
+    void fehlerhafteGebotsseite_wirdBisZurBietzeitWiederholt()
+    {
+        QFETCH(QString, seite);
+        KvAufbau a;
+        const QString gebotsseite = u"navigieren "_s + KvAufbau::Bieten + u"5001"_s;
+        const QDateTime bietzeit = a.uhr.jetzt().addSecs(180);
+        a.kv.GebotSet(u"5001"_s, u"30"_s, bietzeit, false, 1);
+        for (int versuch = 0; versuch < 3; ++versuch) {
+            const qsizetype ab = a.motor().aufrufe.size();
+            a.seiteAuswerten(seite);
+            QVERIFY(a.kv.LadeStatus());
+            QCOMPARE(a.complett, 0);
+            a.laufen(1.1);
+            QCOMPARE(a.aufrufeAb(ab).filter(u"navigieren"_s), QStringList{gebotsseite});
+        }
+        a.seiteAuswerten(Formular);
+        a.seiteAuswerten(Pruefen);
+        QCOMPARE(a.folge.mid(a.folge.size() - 2), (QStringList{u"S5"_s, u"S6"_s}));
+        QVERIFY(!a.folge.contains(u"C"_s));
+        QVERIFY(!a.folge.contains(u"S21"_s));
+        QVERIFY(a.kv.felder().WartetAufBietzeit);
+        QCOMPARE(a.motor().aufrufe.count(u"wert maxbid=30"_s), 1);
+    }
+
+    // While the bid waits on its review page it checks that the site still knows the session;
+    // a lost one is signed in again and the bid entered anew, in time for the bid time.
+    void sitzungVorDerBietzeit_wirdGeprueft_data()
+    {
+        QTest::addColumn<QString>("antwort"); // null: no answer
+        QTest::addColumn<bool>("verloren");
+        QTest::newRow("besteht") << Formular << false;
+        QTest::newRow("abgemeldet") << Abgemeldet << true;
+        QTest::newRow("Anmeldeformular") << Anmeldeseite << true;
+        QTest::newRow("Serverfehler") << u"Internal Server Error"_s << false;
+        QTest::newRow("keine Antwort") << QString() << false;
+    }
+    void sitzungVorDerBietzeit_wirdGeprueft()
+    {
+        QFETCH(QString, antwort);
+        QFETCH(bool, verloren);
+        KvAufbau a;
+        const QString gebotsseite = KvAufbau::Bieten + u"5001"_s;
+        const QDateTime bietzeit = a.uhr.jetzt().addSecs(120);
+        a.kv.GebotSet(u"5001"_s, u"30"_s, bietzeit, false, 1);
+        a.seiteAuswerten(Formular);
+        a.seiteAuswerten(Pruefen, PruefAdresse);
+        QVERIFY(a.kv.sitzungsPrüfungTimer().isActive());
+        // Armed at the evaluation, within the last tick.
+        const qint64 rest = a.uhr.jetzt().msecsTo(bietzeit.addSecs(-30));
+        QVERIFY(a.kv.sitzungsPrüfungTimer().interval() >= rest && a.kv.sitzungsPrüfungTimer().interval() < rest + 90);
+
+        a.motor().abfrageAntwort = antwort;
+        a.uhr.stellen(bietzeit.addSecs(-30));
+        a.folge.clear();
+        const qsizetype ab = a.motor().aufrufe.size();
+        a.kv.sitzungPrüfen();
+        QCOMPARE(a.motor().aufrufe.value(ab), u"abfragen "_s + gebotsseite);
+        if (!verloren) {
+            QVERIFY(a.kv.felder().WartetAufBietzeit);
+            QCOMPARE(a.folge, QStringList());
+            QCOMPARE(a.aufrufeAb(ab), QStringList{u"abfragen "_s + gebotsseite});
+            // The next check comes 12 s before the bid time, then none.
+            QCOMPARE(a.kv.sitzungsPrüfungTimer().interval(), 18000);
+            a.uhr.stellen(bietzeit.addSecs(-12));
+            a.kv.sitzungPrüfen();
+            QCOMPARE(a.motor().aufrufe.count(u"abfragen "_s + gebotsseite), 2);
+            QVERIFY(!a.kv.sitzungsPrüfungTimer().isActive());
+            a.uhr.stellen(bietzeit);
+            a.kv.bietzeitErreicht();
+            QCOMPARE(a.motor().aufrufe.count(u"absenden PlaceBid"_s), 2);
+            return;
+        }
+        QCOMPARE(a.folge, QStringList{u"S1"_s});
+        QVERIFY(!a.kv.felder().WartetAufBietzeit);
+        QVERIFY(!a.kv.sitzungsPrüfungTimer().isActive());
+        QCOMPARE(a.motor().aufrufe.last(), u"navigieren "_s + KvAufbau::Anmeldung);
+        a.seiteAuswerten(Anmeldeseite, KvAufbau::Anmeldung);
+        a.seiteAuswerten(Willkommen);
+        a.laufen(0.5);
+        QCOMPARE(a.motor().aufrufe.last(), u"navigieren "_s + gebotsseite);
+        a.seiteAuswerten(Formular);
+        a.seiteAuswerten(Pruefen, PruefAdresse);
+        QCOMPARE(a.folge, (QStringList{u"S1"_s, u"S2"_s, u"S3"_s, u"S5"_s, u"S6"_s}));
+        QVERIFY(a.kv.felder().WartetAufBietzeit);
+        a.uhr.stellen(bietzeit);
+        a.kv.bietzeitErreicht();
+        QCOMPARE(a.folge.last(), u"S7"_s);
+        // Entered twice, confirmed once.
+        QCOMPARE(a.motor().aufrufe.count(u"wert maxbid=30"_s), 2);
+        QCOMPARE(a.motor().aufrufe.count(u"absenden PlaceBid"_s), 3);
     }
 
     void anmeldungUnterwegs_kehrtZurGebotsseiteZurueck()

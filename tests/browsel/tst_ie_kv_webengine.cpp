@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
@@ -156,7 +157,7 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("folge");
         QTest::addColumn<QString>("ergebnis");
         QTest::newRow("Höchstbieter") << QStringList() << QList<int>{1, 2, 3, 5, 6, 7, 8, 3, 21} << u"hoechstbieter"_s;
-        QTest::newRow("überboten") << QStringList{u"rivale_a:5000"_s} << QList<int>{1, 2, 3, 5, 6, 7, 20}
+        QTest::newRow("überboten") << QStringList{u"rivale_a:5000"_s} << QList<int>{1, 2, 3, 5, 6, 7, 16}
                                    << u"ueberboten"_s;
         QTest::newRow("zu niedrig") << QStringList{u"rivale_a:4000"_s, u"rivale_b:6000"_s}
                                     << QList<int>{1, 2, 3, 5, 6, 7, 16} << u"zu-niedrig"_s;
@@ -203,6 +204,57 @@ private Q_SLOTS:
         qInfo("Bestätigung %lld ms nach der Bietzeit", spaeter);
         QVERIFY2(spaeter >= 0 && spaeter < 1000, qPrintable(QString::number(spaeter)));
         QVERIFY(Folge(l.codes, {5, 6, 7}));
+    }
+
+    // While the bid waits on its review page the control asks the site, through the page and its
+    // cookies, whether the session still holds; a lost one is signed in again and the bid entered anew.
+    void sitzungVorDerBietzeit_data()
+    {
+        QTest::addColumn<bool>("beenden");
+        QTest::newRow("Sitzung besteht") << false;
+        QTest::newRow("Sitzung beendet") << true;
+    }
+    void sitzungVorDerBietzeit()
+    {
+        QFETCH(bool, beenden);
+        const QString nummer = Nummer + QString::number(m_lauf);
+        const QDateTime bietzeit = QDateTime::fromSecsSinceEpoch(m_uhr.jetzt().toSecsSinceEpoch() + 16);
+        AuktionsDaten d;
+        d.nummer = nummer;
+        d.titel = u"Röhrenradio"_s;
+        d.ende = bietzeit.addSecs(4);
+        m_sandbox.marktplatz().anlegen(d);
+
+        Lauf l(m_uhr, profilOrdner(), m_zertifikat);
+        bool geprüft = false;
+        QObject::connect(&l.kv, &IE_Kv::StatusGeb, &l.kv, [&](const QString &, qint16 c, qint32) {
+            if (c != 6 || geprüft)
+                return;
+            geprüft = true;
+            if (beenden)
+                m_sandbox.marktplatz().alleSitzungenBeenden();
+            QTimer::singleShot(0, &l.kv, [&] { l.kv.sitzungPrüfen(); });
+        });
+        l.kv.LoginDaten(u"127.0.0.1"_s, adresse(u"https"_s, u"/ws2/eBayISAPI.dll?SignIn"_s), u"Palvaro_Tester"_s,
+                        Passwort);
+        l.kv.GebotDaten(adresse(u"http"_s, u"/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&maxbid=&item="_s),
+                        adresse(u"http"_s, u"/ws/eBayISAPI.dll?MfcISAPICommand=BinConfirm&fb=1&co_partnerid=&item="_s));
+        l.kv.GebotSet(nummer, u"30,00"_s, bietzeit, false, 3);
+        QTRY_VERIFY_WITH_TIMEOUT(l.codes.contains(21), 40000);
+        const QList<int> danach = beenden ? QList<int>{6, 1, 2, 3, 5, 6, 7, 8} : QList<int>{6, 7, 8};
+        QVERIFY2(Folge(l.codes, danach), qPrintable(l.debug.join(u'\n')));
+        QCOMPARE(l.debug.contains(u"Sitzung vor der Bietzeit verloren: neu anmelden und Gebot neu eingeben"_s), beenden);
+        QCOMPARE(l.debug.contains(u"Sitzung besteht"_s), !beenden);
+
+        int bestätigungen = 0;
+        for (const Gebotseingang &g : m_sandbox.marktplatz().gebotseingaenge()) {
+            if (g.art != Gebotseingang::Art::Bestaetigung || g.nummer != nummer)
+                continue;
+            ++bestätigungen;
+            QCOMPARE(g.ergebnis, u"hoechstbieter"_s);
+            QVERIFY2(g.zeit >= bietzeit && g.zeit < d.ende, qPrintable(g.zeit.toString(Qt::ISODateWithMs)));
+        }
+        QCOMPARE(bestätigungen, 1);
     }
 
 private:

@@ -34,6 +34,15 @@ void SkriptMotor::lesen(Gelesen fertig)
     fertig(true, {});
 }
 
+void SkriptMotor::abfragen(const QString &url, Abgefragt fertig)
+{
+    aufrufe.append(u"abfragen "_s + url);
+    if (abfrageAntwort.isNull())
+        fertig(false, u"keine Antwort"_s);
+    else
+        fertig(true, abfrageAntwort);
+}
+
 void SkriptMotor::element(const QString &name, const QString &aufruf)
 {
     if (fehlendeElemente.contains(name)) {

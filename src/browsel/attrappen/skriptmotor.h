@@ -20,6 +20,7 @@ public:
     bool sichtbar() const override { return m_sichtbar; }
     QString adresse() const override { return m_adresse; }
     void lesen(Gelesen fertig) override;
+    void abfragen(const QString &url, Abgefragt fertig) override;
     QString koerperText() const override { return m_text; }
     QString koerperHtml() const override { return m_html; }
     void wertSetzen(const QString &element, const QString &wert) override;
@@ -36,12 +37,15 @@ public:
     void ereignisSenden(const QString &name, const QVariantList &argumente = {});
 
     // Every call in order: "navigieren URL", "stoppen", "neuLaden", "sichtbar 1", "wert maxbid=12.50",
-    // "kreuz keepMeSignInOption", "absenden PlaceBid", "ruhen", "loslassen".
+    // "kreuz keepMeSignInOption", "absenden PlaceBid", "ruhen", "loslassen",
+    // "abfragen URL".
     QStringList aufrufe;
     // Elements that the page lacks: setting or submitting them fails.
     QSet<QString> fehlendeElemente;
     // The next so many reads fail.
     int lesefehler = 0;
+    // What abfragen answers at once: the text of the answer, or no answer while it is null.
+    QString abfrageAntwort;
     bool m_lebt = true;
 
 private:
