@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     tabelle.setzen({zeile});
     bool belegt = false;
     Löscher löscher;
-    Seitenauswertung auswertung(tabelle, belegt, löscher, log);
+    Seitenauswertung auswertung(uhr, tabelle, belegt, löscher, log);
     auswertung.AuktionsUser = [wahl] { return (wahl & 8) ? QStringLiteral("palvaro_tester") : QString(); };
     auswertung.CountdownAn = [wahl] { return (wahl & 16) != 0; };
 

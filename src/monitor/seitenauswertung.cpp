@@ -5,9 +5,9 @@
 #include "loescher.h"
 #include "seitenmarken.h"
 #include "texthelfer.h"
+#include "uhr.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -42,18 +42,6 @@ QString StatusText(Zustand zustand)
 }
 }
 
-std::optional<double> SeitenPreis(const QString &preis)
-{
-    static const QRegularExpression tausender(u"^\\d{1,3}(\\.\\d{3})+,\\d+$"_s);
-    QString text = preis.trimmed();
-    if (tausender.match(text).hasMatch())
-        text.remove(u'.');
-    bool ok = false;
-    BetragFormat(text, &ok);
-    if (!ok || text.isEmpty())
-        return std::nullopt;
-    return BetragWert(text);
-}
 
 std::optional<Seitenangaben> SeiteLesen(QString seite)
 {
@@ -97,8 +85,10 @@ std::optional<Seitenangaben> SeiteLesen(QString seite)
     return a;
 }
 
-Seitenauswertung::Seitenauswertung(AuktionsTabelle &tabelle, const bool &belegt, Löscher &löscher, DebugLog &log)
-    : m_tabelle(tabelle)
+Seitenauswertung::Seitenauswertung(const Uhr &uhr, AuktionsTabelle &tabelle, const bool &belegt, Löscher &löscher,
+                                   DebugLog &log)
+    : m_uhr(uhr)
+    , m_tabelle(tabelle)
     , m_belegt(belegt)
     , m_löscher(löscher)
     , m_log(log)
@@ -165,7 +155,7 @@ void Seitenauswertung::Anwenden(const Seitenangaben &a, int zeile)
 
     std::optional<double> preis;
     if (!a.Preis.isEmpty()) {
-        preis = SeitenPreis(a.Preis);
+        preis = BetragWert(a.Preis);
         if (!preis) {
             m_tabelle.ändern(zeile, [&](AuctionEntry &e) { e = neu; });
             return;
@@ -175,7 +165,14 @@ void Seitenauswertung::Anwenden(const Seitenangaben &a, int zeile)
 
     const QString user = AuktionsUser();
     QString status;
-    if (!a.Höchstbieter.isEmpty() && a.Höchstbieter == user) {
+    if (!a.Höchstbieter.isEmpty() && a.Höchstbieter != user && neu.zustand == Zustand::Höchstbieter
+        && neu.EndzeitDatum.isValid() && neu.EndzeitDatum <= m_uhr.jetzt()) {
+        // A rival's bid in the last seconds won: the auction is not ours to pay.
+        neu.zustand = Zustand::Überboten;
+        neu.HBPreis = 0;
+        status = ZustandText(neu.zustand);
+        m_log.DebugKv(u"Auktion %1 beendet, Höchstbietender ist %2"_s.arg(neu.AuktionsNr, a.Höchstbieter));
+    } else if (!a.Höchstbieter.isEmpty() && a.Höchstbieter == user) {
         if (neu.zustand == Zustand::Setzen || neu.zustand == Zustand::Warten) {
             status = ZustandText(neu.zustand);
         } else {

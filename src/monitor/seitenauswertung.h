@@ -8,6 +8,7 @@
 class AuktionsTabelle;
 class DebugLog;
 class Löscher;
+class Uhr;
 
 // What an item page says, cut out of its text front to back.
 struct Seitenangaben
@@ -25,15 +26,12 @@ struct Seitenangaben
 // Reads a page text; nothing when it carries no end time that can be cut.
 std::optional<Seitenangaben> SeiteLesen(QString seite);
 
-// A page price as an amount: German thousands points are read ("1.234,56" is 1234,56).
-std::optional<double> SeitenPreis(const QString &preis);
-
 // Reads the item pages the fetchers stored and writes what they say into the rows of the
 // auction list and their per-row data.
 class Seitenauswertung
 {
 public:
-    Seitenauswertung(AuktionsTabelle &tabelle, const bool &belegt, Löscher &löscher, DebugLog &log);
+    Seitenauswertung(const Uhr &uhr, AuktionsTabelle &tabelle, const bool &belegt, Löscher &löscher, DebugLog &log);
 
     // Parses the page file for row `zeile` (from 1). False when nothing was done because the
     // store is busy or the file is missing: the caller keeps the file for the next turn.
@@ -48,6 +46,7 @@ public:
     std::function<bool()> CountdownAn = [] { return true; };
 
 private:
+    const Uhr &m_uhr;
     AuktionsTabelle &m_tabelle;
     const bool &m_belegt;
     Löscher &m_löscher;

@@ -4,11 +4,13 @@
 #include "debuglog.h"
 #include "uhr.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString FehlerText = u"Fehler"_s;
+const QString GebotGestoppt = u"Gebot gestoppt"_s;
 
 struct Spalteneintrag
 {
@@ -58,7 +60,9 @@ void Gebotsverteilung::GebotSet(const QString &GebotEuro, const QString &NummerS
         if (GebotEuro != u"0"_s && Timerset.isValid() && m_uhr.jetzt() >= Timerset
             && !m_ohneSitzungGemeldet.contains(NummerSet)) {
             m_ohneSitzungGemeldet.insert(NummerSet);
-            fehlschlagZeigen(zeileDerAuktion(NummerSet, ListIndex), NummerSet, u"nicht bei eBay eingeloggt"_s);
+            const int zeile = zeileDerAuktion(NummerSet, ListIndex);
+            fehlschlagZeigen(zeile != 0 && IstScharf(m_tabelle.zeile(zeile).zustand) ? zeile : 0, NummerSet,
+                             GebotEuro, u"nicht bei eBay eingeloggt"_s);
         }
         return;
     }
@@ -68,6 +72,8 @@ void Gebotsverteilung::GebotSet(const QString &GebotEuro, const QString &NummerS
             return;
         // A new amount from the user is a new bid.
         m_erledigt.remove(NummerSet);
+        if (const auto f = m_fehlgeschlagen.constFind(NummerSet); f != m_fehlgeschlagen.cend() && *f != GebotEuro)
+            m_fehlgeschlagen.erase(f);
     }
     // Long after its bid time a bid can only fail again; the failure is shown already.
     if (Timerset.isValid() && m_uhr.jetzt() >= Timerset.addSecs(NachlaufSekunden) && GebotEuro != u"0"_s)
@@ -110,31 +116,42 @@ int Gebotsverteilung::zeileDerAuktion(const QString &nummer, qint32 listIndex) c
     return 0;
 }
 
-void Gebotsverteilung::fehlschlagZeigen(int zeile, const QString &nummer, const QString &grund)
+void Gebotsverteilung::fehlschlagZeigen(int zeile, const QString &nummer, const QString &betrag, const QString &grund)
 {
     m_log.DebugKv(u"Gebot auf Auktion %1 nicht gesetzt: %2"_s.arg(nummer, grund));
+    m_fehlgeschlagen.insert(nummer, betrag);
     if (zeile != 0)
-        m_tabelle.ändern(zeile, [](AuctionEntry &e) { e.Status = FehlerText; });
+        m_tabelle.ändern(zeile, [](AuctionEntry &e) {
+            e.Status = ZustandText(Zustand::Fehler);
+            e.zustand = Zustand::Fehler;
+        });
 }
 
 void Gebotsverteilung::statusGeb(int platz, const QString &Text, qint16 Code, qint32 ListIndex)
 {
-    const QString nummer = m_plätze[size_t(platz - 1)].AuktionsNr;
+    Platz &p = m_plätze[size_t(platz - 1)];
+    const QString nummer = p.AuktionsNr;
+    if (nummer.isEmpty()) {
+        // A free slot's control speaks for no auction any more.
+        m_log.DebugKv(u"WebBieten(%1) ohne Auktion: %2"_s.arg(platz).arg(Text));
+        return;
+    }
     // The control knows the row it was given; the list may have been re-sorted or cut since.
     const int zeile = zeileDerAuktion(nummer, ListIndex);
     if (zeile == 0)
         m_log.DebugKv(u"WebBieten(%1): Auktion %2 nicht mehr in der Liste: %3"_s.arg(platz).arg(nummer, Text));
-    Platz &p = m_plätze[size_t(platz - 1)];
+    const Zustand vorher = zeile != 0 ? m_tabelle.zeile(zeile).zustand : Zustand::Keiner;
     if (Code == 8 || Code == 16)
         p.ergebnis = true;
     // An end without a result from the site: the bid was not placed, whatever the row showed.
-    const bool ohneErgebnis = (Code == 21 && !p.ergebnis) || (Code == 20 && Text != u"Gebot gestoppt"_s);
-    if (Code == 21 && p.ergebnis && !nummer.isEmpty())
+    const bool ohneErgebnis = (Code == 21 && !p.ergebnis) || (Code == 20 && Text != GebotGestoppt);
+    if (Code == 21 && p.ergebnis)
         m_erledigt.insert(nummer, p.MaxGebot);
-    if (Code == 20 || Code == 21)
+    // A row the user switched to manual keeps its slot, so that the repeated stop changes nothing.
+    if ((Code == 20 || Code == 21) && (zeile == 0 || IstScharf(vorher)))
         p.AuktionsNr.clear();
-    if (zeile != 0 && IstScharf(m_tabelle.zeile(zeile).zustand)) {
-        Spalteneintrag e{QString(), m_tabelle.zeile(zeile).zustand};
+    if (zeile != 0 && IstScharf(vorher)) {
+        Spalteneintrag e{QString(), vorher};
         switch (Code) {
         case 5: e = {u"Setzen"_s, Zustand::Setzen}; break;
         case 6: e = {u"Warten"_s, Zustand::Warten}; break;
@@ -145,16 +162,22 @@ void Gebotsverteilung::statusGeb(int platz, const QString &Text, qint16 Code, qi
         case 21: e.zustand = Zustand::Auto; break;
         default: break;
         }
-        // A failed bid never keeps showing a step on the way to being placed.
+        if (Code == 5 || Code == 6 || Code == 7)
+            m_fehlgeschlagen.remove(nummer);
+        if (Code == 8)
+            m_log.DebugKv(u"Gebot auf Auktion %1 gesetzt: Höchstbietender"_s.arg(nummer));
+        if (Code == 16)
+            m_log.DebugKv(vorher == Zustand::Bieten ? u"Gebot auf Auktion %1 gesetzt und überboten"_s.arg(nummer)
+                                                      : u"Gebot auf Auktion %1 zu niedrig"_s.arg(nummer));
         if (ohneErgebnis) {
-            e.text = FehlerText;
-            m_log.DebugKv(u"Gebot auf Auktion %1 nicht gesetzt: %2"_s.arg(nummer, Text));
+            fehlschlagZeigen(zeile, nummer, p.MaxGebot, Text);
+        } else {
+            m_tabelle.ändern(zeile, [&e](AuctionEntry &z) {
+                z.zustand = e.zustand;
+                if (!e.text.isEmpty())
+                    z.Status = e.text;
+            });
         }
-        m_tabelle.ändern(zeile, [&e](AuctionEntry &z) {
-            z.zustand = e.zustand;
-            if (!e.text.isEmpty())
-                z.Status = e.text;
-        });
     }
     m_anbindung.statusweitergabe(Text);
 }
@@ -169,15 +192,26 @@ void Gebotsverteilung::fristenPrüfen()
 {
     const QDateTime jetzt = m_uhr.jetzt();
     for (int i = 1; i <= platzAnzahl(); ++i) {
-        const Platz &p = m_plätze[size_t(i - 1)];
-        if (p.AuktionsNr.isEmpty() || p.ergebnis || !p.Gebotszeit.isValid()
-            || jetzt < p.Gebotszeit.addSecs(NachlaufSekunden))
+        Platz &p = m_plätze[size_t(i - 1)];
+        if (p.AuktionsNr.isEmpty() || !p.Gebotszeit.isValid() || jetzt < p.Gebotszeit.addSecs(NachlaufSekunden))
             continue;
-        const QString nummer = p.AuktionsNr;
-        const qint32 listIndex = p.ListIndex;
-        stoppen(i);
-        const int zeile = zeileDerAuktion(nummer, listIndex);
-        fehlschlagZeigen(zeile != 0 && IstScharf(m_tabelle.zeile(zeile).zustand) ? zeile : 0, nummer,
+        const QString nummer = std::exchange(p.AuktionsNr, QString());
+        if (p.ergebnis) {
+            // The site answered; the slot is free for other auctions.
+            m_erledigt.insert(nummer, p.MaxGebot);
+            continue;
+        }
+        // Freed first: the stop then speaks for no auction and leaves the row alone.
+        p.kv->GebotSet(nummer, u"0"_s, QDateTime(), false, p.ListIndex);
+        const int zeile = zeileDerAuktion(nummer, p.ListIndex);
+        const Zustand zustand = zeile != 0 ? m_tabelle.zeile(zeile).zustand : Zustand::Keiner;
+        if (zustand == Zustand::Höchstbieter || zustand == Zustand::Überboten) {
+            // No answer to the confirmation came, but the item page tells how the auction stands.
+            m_log.DebugKv(u"Gebot auf Auktion %1: Ergebnis laut Artikelseite %2"_s.arg(nummer, ZustandText(zustand)));
+            m_erledigt.insert(nummer, p.MaxGebot);
+            continue;
+        }
+        fehlschlagZeigen(IstScharf(zustand) ? zeile : 0, nummer, p.MaxGebot,
                          u"kein Ergebnis der Seite %1 s nach der Bietzeit"_s.arg(NachlaufSekunden));
     }
 }
@@ -199,5 +233,15 @@ void Gebotsverteilung::GebotRE()
         p.kv->StatuspAbfrage(nr, zeile);
         if (zeile >= 1 && zeile <= m_tabelle.anzahl() && m_tabelle.zeile(zeile).AuktionsNr == nr)
             p.kv->StatusP();
+    }
+    // A reload starts every row from its stored status; a failed bid must not read "Auto" again.
+    for (auto f = m_fehlgeschlagen.cbegin(); f != m_fehlgeschlagen.cend(); ++f) {
+        const int zeile = zeileDerAuktion(f.key(), 0);
+        if (zeile != 0 && m_tabelle.zeile(zeile).zustand == Zustand::Auto
+            && m_tabelle.zeile(zeile).MeinGebot.trimmed() == f.value())
+            m_tabelle.ändern(zeile, [](AuctionEntry &e) {
+                e.Status = ZustandText(Zustand::Fehler);
+                e.zustand = Zustand::Fehler;
+            });
     }
 }

@@ -43,7 +43,8 @@ public:
     // Re-publishes the statuses; a running bid whose auction left the list is stopped.
     void GebotRE() override;
 
-    // A bid without a result from the site this long after its bid time has failed.
+    // A bid without a result from the site this long after its bid time has failed, unless the
+    // item page shows the outcome by then.
     static constexpr int NachlaufSekunden = 30;
     // Ends every bid whose bid time passed NachlaufSekunden ago without a result, visibly.
     void fristenPrüfen();
@@ -68,7 +69,8 @@ private:
     void statusGeb(int platz, const QString &Text, qint16 Code, qint32 ListIndex);
     // The row that shows this auction now: the given one if it still does, else found by number; 0 if gone.
     int zeileDerAuktion(const QString &nummer, qint32 listIndex) const;
-    void fehlschlagZeigen(int zeile, const QString &nummer, const QString &grund);
+    // Shows and logs that the bid of an auction did not go out; zeile 0 leaves the list alone.
+    void fehlschlagZeigen(int zeile, const QString &nummer, const QString &betrag, const QString &grund);
     // Stops the bid of slot i; the control frees the slot through its status.
     void stoppen(int i);
 
@@ -84,4 +86,6 @@ private:
     // Auctions whose bid the site has answered and that then ended, with the amount bid: the
     // monitor repeats its request until after the end, and no free slot may bid them again.
     QHash<QString, QString> m_erledigt;
+    // Auctions whose bid failed, with the amount, so that a reload of the list shows it again.
+    QHash<QString, QString> m_fehlgeschlagen;
 };

@@ -11,6 +11,7 @@ QString ZustandText(Zustand zustand)
     case Zustand::Setzen: return u"Setzen"_s;
     case Zustand::Warten: return u"Warten"_s;
     case Zustand::Bieten: return u"Bieten"_s;
+    case Zustand::Fehler: return u"Fehler"_s;
     case Zustand::Überboten: return u"Ü. B."_s;
     case Zustand::Höchstbieter: return u"H. B."_s;
     }

@@ -10,6 +10,7 @@ enum class Zustand : qint16 {
     Setzen = 3,
     Warten = 4,
     Bieten = 5,
+    Fehler = 7, // the bid did not reach the site in time; stays armed so that it may still go out
     Überboten = 8,
     Höchstbieter = 9,
 };

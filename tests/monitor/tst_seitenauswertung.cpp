@@ -170,6 +170,40 @@ private Q_SLOTS:
         QCOMPARE(e.Titel, u"Röhrenradio"_s);
     }
 
+    // After the end the item page tells the outcome: a rival's bid in the last seconds wins the
+    // auction although the row said "H. B.", and the row no longer counts it as the user's to pay.
+    void afterTheEnd_theItemPageDecides_data()
+    {
+        QTest::addColumn<bool>("nachDemEnde");
+        QTest::addColumn<QString>("bieter");
+        QTest::addColumn<int>("zustandVorher");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("zustand");
+        QTest::addColumn<double>("hbPreis");
+        QTest::newRow("rival after the end") << true << u"sammler77"_s << 9 << u"Ü. B."_s << 8 << 0.0;
+        QTest::newRow("rival while it runs") << false << u"sammler77"_s << 9 << u"H. B."_s << 9 << 7.0;
+        QTest::newRow("the account after the end") << true << u"palvaro_tester"_s << 2 << u"H. B."_s << 9 << 5.0;
+        QTest::newRow("failed bid stays failed") << true << u"sammler77"_s << 7 << u"Fehler"_s << 7 << 7.0;
+        QTest::newRow("failed bid, yet the high bidder") << true << u"palvaro_tester"_s << 7 << u"H. B."_s << 9 << 5.0;
+    }
+    void afterTheEnd_theItemPageDecides()
+    {
+        QFETCH(bool, nachDemEnde);
+        QFETCH(QString, bieter);
+        QFETCH(int, zustandVorher);
+        Umgebung u;
+        u.uhr.stellen(Winterende.addSecs(nachDemEnde ? 3 : -3));
+        AuctionEntry zeile = Zeile(Zustand(zustandVorher), ZustandText(Zustand(zustandVorher)));
+        zeile.HBPreis = 7.0;
+        u.tabelle.setzen({zeile});
+        u.auswertung.AuktionsUser = [] { return u"palvaro_tester"_s; };
+        QVERIFY(u.auswerten(Seite(Daten(500), bieter), 1));
+        const AuctionEntry &e = u.tabelle.zeile(1);
+        QTEST(e.Status, "status");
+        QTEST(int(e.zustand), "zustand");
+        QTEST(e.HBPreis, "hbPreis");
+    }
+
     void endTime_isLocalTime_data()
     {
         QTest::addColumn<QDateTime>("ende");
@@ -256,29 +290,6 @@ private Q_SLOTS:
         QCOMPARE(u.tabelle.zeile(1).Gebote, u"12,50"_s);
     }
 
-    void pagePrice_readsThousandsPoints_data()
-    {
-        QTest::addColumn<QString>("preis");
-        QTest::addColumn<double>("wert"); // -1: no amount
-        QTest::newRow("plain") << u"12,50"_s << 12.5;
-        QTest::newRow("thousands") << u"1.234,56"_s << 1234.56;
-        QTest::newRow("millions") << u"1.234.567,00"_s << 1234567.0;
-        QTest::newRow("a point as decimal point") << u"12.5"_s << 12.5;
-        QTest::newRow("wrong grouping") << u"12.34.56,00"_s << -1.0;
-        QTest::newRow("two commas") << u"1,234,56"_s << -1.0;
-        QTest::newRow("text") << u"abc"_s << -1.0;
-    }
-
-    void pagePrice_readsThousandsPoints()
-    {
-        QFETCH(QString, preis);
-        QFETCH(double, wert);
-        const std::optional<double> gelesen = SeitenPreis(preis);
-        QCOMPARE(gelesen.has_value(), wert >= 0);
-        if (gelesen)
-            QCOMPARE(*gelesen, wert);
-    }
-
 private:
     struct Umgebung
     {
@@ -288,7 +299,7 @@ private:
         AuktionsTabelle tabelle;
         bool belegt = false;
         Löscher löscher;
-        Seitenauswertung auswertung{tabelle, belegt, löscher, log};
+        Seitenauswertung auswertung{uhr, tabelle, belegt, löscher, log};
 
         bool auswerten(const QString &seite, int zeile)
         {

@@ -173,12 +173,13 @@ private Q_SLOTS:
         QTest::newRow("8") << 8 << u"Auktion gewonnen"_s << u"H. B."_s << 9 << false << 6;
         QTest::newRow("16") << 16 << u"Sie wurden überboten, neues Gebot."_s << u"Ü. B."_s << 8 << false << 6;
         QTest::newRow("20 gestoppt") << 20 << u"Gebot gestoppt"_s << u"Warten"_s << 2 << true << 6;
-        QTest::newRow("20 Fehler") << 20 << u"Fehler beim Bieten"_s << u"Fehler"_s << 2 << true << 6;
+        QTest::newRow("20 Fehler") << 20 << u"Fehler beim Bieten"_s << u"Fehler"_s << 7 << true << 6;
         QTest::newRow("21 nach H. B.") << 21 << u"Auktion Beendet"_s << u"H. B."_s << 2 << true << 8;
         QTest::newRow("21 nach Ü. B.") << 21 << u"Auktion Beendet"_s << u"Ü. B."_s << 2 << true << 16;
         // Ended without an answer of the site to the bid: never left looking as if placed.
-        QTest::newRow("21 ohne Ergebnis") << 21 << u"Auktion Beendet"_s << u"Fehler"_s << 2 << true << 7;
-        QTest::newRow("21 aufgegeben") << 21 << u"Gebot Close"_s << u"Fehler"_s << 2 << true << 6;
+        // The failure stays in the state too, so that the next item page does not write "Auto" over it.
+        QTest::newRow("21 ohne Ergebnis") << 21 << u"Auktion Beendet"_s << u"Fehler"_s << 7 << true << 7;
+        QTest::newRow("21 aufgegeben") << 21 << u"Gebot Close"_s << u"Fehler"_s << 7 << true << 6;
         QTest::newRow("anderer") << 3 << u"Eingeloggt"_s << u"Warten"_s << 4 << false << 6;
         QTest::newRow("Anmeldung abgelehnt") << 11 << u"Ihre Zugangsdaten. sind ungültig"_s << u"Setzen"_s << 3
                                              << false << 5;
@@ -208,6 +209,8 @@ private Q_SLOTS:
         QCOMPARE(t.log.text().contains(u"Gebot auf Auktion 1001 nicht gesetzt: "_s + text), spalte == u"Fehler"_s);
     }
 
+    // The monitor repeats the stop of a row switched to manual on every pass; it reaches the
+    // control once, and the row keeps its slot and its state.
     void stoppFuerManuelleZeile()
     {
         Verteilung t;
@@ -216,11 +219,73 @@ private Q_SLOTS:
             e.zustand = Zustand::Manuell;
             e.Status = u"Manuel"_s;
         });
-        t.v.GebotSet(u"0"_s, u"1001"_s, QDateTime(), 1, false);
-        QCOMPARE(t.statuszeile.last(), u"Gebot gestoppt"_s);
+        for (int i = 0; i < 5; ++i)
+            t.v.GebotSet(u"0"_s, u"1001"_s, QDateTime(), 1, false);
+        QCOMPARE(t.statuszeile.count(u"Gebot gestoppt"_s), 1);
         QCOMPARE(t.tabelle.zeile(1).zustand, Zustand::Manuell);
         QCOMPARE(t.tabelle.zeile(1).Status, u"Manuel"_s);
         QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, u"0"_s);
+        QCOMPARE(t.v.PlatzAuktionsNr(1), u"1001"_s);
+        // Another auction gets a slot of its own; switched back, the bid starts again in the old one.
+        t.anfrage(u"1002"_s, 2);
+        QCOMPARE(t.v.platzAnzahl(), 2);
+        t.tabelle.ändern(1, [](AuctionEntry &e) { e.zustand = Zustand::Auto; });
+        t.anfrage(u"1001"_s, 1);
+        QCOMPARE(t.v.WebBieten(1).felder().AuktionsNr, u"1001"_s);
+        QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, u"12.50"_s);
+        QCOMPARE(t.v.platzAnzahl(), 2);
+    }
+
+    // What the site answered goes to the event log as what it is: a bid placed and outbid is no failure.
+    void ergebnisImProtokoll_data()
+    {
+        QTest::addColumn<int>("vorher");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("zeile");
+        QTest::newRow("überboten nach der Bestätigung") << 7 << 16 << u"Gebot auf Auktion 1001 gesetzt und überboten"_s;
+        QTest::newRow("zu niedrig vor der Bestätigung") << 5 << 16 << u"Gebot auf Auktion 1001 zu niedrig"_s;
+        QTest::newRow("Höchstbietender") << 7 << 8 << u"Gebot auf Auktion 1001 gesetzt: Höchstbietender"_s;
+    }
+    void ergebnisImProtokoll()
+    {
+        QFETCH(int, vorher);
+        QFETCH(int, code);
+        QFETCH(QString, zeile);
+        Verteilung t;
+        t.anfrage(u"1001"_s, 1);
+        t.melden(1, u"vorher"_s, vorher, 1);
+        t.melden(1, u"Ergebnis"_s, code, 1);
+        t.melden(1, u"Auktion Beendet"_s, 21, 1);
+        QVERIFY(t.log.text().contains(zeile));
+        QVERIFY(!t.log.text().contains(u"nicht gesetzt"_s));
+        QCOMPARE(t.tabelle.zeile(1).Status, code == 8 ? u"H. B."_s : u"Ü. B."_s);
+    }
+
+    // A reload starts the rows from their stored status; a failed bid keeps showing its failure
+    // until the user gives a new amount.
+    void fehlschlagBleibtNachNeuladen_data()
+    {
+        QTest::addColumn<QString>("betragDanach");
+        QTest::addColumn<QString>("spalte");
+        QTest::newRow("gleicher Betrag") << u"12,50"_s << u"Fehler"_s;
+        QTest::newRow("neuer Betrag") << u"20,00"_s << u"Auto"_s;
+    }
+    void fehlschlagBleibtNachNeuladen()
+    {
+        QFETCH(QString, betragDanach);
+        QFETCH(QString, spalte);
+        Verteilung t;
+        t.anfrage(u"1001"_s, 1);
+        t.melden(1, u"Gebot wird bestätigt"_s, 7, 1);
+        t.melden(1, u"Auktion Beendet"_s, 21, 1);
+        QCOMPARE(t.tabelle.zeile(1).Status, u"Fehler"_s);
+        AuctionEntry neu = zeile(u"1001"_s);
+        neu.MeinGebot = betragDanach;
+        t.tabelle.setzen({neu, zeile(u"1002"_s)});
+        t.v.GebotRE();
+        QCOMPARE(t.tabelle.zeile(1).Status, spalte);
+        QCOMPARE(t.tabelle.zeile(1).zustand, spalte == u"Fehler"_s ? Zustand::Fehler : Zustand::Auto);
+        QCOMPARE(t.tabelle.zeile(2).Status, u"Auto"_s);
     }
 
     // The list changes under a running bid: statuses reach the row of the bid's own auction or none.
@@ -287,13 +352,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("nachSekunden");
         QTest::addColumn<int>("vorher");
-        QTest::addColumn<int>("zustand");
+        QTest::addColumn<int>("zustand"); // set on the row after the control's report; 2: left alone
         QTest::addColumn<bool>("fehler");
-        QTest::newRow("noch in der Frist") << 29 << 7 << 2 << false;
-        QTest::newRow("Frist vorbei") << 31 << 7 << 2 << true;
-        QTest::newRow("Frist vorbei, Seite nie geladen") << 31 << 0 << 2 << true;
-        QTest::newRow("Ergebnis da") << 31 << 8 << 2 << false;
-        QTest::newRow("manuelle Zeile") << 31 << 7 << 1 << true;
+        QTest::addColumn<bool>("platzFrei");
+        QTest::newRow("noch in der Frist") << 29 << 7 << 2 << false << false;
+        QTest::newRow("Frist vorbei") << 31 << 7 << 2 << true << true;
+        QTest::newRow("Frist vorbei, Seite nie geladen") << 31 << 0 << 2 << true << true;
+        // The slot serves other auctions again; the answered bid does not start again.
+        QTest::newRow("Ergebnis da") << 31 << 8 << 2 << false << true;
+        QTest::newRow("manuelle Zeile") << 31 << 7 << 1 << true << true;
+        // No answer to the confirmation, but the item page shows the outcome meanwhile.
+        QTest::newRow("Artikelseite: Höchstbietender") << 31 << 7 << 9 << false << true;
+        QTest::newRow("Artikelseite: überboten") << 31 << 7 << 8 << false << true;
     }
     void ohneErgebnisNachDerBietzeit()
     {
@@ -301,15 +371,16 @@ private Q_SLOTS:
         QFETCH(int, vorher);
         QFETCH(int, zustand);
         QFETCH(bool, fehler);
+        QFETCH(bool, platzFrei);
         Verteilung t;
         const QDateTime bietzeit = t.bietzeit();
         t.anfrage(u"1001"_s, 1);
         if (vorher != 0)
             t.melden(1, u"vorher"_s, vorher, 1);
         t.tabelle.ändern(1, [zustand](AuctionEntry &e) {
-            if (zustand < 2) {
+            if (zustand != 2) {
                 e.zustand = static_cast<Zustand>(zustand);
-                e.Status = u"Manuell"_s;
+                e.Status = zustand < 2 ? u"Manuell"_s : ZustandText(e.zustand);
             }
         });
         const QString spalteVorher = t.tabelle.zeile(1).Status;
@@ -317,7 +388,10 @@ private Q_SLOTS:
         t.v.fristenPrüfen();
         t.v.fristenPrüfen();
         QCOMPARE(t.log.text().count(u"Gebot auf Auktion 1001 nicht gesetzt: kein Ergebnis"_s), fehler ? 1 : 0);
-        QCOMPARE(t.v.PlatzAuktionsNr(1).isEmpty(), fehler);
+        QCOMPARE(t.v.PlatzAuktionsNr(1).isEmpty(), platzFrei);
+        if (zustand >= 8)
+            QVERIFY(t.log.text().contains(u"Gebot auf Auktion 1001: Ergebnis laut Artikelseite "_s
+                                          + ZustandText(static_cast<Zustand>(zustand))));
         QCOMPARE(t.tabelle.zeile(1).Status, fehler && zustand >= 2 ? u"Fehler"_s : spalteVorher);
         QCOMPARE(t.tabelle.zeile(2).Status, u"Auto"_s);
         // The monitor goes on asking until shortly after the end; the failed bid does not start again.
