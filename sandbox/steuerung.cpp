@@ -67,8 +67,12 @@ std::optional<QDateTime> Moment(const QJsonObject &o, bool bis, const Bezug &bez
     const QString name = o.contains(inSekunden) ? inSekunden : vorEnde;
     if (!o.contains(name))
         return QDateTime();
-    if (!o.value(name).isDouble() || (name == vorEnde && !bezug.ende.isValid())) {
-        fehler = name + u" ist keine Zahl oder gehört zu keiner Auktion"_s;
+    if (!o.value(name).isDouble()) {
+        fehler = name + u" ist keine Zahl"_s;
+        return std::nullopt;
+    }
+    if (name == vorEnde && !bezug.ende.isValid()) {
+        fehler = name + u" ohne Auktion"_s;
         return std::nullopt;
     }
     const qint64 ms = qRound64(o.value(name).toDouble() * 1000);
@@ -378,7 +382,7 @@ HttpAntwort Steuerung::stoerungSetzen(const QJsonObject &o)
         // The sign-in belongs to no auction.
         seite = a ? BietseiteLesen(o, fehler) : SeitenartAusName(o.value(u"seite"_s).toString());
         if (!seite)
-            return Fehler(u"unbekannte Seite: "_s + o.value(u"seite"_s).toString());
+            return Fehler(a ? fehler : u"unbekannte Seite: "_s + o.value(u"seite"_s).toString());
     }
     const std::optional<Stoerung> s = StoerungLesen(o, {markt.jetzt(), a ? a->daten().ende : QDateTime()}, fehler);
     if (!s)
