@@ -29,6 +29,7 @@ struct AuktionsDaten
     bool beobachtet = true;   // on the member's watch list
     QList<Rivale> rivalen;
     Stoerung stoerung;        // on the item page
+    Seitenstoerungen seitenStoerungen; // on its bid pages; the sign-in belongs to no auction
 };
 
 class Auktion

@@ -23,15 +23,9 @@ bool AuktionenLaden(Sandbox &sandbox, const QString &datei, QString &fehler)
         fehler = datei + u": "_s + f.errorString();
         return false;
     }
-    const QJsonDocument d = QJsonDocument::fromJson(f.readAll());
-    const QDateTime jetzt = sandbox.marktplatz().jetzt();
-    for (const QJsonValue &v : d.array()) {
-        std::optional<AuktionsDaten> a = Steuerung::auktionLesen(v.toObject(), jetzt, fehler);
-        if (!a) {
-            fehler = datei + u": "_s + fehler;
-            return false;
-        }
-        sandbox.marktplatz().anlegen(std::move(*a));
+    if (!sandbox.steuerung().auktionenAnlegen(QJsonDocument::fromJson(f.readAll()), fehler)) {
+        fehler = datei + u": "_s + fehler;
+        return false;
     }
     return true;
 }

@@ -1,6 +1,5 @@
 #include "marktplatz.h"
 
-#include "namenstabelle.h"
 #include "uhr.h"
 
 #include <QRandomGenerator>
@@ -8,23 +7,6 @@
 namespace {
 // The request log is for tests and short demos; a long run keeps the newest requests.
 constexpr std::size_t AnfragenHoechstens = 20000;
-
-const Namenstabelle<Seitenart, SeitenartAnzahl> SeitenartNamen{{
-    {Seitenart::Anmeldung, u"anmeldung"},
-    {Seitenart::Gebotsformular, u"gebotsformular"},
-    {Seitenart::Pruefen, u"pruefen"},
-    {Seitenart::Bestaetigung, u"bestaetigung"},
-}};
-}
-
-QString SeitenartName(Seitenart art)
-{
-    return NameVon(SeitenartNamen, art);
-}
-
-std::optional<Seitenart> SeitenartAusName(const QString &name)
-{
-    return WertVon(SeitenartNamen, name);
 }
 
 QString Gebotseingang::artName(Art art)

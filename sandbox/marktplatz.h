@@ -8,19 +8,10 @@
 #include <QList>
 #include <QString>
 
-#include <array>
 #include <deque>
-#include <optional>
 #include <vector>
 
 class Uhr;
-
-// The pages of the sign-in and of a bid, each of which can carry a fault of its own, so that a
-// fault meant for a bid is not used up by the item pages fetched meanwhile.
-enum class Seitenart { Anmeldung, Gebotsformular, Pruefen, Bestaetigung };
-constexpr std::size_t SeitenartAnzahl = 4;
-QString SeitenartName(Seitenart art);
-std::optional<Seitenart> SeitenartAusName(const QString &name);
 
 // The member account the sandbox accepts, and the situations of the sign-in it plays on request.
 struct Konto
@@ -93,8 +84,8 @@ public:
 
     // A fault for the next requests of any page.
     Stoerung &naechsteAnfragen() { return m_naechsteAnfragen; }
-    // A fault for the next requests of one kind of page.
-    Stoerung &seitenStoerung(Seitenart art) { return m_seitenStoerungen[std::size_t(art)]; }
+    // A fault for the next requests of one kind of page, of every auction.
+    Stoerung &seitenStoerung(Seitenart art) { return m_seitenStoerungen[art]; }
 
 private:
     const Uhr &m_uhr;
@@ -104,6 +95,6 @@ private:
     QList<Gebotseingang> m_eingaenge;
     std::deque<Anfrage> m_anfragen;
     Stoerung m_naechsteAnfragen;
-    std::array<Stoerung, SeitenartAnzahl> m_seitenStoerungen;
+    Seitenstoerungen m_seitenStoerungen;
     qint64 m_versatzMs = 0;
 };

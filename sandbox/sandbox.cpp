@@ -26,6 +26,7 @@ QSslConfiguration TlsKonfiguration()
 Sandbox::Sandbox(const Uhr &uhr, QObject *parent)
     : QObject(parent)
     , m_markt(uhr)
+    , m_zeitplan(m_markt)
     , m_webseite(m_markt)
     , m_steuerung(*this)
     , m_http(new HttpServer([this](const HttpAnfrage &a) { return beantworten(a); }, TlsKonfiguration(), this))
@@ -60,10 +61,22 @@ void Sandbox::verweigern(bool an)
     m_http->verweigern(an);
 }
 
+void Sandbox::verweigernUm(const QDateTime &wann, qint64 ms)
+{
+    m_zeitplan.planen(wann, [this] { verweigern(true); });
+    m_zeitplan.planen(wann.addMSecs(ms), [this] { verweigern(false); });
+}
+
+void Sandbox::sitzungenBeendenUm(const QDateTime &wann)
+{
+    m_zeitplan.planen(wann, [this] { m_markt.alleSitzungenBeenden(); });
+}
+
 void Sandbox::uhrVersetzen(qint64 ms)
 {
     m_markt.setVersatzMs(ms);
     m_zeitdienst->setVersatzMs(ms);
+    m_zeitplan.nachholen();
 }
 
 QSslCertificate Sandbox::zertifikat()
@@ -73,6 +86,7 @@ QSslCertificate Sandbox::zertifikat()
 
 HttpAntwort Sandbox::beantworten(const HttpAnfrage &anfrage)
 {
+    m_zeitplan.nachholen();
     if (anfrage.pfad().startsWith(Steuerung::Pfad))
         return m_steuerung.beantworten(anfrage);
     return m_webseite.beantworten(anfrage);

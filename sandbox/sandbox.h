@@ -3,6 +3,7 @@
 #include "marktplatz.h"
 #include "steuerung.h"
 #include "webseite.h"
+#include "zeitplan.h"
 
 #include <QObject>
 #include <QSslCertificate>
@@ -30,8 +31,13 @@ public:
 
     Marktplatz &marktplatz() { return m_markt; }
     Zeitdienst &zeitdienst() { return *m_zeitdienst; }
+    Steuerung &steuerung() { return m_steuerung; }
     // Closes the HTTP port (connections are refused) or opens it again on the same port.
     void verweigern(bool an);
+    // From the site's moment wann on, connections are refused for ms.
+    void verweigernUm(const QDateTime &wann, qint64 ms);
+    // At the site's moment wann every session ends, as when they expire.
+    void sitzungenBeendenUm(const QDateTime &wann);
     // Puts the site's clock, its pages and its time service, ms ahead of the PC's clock.
     void uhrVersetzen(qint64 ms);
 
@@ -42,6 +48,7 @@ private:
     HttpAntwort beantworten(const HttpAnfrage &anfrage);
 
     Marktplatz m_markt;
+    Zeitplan m_zeitplan;
     Webseite m_webseite;
     Steuerung m_steuerung;
     HttpServer *m_http;

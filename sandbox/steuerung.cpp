@@ -39,7 +39,47 @@ QString Zeit(const QDateTime &t)
     return t.toOffsetFromUtc(t.offsetFromUtc()).toString(Qt::ISODateWithMs);
 }
 
-std::optional<Stoerung> StoerungLesen(const QJsonObject &o, QString &fehler)
+// What a moment in the JSON counts from: now, and the end of the auction it belongs to
+// (invalid when it belongs to none).
+struct Bezug
+{
+    QDateTime jetzt;
+    QDateTime ende;
+};
+
+// A moment as "ab" (ISO 8601), "inSekunden" from now or "sekundenVorEnde" of an auction; for the
+// end of a span "bis", "inSekundenBis" or "sekundenVorEndeBis". Invalid when none is given.
+std::optional<QDateTime> Moment(const QJsonObject &o, bool bis, const Bezug &bezug, QString &fehler)
+{
+    const QString iso = bis ? u"bis"_s : u"ab"_s;
+    const QString inSekunden = bis ? u"inSekundenBis"_s : u"inSekunden"_s;
+    const QString vorEnde = bis ? u"sekundenVorEndeBis"_s : u"sekundenVorEnde"_s;
+    if (int(o.contains(iso)) + int(o.contains(inSekunden)) + int(o.contains(vorEnde)) > 1) {
+        fehler = u"nur eins von %1, %2, %3"_s.arg(iso, inSekunden, vorEnde);
+        return std::nullopt;
+    }
+    if (o.contains(iso)) {
+        const QDateTime t = QDateTime::fromString(o.value(iso).toString(), Qt::ISODateWithMs);
+        if (!t.isValid())
+            fehler = iso + u" ist keine Zeit: "_s + o.value(iso).toString();
+        return t.isValid() ? std::optional(t) : std::nullopt;
+    }
+    const QString name = o.contains(inSekunden) ? inSekunden : vorEnde;
+    if (!o.contains(name))
+        return QDateTime();
+    if (!o.value(name).isDouble()) {
+        fehler = name + u" ist keine Zahl"_s;
+        return std::nullopt;
+    }
+    if (name == vorEnde && !bezug.ende.isValid()) {
+        fehler = name + u" ohne Auktion"_s;
+        return std::nullopt;
+    }
+    const qint64 ms = qRound64(o.value(name).toDouble() * 1000);
+    return name == inSekunden ? bezug.jetzt.addMSecs(ms) : bezug.ende.addMSecs(-ms);
+}
+
+std::optional<Stoerung> StoerungLesen(const QJsonObject &o, const Bezug &bezug, QString &fehler)
 {
     Stoerung s;
     const std::optional<Stoerung::Art> art = Stoerung::ausName(o.value(u"art"_s).toString(u"keine"_s));
@@ -47,23 +87,72 @@ std::optional<Stoerung> StoerungLesen(const QJsonObject &o, QString &fehler)
         fehler = u"unbekannte Störung: "_s + o.value(u"art"_s).toString();
         return std::nullopt;
     }
+    const std::optional<QDateTime> ab = Moment(o, false, bezug, fehler);
+    const std::optional<QDateTime> bis = ab ? Moment(o, true, bezug, fehler) : std::nullopt;
+    if (!bis)
+        return std::nullopt;
+    if (ab->isValid() && bis->isValid() && *bis <= *ab) {
+        fehler = u"bis liegt nicht nach ab"_s;
+        return std::nullopt;
+    }
     s.art = *art;
     s.anzahl = o.value(u"anzahl"_s).toInt(0);
     s.umleitungen = o.value(u"umleitungen"_s).toInt(s.umleitungen);
     s.tropfenBytes = o.value(u"tropfenBytes"_s).toInt(s.tropfenBytes);
     s.tropfenMs = o.value(u"tropfenMs"_s).toInt(s.tropfenMs);
+    s.ab = *ab;
+    s.bis = *bis;
     return s;
 }
+
+// The kind of bid page a fault for one auction names.
+std::optional<Seitenart> BietseiteLesen(const QJsonObject &o, QString &fehler)
+{
+    const std::optional<Seitenart> seite = SeitenartAusName(o.value(u"seite"_s).toString());
+    if (!seite || *seite == Seitenart::Anmeldung) {
+        fehler = u"keine Bietseite: "_s + o.value(u"seite"_s).toString();
+        return std::nullopt;
+    }
+    return seite;
 }
 
-Steuerung::Steuerung(Sandbox &sandbox)
-    : m_sandbox(sandbox)
+QJsonObject StoerungSchreiben(const Stoerung &s)
 {
+    QJsonObject o{{u"stoerung"_s, Stoerung::name(s.art)}};
+    if (s.ab.isValid())
+        o.insert(u"ab"_s, Zeit(s.ab));
+    if (s.bis.isValid())
+        o.insert(u"bis"_s, Zeit(s.bis));
+    return o;
 }
 
-std::optional<AuktionsDaten> Steuerung::auktionLesen(const QJsonObject &o, const QDateTime &jetzt, QString &fehler)
+// Refusing connections, as the control API and an auction's JSON give it.
+struct Verweigerung
 {
-    AuktionsDaten d;
+    qint64 ms = 0;
+    QDateTime ab; // invalid: at once
+};
+
+std::optional<Verweigerung> VerweigerungLesen(const QJsonObject &o, const Bezug &bezug, QString &fehler)
+{
+    const std::optional<QDateTime> ab = Moment(o, false, bezug, fehler);
+    if (!ab)
+        return std::nullopt;
+    return Verweigerung{qRound64(o.value(u"sekunden"_s).toDouble(1) * 1000), *ab};
+}
+
+// An auction from its JSON form, with what it has the site do around its end.
+struct Auktionseingabe
+{
+    AuktionsDaten daten;
+    QDateTime sitzungsEnde; // every session ends then; invalid: none
+    std::optional<Verweigerung> verweigern;
+};
+
+std::optional<Auktionseingabe> AuktionLesen(const QJsonObject &o, const QDateTime &jetzt, QString &fehler)
+{
+    Auktionseingabe e;
+    AuktionsDaten &d = e.daten;
     const QJsonValue nummer = o.value(u"nummer"_s);
     d.nummer = nummer.isDouble() ? QString::number(qint64(nummer.toDouble())) : nummer.toString();
     if (d.nummer.isEmpty()) {
@@ -97,6 +186,7 @@ std::optional<AuktionsDaten> Steuerung::auktionLesen(const QJsonObject &o, const
     d.sofortKaufPreis = *sofort;
     d.liste = o.value(u"liste"_s).toBool(false);
     d.beobachtet = o.value(u"beobachtet"_s).toBool(true);
+    const Bezug bezug{jetzt, d.ende};
     for (const QJsonValue &v : o.value(u"rivalen"_s).toArray()) {
         const QJsonObject r = v.toObject();
         const std::optional<Cent> maximum = Betrag(r.value(u"maximum"_s));
@@ -104,20 +194,51 @@ std::optional<AuktionsDaten> Steuerung::auktionLesen(const QJsonObject &o, const
             fehler = u"maximum eines Rivalen ist kein Betrag"_s;
             return std::nullopt;
         }
+        const std::optional<QDateTime> zeit = Moment(r, false, bezug, fehler);
+        if (!zeit)
+            return std::nullopt;
         // Without a moment the rival bids at once.
-        const QDateTime zeit = r.contains(u"sekundenVorEnde"_s)
-            ? d.ende.addMSecs(-qRound64(r.value(u"sekundenVorEnde"_s).toDouble() * 1000))
-            : jetzt;
         d.rivalen.append({r.value(u"name"_s).toString(u"bieter_"_s + QString::number(d.rivalen.size() + 1)),
-                          *maximum, zeit});
+                          *maximum, zeit->isValid() ? *zeit : jetzt});
     }
     if (o.contains(u"stoerung"_s)) {
-        const std::optional<Stoerung> s = StoerungLesen(o.value(u"stoerung"_s).toObject(), fehler);
+        const std::optional<Stoerung> s = StoerungLesen(o.value(u"stoerung"_s).toObject(), bezug, fehler);
         if (!s)
             return std::nullopt;
         d.stoerung = *s;
     }
-    return d;
+    if (o.contains(u"stoerungen"_s) && !o.value(u"stoerungen"_s).isArray()) {
+        fehler = u"stoerungen ist keine Liste"_s;
+        return std::nullopt;
+    }
+    for (const QJsonValue &v : o.value(u"stoerungen"_s).toArray()) {
+        const std::optional<Seitenart> seite = BietseiteLesen(v.toObject(), fehler);
+        const std::optional<Stoerung> s = seite ? StoerungLesen(v.toObject(), bezug, fehler) : std::nullopt;
+        if (!s)
+            return std::nullopt;
+        d.seitenStoerungen[*seite] = *s;
+    }
+    // Without a moment these happen when the auction is created.
+    if (o.contains(u"sitzungsEnde"_s)) {
+        const std::optional<QDateTime> t = Moment(o.value(u"sitzungsEnde"_s).toObject(), false, bezug, fehler);
+        if (!t)
+            return std::nullopt;
+        e.sitzungsEnde = t->isValid() ? *t : jetzt;
+    }
+    if (o.contains(u"verweigern"_s)) {
+        e.verweigern = VerweigerungLesen(o.value(u"verweigern"_s).toObject(), bezug, fehler);
+        if (!e.verweigern)
+            return std::nullopt;
+        if (!e.verweigern->ab.isValid())
+            e.verweigern->ab = jetzt;
+    }
+    return e;
+}
+}
+
+Steuerung::Steuerung(Sandbox &sandbox)
+    : m_sandbox(sandbox)
+{
 }
 
 QJsonObject Steuerung::auktionSchreiben(const Auktion &a, const QDateTime &jetzt)
@@ -160,9 +281,12 @@ HttpAntwort Steuerung::beantworten(const HttpAnfrage &anfrage)
                                 {u"jetzt"_s, Zeit(jetzt)},
                                 {u"sitzungen"_s, markt.sitzungen()}});
     }
+    if (weg == u"auktionen"_s && post) {
+        QString fehler;
+        const std::optional<QJsonArray> angelegt = auktionenAnlegen(eingabe, fehler);
+        return angelegt ? Json(QJsonDocument(*angelegt), 201, "Created") : Fehler(fehler);
+    }
     if (weg == u"auktionen"_s) {
-        if (post)
-            return auktionenAnlegen(eingabe);
         QJsonArray liste;
         for (const Auktion *a : markt.auktionen())
             liste.append(auktionSchreiben(*a, jetzt));
@@ -210,7 +334,7 @@ HttpAntwort Steuerung::beantworten(const HttpAnfrage &anfrage)
     if (weg == u"stoerung"_s && post)
         return stoerungSetzen(eingabe.object());
     if (weg == u"sitzungen-beenden"_s && post)
-        return Json(QJsonObject{{u"beendet"_s, markt.alleSitzungenBeenden()}});
+        return sitzungenBeenden(eingabe.object());
     if (weg == u"zeitdienst"_s && post)
         return zeitdienstStoeren(eingabe.object());
     if (weg == u"uhr"_s)
@@ -222,49 +346,61 @@ HttpAntwort Steuerung::beantworten(const HttpAnfrage &anfrage)
     return Json(QJsonObject{{u"fehler"_s, QString(u"unbekannter Aufruf: "_s + anfrage.pfad())}}, 404, "Not Found");
 }
 
-HttpAntwort Steuerung::auktionenAnlegen(const QJsonDocument &eingabe)
+std::optional<QJsonArray> Steuerung::auktionenAnlegen(const QJsonDocument &eingabe, QString &fehler)
 {
     const QJsonArray liste = eingabe.isArray() ? eingabe.array() : QJsonArray{eingabe.object()};
     Marktplatz &markt = m_sandbox.marktplatz();
     const QDateTime jetzt = markt.jetzt();
     // All or nothing: every auction is read before the first is created.
-    QList<AuktionsDaten> neu;
+    QList<Auktionseingabe> neu;
     for (const QJsonValue &v : liste) {
-        QString fehler;
-        std::optional<AuktionsDaten> d = auktionLesen(v.toObject(), jetzt, fehler);
-        if (!d)
-            return Fehler(fehler);
-        neu.append(*d);
+        std::optional<Auktionseingabe> e = AuktionLesen(v.toObject(), jetzt, fehler);
+        if (!e)
+            return std::nullopt;
+        neu.append(*e);
     }
     QJsonArray angelegt;
-    for (AuktionsDaten &d : neu)
-        angelegt.append(auktionSchreiben(markt.anlegen(std::move(d)), jetzt));
-    return Json(QJsonDocument(angelegt), 201, "Created");
+    for (Auktionseingabe &e : neu) {
+        if (e.sitzungsEnde.isValid())
+            m_sandbox.sitzungenBeendenUm(e.sitzungsEnde);
+        if (e.verweigern)
+            m_sandbox.verweigernUm(e.verweigern->ab, e.verweigern->ms);
+        angelegt.append(auktionSchreiben(markt.anlegen(std::move(e.daten)), jetzt));
+    }
+    return angelegt;
 }
 
 HttpAntwort Steuerung::stoerungSetzen(const QJsonObject &o)
 {
+    Marktplatz &markt = m_sandbox.marktplatz();
+    Auktion *a = o.contains(u"nummer"_s) ? markt.auktion(o.value(u"nummer"_s).toVariant().toString()) : nullptr;
+    if (o.contains(u"nummer"_s) && !a)
+        return Fehler(u"unbekannte Auktion"_s);
     QString fehler;
-    const std::optional<Stoerung> s = StoerungLesen(o, fehler);
+    std::optional<Seitenart> seite;
+    if (o.contains(u"seite"_s)) {
+        // The sign-in belongs to no auction.
+        seite = a ? BietseiteLesen(o, fehler) : SeitenartAusName(o.value(u"seite"_s).toString());
+        if (!seite)
+            return Fehler(a ? fehler : u"unbekannte Seite: "_s + o.value(u"seite"_s).toString());
+    }
+    const std::optional<Stoerung> s = StoerungLesen(o, {markt.jetzt(), a ? a->daten().ende : QDateTime()}, fehler);
     if (!s)
         return Fehler(fehler);
-    Marktplatz &markt = m_sandbox.marktplatz();
-    if (o.contains(u"seite"_s)) {
-        const std::optional<Seitenart> seite = SeitenartAusName(o.value(u"seite"_s).toString());
-        if (!seite || o.contains(u"nummer"_s))
-            return Fehler(u"unbekannte Seite oder Seite mit Auktion: "_s + o.value(u"seite"_s).toString());
-        markt.seitenStoerung(*seite) = *s;
-        return Json(QJsonObject{{u"stoerung"_s, Stoerung::name(s->art)}, {u"seite"_s, SeitenartName(*seite)}});
+    if (a && !seite) {
+        a->daten().stoerung = *s;
+        return Json(auktionSchreiben(*a, markt.jetzt()));
     }
-    if (!o.contains(u"nummer"_s)) {
-        markt.naechsteAnfragen() = *s;
-        return Json(QJsonObject{{u"stoerung"_s, Stoerung::name(s->art)}});
+    QJsonObject antwort = StoerungSchreiben(*s);
+    if (a) {
+        a->daten().seitenStoerungen[*seite] = *s;
+        antwort.insert(u"nummer"_s, a->daten().nummer);
+    } else {
+        (seite ? markt.seitenStoerung(*seite) : markt.naechsteAnfragen()) = *s;
     }
-    Auktion *a = markt.auktion(o.value(u"nummer"_s).toVariant().toString());
-    if (!a)
-        return Fehler(u"unbekannte Auktion"_s);
-    a->daten().stoerung = *s;
-    return Json(auktionSchreiben(*a, markt.jetzt()));
+    if (seite)
+        antwort.insert(u"seite"_s, SeitenartName(*seite));
+    return Json(antwort);
 }
 
 HttpAntwort Steuerung::kontoSetzen(const QJsonObject &o)
@@ -302,12 +438,33 @@ HttpAntwort Steuerung::uhr(bool setzen, const QJsonObject &o)
 
 HttpAntwort Steuerung::verweigern(const QJsonObject &o)
 {
+    QString fehler;
+    const std::optional<Verweigerung> v = VerweigerungLesen(o, {m_sandbox.marktplatz().jetzt(), {}}, fehler);
+    if (!v)
+        return Fehler(fehler);
+    QJsonObject antwort{{u"sekunden"_s, v->ms / 1000.0}};
+    if (v->ab.isValid()) {
+        m_sandbox.verweigernUm(v->ab, v->ms);
+        antwort.insert(u"geplant"_s, Zeit(v->ab));
+        return Json(antwort);
+    }
     // The port closes after this answer has gone out and opens again after the given time.
-    const int ms = qRound(o.value(u"sekunden"_s).toDouble(1) * 1000);
     Sandbox *sandbox = &m_sandbox;
-    QTimer::singleShot(0, sandbox, [sandbox, ms] {
+    QTimer::singleShot(0, sandbox, [sandbox, ms = int(v->ms)] {
         sandbox->verweigern(true);
         QTimer::singleShot(ms, sandbox, [sandbox] { sandbox->verweigern(false); });
     });
-    return Json(QJsonObject{{u"sekunden"_s, ms / 1000.0}});
+    return Json(antwort);
+}
+
+HttpAntwort Steuerung::sitzungenBeenden(const QJsonObject &o)
+{
+    QString fehler;
+    const std::optional<QDateTime> ab = Moment(o, false, {m_sandbox.marktplatz().jetzt(), {}}, fehler);
+    if (!ab)
+        return Fehler(fehler);
+    if (!ab->isValid())
+        return Json(QJsonObject{{u"beendet"_s, m_sandbox.marktplatz().alleSitzungenBeenden()}});
+    m_sandbox.sitzungenBeendenUm(*ab);
+    return Json(QJsonObject{{u"geplant"_s, Zeit(*ab)}});
 }

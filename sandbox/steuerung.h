@@ -3,6 +3,7 @@
 #include "auktion.h"
 #include "http.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 class Sandbox;
@@ -19,16 +20,17 @@ public:
 
     HttpAntwort beantworten(const HttpAnfrage &anfrage);
 
-    // An auction from its JSON form; end times relative to jetzt. Sets fehler on bad input.
-    static std::optional<AuktionsDaten> auktionLesen(const QJsonObject &o, const QDateTime &jetzt, QString &fehler);
+    // Creates the auctions of a JSON object or array, all or none, with what they plan on the
+    // site; their state, or nullopt with fehler set on bad input.
+    std::optional<QJsonArray> auktionenAnlegen(const QJsonDocument &eingabe, QString &fehler);
     static QJsonObject auktionSchreiben(const Auktion &a, const QDateTime &jetzt);
 
 private:
-    HttpAntwort auktionenAnlegen(const QJsonDocument &eingabe);
     HttpAntwort stoerungSetzen(const QJsonObject &o);
     HttpAntwort kontoSetzen(const QJsonObject &o);
     HttpAntwort zeitdienstStoeren(const QJsonObject &o);
     HttpAntwort verweigern(const QJsonObject &o);
+    HttpAntwort sitzungenBeenden(const QJsonObject &o);
     HttpAntwort uhr(bool setzen, const QJsonObject &o);
 
     Sandbox &m_sandbox;

@@ -19,6 +19,18 @@ const Namenstabelle<Stoerung::Art, 9> Namen{{
     {Stoerung::Art::Fehlerseite, u"fehlerseite"},
     {Stoerung::Art::OhneMarken, u"ohne-marken"},
 }};
+
+const Namenstabelle<Seitenart, SeitenartAnzahl> SeitenartNamen{{
+    {Seitenart::Anmeldung, u"anmeldung"},
+    {Seitenart::Gebotsformular, u"gebotsformular"},
+    {Seitenart::Pruefen, u"pruefen"},
+    {Seitenart::Bestaetigung, u"bestaetigung"},
+}};
+}
+
+bool Stoerung::wirkt(const QDateTime &jetzt) const
+{
+    return aktiv() && (!ab.isValid() || jetzt >= ab) && (!bis.isValid() || jetzt < bis);
 }
 
 Stoerung Stoerung::verbrauchen()
@@ -39,4 +51,14 @@ QString Stoerung::name(Art art)
 std::optional<Stoerung::Art> Stoerung::ausName(const QString &name)
 {
     return WertVon(Namen, name);
+}
+
+QString SeitenartName(Seitenart art)
+{
+    return NameVon(SeitenartNamen, art);
+}
+
+std::optional<Seitenart> SeitenartAusName(const QString &name)
+{
+    return WertVon(SeitenartNamen, name);
 }

@@ -53,24 +53,20 @@ HttpAntwort Webseite::beantworten(const HttpAnfrage &anfrage)
 {
     m_markt.protokollieren({m_markt.jetzt(), QString::fromLatin1(anfrage.methode),
                             QString::fromLatin1(anfrage.ziel), QString::fromLatin1(anfrage.kopfWert("Cookie"))});
-    if (std::optional<HttpAntwort> a = stoerungsseite(anfrage, m_markt.naechsteAnfragen()))
-        return *a;
-    // A fault aimed at this kind of page acts when none for every page does. One that replaces
-    // the page leaves the bid unplaced; one of the delivery spoils the answer to a placed bid.
-    const std::optional<Seitenart> art = seitenart(anfrage);
-    Stoerung keine;
-    Stoerung &gezielt = art ? m_markt.seitenStoerung(*art) : keine;
-    if (std::optional<HttpAntwort> a = stoerungsseite(anfrage, gezielt))
-        return *a;
     Stoerung lieferung;
-    if (!anfrage.parameter().hasQueryItem(u"umleitung"_s)) {
-        lieferung = m_markt.naechsteAnfragen().verbrauchen();
-        if (!lieferung.aktiv())
-            lieferung = gezielt.verbrauchen();
+    if (const QUrlQuery q = anfrage.parameter(); q.hasQueryItem(u"umleitung"_s)) {
+        // A chain runs down to 0 and then serves the page, without taking another fault.
+        if (const int rest = q.queryItemValue(u"umleitung"_s).toInt(); rest > 0)
+            return HttpAntwort::umleitung(Umleitungsziel(anfrage, rest - 1));
+    } else if (Stoerung *quelle = stoerung(anfrage)) {
+        // One that replaces the page leaves a bid unplaced; one of the delivery spoils the answer
+        // to a placed bid.
+        lieferung = quelle->verbrauchen();
+        if (std::optional<HttpAntwort> a = ersatzseite(anfrage, lieferung))
+            return *a;
     }
     HttpAntwort antwort = seite(anfrage, besucher(anfrage));
-    if (lieferung.aktiv())
-        antwort.lieferung = lieferung;
+    antwort.lieferung = lieferung;
     return antwort;
 }
 
@@ -90,26 +86,35 @@ std::optional<Seitenart> Webseite::seitenart(const HttpAnfrage &anfrage)
     return std::nullopt;
 }
 
-std::optional<HttpAntwort> Webseite::stoerungsseite(const HttpAnfrage &anfrage, Stoerung &quelle)
+Stoerung *Webseite::stoerung(const HttpAnfrage &anfrage)
 {
-    const QUrlQuery q = anfrage.parameter();
-    if (q.hasQueryItem(u"umleitung"_s)) {
-        // A chain runs down to 0 and then serves the page, without taking another fault.
-        const int rest = q.queryItemValue(u"umleitung"_s).toInt();
-        if (rest > 0)
-            return HttpAntwort::umleitung(Umleitungsziel(anfrage, rest - 1));
-        return std::nullopt;
+    // One fault acts on a request: the one for any page, else the one for this auction's page,
+    // else the one for this kind of page of every auction.
+    QList<Stoerung *> quellen{&m_markt.naechsteAnfragen()};
+    const bool artikel = anfrage.pfad() == u"/aw-cgi/eBayISAPI.dll"_s && anfrage.befehl() == u"ViewItem"_s;
+    const std::optional<Seitenart> art = seitenart(anfrage);
+    if (artikel || art) {
+        if (Auktion *a = m_markt.auktion(Parameter(anfrage, u"item"_s)))
+            quellen.append(artikel ? &a->daten().stoerung : &a->daten().seitenStoerungen[*art]);
     }
-    switch (quelle.art) {
-    case Stoerung::Art::Umleitung: {
-        const Stoerung s = quelle.verbrauchen();
+    if (art)
+        quellen.append(&m_markt.seitenStoerung(*art));
+    const QDateTime jetzt = m_markt.jetzt();
+    for (Stoerung *s : quellen) {
+        if (s->wirkt(jetzt))
+            return s;
+    }
+    return nullptr;
+}
+
+std::optional<HttpAntwort> Webseite::ersatzseite(const HttpAnfrage &anfrage, const Stoerung &s)
+{
+    switch (s.art) {
+    case Stoerung::Art::Umleitung:
         return HttpAntwort::umleitung(Umleitungsziel(anfrage, s.umleitungen - 1));
-    }
     case Stoerung::Art::Fehlerseite:
-        quelle.verbrauchen();
         return HttpAntwort::html(Seiten::serverFehler(), 500, "Internal Server Error");
     case Stoerung::Art::OhneMarken:
-        quelle.verbrauchen();
         return Html(Seiten::wartung());
     default:
         return std::nullopt;
@@ -172,14 +177,9 @@ HttpAntwort Webseite::artikelseite(const HttpAnfrage &anfrage)
     Auktion *auktion = m_markt.auktion(nummer);
     if (!auktion)
         return Html(Seiten::unbekannterArtikel(nummer));
-    if (std::optional<HttpAntwort> a = stoerungsseite(anfrage, auktion->daten().stoerung))
-        return *a;
-    const Stoerung lieferung = anfrage.parameter().hasQueryItem(u"umleitung"_s) ? Stoerung()
-                                                                                : auktion->daten().stoerung.verbrauchen();
     HttpAntwort antwort = Html(Seiten::artikel(*auktion, m_markt.jetzt(), anfrage.basis()));
     // A new value on every page, so that a client can be seen sending the cookie it got last.
     antwort.kopf.append({"Set-Cookie", "ebay=%5Esbf%3D%23" + QByteArray::number(++m_cookieZaehler) + "%5E; path=/"});
-    antwort.lieferung = lieferung;
     return antwort;
 }
 

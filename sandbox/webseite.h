@@ -37,8 +37,10 @@ private:
     // The page for a bid that cannot reach the auction (not signed in, unknown, ended), with
     // the reason recorded in eingang; nullopt when the bid may go on.
     std::optional<HttpAntwort> gebotAbweisen(Gebotseingang &eingang, const Auktion *a, const Bietseiten &seiten);
-    // The answer a page-level fault gives instead of the page; nullopt for none.
-    std::optional<HttpAntwort> stoerungsseite(const HttpAnfrage &anfrage, Stoerung &quelle);
+    // The fault that acts on the request now; nullptr for none.
+    Stoerung *stoerung(const HttpAnfrage &anfrage);
+    // The answer a page-level fault gives instead of the page; nullopt for a fault of the delivery.
+    static std::optional<HttpAntwort> ersatzseite(const HttpAnfrage &anfrage, const Stoerung &s);
 
     Marktplatz &m_markt;
     int m_cookieZaehler = 0;

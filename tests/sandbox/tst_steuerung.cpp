@@ -56,22 +56,53 @@ private Q_SLOTS:
         QTest::newRow("unknown time answer") << QByteArray("zeitdienst") << QByteArray(R"({"antwort": "sechs"})");
         QTest::newRow("clock offset not a number") << QByteArray("uhr") << QByteArray(R"({"versatzMs": "viel"})");
         QTest::newRow("unknown page") << QByteArray("stoerung") << QByteArray(R"({"seite": "kasse", "art": "abbruch"})");
-        QTest::newRow("page and auction at once")
-            << QByteArray("stoerung") << QByteArray(R"({"seite": "pruefen", "nummer": "8002", "art": "abbruch"})");
+        QTest::newRow("sign-in page of an auction")
+            << QByteArray("stoerung") << QByteArray(R"({"seite": "anmeldung", "nummer": "8002", "art": "abbruch"})");
+        QTest::newRow("fault from no time") << QByteArray("stoerung") << QByteArray(R"({"art": "abbruch", "ab": "morgen"})");
+        QTest::newRow("fault with two moments")
+            << QByteArray("stoerung")
+            << QByteArray(R"({"art": "abbruch", "ab": "2006-12-13T19:41:00.000+01:00", "inSekunden": 5})");
+        QTest::newRow("fault ending before it begins")
+            << QByteArray("stoerung") << QByteArray(R"({"art": "abbruch", "inSekunden": 10, "inSekundenBis": 5})");
+        QTest::newRow("seconds before the end of no auction")
+            << QByteArray("stoerung") << QByteArray(R"({"seite": "pruefen", "art": "abbruch", "sekundenVorEnde": 30})");
+        QTest::newRow("seconds before the end not a number")
+            << QByteArray("stoerung")
+            << QByteArray(R"({"nummer": "8002", "seite": "pruefen", "art": "abbruch", "sekundenVorEnde": "bald"})");
+        QTest::newRow("auction: fault on its sign-in")
+            << QByteArray("auktionen")
+            << QByteArray(R"({"nummer": "9", "endeInSekunden": 60, "stoerungen": [{"seite": "anmeldung", "art": "abbruch"}]})");
+        QTest::newRow("auction: faults not a list")
+            << QByteArray("auktionen")
+            << QByteArray(R"({"nummer": "9", "endeInSekunden": 60, "stoerungen": {"seite": "pruefen", "art": "abbruch"}})");
+        QTest::newRow("auction: session end at no time")
+            << QByteArray("auktionen")
+            << QByteArray(R"({"nummer": "9", "endeInSekunden": 60, "sitzungsEnde": {"sekundenVorEnde": "bald"}})");
+        QTest::newRow("auction: refusing from no time")
+            << QByteArray("auktionen")
+            << QByteArray(R"({"nummer": "9", "endeInSekunden": 60, "verweigern": {"sekunden": 3, "ab": "gleich"}})");
+        QTest::newRow("session end at no time") << QByteArray("sitzungen-beenden") << QByteArray(R"({"ab": "gleich"})");
+        QTest::newRow("refusing from no time") << QByteArray("verweigern") << QByteArray(R"({"sekunden": 3, "inSekunden": "x"})");
     }
 
     void badInput_isRefusedWithoutChange()
     {
         QFETCH(QByteArray, weg);
         QFETCH(QByteArray, koerper);
-        const qsizetype vorher = m_sandbox.marktplatz().auktionen().size();
+        Marktplatz &markt = m_sandbox.marktplatz();
+        const qsizetype vorher = markt.auktionen().size();
+        markt.sitzungBeginnen(u"anna"_s);
+        const int sitzungen = markt.sitzungen();
         const RohAntwort a = json("POST", weg, koerper);
         QCOMPARE(a.status(), 400);
         QVERIFY(QJsonDocument::fromJson(a.koerper).object().contains(u"fehler"_s));
-        QCOMPARE(m_sandbox.marktplatz().auktionen().size(), vorher);
-        QVERIFY(!m_sandbox.marktplatz().naechsteAnfragen().aktiv());
-        QVERIFY(!m_sandbox.marktplatz().seitenStoerung(Seitenart::Pruefen).aktiv());
-        QVERIFY(!m_sandbox.marktplatz().auktion(u"8002"_s)->daten().stoerung.aktiv());
+        QCOMPARE(markt.auktionen().size(), vorher);
+        QVERIFY(!markt.naechsteAnfragen().aktiv());
+        QVERIFY(!markt.seitenStoerung(Seitenart::Pruefen).aktiv());
+        QVERIFY(!markt.auktion(u"8002"_s)->daten().stoerung.aktiv());
+        QVERIFY(!markt.auktion(u"8002"_s)->daten().seitenStoerungen[Seitenart::Pruefen].aktiv());
+        QCOMPARE(markt.sitzungen(), sitzungen);
+        QCOMPARE(RohAbrufen(port(), Get("/", port())).status(), 200);
     }
 
     void clockOffset_movesTheTimeServiceAndThePages_data()
