@@ -840,7 +840,9 @@ bool IE_Kv::lageAnwenden(Seitenlage lage)
 
 bool IE_Kv::gebotUnterwegs() const
 {
-    return !m_f.AuktionsNr.isEmpty() && m_f.AuktionsNr != u"0"_s && m_f.MaxGebot != u"0"_s && m_f.BietSchritt != 3;
+    // A buy-it-now job ends with its page as any other job does.
+    return !m_f.AuktionsNr.isEmpty() && m_f.AuktionsNr != u"0"_s && m_f.MaxGebot != u"0"_s && m_f.BietSchritt != 3
+        && m_f.ZielUrl == m_f.EbayBiten + m_f.AuktionsNr;
 }
 
 bool IE_Kv::gebotNeuVersuchen(const QString &grund)

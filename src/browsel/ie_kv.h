@@ -99,7 +99,7 @@ private:
     void bietzeitStellen();
     void bietzeitAus();
     void bietzeitBestätigen();
-    // A bid in hand whose confirmation has not been sent.
+    // A bid in hand, on its way through the bid pages, whose confirmation has not been sent.
     bool gebotUnterwegs() const;
     // The bid page did not come as it should: it is asked for again while the bid time is ahead.
     bool gebotNeuVersuchen(const QString &grund);

@@ -166,9 +166,11 @@ void Gebotsverteilung::statusGeb(int platz, const QString &Text, qint16 Code, qi
             m_fehlgeschlagen.remove(nummer);
         if (Code == 8)
             m_log.DebugKv(u"Gebot auf Auktion %1 gesetzt: Höchstbietender"_s.arg(nummer));
+        // The page tells a bid the site took and another bidder topped from one it refused.
         if (Code == 16)
-            m_log.DebugKv(vorher == Zustand::Bieten ? u"Gebot auf Auktion %1 gesetzt und überboten"_s.arg(nummer)
-                                                      : u"Gebot auf Auktion %1 zu niedrig"_s.arg(nummer));
+            m_log.DebugKv(Ueberboten(p.kv->felder().SeitenText)
+                              ? u"Gebot auf Auktion %1 gesetzt und überboten"_s.arg(nummer)
+                              : u"Gebot auf Auktion %1 zu niedrig"_s.arg(nummer));
         if (ohneErgebnis) {
             fehlschlagZeigen(zeile, nummer, p.MaxGebot, Text);
         } else {

@@ -1,6 +1,7 @@
 #include "auktionsspeicher.h"
 #include "frmanzeige.h"
 #include "palvarofixture.h"
+#include "sitzung.h"
 #include "testdateien.h"
 
 #include <QAbstractButton>
@@ -67,6 +68,37 @@ private Q_SLOTS:
         QVERIFY(fenster.InfoEndetbald->isChecked());
         QVERIFY(fenster.Timer1.isActive());
         QCOMPARE(fenster.Timer1.interval(), 400);
+    }
+
+    // Nobody may be at the screen: with a damaged record and its box unanswered, the start-up
+    // finishes, and the monitor, the fetches and the session run.
+    void damagedRecord_startGoesOnWhileItsBoxShows_data()
+    {
+        QTest::addColumn<bool>("autoStart");
+        QTest::newRow("shown") << false;
+        QTest::newRow("/auto") << true;
+    }
+    void damagedRecord_startGoesOnWhileItsBoxShows()
+    {
+        QFETCH(bool, autoStart);
+        f->auktionsdatei({u"1<S>Eins<S>20.12.26 10:00:00<S>1.600,00<S>Auto"_s,
+                          u"2<S>Zwei<S>20.12.26 11:00:00<S>zwölf Euro<S>Auto"_s});
+        f->meldungen.echt = true;
+        f->palvaro->starten(autoStart);
+        QMessageBox *box = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *b = qobject_cast<QMessageBox *>(w); b && b->isVisible())
+                box = b;
+        QVERIFY(box);
+        QVERIFY(box->text().startsWith(u"Die Datei DataBas.dat ist beschädigt"_s));
+        // The German amount is an amount; only the line that is none is left out.
+        QCOMPARE(f->palvaro->tabelle.anzahl(), 1);
+        QCOMPARE(f->palvaro->tabelle.zeile(1).MeinGebot, u"1600,00"_s);
+        QVERIFY(f->palvaro->lauf.TimerLesen.isActive());
+        QVERIFY(f->palvaro->sitzung->timer1().isActive());
+        QVERIFY(f->palvaro->anzeige->Timer1.isActive());
+        QVERIFY(f->palvaro->abruf.anzahlAbrufer() > 0); // the pool is built and its timer runs
+        box->done(0);
     }
 
     void start_readsStoredSwitches()

@@ -447,6 +447,10 @@ private Q_SLOTS:
         QCOMPARE(a.motor().aufrufe.first(), u"navigieren "_s + KvAufbau::Sofort + u"5001"_s);
         QVERIFY(a.kv.felder().AutoEinloggen);
         QVERIFY(a.kv.felder().TimeOutMM);
+        // Its page is for the host: the job ends there and is not asked for again.
+        a.seiteAuswerten(u"Review and Commit to Buy\nBuy It Now price: EUR 99.00"_s);
+        QCOMPARE(a.folge, QStringList{u"C"_s});
+        QVERIFY(!a.kv.LadeStatus());
     }
 
     void gebotClose_nachFuenfzigTagenEinmal()

@@ -7,6 +7,10 @@
 #   bieten.sh SZENARIO PALVARO SANDBOX
 #   drei:         three auctions ending within two minutes, one outbid by a rival before the bid time
 #   sitzungsende: the site ends every session before the bid window opens; the program signs in again
+#   sitzung_wartend: the site ends every session while the bids wait on their review pages, and
+#                    once more shortly before the first bid time; every bid still lands in time
+#   stoerungen:   a damaged record whose box nobody answers, a bid written the German way, an outbid
+#                 answer to the confirmation, a rival one second before the end, a cut answer
 set -euo pipefail
 szenario=$1
 palvaro=$2
@@ -37,6 +41,44 @@ sitzungsende)
   {"nummer": "110077000011", "titel": "Zinnsoldaten", "endeInSekunden": 215, "ganzeSekunde": true,
    "startpreis": "3,00", "rivalen": [{"name": "sammler77", "maximum": "12,00"}], "meinGebot": "20,00",
    "erwartet": "H. B."}
+]
+JSON
+    ;;
+sitzung_wartend)
+    cat > "$work/auktionen.json" <<'JSON'
+[
+  {"nummer": "110077000031", "titel": "Kofferradio", "endeInSekunden": 90, "ganzeSekunde": true,
+   "startpreis": "2,00", "meinGebot": "15,00", "erwartet": "H. B."},
+  {"nummer": "110077000032", "titel": "Taschenlampe", "endeInSekunden": 100, "ganzeSekunde": true,
+   "startpreis": "1,00", "meinGebot": "9,00", "erwartet": "H. B."},
+  {"nummer": "110077000033", "titel": "Wecker", "endeInSekunden": 110, "ganzeSekunde": true,
+   "startpreis": "3,00", "meinGebot": "11,00", "erwartet": "H. B."}
+]
+JSON
+    ;;
+stoerungen)
+    # 21: the file holds the bid as a German user writes it. 22: a bid that is no amount makes its
+    # record damaged; the box about it stays unanswered. 23: a rival's higher maximum arrives
+    # before the bid time, so the site answers the confirmation with "outbid". 24: a rival bids one
+    # second before the end, after the confirmation. 25: the answer to the confirmation is cut.
+    cat > "$work/auktionen.json" <<'JSON'
+[
+  {"nummer": "110077000021", "titel": "Bauhaus-Leuchte", "endeInSekunden": 80, "ganzeSekunde": true,
+   "startpreis": 1000, "meinGebot": "1.600,00", "erwartet": "H. B."},
+  {"nummer": "110077000022", "titel": "Kaputter Eintrag", "endeInSekunden": 85, "ganzeSekunde": true,
+   "startpreis": "1,00", "meinGebot": "zwölf Euro", "beschaedigt": true},
+  {"nummer": "110077000023", "titel": "Märklin Krokodil", "endeInSekunden": 95, "ganzeSekunde": true,
+   "startpreis": "10,00", "rivalen": [{"name": "bahnhof_b", "maximum": "60,00", "sekundenVorEnde": 20}],
+   "meinGebot": "40,00", "erwartet": "Ü. B.", "antwort": "ueberboten",
+   "log": ["Gebot auf Auktion 110077000023 gesetzt und überboten"],
+   "logNicht": ["Gebot auf Auktion 110077000023 nicht gesetzt"]},
+  {"nummer": "110077000024", "titel": "Rollei 35", "endeInSekunden": 110, "ganzeSekunde": true,
+   "startpreis": "5,00", "rivalen": [{"name": "spaetbieter", "maximum": "90,00", "sekundenVorEnde": 1}],
+   "meinGebot": "50,00", "erwartet": "Ü. B.", "antwort": "hoechstbieter"},
+  {"nummer": "110077000025", "titel": "Braun SK 4", "endeInSekunden": 125, "ganzeSekunde": true,
+   "startpreis": "7,00", "meinGebot": "70,00", "erwartet": "H. B.",
+   "stoerungen": [{"seite": "bestaetigung", "art": "zu-kurz", "anzahl": 1}],
+   "log": ["nicht noch einmal bestätigt"]}
 ]
 JSON
     ;;
@@ -72,7 +114,7 @@ dbus-run-session -- bash -c '
     printf "%s\n" geheim | "$1" --konto palvaro_tester --bieterzeit 4 --data-dir "$2/daten" || exit 1
     "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &
     programm=$!
-    /usr/bin/python3 "$3/bieten_pruefen.py" "$4" "$2/auktionen.json" 4 "$5"
+    /usr/bin/python3 "$3/bieten_pruefen.py" "$4" "$2/auktionen.json" 4 "$5" "$2/daten"
     ergebnis=$?
     kill -0 $programm || { echo "the program ended"; exit 1; }
     kill $programm; wait $programm 2>/dev/null

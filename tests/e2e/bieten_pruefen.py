@@ -1,12 +1,17 @@
 """Follows Palvaro's auction list through the accessibility tree while the program snipes the
 auctions of the sandbox, then checks the rows against what the site received.
 
-    bieten_pruefen.py HTTP-PORT AUKTIONEN ZEIT SZENARIO
+    bieten_pruefen.py HTTP-PORT AUKTIONEN ZEIT SZENARIO DATENORDNER
 
 Each auction of AUKTIONEN carries "meinGebot" and "erwartet" (the "Status" the row must end
-with). Scenario "sitzungsende" ends every session on the site once the program has signed in and
-before the first bid window opens. Exits 0 when everything holds."""
+with), and may carry "antwort" (the site's answer to the confirmation, when it is not the one
+"erwartet" names), "log" and "logNicht" (texts the event log must hold or must not hold), or
+"beschaedigt" (its record is damaged: no row, no bid, and the box about it stays open unanswered).
+Scenario "sitzungsende" ends every session on the site once the program has signed in and
+before the first bid window opens; "sitzung_wartend" ends them once every bid waits on its
+review page and again 20 s before the first bid time. Exits 0 when everything holds."""
 import json
+import os
 import sys
 import time
 from datetime import datetime
@@ -14,13 +19,18 @@ from datetime import datetime
 from sandboxsteuerung import Sandbox, betrag
 from zugang import lesen_versuchen
 
-HTTP, AUKTIONEN, ZEIT, SZENARIO = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+HTTP, AUKTIONEN, ZEIT, SZENARIO, DATEN = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5]
 SPALTE_ENDZEIT, SPALTE_STATUS = 2, 5
 ERGEBNIS_STATUS = {"hoechstbieter": "H. B.", "ueberboten": "Ü. B."}
+STATUS_ERGEBNIS = {v: k for k, v in ERGEBNIS_STATUS.items()}
+BESCHAEDIGT = "Die Datei DataBas.dat ist beschädigt"
 
 site = Sandbox(HTTP)
-meine = {a["nummer"]: a for a in json.load(open(AUKTIONEN, encoding="utf-8"))}
-enden = {a["nummer"]: datetime.fromisoformat(a["ende"]).timestamp() for a in site.auktionen()}
+alle_auktionen = {a["nummer"]: a for a in json.load(open(AUKTIONEN, encoding="utf-8"))}
+meine = {n: a for n, a in alle_auktionen.items() if not a.get("beschaedigt")}
+beschaedigt = [n for n, a in alle_auktionen.items() if a.get("beschaedigt")]
+enden = {a["nummer"]: datetime.fromisoformat(a["ende"]).timestamp() for a in site.auktionen()
+         if a["nummer"] in meine}
 fehler = []
 
 ablauf = None
@@ -33,24 +43,35 @@ if SZENARIO == "sitzungsende":
     ablauf = site.zustand()["jetzt"]
     print("sessions ended:", site.steuern("sitzungen-beenden", {})["beendet"], "at", ablauf)
 
-# Every row's statuses in the order they showed, until each auction has ended with a result.
+# Every row's statuses in the order they showed, until each auction has ended with its result.
 gesehen = {n: [] for n in meine}
-zeilen = []
+zeilen, labels = [], []
+box_gesehen = False
+sitzungsenden = [min(enden.values()) - ZEIT - 20] if SZENARIO == "sitzung_wartend" else []
 frist = max(enden.values()) + 45
 while time.time() < frist:
     gelesen = lesen_versuchen()
     if gelesen is not None:
-        zeilen = gelesen[0]
+        zeilen, labels = gelesen
+        box_gesehen = box_gesehen or any(BESCHAEDIGT in t for t in labels)
         for z in zeilen:
             if len(z) > SPALTE_STATUS and z[0] in gesehen and (not gesehen[z[0]] or gesehen[z[0]][-1] != z[SPALTE_STATUS]):
                 gesehen[z[0]].append(z[SPALTE_STATUS])
+        if SZENARIO == "sitzung_wartend" and ablauf is None and all("Warten" in gesehen[n] for n in meine):
+            ablauf = site.zustand()["jetzt"]
+            print("every bid waits; sessions ended:", site.steuern("sitzungen-beenden", {})["beendet"], "at", ablauf)
         fertig = {z[0] for z in zeilen if len(z) > SPALTE_STATUS and z[SPALTE_ENDZEIT] == "Auktion beendet"
-                  and z[SPALTE_STATUS] in ERGEBNIS_STATUS.values()}
+                  and z[SPALTE_STATUS] == meine.get(z[0], {}).get("erwartet")}
         if fertig >= set(meine):
             break
+    if sitzungsenden and ablauf is not None and time.time() >= sitzungsenden[0]:
+        sitzungsenden.pop(0)
+        print("sessions ended again:", site.steuern("sitzungen-beenden", {})["beendet"], "at", site.zustand()["jetzt"])
     time.sleep(0.25)
 else:
-    fehler.append("not every row ended with a result and \"Auktion beendet\" in time")
+    fehler.append("not every row ended with its result and \"Auktion beendet\" in time")
+if SZENARIO == "sitzung_wartend" and (ablauf is None or sitzungsenden):
+    fehler.append("the sessions were not ended while the bids waited")
 
 zeile = {z[0]: z for z in zeilen if z}
 eingaenge = site.gebote()
@@ -74,12 +95,36 @@ for nummer, a in meine.items():
         fehler.append(f"{nummer}: confirmed {b['vorEnde']} s before the end, bid time {ZEIT} s")
     if b["mitglied"] != "palvaro_tester" or betrag(b["betrag"]) != betrag(a["meinGebot"]):
         fehler.append(f"{nummer}: confirmation {b['betrag']} by {b['mitglied']!r}")
-    if ERGEBNIS_STATUS.get(b["ergebnis"]) != a["erwartet"]:
-        fehler.append(f"{nummer}: the site answered {b['ergebnis']}, expected {a['erwartet']}")
+    antwort = a.get("antwort", STATUS_ERGEBNIS.get(a["erwartet"]))
+    if b["ergebnis"] != antwort:
+        fehler.append(f"{nummer}: the site answered {b['ergebnis']}, expected {antwort}")
     if zeile.get(nummer, [""] * 6)[SPALTE_STATUS] != a["erwartet"]:
         fehler.append(f"{nummer}: the row ends with {zeile.get(nummer)}, expected {a['erwartet']}")
     if "Warten" not in gesehen[nummer]:
         fehler.append(f"{nummer}: the row never showed \"Warten\" while the bid waited for its time")
+
+# The event log is Windows-1252 text, as the program writes its files.
+protokoll = ""
+if os.path.exists(os.path.join(DATEN, "fehlerM.txt")):
+    protokoll = open(os.path.join(DATEN, "fehlerM.txt"), encoding="cp1252", errors="replace").read()
+for nummer, a in meine.items():
+    fehler += [f"{nummer}: the event log lacks {t!r}" for t in a.get("log", []) if t not in protokoll]
+    fehler += [f"{nummer}: the event log holds {t!r}" for t in a.get("logNicht", []) if t in protokoll]
+
+for nummer in beschaedigt:
+    if nummer in zeile:
+        fehler.append(f"{nummer}: the damaged record shows as a row")
+    if any(e["nummer"] == nummer for e in eingaenge):
+        fehler.append(f"{nummer}: a bid went out for the damaged record")
+if beschaedigt and not box_gesehen:
+    fehler.append("the box about the damaged file was not seen while the program sniped")
+
+# The total to pay counts what the site says the account won, nothing else.
+stand = {a["nummer"]: a for a in site.auktionen()}
+gewonnen = sum(betrag(str(stand[n]["preis"])) for n in meine if stand[n].get("hoechstbieter") == "palvaro_tester")
+zu_zahlen = [t for t in labels if "zu zahlen" in t]
+if not zu_zahlen or betrag(zu_zahlen[-1].split("zu zahlen")[1]) != gewonnen:
+    fehler.append(f"the list says {zu_zahlen}, the site's auctions won make {gewonnen / 100:.2f}")
 
 if ablauf is not None:
     anmeldungen = [r for r in site.anfragen() if r["methode"] == "POST" and "SignInWelcome" in r["ziel"]]

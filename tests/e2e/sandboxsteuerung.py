@@ -5,7 +5,7 @@ import urllib.request
 
 def betrag(text):
     """An amount as the pages and the program write it ("1.234,50", "12,5", "30.00") in cents."""
-    text = text.strip().replace("EUR", "").strip()
+    text = text.replace("EUR", "").replace("€", "").strip()
     if "," in text:
         text = text.replace(".", "").replace(",", ".")
     return round(float(text) * 100)

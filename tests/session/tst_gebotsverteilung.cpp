@@ -63,6 +63,17 @@ struct Verteilung
             n += int(m->aufrufe.filter(u"navigieren"_s).size());
         return n;
     }
+    // A page arrives in the control of the slot and is evaluated after its settle time.
+    void seite(int platz, const QString &text)
+    {
+        IE_Kv &kv = v.WebBieten(platz);
+        motoren.at(platz - 1)->seiteLaden(text);
+        for (int i = 0; i < 8; ++i) {
+            uhr.stellen(uhr.jetzt().addMSecs(90));
+            if (kv.timeOut().isActive())
+                kv.TimeOutTick();
+        }
+    }
     void melden(int platz, const QString &text, int code, int listIndex)
     {
         Q_EMIT v.WebBieten(platz).StatusGeb(text, qint16(code), listIndex);
@@ -239,22 +250,34 @@ private Q_SLOTS:
     // What the site answered goes to the event log as what it is: a bid placed and outbid is no failure.
     void ergebnisImProtokoll_data()
     {
-        QTest::addColumn<int>("vorher");
+        QTest::addColumn<QString>("seite");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("zeile");
-        QTest::newRow("überboten nach der Bestätigung") << 7 << 16 << u"Gebot auf Auktion 1001 gesetzt und überboten"_s;
-        QTest::newRow("zu niedrig vor der Bestätigung") << 5 << 16 << u"Gebot auf Auktion 1001 zu niedrig"_s;
-        QTest::newRow("Höchstbietender") << 7 << 8 << u"Gebot auf Auktion 1001 gesetzt: Höchstbietender"_s;
+        QTest::newRow("überboten nach der Bestätigung")
+            << u"You have been outbid by another bidder.\nPlace Bid\nYour maximum bid:"_s << 16
+            << u"Gebot auf Auktion 1001 gesetzt und überboten"_s;
+        QTest::newRow("zu niedrig")
+            << u"The following must be corrected before continuing:\nYour maximum bid must be at least EUR 31.00"_s
+            << 16 << u"Gebot auf Auktion 1001 zu niedrig"_s;
+        QTest::newRow("Höchstbietender") << u"Bid Confirmation\nYou are the current high bidder"_s << 8
+                                         << u"Gebot auf Auktion 1001 gesetzt: Höchstbietender"_s;
     }
     void ergebnisImProtokoll()
     {
-        QFETCH(int, vorher);
+        QFETCH(QString, seite);
         QFETCH(int, code);
         QFETCH(QString, zeile);
         Verteilung t;
+        const QDateTime bietzeit = t.bietzeit();
         t.anfrage(u"1001"_s, 1);
-        t.melden(1, u"vorher"_s, vorher, 1);
-        t.melden(1, u"Ergebnis"_s, code, 1);
+        // The control walks through the site's pages and reports the answer to the confirmation itself.
+        t.seite(1, u"Place Bid\nYour maximum bid: (Enter EUR 12.50 or more)"_s);
+        t.seite(1, u"Review and Confirm Bid\nYour maximum bid: EUR 12.50"_s);
+        t.uhr.stellen(bietzeit);
+        t.v.WebBieten(1).bietzeitErreicht();
+        QCOMPARE(t.tabelle.zeile(1).Status, u"Bieten"_s);
+        t.seite(1, seite);
+        QVERIFY(t.statuszeile.contains(code == 8 ? u"Auktion gewonnen"_s : u"Sie wurden überboten, neues Gebot."_s));
         t.melden(1, u"Auktion Beendet"_s, 21, 1);
         QVERIFY(t.log.text().contains(zeile));
         QVERIFY(!t.log.text().contains(u"nicht gesetzt"_s));
