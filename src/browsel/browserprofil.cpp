@@ -9,6 +9,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
 
 namespace {
 using namespace Qt::StringLiterals;
@@ -19,6 +20,17 @@ const QByteArray RuhigeSchalter =
     "--disable-background-networking --dns-prefetch-disable --disable-component-update "
     "--disable-domain-reliability --disable-client-side-phishing-detection --disable-sync --no-pings "
     "--disable-breakpad --disable-features=NetworkPrediction,AutofillServerCommunication,MediaRouter";
+
+// Every request asks the server to close its connection after the answer. A request that goes
+// out on a connection kept open from an earlier one, and loses it before the answer comes, is
+// sent again by the engine on its own, and a bid confirmed twice is the one thing that must
+// never happen.
+class OhneWiederverwendung : public QWebEngineUrlRequestInterceptor
+{
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override { info.setHttpHeader("Connection", "close"); }
+};
 
 void SchalterSetzen()
 {
@@ -43,6 +55,7 @@ BrowserProfil::BrowserProfil(const QString &ordner, const QString &zertifikatDat
     m_profil->setCachePath(ordner + u"/cache"_s);
     m_profil->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     m_profil->setSpellCheckEnabled(false);
+    m_profil->setUrlRequestInterceptor(new OhneWiederverwendung(this));
     QWebEngineSettings *e = m_profil->settings();
     e->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
     e->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);

@@ -257,6 +257,37 @@ private Q_SLOTS:
         QCOMPARE(bestätigungen, 1);
     }
 
+    // The confirmation reaches the site and its connection closes without an answer: the engine
+    // must not send it once more on a new connection, nor the control.
+    void bestaetigungOhneAntwort_gehtNurEinmalHinaus()
+    {
+        const QString nummer = Nummer + QString::number(m_lauf);
+        const QDateTime bietzeit = QDateTime::fromSecsSinceEpoch(m_uhr.jetzt().toSecsSinceEpoch() + 8);
+        AuktionsDaten d;
+        d.nummer = nummer;
+        d.titel = u"Röhrenradio"_s;
+        d.ende = bietzeit.addSecs(4);
+        m_sandbox.marktplatz().anlegen(d);
+        Stoerung abbruch;
+        abbruch.art = Stoerung::Art::Abbruch;
+        abbruch.anzahl = 1;
+        m_sandbox.marktplatz().seitenStoerung(Seitenart::Bestaetigung) = abbruch;
+
+        Lauf l(m_uhr, profilOrdner(), m_zertifikat);
+        l.kv.LoginDaten(u"127.0.0.1"_s, adresse(u"https"_s, u"/ws2/eBayISAPI.dll?SignIn"_s), u"Palvaro_Tester"_s,
+                        Passwort);
+        l.kv.GebotDaten(adresse(u"http"_s, u"/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&maxbid=&item="_s),
+                        adresse(u"http"_s, u"/ws/eBayISAPI.dll?MfcISAPICommand=BinConfirm&fb=1&co_partnerid=&item="_s));
+        l.kv.GebotSet(nummer, u"30,00"_s, bietzeit, false, 3);
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(l.debug.cbegin(), l.debug.cend(),
+                                             [](const QString &z) { return z.contains(u"nicht noch einmal"_s); }),
+                                 30000);
+        int bestätigungen = 0;
+        for (const Gebotseingang &g : m_sandbox.marktplatz().gebotseingaenge())
+            bestätigungen += g.art == Gebotseingang::Art::Bestaetigung && g.nummer == nummer;
+        QCOMPARE(bestätigungen, 1);
+    }
+
 private:
     QString adresse(const QString &schema, const QString &pfad) const
     {
