@@ -45,6 +45,7 @@ dbus-run-session -- bash -c '
     kill $programm 2>/dev/null; wait $programm 2>/dev/null
     exit $ergebnis
 ' _ "$bau/src/app/palvaro" "$work" "$wurzel" "$http" "$zeit" || {
-    echo "--- event log" >&2; grep -E "Bietzeit|Gebot|Fehler" "$work/daten/fehlerM.txt" 2>/dev/null | tail -40 >&2
+    echo "--- event log" >&2
+    ereignisse "$work/daten/fehlerM.txt" | grep -a -E "Bietzeit|Gebot|Fehler" | tail -40 >&2 || true
     exit 1
 }

@@ -79,7 +79,8 @@ dbus-run-session -- bash -c '
     exit $ergebnis
 ' _ "$palvaro" "$work" "$hier" "$http" "$szenario" || {
     echo "--- program stderr"; tail -30 "$work/palvaro.log"
-    echo "--- event log"; grep -a -v -E "Seite (geladen|wird ausgewertet|wird erkannt)|Seitentext gelesen|^js:" \
-        "$work/daten/fehlerM.txt" 2>/dev/null | tail -120
+    echo "--- event log"
+    ereignisse "$work/daten/fehlerM.txt" |
+        grep -a -v -E "Seite (geladen|wird ausgewertet|wird erkannt)|Seitentext gelesen|^js:" | tail -120 || true
     exit 1
 }

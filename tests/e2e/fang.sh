@@ -8,7 +8,12 @@ palvaro=$1
 sandbox=$2
 hier=$(cd "$(dirname "$0")" && pwd)
 source "$hier/arbeitsordner.sh"
-fehler() { echo "$1"; for log in "$work"/*.log "$work"/daten/fehlerM.txt; do echo "== $log"; tail -20 "$log"; done; exit 1; }
+fehler() {
+    echo "$1"
+    for log in "$work"/*.log; do echo "== $log"; tail -20 "$log"; done
+    echo "== event log"; ereignisse "$work/daten/fehlerM.txt" | tail -20
+    exit 1
+}
 
 nummer=110090000077
 cat > "$work/auktionen.json" <<JSON
