@@ -11,29 +11,15 @@
 // The site and the delay run in processes of their own, so that the CPU time measured here is
 // the program's side alone: fetchers, rotation and parser.
 
-#include "abrufrotation.h"
-#include "abschaltenfrage.h"
-#include "auktionsspeicher.h"
-#include "auktionstabelle.h"
-#include "datenordner.h"
-#include "debuglog.h"
-#include "einstellungen.h"
-#include "meldungen.h"
-#include "monitorwerte.h"
+#include "abrufaufbau.h"
 #include "sandbox.h"
 #include "seiten.h"
 #include "seitenauswertung.h"
 #include "uhr.h"
-#include "verbindungszustand.h"
-#include "wincoms.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -45,13 +31,6 @@
 #include <ctime>
 
 namespace {
-class StilleMeldungen : public Meldungen
-{
-public:
-    void hinweis(QWidget *, const QString &, const QString &) override {}
-    bool frage(QWidget *, const QString &, const QString &) override { return false; }
-};
-
 // Passes each request on to the site 100 ms after it came in; when schliessen, asks the site
 // to close the connection after answering.
 class Verzoegerer
@@ -97,28 +76,6 @@ double threadCpuSekunden()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return t.tv_sec + t.tv_nsec / 1e9;
 }
-
-long rssKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &zeile : status.readAll().split('\n')) {
-        if (zeile.startsWith("VmRSS:"))
-            return zeile.mid(6).trimmed().split(' ').first().toLong();
-    }
-    return -1;
-}
-}
-
-// Starts a child process and reads the first line it prints.
-QByteArray kindStarten(QProcess &kind, const QString &programm, const QStringList &argumente)
-{
-    kind.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    kind.start(programm, argumente);
-    if (!kind.waitForStarted(5000) || !kind.waitForReadyRead(10000))
-        return {};
-    return kind.readLine().trimmed();
 }
 
 int main(int argc, char **argv)
@@ -137,101 +94,56 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
     Echtzeituhr uhr; // the clock the program runs on
 
-    // 200 auctions for the site, ending in two hours.
-    QJsonArray liste;
-    QByteArray dat = "<SPR>\r\n";
-    for (int i = 1; i <= 200; ++i) {
-        const QString nummer = QString::number(300000 + i);
-        const QDateTime ende = uhr.jetzt().addSecs(7200 + i);
-        liste.append(QJsonObject{{QStringLiteral("nummer"), nummer},
-                                 {QStringLiteral("titel"), QStringLiteral("Auktion %1").arg(i)},
-                                 {QStringLiteral("ende"), ende.toOffsetFromUtc(ende.offsetFromUtc()).toString(Qt::ISODateWithMs)},
-                                 {QStringLiteral("startpreis"), i}});
-        dat += nummer.toLatin1() + "<S>Auktion " + QByteArray::number(i) + "<S>"
-            + ende.toString(QStringLiteral("dd.MM.yy HH:mm:ss")).toLatin1() + "<S>50<S>Auto\r\n";
-    }
-    QFile json(dir.filePath(QStringLiteral("auktionen.json")));
-    json.open(QIODevice::WriteOnly);
-    json.write(QJsonDocument(liste).toJson());
-    json.close();
-    QProcess site;
-    const QByteArray siteZeile = kindStarten(site, QStringLiteral(PALVARO_SANDBOX),
-                                             {QStringLiteral("--auktionen"), json.fileName()});
-    if (!siteZeile.startsWith("http 127.0.0.1:")) {
-        std::fprintf(stderr, "Sandbox meldet sich nicht: %s\n", siteZeile.constData());
+    Messseite site(uhr, dir.path());
+    const QString siteAdresse = site.starten();
+    if (siteAdresse.isEmpty())
         return 1;
-    }
     QProcess verzoegerer;
     const QByteArray proxyPort = kindStarten(verzoegerer, QCoreApplication::applicationFilePath(),
-                                             {QStringLiteral("--verzoegerer"), QString::fromLatin1(siteZeile.mid(15)),
+                                             {QStringLiteral("--verzoegerer"), siteAdresse.section(u':', 1),
                                               schliessen ? QStringLiteral("schliessen") : QStringLiteral("halten")});
     if (proxyPort.toInt() <= 0)
         return 1;
 
-    Datenordner ordner(dir.filePath(QStringLiteral("daten")));
-    ordner.anlegen();
-    QFile datei(ordner.datei(QStringLiteral("DataBas.dat")));
-    datei.open(QIODevice::WriteOnly);
-    datei.write(dat);
-    datei.close();
-
-    DebugLog log(uhr, ordner.datei(QStringLiteral("fehlerM.txt")));
-    StilleMeldungen meldungen;
-    AuktionsTabelle tabelle;
-    AuktionsSpeicher speicher(tabelle, ordner, uhr, log, meldungen);
-    speicher.AuktionenLaden();
-    Einstellungen einstellungen;
-    einstellungen.schreiben(Einstellung::ArtikelHost, QString(QStringLiteral("127.0.0.1:") + QString::fromLatin1(proxyPort)));
-    Verbindungszustand verbindung;
-    verbindung.InternetDa = true;
-    // Parsed pages are deleted by the program's 400 ms countdown, as they are in the program;
-    // without it the temp folder fills and every free-name search grows with it.
-    AbschaltenFrage abschaltenFrage(uhr, log);
-    abschaltenFrage.starten();
-    Löscher &löscher = abschaltenFrage.löscher;
-    Monitorwerte monitor;
-    Abrufrotation abruf(uhr, log, tabelle, speicher, verbindung, einstellungen, löscher, monitor, ordner.temp());
-    abruf.Lader(abrufer);
+    Abrufseite programm(uhr, dir.filePath(QStringLiteral("daten")), site.auktionsdatei(),
+                        QStringLiteral("127.0.0.1:") + QString::fromLatin1(proxyPort), abrufer);
 
     int seiten = 0;
     int fehler = 0;
     long rss1000 = 0;
     QElapsedTimer laufzeit;
     double cpuAnfang = 0;
-    for (int a = 1; a <= abrufer; ++a) {
-        QObject::connect(&abruf.abrufer(a), &WinComS::Empfangen, &app,
-                         [&](const QString &d, int, const QString &, const QString &) {
-                             if (d.isEmpty()) {
-                                 ++fehler;
-                                 return;
-                             }
-                             if (++seiten == 1) {
-                                 laufzeit.start();
-                                 cpuAnfang = cpuSekunden();
-                             }
-                             if (seiten == 1000)
-                                 rss1000 = rssKiB();
-                             if (seiten % 1000 == 0)
-                                 std::printf("%d Seiten, %.1f s\n", seiten, laufzeit.elapsed() / 1000.0);
-                             if (seiten == ziel)
-                                 app.quit();
-                         });
-    }
+    programm.jedeSeite(&app, [&](bool mitInhalt) {
+        if (!mitInhalt) {
+            ++fehler;
+            return;
+        }
+        if (++seiten == 1) {
+            laufzeit.start();
+            cpuAnfang = cpuSekunden();
+        }
+        if (seiten == 1000)
+            rss1000 = statusKiB("VmRSS");
+        if (seiten % 1000 == 0)
+            std::printf("%d Seiten, %.1f s\n", seiten, laufzeit.elapsed() / 1000.0);
+        if (seiten == ziel)
+            app.quit();
+    });
     app.exec();
     const double sekunden = laufzeit.elapsed() / 1000.0;
     const double cpu = cpuSekunden() - cpuAnfang;
-    const long rssEnde = rssKiB();
+    const long rssEnde = statusKiB("VmRSS");
     const double rate = (seiten - 1) / sekunden;
 
     // The parser alone, on a page of the site as the fetcher stores it.
-    const QString muster = ordner.datei(QStringLiteral("muster.txt"));
+    const QString muster = programm.ordner.datei(QStringLiteral("muster.txt"));
     AuktionsDaten daten;
     daten.nummer = QStringLiteral("300001");
     daten.titel = QStringLiteral("Auktion 1");
     daten.ende = uhr.jetzt().addSecs(7200);
     const QByteArray seite = Seiten::artikel(Auktion(daten), uhr.jetzt(), QStringLiteral("http://127.0.0.1:1")).toLatin1();
     bool belegt = false;
-    Seitenauswertung auswertung(uhr, tabelle, belegt, löscher, log);
+    Seitenauswertung auswertung(uhr, programm.tabelle, belegt, programm.löscher, programm.log);
     const int runden = 2000;
     double parserCpu = 0;
     for (int i = 0; i < runden; ++i) {
@@ -244,9 +156,7 @@ int main(int argc, char **argv)
         parserCpu += threadCpuSekunden() - vorher;
     }
 
-    site.kill();
     verzoegerer.kill();
-    site.waitForFinished();
     verzoegerer.waitForFinished();
     std::printf("Abrufer: %d, Seiten: %d in %.1f s, Fehlschläge: %d; der Server %s\n", abrufer, seiten, sekunden,
                 fehler, schliessen ? "schließt jede Verbindung nach der Antwort" : "hält die Verbindungen offen");

@@ -22,20 +22,10 @@ print(json.dumps([{"nummer": f"1100880{i:05d}", "titel": f"Messauktion {i}", "en
                    "rivalen": [{"name": "frueh", "maximum": "9,00"}] if i % 2 else []} for i in range(n)]))
 PY
 
-"$bau/sandbox/palvaro-sandbox" --auktionen "$work/auktionen.json" --status-datei "$work/status.json" \
-    --zertifikat "$work/sandbox.crt" >"$work/sandbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/status.json" ] && break; sleep 0.1; done
-[ -s "$work/status.json" ] || { echo "Die Sandbox meldet sich nicht." >&2; cat "$work/sandbox.log" >&2; exit 1; }
-
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/kein-bus
-/usr/bin/python3 "$wurzel/scripts/sandbox-einrichten.py" "$work" "$work/status.json" "$work/auktionen.json" \
-    "$work/sandbox.crt"
+sandbox_starten "$bau/sandbox/palvaro-sandbox" --zertifikat "$work/sandbox.crt"
+programm_einrichten "$work/sandbox.crt"
 export QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"
 
-http=$(/usr/bin/python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['http'])" "$work/status.json")
 dbus-run-session -- bash -c '
     printf "%s\n" geheim | "$1" --konto palvaro_tester --bieterzeit "$5" --data-dir "$2/daten" >/dev/null || exit 1
     "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &
@@ -45,6 +35,7 @@ dbus-run-session -- bash -c '
     kill $programm 2>/dev/null; wait $programm 2>/dev/null
     exit $ergebnis
 ' _ "$bau/src/app/palvaro" "$work" "$wurzel" "$http" "$zeit" || {
-    echo "--- event log" >&2; grep -E "Bietzeit|Gebot|Fehler" "$work/daten/fehlerM.txt" 2>/dev/null | tail -40 >&2
+    echo "--- event log" >&2
+    ereignisse "$work/daten/fehlerM.txt" | grep -a -E "Bietzeit|Gebot|Fehler" | tail -40 >&2 || true
     exit 1
 }

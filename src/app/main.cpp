@@ -4,6 +4,7 @@
 #include "debuglog.h"
 #include "einstellungen.h"
 #include "einzelinstanz.h"
+#include "endesignale.h"
 #include "kontobefehl.h"
 #include "kontodaten.h"
 #include "kontoschutz.h"
@@ -68,7 +69,20 @@ int main(int argc, char *argv[])
     if (!qtDeutsch)
         palvaro.log.DebugKv(u"Qt-Übersetzung qtbase_de fehlt: Knöpfe erscheinen englisch"_s);
     QObject::connect(&instanz, &EinzelInstanz::nachVorne, &palvaro, &Palvaro::nachVorneHolen);
-    QObject::connect(&palvaro, &Palvaro::beendet, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    // exit, not quit: quit first closes every window, and one that only hides itself (the account
+    // window, the event log) would keep the program running. An end that comes while start-up
+    // still shows a message box leaves that box's loop; the main loop must then not start.
+    bool beendet = false;
+    QObject::connect(
+        &palvaro, &Palvaro::beendet, &app,
+        [&beendet] {
+            beendet = true;
+            QCoreApplication::exit(0);
+        },
+        Qt::QueuedConnection);
+    // A logout or a shutdown of the system ends the program as "Beenden" does.
+    Endesignale signale(palvaro.log);
+    QObject::connect(&signale, &Endesignale::beenden, &palvaro, &Palvaro::Beenden);
     palvaro.starten(Palvaro::automatischGestartet(QApplication::arguments()));
-    return QApplication::exec();
+    return beendet ? 0 : QApplication::exec();
 }

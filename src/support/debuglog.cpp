@@ -31,10 +31,13 @@ QString DebugLog::zeitStempel() const
 void DebugLog::DebugKv(const QString &debugText)
 {
     const QString zeile = zeitStempel() + u' ' + debugText;
-    if (m_text.isEmpty())
-        m_text = zeile;
-    else
-        m_text += ZeilenEnde + zeile;
+    // Two appends, not += of a concatenation: that doubles the buffer whenever the text passes
+    // half of it, so the buffer would stay at four times the text.
+    if (!m_text.isEmpty())
+        m_text.append(ZeilenEnde);
+    m_text.append(zeile);
+    if (m_text.size() > Höchstlänge)
+        schneiden();
     if (m_ausgabe)
         inDateiSchreiben(zeitStempel() + u' ' + debugText);
     Q_EMIT geaendert();
@@ -56,12 +59,21 @@ void DebugLog::inDateiSchreiben(const QString &zeile)
 
 void DebugLog::kürzen()
 {
+    if (schneiden())
+        Q_EMIT geaendert();
+}
+
+bool DebugLog::schneiden()
+{
     const qsizetype letzte = m_text.lastIndexOf(ZeilenEnde);
     if (letzte < 0 || letzte + 1 < KürzenAb)
-        return;
-    const qsizetype schnitt = m_text.lastIndexOf(ZeilenEnde, BehaltenBis - 1);
+        return false;
+    qsizetype schnitt = m_text.lastIndexOf(ZeilenEnde, BehaltenBis - 1);
+    // A first line longer than that goes alone; kept, it would hold the log at its length for good.
     if (schnitt < 0)
-        return;
-    m_text.remove(0, schnitt + ZeilenEnde.size());
-    Q_EMIT geaendert();
+        schnitt = m_text.indexOf(ZeilenEnde);
+    // Into a string of its own, sized to what is kept: a cut in place keeps the old buffer, which
+    // appending then let grow with every line ever logged.
+    m_text = m_text.sliced(schnitt + ZeilenEnde.size());
+    return true;
 }

@@ -19,16 +19,20 @@ public:
     // Drops the oldest part at line boundaries once the last line break lies past 15000 characters.
     void kürzen();
 
+    // The text never stays longer than this: lines that come faster than the trimming timer
+    // runs are trimmed as they come, so the log stays bounded however long the program runs.
+    static constexpr qsizetype Höchstlänge = 60000;
+
     QString text() const { return m_text; }
     bool ausgabe() const { return m_ausgabe; }
     void setAusgabe(bool an) { m_ausgabe = an; }
-
 
 Q_SIGNALS:
     void geaendert();
 
 private:
     QString zeitStempel() const;
+    bool schneiden();
     void inDateiSchreiben(const QString &zeile);
 
     const Uhr &m_uhr;

@@ -1,5 +1,6 @@
 # Sourced by the end-to-end scripts: a work folder of their own and the processes they start
-# (pids+=(...)), both gone when the script ends, however it ends.
+# (pids+=(...)), both gone when the script ends, however it ends; the simulated site with the
+# program's folders pointed at it; and the event log as text.
 work=$(mktemp -d)
 pids=()
 aufraeumen() {
@@ -8,3 +9,34 @@ aufraeumen() {
     rm -rf "$work"
 }
 trap aufraeumen EXIT
+
+# The event log fehlerM.txt as text for the terminal. It is Windows-1252, so grep needs -a on it
+# (else it takes the first umlaut for binary and drops the lines from there on).
+ereignisse() {
+    if command -v iconv >/dev/null 2>&1; then
+        iconv -c -f WINDOWS-1252 -t UTF-8 "$1" 2>/dev/null || true
+    else
+        cat "$1" 2>/dev/null || true
+    fi
+}
+
+# Starts palvaro-sandbox (the command and its own options in "$@") with the auctions of
+# $work/auktionen.json, waits until it listens, and sets http to its port.
+sandbox_starten() {
+    "$@" --auktionen "$work/auktionen.json" --status-datei "$work/status.json" >"$work/sandbox.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do [ -s "$work/status.json" ] && break; sleep 0.1; done
+    [ -s "$work/status.json" ] || { echo "the sandbox did not start"; cat "$work/sandbox.log"; exit 1; }
+    http=$(/usr/bin/python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['http'])" "$work/status.json")
+}
+
+# Settings and data folder ($work/config, $work/daten) with every host on the started sandbox and
+# its auctions in DataBas.dat; "$@": the sandbox's certificate, when the program is to trust it.
+# No system services and no host beyond loopback.
+programm_einrichten() {
+    export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/kein-bus
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../../scripts/sandbox-einrichten.py" \
+        "$work" "$work/status.json" "$work/auktionen.json" "$@"
+}

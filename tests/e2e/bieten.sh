@@ -16,7 +16,6 @@ szenario=$1
 palvaro=$2
 sandbox=$3
 hier=$(cd "$(dirname "$0")" && pwd)
-wurzel=$(cd "$hier/../.." && pwd)
 source "$hier/arbeitsordner.sh"
 
 case $szenario in
@@ -88,18 +87,8 @@ JSON
     ;;
 esac
 
-"$sandbox" --auktionen "$work/auktionen.json" --status-datei "$work/status.json" \
-    --zertifikat "$work/sandbox.crt" >"$work/sandbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/status.json" ] && break; sleep 0.1; done
-[ -s "$work/status.json" ] || { echo "the sandbox did not start"; cat "$work/sandbox.log"; exit 1; }
-
-export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# No system services and no host beyond loopback.
-export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/kein-bus
-/usr/bin/python3 "$wurzel/scripts/sandbox-einrichten.py" "$work" "$work/status.json" "$work/auktionen.json" \
-    "$work/sandbox.crt"
+sandbox_starten "$sandbox" --zertifikat "$work/sandbox.crt"
+programm_einrichten "$work/sandbox.crt"
 
 export QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
@@ -107,7 +96,6 @@ pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-http=$(/usr/bin/python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['http'])" "$work/status.json")
 # The account goes in as a user would give it, inside the session bus the program runs on, so
 # that it finds its key again.
 dbus-run-session -- bash -c '
@@ -121,7 +109,8 @@ dbus-run-session -- bash -c '
     exit $ergebnis
 ' _ "$palvaro" "$work" "$hier" "$http" "$szenario" || {
     echo "--- program stderr"; tail -30 "$work/palvaro.log"
-    echo "--- event log"; grep -a -v -E "Seite (geladen|wird ausgewertet|wird erkannt)|Seitentext gelesen|^js:" \
-        "$work/daten/fehlerM.txt" 2>/dev/null | tail -120
+    echo "--- event log"
+    ereignisse "$work/daten/fehlerM.txt" |
+        grep -a -v -E "Seite (geladen|wird ausgewertet|wird erkannt)|Seitentext gelesen|^js:" | tail -120 || true
     exit 1
 }

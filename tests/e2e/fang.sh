@@ -8,17 +8,18 @@ palvaro=$1
 sandbox=$2
 hier=$(cd "$(dirname "$0")" && pwd)
 source "$hier/arbeitsordner.sh"
-fehler() { echo "$1"; for log in "$work"/*.log "$work"/daten/fehlerM.txt; do echo "== $log"; tail -20 "$log"; done; exit 1; }
+fehler() {
+    echo "$1"
+    for log in "$work"/*.log; do echo "== $log"; tail -20 "$log"; done
+    echo "== event log"; ereignisse "$work/daten/fehlerM.txt" | tail -20
+    exit 1
+}
 
 nummer=110090000077
 cat > "$work/auktionen.json" <<JSON
 [{"nummer": "$nummer", "titel": "Kofferradio Grundig", "endeInSekunden": 3600, "startpreis": "12,00"}]
 JSON
-"$sandbox" --auktionen "$work/auktionen.json" --status-datei "$work/status.json" >"$work/sandbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/status.json" ] && break; sleep 0.1; done
-[ -s "$work/status.json" ] || fehler "the sandbox did not start"
-http=$(/usr/bin/python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['http'])" "$work/status.json")
+sandbox_starten "$sandbox"
 
 export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=xcb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/kein-bus

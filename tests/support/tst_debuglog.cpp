@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -30,6 +32,8 @@ private Q_SLOTS:
     void lines_carryClockTimeAndCrLf();
     void trimming_data();
     void trimming();
+    void longRun_textAndBufferStayBounded_data();
+    void longRun_textAndBufferStayBounded();
     void file_windows1252WithCrLf_onlyWhileAusgabe();
     void unwritableFile_doesNotStopLogging();
 
@@ -81,6 +85,9 @@ void DebugLogTest::trimming_data()
     // A text of 15000 characters without a late break stays.
     QTest::newRow("15000 characters in one line") << QList<int>{15000} << 0 << -1;
     QTest::newRow("long last line, early break") << QList<int>{100, 20000} << 101 << -1;
+    // No break at or before 6999: the overlong first line goes alone.
+    QTest::newRow("overlong first line") << QList<int>{20000, 30} << 20001 << 1;
+    QTest::newRow("two overlong lines") << QList<int>{9000, 9000, 30} << 18003 << 1;
 }
 
 void DebugLogTest::trimming()
@@ -111,6 +118,48 @@ void DebugLogTest::trimming()
     const QString gekürzt = log.text();
     log.kürzen();
     QCOMPARE(log.text(), gekürzt);
+}
+
+void DebugLogTest::longRun_textAndBufferStayBounded_data()
+{
+    QTest::addColumn<int>("zeilenJeTakt"); // lines between two passes of the trimming timer; 0: none
+
+    QTest::newRow("trimming timer between lines") << 150;
+    QTest::newRow("burst, no timer pass") << 0;
+}
+
+void DebugLogTest::longRun_textAndBufferStayBounded()
+{
+    QFETCH(int, zeilenJeTakt);
+
+    DebugLog log(m_uhr, dateiPfad());
+    log.setAusgabe(false);
+    const int anzahl = 200000;
+    const auto zeile = [](int i) { return u"Seite %1 geladen, Größe 4711"_s.arg(i); };
+    qsizetype längste = 0;
+    qsizetype größterPuffer = 0;
+    for (int i = 1; i <= anzahl; ++i) {
+        log.DebugKv(zeile(i));
+        if (zeilenJeTakt > 0 && i % zeilenJeTakt == 0)
+            log.kürzen();
+        // The copy shares the log's buffer, so its capacity is the log's own.
+        const QString text = log.text();
+        längste = std::max(längste, text.size());
+        größterPuffer = std::max(größterPuffer, text.capacity());
+    }
+
+    // 200000 lines are some 8 million characters; the log keeps a bounded tail of them.
+    QVERIFY2(längste <= DebugLog::Höchstlänge, qPrintable(QString::number(längste)));
+    const qsizetype zeilenLänge = Stempel.size() + zeile(anzahl).size() + 2;
+    QVERIFY2(größterPuffer <= 2 * (DebugLog::Höchstlänge + zeilenLänge),
+             qPrintable(QString::number(größterPuffer)));
+
+    // What is kept are whole lines, the newest, without a gap.
+    const QStringList behalten = log.text().split(u"\r\n"_s);
+    QVERIFY(behalten.size() > 100);
+    const int erste = anzahl - int(behalten.size()) + 1;
+    for (int i = 0; i < behalten.size(); ++i)
+        QCOMPARE(behalten.at(i), Stempel + zeile(erste + i));
 }
 
 void DebugLogTest::file_windows1252WithCrLf_onlyWhileAusgabe()
