@@ -674,6 +674,11 @@ bool IE_Kv::lageAnwenden(Seitenlage lage)
         debug(u"Auktion Beendet"_s);
         return true;
     case Seitenlage::Pruefen:
+        // Still the review page after the confirmation went out: its answer has not come.
+        if (m_f.BietSchritt == 3) {
+            bestätigungOhneAntwort(u"keine neue Seite"_s);
+            return true;
+        }
         status(u"Warten auf Bietzeitraum"_s, 6);
         if (m_browser)
             m_f.AktuelleUrl = m_browser->adresse();

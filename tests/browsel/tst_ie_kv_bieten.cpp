@@ -164,6 +164,8 @@ private Q_SLOTS:
         QTest::newRow("Antwort nicht lesbar") << u"unlesbar"_s;
         QTest::newRow("abgeschnittene Antwort") << u"abgeschnitten"_s;
         QTest::newRow("Verbindung abgebrochen") << u"nicht erreichbar"_s;
+        // No new page for seven seconds: the evaluation finds the review page still there.
+        QTest::newRow("Prüfseite steht noch") << u"Prüfseite"_s;
     }
     void bestaetigungOhneAntwort_wirdNieWiederholt()
     {
@@ -183,6 +185,8 @@ private Q_SLOTS:
             a.seiteAuswerten(Gewonnen);
         } else if (fall == u"abgeschnitten"_s) {
             a.seiteAuswerten(u"Bid Confirmation\nYou are the cur"_s);
+        } else if (fall == u"Prüfseite"_s) {
+            a.seiteAuswerten(Pruefen, PruefAdresse);
         } else if (fall == u"nicht erreichbar"_s) {
             a.seiteAuswerten(u"Die Seite kann nicht angezeigt werden.\nKeine Verbindung"_s);
         }
