@@ -1,7 +1,9 @@
 // 50 time queries of the time window against the simulated site's RFC 868 service on loopback:
 // the time from connect to the fourth byte, and the error of the internet time the window then
-// runs against the site's millisecond clock, split into RFC 868's whole-second truncation and
-// the rest. Target: the rest under 5 ms.
+// runs against the site's millisecond clock. RFC 868 cuts the fraction of the second off and the
+// window takes the middle of the second, so the error splits into the part no single answer can
+// know (500 ms less the fraction the site's clock stood at) and the rest. Target: the rest under
+// 5 ms, the whole error within half a second.
 
 #include "debuglog.h"
 #include "einstellungen.h"
@@ -20,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -69,7 +72,7 @@ int main(int argc, char *argv[])
     InternetTime zeit(uhr, einstellungen, log, verbindung, systemuhr);
     zeit.Install();
 
-    Reihe bisViertesByte, gesamt, abschneiden, rest;
+    Reihe bisViertesByte, umlauf, gesamt, betrag, unbekannt, rest;
     const int anzahl = 50;
     for (int i = 0; i <= anzahl; ++i) {
         QEventLoop schleife;
@@ -98,11 +101,13 @@ int main(int argc, char *argv[])
         if (i == 0)
             continue;
         const double fehler = double(site_.msecsTo(internet));
-        const double gekappt = -double(geantwortet.time().msec());
+        const double mitteStattBruchteil = double(InternetTime::SekundenMitteMs - geantwortet.time().msec());
         bisViertesByte.dazu(double(nsBisViertesByte) / 1e6);
+        umlauf.dazu(double(zeit.UmlaufMs));
         gesamt.dazu(fehler);
-        abschneiden.dazu(gekappt);
-        rest.dazu(fehler - gekappt);
+        betrag.dazu(std::abs(fehler));
+        unbekannt.dazu(mitteStattBruchteil);
+        rest.dazu(fehler - mitteStattBruchteil);
         // Queries at varied moments of the second.
         QEventLoop warten;
         QTimer::singleShot(37 + (i * 53) % 200, &warten, &QEventLoop::quit);
@@ -110,10 +115,12 @@ int main(int argc, char *argv[])
     }
     std::printf("%d RFC 868 queries against 127.0.0.1:%d\n", anzahl, site.zeitPort());
     bisViertesByte.drucken("connect to fourth byte");
+    umlauf.drucken("round trip the window measured");
     gesamt.drucken("error of the internet time");
-    abschneiden.drucken("  of it whole-second truncation");
+    betrag.drucken("  its amount");
+    unbekannt.drucken("  of it the middle for the fraction");
     rest.drucken("  of it the rest (target < 5 ms)");
-    const bool ziel = std::abs(rest.schlimmste()) < 5.0;
-    std::printf("rest under 5 ms: %s\n", ziel ? "yes" : "NO");
+    const bool ziel = std::abs(rest.schlimmste()) < 5.0 && std::abs(gesamt.schlimmste()) <= 505.0;
+    std::printf("rest under 5 ms, error within half a second: %s\n", ziel ? "yes" : "NO");
     return ziel ? 0 : 2;
 }

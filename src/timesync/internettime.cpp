@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -117,7 +118,8 @@ QDateTime InternetTime::internetZeitUtc() const
     if (!InternetZeitGültig)
         return {};
     const double vergangen = monotonSekunden() - (Bezugszeit + m_zonenSekunden);
-    return Epoche1990().addMSecs(ServerSekunden * 1000 + qRound64(vergangen * 1000.0));
+    const qint64 beimErstenByteMs = ServerSekunden * 1000 + SekundenMitteMs + UmlaufMs / 2;
+    return Epoche1990().addMSecs(beimErstenByteMs + qRound64(vergangen * 1000.0));
 }
 
 QDateTime InternetTime::internetZeitAnzeige() const
@@ -221,6 +223,7 @@ void InternetTime::TimeGVerbunden()
     }
     fristSetzen(4);
     ErsteDaten = false;
+    m_verbundenMs = m_uhr.monotonMs();
 }
 
 void InternetTime::TimeGDaten(const QByteArray &daten)
@@ -235,6 +238,11 @@ void InternetTime::TimeGDaten(const QByteArray &daten)
         ErsteDaten = true;
         m_zonenSekunden = 3600;
         Bezugszeit = monotonSekunden() - m_zonenSekunden;
+        // The server reads its clock when the last packet of the handshake reaches it and answers at
+        // once: from our connection to its first byte is one round trip, of which the answer's way
+        // back, half of it, has passed since the server read the time. Timing from the start of the
+        // connect would add the name lookup and the first half of the handshake.
+        UmlaufMs = std::max<qint64>(0, m_uhr.monotonMs() - m_verbundenMs);
     }
     // Past four bytes the answer is wrong however long it gets; five tell that as well as more.
     ZeitPuffer += daten.left(5 - ZeitPuffer.size());
@@ -298,7 +306,8 @@ void InternetTime::zeitGeschlossen()
     Q_EMIT serverFokus();
     Sommer();
     m_log.DebugKv(u"InternetTime: Zeit von "_s + aktuellerServer() + u": "_s
-                  + internetZeitUtc().toString(Qt::ISODate));
+                  + internetZeitUtc().toString(Qt::ISODateWithMs) + u", Umlaufzeit "_s + QString::number(UmlaufMs)
+                  + u" ms"_s);
     nachAbfrage();
     Q_EMIT geaendert();
 }

@@ -58,8 +58,9 @@ public:
     int serverWahl() const { return m_wahl; }
     void serverWählen(int wahl);
 
-    // The internet time now: the server's time at the first byte plus what has passed since,
-    // as UTC and as shown (one hour ahead, two in summer time). Invalid while there is none.
+    // The internet time now: the server's time at the first byte (the middle of the second it
+    // sent, half a round trip on) plus what has passed since, as UTC and as shown (one hour
+    // ahead, two in summer time). Invalid while there is none.
     QDateTime internetZeitUtc() const;
     QDateTime internetZeitAnzeige() const;
 
@@ -85,12 +86,16 @@ public:
     qint64 ServerSekunden = 0;
     // Steady-clock seconds at the first byte of the answer, less the hour(s) of the time zone.
     double Bezugszeit = 0;
+    // From the connection to the first byte of the answer: one round trip.
+    qint64 UmlaufMs = 0;
     double Frist = 0;
     bool FristAktiv = false;
     bool InternetZeitGültig = false;
 
     // A server time before this moment cannot be right and never sets the clock.
     QDateTime frühesteZeit;
+    // RFC 868 cuts the fraction of the second off; its middle is the guess that errs least.
+    static constexpr qint64 SekundenMitteMs = 500;
     // How far an automatic synchronisation may move the clock.
     static constexpr qint64 AutomatikGrenzeMs = 15 * 60 * 1000;
     // How often a query restarts after a server closed without four bytes.
@@ -147,6 +152,7 @@ private:
     QString m_tabellenAdresse;
     std::unique_ptr<QTcpSocket> m_timeG;
     HostUndPort m_ziel;
+    qint64 m_verbundenMs = 0;
     int m_neustarts = 0;
     // A query held back to keep its distance from the last one of the same server.
     qint64 m_startUmMs = 0;

@@ -65,14 +65,15 @@ private Q_SLOTS:
         a.antwort(stücke);
         a.zeit->TimITakt();
         QCOMPARE(a.zeit->InternetZeit, angezeigt);
-        QCOMPARE(a.zeit->internetZeitUtc(), QDateTime(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::utc()));
+        // The middle of the second the server sent.
+        QCOMPARE(a.zeit->internetZeitUtc(), QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0, 500), QTimeZone::utc()));
         QVERIFY(a.zeit->SynAn);
         QVERIFY(a.zeit->VerbindenAn);
         QVERIFY(a.zeit->ServerAn);
         QVERIFY(!a.zeit->FristAktiv);
         // Without Automatik nothing is set.
         QVERIFY(a.systemuhr.aufrufe.isEmpty());
-        a.vor(1.5);
+        a.vor(1.0);
         QCOMPARE(a.zeit->InternetZeit, angezeigt.left(17) + u"01"_s);
     }
 
@@ -209,17 +210,18 @@ private Q_SLOTS:
     {
         ZeitAufbau a({}, {}, QDateTime(QDate(2030, 1, 15), QTime(23, 59, 59, 500), QTimeZone::utc()));
         a.abfrageOhneTabelle();
-        a.antwort({ZeitAufbau::bytesFür(a.uhr.jetzt())});
-        const QDateTime server = QDateTime(QDate(2030, 1, 15), QTime(23, 59, 59), QTimeZone::utc());
-        QCOMPARE(a.zeit->internetZeitUtc(), server);
+        // The server sends 23:59:59; the middle of that second is the true time here.
+        const QDateTime wahr = a.uhr.jetzt();
+        a.antwort({ZeitAufbau::bytesFür(wahr)});
+        QCOMPARE(a.zeit->internetZeitUtc(), wahr);
         a.vor(1.2); // 00:00:00.700 of the next day
-        QCOMPARE(a.zeit->internetZeitUtc(), server.addMSecs(1200));
+        QCOMPARE(a.zeit->internetZeitUtc(), wahr.addMSecs(1200));
         QCOMPARE(a.zeit->InternetZeit, u"16.01.2030 01:00:00"_s);
         // Setting the system clock does not move the internet time.
         a.uhr.verstellen(a.uhr.jetzt().addSecs(-3600));
         a.zeit->TimITakt();
-        QCOMPARE(a.zeit->internetZeitUtc(), server.addMSecs(1200));
-        QCOMPARE(a.zeit->Abweichung, u"Die Systemzeit geht 3599,500 s nach"_s);
+        QCOMPARE(a.zeit->internetZeitUtc(), wahr.addMSecs(1200));
+        QCOMPARE(a.zeit->Abweichung, u"Die Systemzeit geht 3600,000 s nach"_s);
     }
 
     void synchronisieren_stelltAmAnfangDerNaechstenSekunde()
@@ -234,7 +236,8 @@ private Q_SLOTS:
         QVERIFY(a.systemuhr.aufrufe.isEmpty());
         QVERIFY(!a.zeit->SynAn);
         QVERIFY(!a.zeit->VerbindenAn);
-        a.vor(0.69);
+        // The internet time stands at .800 of the server's second: the middle, and 0.3 s since.
+        a.vor(0.19);
         QVERIFY(a.systemuhr.aufrufe.isEmpty());
         a.vor(0.02);
         QCOMPARE(a.systemuhr.aufrufe.size(), 1);
@@ -245,6 +248,47 @@ private Q_SLOTS:
         QVERIFY(a.zeit->VerbindenAn);
         a.vor(1);
         QCOMPARE(a.systemuhr.aufrufe.size(), 1);
+    }
+
+    // RFC 868 sends the whole second only. The clock is set from its middle plus half the round
+    // trip: within half a second of the server's true time whatever the fraction was, and right
+    // on it when the fraction was the middle.
+    void gestellteZeit_liegtBeiDerWahrenZeitDesServers_data()
+    {
+        QTest::addColumn<int>("bruchteilMs");
+        QTest::addColumn<int>("umlaufMs");
+        QTest::addColumn<int>("grenzeMs");
+        for (const int umlauf : {0, 200}) {
+            QTest::addRow("fraction .000, round trip %d ms", umlauf) << 0 << umlauf << 500;
+            QTest::addRow("fraction .500, round trip %d ms", umlauf) << 500 << umlauf << 50;
+            QTest::addRow("fraction .999, round trip %d ms", umlauf) << 999 << umlauf << 500;
+        }
+    }
+    void gestellteZeit_liegtBeiDerWahrenZeitDesServers()
+    {
+        QFETCH(int, bruchteilMs);
+        QFETCH(int, umlaufMs);
+        QFETCH(int, grenzeMs);
+        ZeitAufbau a;
+        // When the server reads its clock, half a round trip after the connection, its true time
+        // is 12:00:07 and the fraction, the system clock's 12:00:00 and the half round trip.
+        const qint64 versatzMs = 7000 + bruchteilMs - umlaufMs / 2;
+        const auto wahr = [&] { return a.uhr.jetzt().addMSecs(versatzMs); };
+        a.abfrageOhneTabelle(true);
+        a.zeit->TimeGVerbunden();
+        a.uhr.stellen(a.uhr.jetzt().addMSecs(umlaufMs / 2));
+        QCOMPARE(wahr().time(), QTime(12, 0, 7, bruchteilMs));
+        const QByteArray antwort = ZeitAufbau::bytesFür(wahr());
+        a.uhr.stellen(a.uhr.jetzt().addMSecs(umlaufMs / 2));
+        a.zeit->TimeGDaten(antwort);
+        QCOMPARE(a.zeit->UmlaufMs, umlaufMs);
+        for (int takt = 0; takt < 200 && a.systemuhr.aufrufe.isEmpty(); ++takt)
+            a.vor(0.01);
+        QCOMPARE(a.systemuhr.aufrufe.size(), 1);
+        const qint64 fehlerMs = a.systemuhr.aufrufe.at(0).mikrosekundenUtc / 1000 - wahr().toMSecsSinceEpoch();
+        QVERIFY2(qAbs(fehlerMs) <= grenzeMs, qPrintable(u"set %1 ms off the server's true time"_s.arg(fehlerMs)));
+        // Set at the start of an internet second.
+        QVERIFY(a.systemuhr.aufrufe.at(0).mikrosekundenUtc % 1000000 < 10000);
     }
 
     void automatik_stelltUndMeldetImHauptfenster()

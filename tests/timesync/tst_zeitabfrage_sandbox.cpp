@@ -42,7 +42,8 @@ private Q_SLOTS:
         QVERIFY(a.zeit->SommerGeladen);
         a.zeit->TimITakt();
         QCOMPARE(a.zeit->InternetZeit, angezeigt);
-        QCOMPARE(a.zeit->internetZeitUtc(), utc);
+        // The site's clock stands at a whole second; the window takes the middle of it.
+        QCOMPARE(a.zeit->internetZeitUtc(), utc.addMSecs(InternetTime::SekundenMitteMs));
         // The table request carried the whole address.
         const auto &anfragen = site.marktplatz().anfragen();
         QVERIFY(!anfragen.empty());
@@ -76,7 +77,7 @@ private Q_SLOTS:
             QCOMPARE(a.zeit->InternetZeit, u"Verbinde mit Zeitserver"_s);
             a.vor(4.0);
             QTRY_VERIFY(a.zeit->InternetZeitGültig);
-            QCOMPARE(a.zeit->internetZeitUtc(), a.uhr.jetzt());
+            QCOMPARE(a.zeit->internetZeitUtc(), a.uhr.jetzt().addMSecs(InternetTime::SekundenMitteMs));
         } else {
             QTest::qWait(50);
             a.vor(3.9);
@@ -111,10 +112,10 @@ private Q_SLOTS:
         a.vor(3.1);
         QCOMPARE(a.zeit->serverWahl(), 1);
         QTRY_VERIFY(a.zeit->InternetZeitGültig);
-        // RFC 868 gives whole seconds; the clock stood at .100.
+        // RFC 868 gives whole seconds; the clock stood at .100, the window takes .500.
         const QDateTime server = a.uhr.jetzt().addSecs(90).addMSecs(-100);
-        QCOMPARE(a.zeit->internetZeitUtc(), server);
-        a.vor(0.95);
+        QCOMPARE(a.zeit->internetZeitUtc(), server.addMSecs(500));
+        a.vor(0.45);
         QVERIFY(a.systemuhr.aufrufe.isEmpty());
         a.vor(0.05);
         QCOMPARE(a.systemuhr.aufrufe.size(), 1);
