@@ -15,6 +15,9 @@ using namespace Qt::StringLiterals;
 
 const QString InternetTime::StartText = u"Bitte stellen Sie, mit eimem Zeitserver, eine Verbindung her."_s;
 const QString InternetTime::FehlerText = u"Verbindungsaufbau fehlgeschlagen, versuchen Sie es noch mal."_s;
+const QString InternetTime::GewandertText =
+    u"Die Uhr wurde nicht automatisch gestellt: die automatischen Synchronisationen hätten sie zusammen um mehr als "
+    "15 Minuten verstellt. Mit \"Synchronisieren\" können Sie sie selbst stellen."_s;
 
 namespace {
 const QString Anzeigeformat = u"dd.MM.yyyy HH:mm:ss"_s;
@@ -122,6 +125,14 @@ QDateTime InternetTime::internetZeitUtc() const
     return Epoche1990().addMSecs(beimErstenByteMs + qRound64(vergangen * 1000.0));
 }
 
+QDateTime InternetTime::gehalteneZeitUtc() const
+{
+    if (!m_gehalteneLinie)
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(m_gehalteneLinie->utcMs + m_uhr.monotonMs() - m_gehalteneLinie->monotonMs,
+                                          QTimeZone::utc());
+}
+
 QDateTime InternetTime::internetZeitAnzeige() const
 {
     const QDateTime utc = internetZeitUtc();
@@ -193,6 +204,8 @@ bool InternetTime::socketÖffnen(const HostUndPort &ziel)
     connect(s, &QTcpSocket::connected, this, [this] { TimeGVerbunden(); });
     connect(s, &QTcpSocket::readyRead, this, [this, s] { TimeGDaten(s->readAll()); });
     connect(s, &QTcpSocket::disconnected, this, [this] { TimeGGeschlossen(); });
+    // Neither answer is ever large: Qt reads no more than this ahead of the window.
+    s->setReadBufferSize(TabelleHöchstensBytes);
     s->connectToHost(ziel.host, ziel.port);
     return s->state() != QAbstractSocket::UnconnectedState;
 }
@@ -231,6 +244,13 @@ void InternetTime::TimeGDaten(const QByteArray &daten)
     if (!m_timeG)
         return;
     if (AbfrageArt == 1) {
+        // A server that sends without end would otherwise fill memory for the 8 s of the time-out.
+        if (AntwortPuffer.size() + daten.size() > TabelleHöchstensBytes) {
+            AntwortPuffer.clear();
+            fehlgeschlagen(u"Sommerzeittabelle "_s + m_tabellenAdresse + u": Antwort größer als "_s
+                           + QString::number(TabelleHöchstensBytes / 1024) + u" KiB, abgebrochen"_s);
+            return;
+        }
         AntwortPuffer += daten;
         return;
     }
@@ -377,6 +397,13 @@ void InternetTime::synchronisieren(bool interaktiv)
                      "Internetzeit ab. Mit \"Synchronisieren\" können Sie sie selbst stellen."_s);
         return;
     }
+    const QDateTime gehalten = gehalteneZeitUtc();
+    if (!interaktiv && gehalten.isValid() && qAbs(gehalten.msecsTo(utc)) > AutomatikGrenzeMs) {
+        m_log.DebugKv(u"InternetTime: seit der letzten guten Synchronisation gilt "_s
+                      + gehalten.toString(Qt::ISODateWithMs) + u" UTC"_s);
+        synchronEnde(GewandertText);
+        return;
+    }
     m_synchron = Synchron::Warten;
     m_synStartMs = m_uhr.monotonMs();
     m_synZielMs = (utc.toMSecsSinceEpoch() / 1000 + 1) * 1000;
@@ -406,13 +433,21 @@ void InternetTime::synchronWarten()
     const QDateTime jetzt = internetZeitUtc();
     m_log.DebugKv(u"InternetTime: Systemzeit wird gestellt auf "_s + jetzt.toString(Qt::ISODateWithMs)
                   + u" (war "_s + m_uhr.jetzt().toString(Qt::ISODateWithMs) + u")"_s);
-    m_systemuhr.stellen(jetzt.toMSecsSinceEpoch() * 1000, m_synInteraktiv);
+    m_gestelltAuf = {jetzt.toMSecsSinceEpoch(), m_uhr.monotonMs()};
+    m_vorherUtcMs = m_uhr.jetzt().toMSecsSinceEpoch();
+    m_systemuhr.stellen(m_gestelltAuf.utcMs * 1000, m_synInteraktiv);
 }
 
 void InternetTime::gestellt(Systemuhr::Ablehnung ablehnung, const QString &meldung)
 {
     if (m_synchron != Synchron::Stellen)
         return;
+    if (ablehnung == Systemuhr::Ablehnung::Keine) {
+        if (m_synInteraktiv)
+            m_gehalteneLinie = m_gestelltAuf;
+        else if (!m_gehalteneLinie)
+            m_gehalteneLinie = Zeitpunkt{m_vorherUtcMs, m_gestelltAuf.monotonMs};
+    }
     synchronEnde(ablehnung == Systemuhr::Ablehnung::Keine ? QString() : Ablehnungstext(ablehnung, meldung));
     m_systemuhr.ntpAbfragen();
 }

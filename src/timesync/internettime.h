@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class DebugLog;
 class Einstellungen;
@@ -96,8 +97,11 @@ public:
     QDateTime frühesteZeit;
     // RFC 868 cuts the fraction of the second off; its middle is the guess that errs least.
     static constexpr qint64 SekundenMitteMs = 500;
-    // How far an automatic synchronisation may move the clock.
+    // How far an automatic synchronisation may move the clock, and how far all of them together
+    // may move it from the time it keeps since the last good synchronisation.
     static constexpr qint64 AutomatikGrenzeMs = 15 * 60 * 1000;
+    // The most a summer-time table answer may bring; a real table of twenty years is under 1 KB.
+    static constexpr qsizetype TabelleHöchstensBytes = 64 * 1024;
     // How often a query restarts after a server closed without four bytes.
     static constexpr int NeustartsHöchstens = 3;
     // The least time between two automatic queries of the same server.
@@ -107,6 +111,7 @@ public:
 
     static const QString StartText;
     static const QString FehlerText;
+    static const QString GewandertText;
 
     QTimer TimI;
 
@@ -139,6 +144,7 @@ private:
     void automatischeWiederholung();
     void ntpGelesen(const Systemuhr::NtpStand &stand);
     QString aktuellerServer() const;
+    QDateTime gehalteneZeitUtc() const;
     double monotonSekunden() const;
 
     const Uhr &m_uhr;
@@ -169,4 +175,19 @@ private:
     qint64 m_synStartMs = 0;
     qint64 m_synZielMs = 0; // the internet second to set at, as ms since 1970 UTC
     QTimer m_synTimer;
+
+    // A moment of a time line: UTC and the steady clock at the same instant.
+    struct Zeitpunkt
+    {
+        qint64 utcMs = 0;
+        qint64 monotonMs = 0;
+    };
+    // The setting under way: the time handed over, and the system clock just before.
+    Zeitpunkt m_gestelltAuf;
+    qint64 m_vorherUtcMs = 0;
+    // The time line automatic settings are held to, carried on by the steady clock: the time the
+    // user last set with "Synchronisieren", else the system clock as the first automatic setting
+    // of the run found it. Automatic settings never move it, so that a time server cannot walk
+    // the clock away a little at each setting. None until the first good setting.
+    std::optional<Zeitpunkt> m_gehalteneLinie;
 };

@@ -359,6 +359,107 @@ private Q_SLOTS:
         QVERIFY(a.zeit->SynAn);
     }
 
+    // Automatic settings together never move the clock more than 15 minutes from the time it kept
+    // since the last good synchronisation, so a server that walks a few minutes at each query is
+    // stopped; the first setting of a run is held to the system clock alone, and the user's own
+    // "Synchronisieren" starts a new line. Per query: A automatic, H by hand; g set, l refused as
+    // walked away, u refused as too far from the system clock.
+    void automatik_wandernderServer_wirdAufgehalten_data()
+    {
+        QTest::addColumn<QList<int>>("minuten"); // the server ahead of a clock nobody set
+        QTest::addColumn<QString>("arten");
+        QTest::addColumn<QString>("ergebnisse");
+        QTest::newRow("walks 10 min") << QList<int>{10, 20} << u"AA"_s << u"gl"_s;
+        QTest::newRow("walks 4 min") << QList<int>{4, 8, 12, 16} << u"AAAA"_s << u"gggl"_s;
+        QTest::newRow("walks back") << QList<int>{-10, -20} << u"AA"_s << u"gl"_s;
+        QTest::newRow("steady, clock 12 min off") << QList<int>{12, 12, 12} << u"AAA"_s << u"ggg"_s;
+        QTest::newRow("first too far") << QList<int>{16, 10, 20} << u"AAA"_s << u"ugl"_s;
+        QTest::newRow("by hand, new line") << QList<int>{10, 20, 30} << u"AHA"_s << u"ggg"_s;
+    }
+    void automatik_wandernderServer_wirdAufgehalten()
+    {
+        QFETCH(QList<int>, minuten);
+        QFETCH(QString, arten);
+        QFETCH(QString, ergebnisse);
+        ZeitAufbau a;
+        const QDateTime start = a.uhr.jetzt();
+        const qint64 monotonStart = a.uhr.monotonMs();
+        const auto unverstellt = [&] { return start.addMSecs(a.uhr.monotonMs() - monotonStart); };
+        for (qsizetype i = 0; i < minuten.size(); ++i) {
+            const bool vonHand = arten.at(i) == u'H';
+            const QChar ergebnis = ergebnisse.at(i);
+            const qsizetype gestelltVorher = a.systemuhr.aufrufe.size();
+            QSignalSpy status(a.zeit.get(), &InternetTime::statusMelden);
+            a.abfrageOhneTabelle(!vonHand);
+            a.antwort({ZeitAufbau::bytesFür(unverstellt().addSecs(minuten.at(i) * 60))});
+            if (vonHand)
+                a.zeit->Synchronisieren();
+            a.vor(1.0);
+            QCOMPARE(a.systemuhr.aufrufe.size() - gestelltVorher, ergebnis == u'g' ? 1 : 0);
+            if (ergebnis == u'g') {
+                QCOMPARE(a.zeit->Hinweis, u"Die Systemzeit wurde gestellt."_s);
+                const qint64 ms = a.systemuhr.aufrufe.last().mikrosekundenUtc / 1000;
+                a.uhr.verstellen(QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()));
+            } else {
+                QCOMPARE(a.zeit->Hinweis, ergebnis == u'l' ? InternetTime::GewandertText
+                                                           : u"Die Uhr wurde nicht automatisch gestellt: sie weicht "
+                                                             "um mehr als 15 Minuten von der Internetzeit ab. Mit "
+                                                             "\"Synchronisieren\" können Sie sie selbst stellen."_s);
+                QCOMPARE(status.size(), 1);
+                QCOMPARE(status.at(0).at(0).toString(), a.zeit->Hinweis);
+            }
+            a.vor(60); // the next query comes a minute later
+        }
+        QCOMPARE(a.log->text().count(InternetTime::GewandertText), ergebnisse.count(u'l'));
+    }
+
+    // A real table of twenty years is under 1 KB; an answer beyond 64 KiB is dropped as it
+    // arrives, the socket closed, and the rest of it not kept.
+    void tabelle_zuGross_wirdOhnePufferAbgelehnt_data()
+    {
+        QTest::addColumn<qsizetype>("länge");
+        QTest::addColumn<bool>("angenommen");
+        QTest::newRow("64 KiB") << InternetTime::TabelleHöchstensBytes << true;
+        QTest::newRow("one byte more") << InternetTime::TabelleHöchstensBytes + 1 << false;
+    }
+    void tabelle_zuGross_wirdOhnePufferAbgelehnt()
+    {
+        QFETCH(qsizetype, länge);
+        QFETCH(bool, angenommen);
+        ZeitAufbau a;
+        a.verbindung.InternetDa = true;
+        a.zeit->ZeitAbfrage(true, false);
+        a.zeit->TimeGVerbunden();
+        QByteArray antwort = "HTTP/1.0 200 OK\r\n\r\n";
+        while (antwort.size() < länge)
+            antwort += "28.03.2004*31.10.2004*";
+        antwort.truncate(länge);
+        for (qsizetype i = 0; i < antwort.size(); i += 4096)
+            a.zeit->TimeGDaten(antwort.mid(i, 4096));
+        const QString grund = u"Antwort größer als 64 KiB"_s;
+        if (angenommen) {
+            QCOMPARE(a.zeit->AntwortPuffer.size(), länge);
+            a.zeit->TimeGGeschlossen();
+            QVERIFY(a.zeit->SommerGeladen);
+            QCOMPARE(a.zeit->InternetZeit, u"Verbinde mit Zeitserver"_s);
+            QVERIFY(!a.log->text().contains(grund));
+            return;
+        }
+        QCOMPARE(a.zeit->InternetZeit, InternetTime::FehlerText);
+        QVERIFY(a.zeit->AntwortPuffer.isEmpty());
+        QVERIFY(!a.zeit->FristAktiv);
+        QVERIFY(a.zeit->VerbindenAn);
+        // The socket is gone: what the server still sends is not kept, and nothing retries.
+        a.zeit->TimeGDaten(QByteArray(4096, '*'));
+        a.zeit->TimeGGeschlossen();
+        QVERIFY(a.zeit->AntwortPuffer.isEmpty());
+        QVERIFY(!a.zeit->SommerGeladen);
+        QCOMPARE(a.zeit->serverWahl(), 0);
+        a.vor(10);
+        QCOMPARE(a.zeit->InternetZeit, InternetTime::FehlerText);
+        QCOMPARE(a.log->text().count(grund), 1);
+    }
+
     void tabelle_annahmeUndAblehnung_data()
     {
         QTest::addColumn<QByteArray>("antwort");

@@ -6,6 +6,7 @@
 #include "zeitdienst.h"
 
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -86,6 +87,29 @@ private Q_SLOTS:
             QCOMPARE(a.zeit->InternetZeit, InternetTime::FehlerText);
             QVERIFY(!a.zeit->InternetZeitGültig);
         }
+    }
+
+    // A server that sends a "table" without end: the fetch fails at the size limit, long before
+    // its time-out, and keeps nothing of it.
+    void tabelle_ohneEnde_scheitertAnDerGrenze()
+    {
+        ZeitAufbau a({}, {}, QDateTime(QDate(2030, 1, 15), QTime(10, 0), QTimeZone::utc()));
+        QTcpServer flut;
+        QVERIFY(flut.listen(QHostAddress::LocalHost));
+        connect(&flut, &QTcpServer::newConnection, &flut, [&flut] {
+            QTcpSocket *s = flut.nextPendingConnection();
+            s->write("HTTP/1.0 200 OK\r\n\r\n28.03.2004*31.10.2004*");
+            s->write(QByteArray(4 * 1024 * 1024, '*'));
+        });
+        a.einstellungen->schreiben(Einstellung::SommerTabelle,
+                                   u"http://127.0.0.1:%1/sommer.mic"_s.arg(flut.serverPort()));
+        a.zeit->Install();
+        a.zeit->ZeitAbfrage(false, false);
+        QTRY_COMPARE(a.zeit->InternetZeit, InternetTime::FehlerText);
+        QVERIFY(a.log->text().contains(u"Antwort größer als 64 KiB"_s));
+        QVERIFY(a.zeit->AntwortPuffer.isEmpty());
+        QVERIFY(!a.zeit->SommerGeladen);
+        QVERIFY(!a.zeit->FristAktiv);
     }
 
     void automatik_gehtZumNaechstenServer()
