@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t länge)
         if (empfangen.size() < 4 || zeit.ZeitPuffer != empfangen.left(4))
             std::abort();
         const qint64 sekunden = ServerSekundenAus(empfangen.left(4));
-        if (zeit.internetZeitUtc() != Epoche1990().addSecs(sekunden).addMSecs(InternetTime::SekundenMitteMs))
+        if (zeit.internetZeitUtc() != Epoche1990().addSecs(sekunden).addMSecs(500))
             std::abort();
     }
     zeit.TimITakt();

@@ -250,45 +250,176 @@ private Q_SLOTS:
         QCOMPARE(a.systemuhr.aufrufe.size(), 1);
     }
 
-    // RFC 868 sends the whole second only. The clock is set from its middle plus half the round
-    // trip: within half a second of the server's true time whatever the fraction was, and right
-    // on it when the fraction was the middle.
+    // RFC 868 sends the whole second only: the first answer leaves a second and a round trip
+    // unknown. The same server is asked again, at least 4 s apart, each time when its clock would
+    // turn to a new second if the offset were the middle of what is left; six answers leave
+    // 1000 ms / 2^5 and the round trip (and a millisecond per halving from rounding), at most
+    // 38 ms and the round trip. Set from the middle, the clock lands within half of that: 19 ms
+    // and half the round trip, under 50 ms for round trips up to 62 ms, 119 ms for 200 ms. That
+    // bound holds wherever in the round trip the server reads its clock, and is reached when it
+    // reads at the connection or at the answer; a server that reads half a round trip after the
+    // connection, as the timing of the queries expects, is met within 19 ms whatever the round trip.
     void gestellteZeit_liegtBeiDerWahrenZeitDesServers_data()
     {
         QTest::addColumn<int>("bruchteilMs");
         QTest::addColumn<int>("umlaufMs");
+        QTest::addColumn<double>("lesenAnteil");
         QTest::addColumn<int>("grenzeMs");
-        for (const int umlauf : {0, 200}) {
-            QTest::addRow("fraction .000, round trip %d ms", umlauf) << 0 << umlauf << 500;
-            QTest::addRow("fraction .500, round trip %d ms", umlauf) << 500 << umlauf << 50;
-            QTest::addRow("fraction .999, round trip %d ms", umlauf) << 999 << umlauf << 500;
+        for (const int umlauf : {0, 20, 200}) {
+            for (const int bruchteil : {0, 250, 500, 750, 999})
+                QTest::addRow("fraction .%03d, round trip %d ms", bruchteil, umlauf) << bruchteil << umlauf << 0.5 << 19;
+        }
+        for (const int umlauf : {20, 200}) {
+            for (const double anteil : {0.0, 1.0})
+                QTest::addRow("round trip %d ms, read at %.0f of it", umlauf, anteil)
+                    << 250 << umlauf << anteil << 19 + umlauf / 2;
         }
     }
     void gestellteZeit_liegtBeiDerWahrenZeitDesServers()
     {
         QFETCH(int, bruchteilMs);
         QFETCH(int, umlaufMs);
+        QFETCH(double, lesenAnteil);
         QFETCH(int, grenzeMs);
         ZeitAufbau a;
-        // When the server reads its clock, half a round trip after the connection, its true time
-        // is 12:00:07 and the fraction, the system clock's 12:00:00 and the half round trip.
-        const qint64 versatzMs = 7000 + bruchteilMs - umlaufMs / 2;
+        // The first query starts at 12:00:00 of the system clock and the server reads its clock
+        // one round trip and its share of another later, at 12:00:07 and the fraction.
+        const qint64 versatzMs = 7000 + bruchteilMs - umlaufMs - qRound64(lesenAnteil * umlaufMs);
         const auto wahr = [&] { return a.uhr.jetzt().addMSecs(versatzMs); };
         a.abfrageOhneTabelle(true);
-        a.zeit->TimeGVerbunden();
-        a.uhr.stellen(a.uhr.jetzt().addMSecs(umlaufMs / 2));
-        QCOMPARE(wahr().time(), QTime(12, 0, 7, bruchteilMs));
-        const QByteArray antwort = ZeitAufbau::bytesFür(wahr());
-        a.uhr.stellen(a.uhr.jetzt().addMSecs(umlaufMs / 2));
-        a.zeit->TimeGDaten(antwort);
+        const ZeitAufbau::Gespielt g = a.serverSpielen(wahr, umlaufMs, lesenAnteil);
+        QCOMPARE(g.gelesen.first().time(), QTime(12, 0, 7, bruchteilMs));
         QCOMPARE(a.zeit->UmlaufMs, umlaufMs);
-        for (int takt = 0; takt < 200 && a.systemuhr.aufrufe.isEmpty(); ++takt)
-            a.vor(0.01);
+        QCOMPARE(g.startMs.size(), Versatzintervall::AntwortenHöchstens);
+        QCOMPARE(a.zeit->versatz().antworten(), Versatzintervall::AntwortenHöchstens);
+        QVERIFY(a.zeit->versatz().breiteMs() <= 38 + umlaufMs);
+        for (qsizetype i = 1; i < g.startMs.size(); ++i) {
+            const qint64 abstand = g.startMs.at(i) - g.startMs.at(i - 1);
+            QVERIFY2(abstand >= InternetTime::AbstandMs && abstand < InternetTime::AbstandMs + 1000,
+                     qPrintable(u"queries %1 ms apart"_s.arg(abstand)));
+        }
+        // Automatik sets the clock only now, at the start of the next internet second.
+        QVERIFY(a.systemuhr.aufrufe.isEmpty());
+        for (int ms = 0; ms < 1000 && a.systemuhr.aufrufe.isEmpty(); ++ms)
+            a.vor(0.001);
         QCOMPARE(a.systemuhr.aufrufe.size(), 1);
         const qint64 fehlerMs = a.systemuhr.aufrufe.at(0).mikrosekundenUtc / 1000 - wahr().toMSecsSinceEpoch();
         QVERIFY2(qAbs(fehlerMs) <= grenzeMs, qPrintable(u"set %1 ms off the server's true time"_s.arg(fehlerMs)));
-        // Set at the start of an internet second.
-        QVERIFY(a.systemuhr.aufrufe.at(0).mikrosekundenUtc % 1000000 < 10000);
+        QCOMPARE(a.systemuhr.aufrufe.at(0).mikrosekundenUtc % 1000000, qint64(0));
+    }
+
+    // A refinement query that fails ends the refinement: no restart, no other server, the internet
+    // time stays, and an automatic query sets the clock from what the answers before gave.
+    void verfeinerung_scheitert_stelltMitDerBestenSchaetzung_data()
+    {
+        using S = ZeitAufbau::Spiel;
+        QTest::addColumn<QList<ZeitAufbau::Spiel>>("spiele");
+        QTest::addColumn<bool>("springt"); // the server's clock is set 2 s on after its second answer
+        QTest::addColumn<QString>("grund");
+        QTest::newRow("no answer") << QList<S>{S::Richtig, S::Richtig, S::Schweigen} << false << u"antwortet nicht"_s;
+        QTest::newRow("three bytes") << QList<S>{S::Richtig, S::Richtig, S::DreiBytes} << false
+                                     << u"schloss nach 3 Bytes"_s;
+        QTest::newRow("five bytes") << QList<S>{S::Richtig, S::Richtig, S::FuenfBytes} << false
+                                    << u"schloss nach 5 Bytes"_s;
+        QTest::newRow("clock set meanwhile") << QList<S>{} << true << u"passt nicht zu seinen früheren Antworten"_s;
+    }
+    void verfeinerung_scheitert_stelltMitDerBestenSchaetzung()
+    {
+        QFETCH(QList<ZeitAufbau::Spiel>, spiele);
+        QFETCH(bool, springt);
+        QFETCH(QString, grund);
+        ZeitAufbau a({u"127.0.0.1:1"_s, u"127.0.0.1:2"_s});
+        a.verbindung.InternetDa = true;
+        QSignalSpy verbergen(a.zeit.get(), &InternetTime::verbergen);
+        QSignalSpy status(a.zeit.get(), &InternetTime::statusMelden);
+        // The server is 10.1 s ahead when first asked: the first answer alone errs by 400 ms.
+        int gelesen = 0;
+        const auto wahr = [&] {
+            const qint64 sprung = springt && gelesen++ >= 2 ? 2000 : 0;
+            return a.uhr.jetzt().addMSecs(10100 + sprung);
+        };
+        a.abfrageOhneTabelle(true, true);
+        const ZeitAufbau::Gespielt g = a.serverSpielen(wahr, 0, 0.5, spiele);
+        QCOMPARE(g.startMs.size(), 3);
+        QCOMPARE(a.zeit->versatz().antworten(), 2);
+        QVERIFY(!a.zeit->VerfeinerungAktiv);
+        QVERIFY(a.zeit->InternetZeitGültig);
+        QVERIFY(a.log->text().contains(grund));
+        a.vor(1.0);
+        QCOMPARE(a.systemuhr.aufrufe.size(), 1);
+        QVERIFY(a.zeit->SynAn);
+        const qint64 fehlerMs
+            = a.systemuhr.aufrufe.at(0).mikrosekundenUtc / 1000 - a.uhr.jetzt().addMSecs(10100).toMSecsSinceEpoch();
+        QVERIFY2(qAbs(fehlerMs) <= a.zeit->versatz().breiteMs() / 2 && qAbs(fehlerMs) < 300,
+                 qPrintable(u"set %1 ms off the server's true time"_s.arg(fehlerMs)));
+        QCOMPARE(verbergen.size(), 1);
+        QCOMPARE(status.size(), 1);
+        QVERIFY(status.at(0).at(0).toString().startsWith(u"Zeit-update um "_s));
+        // Nothing asks again.
+        a.vor(10);
+        QVERIFY(!a.zeit->FristAktiv);
+        QCOMPARE(a.zeit->serverWahl(), 0);
+        QCOMPARE(a.systemuhr.aufrufe.size(), 1);
+        QVERIFY(a.zeit->InternetZeit.startsWith(u"15.01.2030 13:00:"_s));
+    }
+
+    // "Synchronisieren" is there from the first answer and sets the clock from the estimate as it
+    // stands; the refinement goes on. An automatic query still sets the clock at the refinement's
+    // end, unless the user's setting is still under way then: that one reports.
+    void synchronisieren_waehrendDerVerfeinerung_data()
+    {
+        QTest::addColumn<bool>("automatik");
+        QTest::addColumn<int>("antwortenVorher");
+        QTest::addColumn<bool>("dienstWartet"); // timedated answers the user's setting only after the end
+        QTest::addColumn<int>("aufrufe");
+        QTest::newRow("by hand") << false << 3 << false << 1;
+        QTest::newRow("automatic, the user sets first") << true << 3 << false << 2;
+        QTest::newRow("automatic, the user's setting under way at the end") << true << 5 << true << 1;
+    }
+    void synchronisieren_waehrendDerVerfeinerung()
+    {
+        QFETCH(bool, automatik);
+        QFETCH(int, antwortenVorher);
+        QFETCH(bool, dienstWartet);
+        QFETCH(int, aufrufe);
+        ZeitAufbau a;
+        QSignalSpy verbergen(a.zeit.get(), &InternetTime::verbergen);
+        QSignalSpy status(a.zeit.get(), &InternetTime::statusMelden);
+        // The fraction is .000: the first answer alone puts the clock 500 ms ahead.
+        const auto wahr = [&] { return a.uhr.jetzt().addMSecs(10000); };
+        a.abfrageOhneTabelle(automatik, automatik);
+        a.serverSpielen(wahr, 0, 0.5, {}, antwortenVorher);
+        QVERIFY(a.zeit->VerfeinerungAktiv);
+        QVERIFY(a.zeit->SynAn);
+        QVERIFY(a.zeit->VerbindenAn);
+        a.systemuhr.sofortAntworten = !dienstWartet;
+        a.zeit->Synchronisieren();
+        for (int ms = 0; ms < 1000 && a.systemuhr.aufrufe.isEmpty(); ++ms)
+            a.vor(0.001);
+        QCOMPARE(a.systemuhr.aufrufe.size(), 1);
+        QVERIFY(a.systemuhr.aufrufe.at(0).interaktiv);
+        const qint64 fehlerMs = a.systemuhr.aufrufe.at(0).mikrosekundenUtc / 1000 - wahr().toMSecsSinceEpoch();
+        QVERIFY2(qAbs(fehlerMs) <= a.zeit->versatz().breiteMs() / 2 && qAbs(fehlerMs) < 150,
+                 qPrintable(u"set %1 ms off the server's true time"_s.arg(fehlerMs)));
+        if (!dienstWartet) {
+            QVERIFY(a.zeit->SynAn);
+            QVERIFY(a.zeit->VerbindenAn);
+        }
+        a.serverSpielen(wahr);
+        QVERIFY(!a.zeit->VerfeinerungAktiv);
+        QCOMPARE(a.zeit->versatz().antworten(), Versatzintervall::AntwortenHöchstens);
+        if (dienstWartet)
+            a.systemuhr.antworten(Systemuhr::Ablehnung::Keine);
+        a.vor(1.0);
+        QCOMPARE(a.systemuhr.aufrufe.size(), aufrufe);
+        QCOMPARE(a.zeit->Hinweis, u"Die Systemzeit wurde gestellt."_s);
+        QCOMPARE(verbergen.size(), automatik ? 1 : 0);
+        QCOMPARE(status.size(), automatik ? 1 : 0);
+        if (automatik)
+            QVERIFY(status.at(0).at(0).toString().startsWith(u"Zeit-update um "_s));
+        QCOMPARE(a.systemuhr.aufrufe.last().interaktiv, aufrufe == 1);
+        QVERIFY(a.zeit->SynAn);
+        QVERIFY(a.zeit->VerbindenAn);
     }
 
     void automatik_stelltUndMeldetImHauptfenster()
@@ -296,16 +427,22 @@ private Q_SLOTS:
         ZeitAufbau a;
         QSignalSpy verbergen(a.zeit.get(), &InternetTime::verbergen);
         QSignalSpy status(a.zeit.get(), &InternetTime::statusMelden);
+        const auto wahr = [&] { return a.uhr.jetzt().addSecs(-2); };
         a.abfrageOhneTabelle(true, true);
-        a.antwort({ZeitAufbau::bytesFür(a.uhr.jetzt().addSecs(-2))});
+        a.antwort({ZeitAufbau::bytesFür(wahr())});
+        // Not before the refinement has ended.
+        QVERIFY(a.zeit->VerfeinerungAktiv);
+        a.serverSpielen(wahr);
+        QVERIFY(!a.zeit->VerfeinerungAktiv);
         QVERIFY(a.systemuhr.aufrufe.isEmpty());
         QCOMPARE(verbergen.size(), 0);
+        QCOMPARE(status.size(), 0);
         a.vor(1.0);
         QCOMPARE(a.systemuhr.aufrufe.size(), 1);
         QVERIFY(!a.systemuhr.aufrufe.at(0).interaktiv);
         QCOMPARE(verbergen.size(), 1);
         QCOMPARE(status.size(), 1);
-        QCOMPARE(status.at(0).at(0).toString(), u"Zeit-update um 15.01.2030 12:00:01"_s);
+        QCOMPARE(status.at(0).at(0).toString(), u"Zeit-update um "_s + a.uhr.jetzt().toString(u"dd.MM.yyyy HH:mm:ss"_s));
     }
 
     void abgelehnt_stelltNichts_data()
@@ -343,10 +480,15 @@ private Q_SLOTS:
         ZeitAufbau a;
         a.systemuhr.ablehnung = dienst;
         QSignalSpy status(a.zeit.get(), &InternetTime::statusMelden);
+        const qint64 startMs = a.uhr.monotonMs();
+        const auto wahr = [&] { return server.addMSecs(a.uhr.monotonMs() - startMs); };
         a.abfrageOhneTabelle(automatik);
-        a.antwort({ZeitAufbau::bytesFür(server)});
-        if (!automatik)
+        if (automatik) {
+            a.serverSpielen(wahr);
+        } else {
+            a.antwort({ZeitAufbau::bytesFür(wahr())});
             a.zeit->Synchronisieren();
+        }
         a.vor(1.0);
         QCOMPARE(a.systemuhr.aufrufe.size(), aufrufe);
         QVERIFY2(a.zeit->Hinweis.contains(hinweis), qPrintable(a.zeit->Hinweis));
@@ -390,10 +532,14 @@ private Q_SLOTS:
             const QChar ergebnis = ergebnisse.at(i);
             const qsizetype gestelltVorher = a.systemuhr.aufrufe.size();
             QSignalSpy status(a.zeit.get(), &InternetTime::statusMelden);
+            const auto wahr = [&] { return unverstellt().addSecs(minuten.at(i) * 60); };
             a.abfrageOhneTabelle(!vonHand);
-            a.antwort({ZeitAufbau::bytesFür(unverstellt().addSecs(minuten.at(i) * 60))});
-            if (vonHand)
+            if (vonHand) {
+                a.antwort({ZeitAufbau::bytesFür(wahr())});
                 a.zeit->Synchronisieren();
+            } else {
+                a.serverSpielen(wahr);
+            }
             a.vor(1.0);
             QCOMPARE(a.systemuhr.aufrufe.size() - gestelltVorher, ergebnis == u'g' ? 1 : 0);
             if (ergebnis == u'g') {

@@ -44,7 +44,7 @@ private Q_SLOTS:
         a.zeit->TimITakt();
         QCOMPARE(a.zeit->InternetZeit, angezeigt);
         // The site's clock stands at a whole second; the window takes the middle of it.
-        QCOMPARE(a.zeit->internetZeitUtc(), utc.addMSecs(InternetTime::SekundenMitteMs));
+        QCOMPARE(a.zeit->internetZeitUtc(), utc.addMSecs(500));
         // The table request carried the whole address.
         const auto &anfragen = site.marktplatz().anfragen();
         QVERIFY(!anfragen.empty());
@@ -78,7 +78,8 @@ private Q_SLOTS:
             QCOMPARE(a.zeit->InternetZeit, u"Verbinde mit Zeitserver"_s);
             a.vor(4.0);
             QTRY_VERIFY(a.zeit->InternetZeitGültig);
-            QCOMPARE(a.zeit->internetZeitUtc(), a.uhr.jetzt().addMSecs(InternetTime::SekundenMitteMs));
+            // The middle of the second the site sent.
+            QCOMPARE(a.zeit->internetZeitUtc(), a.uhr.jetzt().addMSecs(500));
         } else {
             QTest::qWait(50);
             a.vor(3.9);
@@ -139,12 +140,23 @@ private Q_SLOTS:
         // RFC 868 gives whole seconds; the clock stood at .100, the window takes .500.
         const QDateTime server = a.uhr.jetzt().addSecs(90).addMSecs(-100);
         QCOMPARE(a.zeit->internetZeitUtc(), server.addMSecs(500));
-        a.vor(0.45);
-        QVERIFY(a.systemuhr.aufrufe.isEmpty());
-        a.vor(0.05);
+        // The refinement asks the same server again; the clock stands still while each answer
+        // comes over the socket, and the clock is set when it has ended.
+        QVERIFY(a.zeit->VerfeinerungAktiv);
+        for (int ms = 0; ms < 40000 && a.systemuhr.aufrufe.isEmpty(); ++ms) {
+            a.vor(0.001);
+            if (a.zeit->FristAktiv) {
+                QCOMPARE(a.zeit->serverWahl(), 1);
+                QTRY_VERIFY(!a.zeit->FristAktiv);
+            }
+        }
+        QVERIFY(!a.zeit->VerfeinerungAktiv);
+        QCOMPARE(a.zeit->versatz().antworten(), Versatzintervall::AntwortenHöchstens);
         QCOMPARE(a.systemuhr.aufrufe.size(), 1);
         QVERIFY(!a.systemuhr.aufrufe.at(0).interaktiv);
-        QCOMPARE(a.systemuhr.aufrufe.at(0).mikrosekundenUtc, server.addSecs(1).toMSecsSinceEpoch() * 1000);
+        const qint64 fehlerMs = a.systemuhr.aufrufe.at(0).mikrosekundenUtc / 1000
+            - a.uhr.jetzt().addSecs(90).toMSecsSinceEpoch();
+        QVERIFY2(qAbs(fehlerMs) <= 19, qPrintable(u"set %1 ms off the site's time"_s.arg(fehlerMs)));
     }
 };
 
