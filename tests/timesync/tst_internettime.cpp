@@ -308,6 +308,40 @@ private Q_SLOTS:
         QCOMPARE(a.systemuhr.aufrufe.at(0).mikrosekundenUtc % 1000000, qint64(0));
     }
 
+    // While the refinement asks again, the window stays as after the first answer: the internet
+    // time runs on and can be set, and each answer moves it by its correction only, towards the
+    // server's time.
+    void internetzeit_laeuftUndSchaerftSichWaehrendDerVerfeinerung()
+    {
+        ZeitAufbau a;
+        // The fraction is .000: the first answer alone puts the internet time 500 ms ahead.
+        const auto wahr = [&] { return a.uhr.jetzt().addMSecs(10000); };
+        const auto vorsprung = [&] { return a.uhr.jetzt().msecsTo(a.zeit->internetZeitUtc()); };
+        a.abfrageOhneTabelle();
+        a.serverSpielen(wahr, 0, 0.5, {}, 1);
+        QCOMPARE(vorsprung(), 10500);
+        int abfragen = 1;
+        while (a.zeit->VerfeinerungAktiv) {
+            for (int ms = 0; ms < 6000 && !a.zeit->FristAktiv; ++ms)
+                a.vor(0.001);
+            QVERIFY(a.zeit->FristAktiv);
+            ++abfragen;
+            QCOMPARE(a.zeit->InternetZeit, a.zeit->internetZeitAnzeige().toString(u"dd.MM.yyyy HH:mm:ss"_s));
+            QVERIFY(a.zeit->InternetZeitGültig);
+            QVERIFY(a.zeit->SynAn);
+            QVERIFY(a.zeit->VerbindenAn);
+            QVERIFY(a.zeit->ServerAn);
+            const qint64 vorher = vorsprung();
+            const qint64 breiteVorher = a.zeit->versatz().breiteMs();
+            a.serverSpielen(wahr, 0, 0.5, {}, 1);
+            QVERIFY(qAbs(vorsprung() - vorher) <= breiteVorher / 2);
+            QVERIFY(qAbs(vorsprung() - 10000) <= a.zeit->versatz().breiteMs() / 2 + 1);
+        }
+        QCOMPARE(abfragen, Versatzintervall::AntwortenHöchstens);
+        QVERIFY(qAbs(vorsprung() - 10000) <= 19);
+        QVERIFY(a.systemuhr.aufrufe.isEmpty());
+    }
+
     // A refinement query that fails ends the refinement: no restart, no other server, the internet
     // time stays, and an automatic query sets the clock from what the answers before gave.
     void verfeinerung_scheitert_stelltMitDerBestenSchaetzung_data()
