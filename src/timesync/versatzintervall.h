@@ -9,8 +9,9 @@
 // and cuts the fraction off: an answer of S whole seconds puts the offset in
 // [S − first byte, S + 1 s − connection). Each answer narrows what the earlier ones left. The
 // next query is timed so that the server's clock, if the offset were the middle, turns to a new
-// second just as the server reads it; whichever of the two seconds it answers, half is left, and
-// a round trip's worth more, the time within which the server's reading is unknown.
+// second just as the server reads it; whichever of the two seconds it answers, half of what was
+// left is left, and half a round trip more, as the moment of the server's reading is unknown
+// within the round trip.
 class Versatzintervall
 {
 public:
