@@ -83,10 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t länge)
     }
     if (daten[0] & 1)
         zeit.TimeGGeschlossen();
-    // A time is taken only from exactly the first four bytes, and it is theirs.
+    // A time is taken only from exactly the first four bytes, and it is theirs (no time passes
+    // between the connection and the answer, so it is the middle of their second).
     if (zeit.InternetZeitGültig) {
-        if (empfangen.size() < 4 || zeit.ZeitPuffer != empfangen.left(4)
-            || zeit.internetZeitUtc() != Epoche1990().addSecs(ServerSekundenAus(empfangen.left(4))))
+        if (empfangen.size() < 4 || zeit.ZeitPuffer != empfangen.left(4))
+            std::abort();
+        const qint64 sekunden = ServerSekundenAus(empfangen.left(4));
+        if (zeit.internetZeitUtc() != Epoche1990().addSecs(sekunden).addMSecs(500))
             std::abort();
     }
     zeit.TimITakt();

@@ -1,6 +1,6 @@
 #include "uhr.h"
 
-#include <chrono>
+#include <ctime>
 
 namespace {
 constexpr float MitternachtsGrenze = 86399.94f;
@@ -13,8 +13,11 @@ QDateTime Uhr::jetzt() const
 
 qint64 Uhr::monotonMs() const
 {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    // CLOCK_BOOTTIME, unlike the steady clock of the standard library, runs on while the machine
+    // is suspended: what has passed across a standby counts, as the wall clock counts it.
+    timespec t{};
+    clock_gettime(CLOCK_BOOTTIME, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
 }
 
 double Uhr::sekundenSeitMitternacht() const

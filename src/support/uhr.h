@@ -15,8 +15,8 @@ public:
     // Seconds since local midnight, with fractions, as jetzt() shows them.
     virtual double sekundenSeitMitternacht() const;
 
-    // Milliseconds of a steady clock that neither midnight nor setting the system clock moves;
-    // for measuring how much time has passed.
+    // Milliseconds of a steady clock that neither midnight nor setting the system clock moves,
+    // and that runs on while the machine sleeps; for measuring how much time has passed.
     virtual qint64 monotonMs() const;
 };
 

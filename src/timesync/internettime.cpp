@@ -8,12 +8,16 @@
 #include <QTcpSocket>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
 
 const QString InternetTime::StartText = u"Bitte stellen Sie, mit eimem Zeitserver, eine Verbindung her."_s;
 const QString InternetTime::FehlerText = u"Verbindungsaufbau fehlgeschlagen, versuchen Sie es noch mal."_s;
+const QString InternetTime::GewandertText =
+    u"Die Uhr wurde nicht automatisch gestellt: die automatischen Synchronisationen hätten sie zusammen um mehr als "
+    "15 Minuten verstellt. Mit \"Synchronisieren\" können Sie sie selbst stellen."_s;
 
 namespace {
 const QString Anzeigeformat = u"dd.MM.yyyy HH:mm:ss"_s;
@@ -74,6 +78,9 @@ InternetTime::InternetTime(const Uhr &uhr, const Einstellungen &einstellungen, D
     m_synTimer.setSingleShot(true);
     m_synTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_synTimer, &QTimer::timeout, this, [this] { synchronWarten(); });
+    m_startTimer.setSingleShot(true);
+    m_startTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_startTimer, &QTimer::timeout, this, [this] { geplanterStart(); });
     connect(&m_systemuhr, &Systemuhr::gestellt, this, &InternetTime::gestellt);
     connect(&m_systemuhr, &Systemuhr::ntpGelesen, this, &InternetTime::ntpGelesen);
 }
@@ -107,17 +114,19 @@ QString InternetTime::aktuellerServer() const
     return m_server.value(m_wahl).trimmed();
 }
 
-double InternetTime::monotonSekunden() const
-{
-    return double(m_uhr.monotonMs()) / 1000.0;
-}
-
 QDateTime InternetTime::internetZeitUtc() const
 {
     if (!InternetZeitGültig)
         return {};
-    const double vergangen = monotonSekunden() - (Bezugszeit + m_zonenSekunden);
-    return Epoche1990().addMSecs(ServerSekunden * 1000 + qRound64(vergangen * 1000.0));
+    return Epoche1990().addMSecs(m_uhr.monotonMs() + m_versatz.mitteMs());
+}
+
+QDateTime InternetTime::gehalteneZeitUtc() const
+{
+    if (!m_gehalteneLinie)
+        return {};
+    return QDateTime::fromMSecsSinceEpoch(m_gehalteneLinie->utcMs + m_uhr.monotonMs() - m_gehalteneLinie->monotonMs,
+                                          QTimeZone::utc());
 }
 
 QDateTime InternetTime::internetZeitAnzeige() const
@@ -139,6 +148,7 @@ void InternetTime::ZeitAbfrage(bool automatik, bool schließen)
     Hinweis.clear();
     socketSchließen();
     m_startUmMs = 0;
+    VerfeinerungAktiv = false;
     FristAktiv = false;
     m_neustarts = 0;
     if (SommerGeladen)
@@ -160,17 +170,36 @@ void InternetTime::zeitAbfrageStarten(bool abstandHalten)
 {
     AbfrageArt = 0;
     InternetZeitGültig = false;
+    m_versatz.leeren();
     VerbindenAn = false;
     SynAn = false;
     ServerAn = false;
-    ZeitPuffer.clear();
     InternetZeit = u"Verbinde mit Zeitserver"_s;
     socketSchließen();
-    m_ziel = HostUndPortLesen(aktuellerServer(), 37);
+    m_zielServer = aktuellerServer();
+    m_ziel = HostUndPortLesen(m_zielServer, 37);
     // Public time servers answer no more than one query every few seconds.
-    const auto letzte = m_letzteAbfrageMs.constFind(aktuellerServer());
+    const auto letzte = m_letzteAbfrageMs.constFind(m_zielServer);
     if (abstandHalten && letzte != m_letzteAbfrageMs.cend() && m_uhr.monotonMs() - *letzte < AbstandMs) {
-        m_startUmMs = *letzte + AbstandMs;
+        startPlanen(*letzte + AbstandMs);
+        return;
+    }
+    verbindungStarten();
+}
+
+void InternetTime::startPlanen(qint64 umMs)
+{
+    m_startUmMs = umMs;
+    geplanterStart();
+}
+
+void InternetTime::geplanterStart()
+{
+    if (m_startUmMs == 0)
+        return;
+    const qint64 rest = m_startUmMs - m_uhr.monotonMs();
+    if (rest > 0) {
+        m_startTimer.start(int(rest));
         return;
     }
     verbindungStarten();
@@ -179,7 +208,10 @@ void InternetTime::zeitAbfrageStarten(bool abstandHalten)
 void InternetTime::verbindungStarten()
 {
     m_startUmMs = 0;
-    m_letzteAbfrageMs.insert(aktuellerServer(), m_uhr.monotonMs());
+    m_startTimer.stop();
+    ZeitPuffer.clear();
+    m_gestartetMs = m_uhr.monotonMs();
+    m_letzteAbfrageMs.insert(m_zielServer, m_gestartetMs);
     fristSetzen(socketÖffnen(m_ziel) ? 3 : 1);
 }
 
@@ -191,6 +223,8 @@ bool InternetTime::socketÖffnen(const HostUndPort &ziel)
     connect(s, &QTcpSocket::connected, this, [this] { TimeGVerbunden(); });
     connect(s, &QTcpSocket::readyRead, this, [this, s] { TimeGDaten(s->readAll()); });
     connect(s, &QTcpSocket::disconnected, this, [this] { TimeGGeschlossen(); });
+    // Neither answer is ever large: Qt reads no more than this ahead of the window.
+    s->setReadBufferSize(TabelleHöchstensBytes);
     s->connectToHost(ziel.host, ziel.port);
     return s->state() != QAbstractSocket::UnconnectedState;
 }
@@ -221,6 +255,7 @@ void InternetTime::TimeGVerbunden()
     }
     fristSetzen(4);
     ErsteDaten = false;
+    m_verbundenMs = m_uhr.monotonMs();
 }
 
 void InternetTime::TimeGDaten(const QByteArray &daten)
@@ -228,20 +263,28 @@ void InternetTime::TimeGDaten(const QByteArray &daten)
     if (!m_timeG)
         return;
     if (AbfrageArt == 1) {
+        // A server that sends without end would otherwise fill memory for the 8 s of the time-out.
+        if (AntwortPuffer.size() + daten.size() > TabelleHöchstensBytes) {
+            AntwortPuffer.clear();
+            fehlgeschlagen(u"Sommerzeittabelle "_s + m_tabellenAdresse + u": Antwort größer als "_s
+                           + QString::number(TabelleHöchstensBytes / 1024) + u" KiB, abgebrochen"_s);
+            return;
+        }
         AntwortPuffer += daten;
         return;
     }
     if (!ErsteDaten) {
         ErsteDaten = true;
-        m_zonenSekunden = 3600;
-        Bezugszeit = monotonSekunden() - m_zonenSekunden;
+        // The server reads its clock when the last packet of the handshake reaches it and answers at
+        // once: between our connection and its first byte, one round trip. Timing from the start of
+        // the connect would add the name lookup and the first half of the handshake.
+        m_ersteByteMs = m_uhr.monotonMs();
+        UmlaufMs = std::max<qint64>(0, m_ersteByteMs - m_verbundenMs);
     }
     // Past four bytes the answer is wrong however long it gets; five tell that as well as more.
     ZeitPuffer += daten.left(5 - ZeitPuffer.size());
     if (ZeitPuffer.size() == 4) {
         Zeit(ZeitPuffer);
-        InternetZeitGültig = true;
-        SynAn = true;
         zeitGeschlossen();
     }
 }
@@ -281,24 +324,87 @@ void InternetTime::zeitGeschlossen()
 {
     socketSchließen();
     FristAktiv = false;
+    if (VerfeinerungAktiv) {
+        verfeinerungsAntwort();
+        return;
+    }
     if (ZeitPuffer.size() != 4) {
         if (++m_neustarts > NeustartsHöchstens) {
-            fehlgeschlagen(u"Zeitserver "_s + aktuellerServer() + u" schließt ohne vier Bytes"_s);
+            fehlgeschlagen(u"Zeitserver "_s + m_zielServer + u" schließt ohne vier Bytes"_s);
             automatischeWiederholung();
             return;
         }
-        m_log.DebugKv(u"InternetTime: Zeitserver "_s + aktuellerServer() + u" schloss nach "_s
+        m_log.DebugKv(u"InternetTime: Zeitserver "_s + m_zielServer + u" schloss nach "_s
                       + QString::number(ZeitPuffer.size()) + u" Bytes, neuer Versuch"_s);
         zeitAbfrageStarten(true);
         Q_EMIT geaendert();
         return;
     }
+    ersteAntwort();
+}
+
+void InternetTime::ersteAntwort()
+{
+    m_versatz.antwort(ServerSekunden, m_verbundenMs, m_ersteByteMs);
+    InternetZeitGültig = true;
+    SynAn = true;
     ServerAn = true;
     VerbindenAn = true;
     Q_EMIT serverFokus();
     Sommer();
-    m_log.DebugKv(u"InternetTime: Zeit von "_s + aktuellerServer() + u": "_s
-                  + internetZeitUtc().toString(Qt::ISODate));
+    m_log.DebugKv(u"InternetTime: Zeit von "_s + m_zielServer + u": "_s
+                  + internetZeitUtc().toString(Qt::ISODateWithMs) + u", Umlaufzeit "_s + QString::number(UmlaufMs)
+                  + u" ms"_s);
+    VerfeinerungAktiv = true;
+    verfeinerungPlanen();
+    Q_EMIT geaendert();
+}
+
+void InternetTime::verfeinerungsAntwort()
+{
+    if (ZeitPuffer.size() != 4) {
+        verfeinerungEnde(u"Zeitserver "_s + m_zielServer + u" schloss nach "_s + QString::number(ZeitPuffer.size())
+                         + u" Bytes"_s);
+        return;
+    }
+    // A server whose clock was set meanwhile, or another machine behind the same name.
+    if (!m_versatz.antwort(ServerSekunden, m_verbundenMs, m_ersteByteMs)) {
+        verfeinerungEnde(u"Zeitserver "_s + m_zielServer + u" sandte "_s
+                         + Epoche1990().addSecs(ServerSekunden).toString(Qt::ISODate)
+                         + u", das passt nicht zu seinen früheren Antworten"_s);
+        return;
+    }
+    m_log.DebugKv(u"InternetTime: Zeit von "_s + m_zielServer + u": "_s
+                  + internetZeitUtc().toString(Qt::ISODateWithMs) + u", Umlaufzeit "_s + QString::number(UmlaufMs)
+                  + u" ms, auf "_s + QString::number(m_versatz.breiteMs()) + u" ms eingegrenzt"_s);
+    verfeinerungPlanen();
+    Q_EMIT geaendert();
+}
+
+void InternetTime::verfeinerungPlanen()
+{
+    if (m_versatz.fertig()) {
+        verfeinerungEnde({});
+        return;
+    }
+    // From the start of a query to the server reading its clock: the connection as the last one
+    // took, and half its round trip.
+    const qint64 vorlauf = m_verbundenMs - m_gestartetMs + UmlaufMs / 2;
+    startPlanen(m_versatz.nächsterStartMs(m_letzteAbfrageMs.value(m_zielServer) + AbstandMs, vorlauf));
+}
+
+void InternetTime::verfeinerungEnde(const QString &grund)
+{
+    socketSchließen();
+    FristAktiv = false;
+    m_startUmMs = 0;
+    VerfeinerungAktiv = false;
+    // Whatever went wrong, the answers before it stand.
+    if (!grund.isEmpty())
+        m_log.DebugKv(u"InternetTime: "_s + grund + u"; es gilt, was die Antworten davor ergaben"_s);
+    m_log.DebugKv(u"InternetTime: Internetzeit "_s + internetZeitUtc().toString(Qt::ISODateWithMs) + u" aus "_s
+                  + QString::number(m_versatz.antworten()) + u" Antworten, auf "_s
+                  + QString::number(m_versatz.breiteMs()) + u" ms eingegrenzt"_s);
     nachAbfrage();
     Q_EMIT geaendert();
 }
@@ -319,16 +425,18 @@ void InternetTime::fehlgeschlagen(const QString &grund)
 
 void InternetTime::Sommer()
 {
+    m_zonenSekunden = 3600;
     const QDate heute = internetZeitAnzeige().date();
-    if (!SommerzeitAm(SommerTabelle, heute))
-        return;
-    Bezugszeit -= 3600;
-    m_zonenSekunden += 3600;
+    if (SommerzeitAm(SommerTabelle, heute))
+        m_zonenSekunden += 3600;
 }
 
 void InternetTime::nachAbfrage()
 {
     m_schließenDanach = Schließen;
+    // The user's "Synchronisieren" under way sets the clock from the same time; its end reports.
+    if (m_synchron != Synchron::Aus)
+        return;
     if (Automatik) {
         synchronisieren(false);
         return;
@@ -368,6 +476,13 @@ void InternetTime::synchronisieren(bool interaktiv)
                      "Internetzeit ab. Mit \"Synchronisieren\" können Sie sie selbst stellen."_s);
         return;
     }
+    const QDateTime gehalten = gehalteneZeitUtc();
+    if (!interaktiv && gehalten.isValid() && qAbs(gehalten.msecsTo(utc)) > AutomatikGrenzeMs) {
+        m_log.DebugKv(u"InternetTime: seit der letzten guten Synchronisation gilt "_s
+                      + gehalten.toString(Qt::ISODateWithMs) + u" UTC"_s);
+        synchronEnde(GewandertText);
+        return;
+    }
     m_synchron = Synchron::Warten;
     m_synStartMs = m_uhr.monotonMs();
     m_synZielMs = (utc.toMSecsSinceEpoch() / 1000 + 1) * 1000;
@@ -397,13 +512,21 @@ void InternetTime::synchronWarten()
     const QDateTime jetzt = internetZeitUtc();
     m_log.DebugKv(u"InternetTime: Systemzeit wird gestellt auf "_s + jetzt.toString(Qt::ISODateWithMs)
                   + u" (war "_s + m_uhr.jetzt().toString(Qt::ISODateWithMs) + u")"_s);
-    m_systemuhr.stellen(jetzt.toMSecsSinceEpoch() * 1000, m_synInteraktiv);
+    m_gestelltAuf = {jetzt.toMSecsSinceEpoch(), m_uhr.monotonMs()};
+    m_vorherUtcMs = m_uhr.jetzt().toMSecsSinceEpoch();
+    m_systemuhr.stellen(m_gestelltAuf.utcMs * 1000, m_synInteraktiv);
 }
 
 void InternetTime::gestellt(Systemuhr::Ablehnung ablehnung, const QString &meldung)
 {
     if (m_synchron != Synchron::Stellen)
         return;
+    if (ablehnung == Systemuhr::Ablehnung::Keine) {
+        if (m_synInteraktiv)
+            m_gehalteneLinie = m_gestelltAuf;
+        else if (!m_gehalteneLinie)
+            m_gehalteneLinie = Zeitpunkt{m_vorherUtcMs, m_gestelltAuf.monotonMs};
+    }
     synchronEnde(ablehnung == Systemuhr::Ablehnung::Keine ? QString() : Ablehnungstext(ablehnung, meldung));
     m_systemuhr.ntpAbfragen();
 }
@@ -424,11 +547,16 @@ void InternetTime::synchronEnde(const QString &ablehnung)
         Q_EMIT statusMelden(u"Zeit-update um "_s + m_uhr.jetzt().toString(Anzeigeformat));
     m_schließenDanach = false;
     // A query started meanwhile keeps its buttons.
-    if (!m_timeG && m_startUmMs == 0) {
+    if (!ersteAbfrageLäuft()) {
         VerbindenAn = m_verbindenVorher;
         SynAn = InternetZeitGültig;
     }
     Q_EMIT geaendert();
+}
+
+bool InternetTime::ersteAbfrageLäuft() const
+{
+    return !VerfeinerungAktiv && (m_timeG || m_startUmMs > 0);
 }
 
 void InternetTime::automatischeWiederholung()
@@ -463,13 +591,16 @@ void InternetTime::TimITakt()
         Abweichung = u"Die Systemzeit geht "_s + Sekundentext(qAbs(abweichung))
             + (abweichung >= 0 ? u" s vor"_s : u" s nach"_s);
     }
-    if (m_startUmMs > 0 && m_uhr.monotonMs() >= m_startUmMs)
-        verbindungStarten();
+    geplanterStart();
     if (FristAktiv && FristAbgelaufen(Frist, m_uhr)) {
         FristAktiv = false;
-        fehlgeschlagen(AbfrageArt == 1 ? QString(u"Sommerzeittabelle: keine Antwort von "_s + m_tabellenAdresse)
-                                       : QString(u"Zeitserver "_s + aktuellerServer() + u" antwortet nicht"_s));
-        automatischeWiederholung();
+        if (VerfeinerungAktiv) {
+            verfeinerungEnde(u"Zeitserver "_s + m_zielServer + u" antwortet nicht"_s);
+        } else {
+            fehlgeschlagen(AbfrageArt == 1 ? QString(u"Sommerzeittabelle: keine Antwort von "_s + m_tabellenAdresse)
+                                           : QString(u"Zeitserver "_s + m_zielServer + u" antwortet nicht"_s));
+            automatischeWiederholung();
+        }
     }
     synchronWarten();
     Q_EMIT geaendert();

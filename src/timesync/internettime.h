@@ -1,6 +1,7 @@
 #pragma once
 
 #include "systemuhr.h"
+#include "versatzintervall.h"
 #include "zeitprotokoll.h"
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class DebugLog;
 class Einstellungen;
@@ -21,6 +23,13 @@ struct Verbindungszustand;
 // The time window's logic: reads the time from an RFC 868 time server (after fetching the
 // summer-time table once per run), shows it beside the system time and sets the system clock
 // to it. The window InternetTimeFenster shows these fields and forwards the clicks.
+//
+// A query: the first answer gives the internet time to within a second; then the same server is
+// asked again a few times, at least 4 s apart, each time at the moment that halves what is still
+// unknown (Versatzintervall), until the time is known to 50 ms or six answers are in. The internet
+// time runs from the first answer and sharpens with each further one; an automatic query sets the
+// clock at the end. A refinement query that fails ends the refinement with what the answers before
+// it gave.
 class InternetTime : public QObject
 {
     Q_OBJECT
@@ -32,8 +41,9 @@ public:
     // Fills the server list from the settings, selects the first, shows the start text.
     void Install();
 
-    // Starts a query. automatik: set the clock when the time has come and retry with the next
-    // server on failure; schließen: hide the window and report in the main window afterwards.
+    // Starts a query. automatik: set the clock when the refinement has ended, and retry with the
+    // next server when the first answer fails; schließen: hide the window and report in the main
+    // window afterwards.
     void ZeitAbfrage(bool automatik, bool schließen);
 
     // The user's "Synchronisieren": sets the clock at the start of the next internet second.
@@ -58,10 +68,14 @@ public:
     int serverWahl() const { return m_wahl; }
     void serverWählen(int wahl);
 
-    // The internet time now: the server's time at the first byte plus what has passed since,
-    // as UTC and as shown (one hour ahead, two in summer time). Invalid while there is none.
+    // The internet time now: the steady clock plus the middle of what the answers tell about the
+    // server's offset from it, as UTC and as shown (one hour ahead, two in summer time). Invalid
+    // while there is none.
     QDateTime internetZeitUtc() const;
     QDateTime internetZeitAnzeige() const;
+
+    // What the answers of the query so far tell about the server's clock.
+    const Versatzintervall &versatz() const { return m_versatz; }
 
     // What the window shows.
     QString SystemZeit;
@@ -83,25 +97,31 @@ public:
     QByteArray ZeitPuffer;
     bool ErsteDaten = false;
     qint64 ServerSekunden = 0;
-    // Steady-clock seconds at the first byte of the answer, less the hour(s) of the time zone.
-    double Bezugszeit = 0;
+    // From the connection to the first byte of the answer: one round trip.
+    qint64 UmlaufMs = 0;
     double Frist = 0;
     bool FristAktiv = false;
     bool InternetZeitGültig = false;
+    // The first answer is in; the same server is asked again until its time is known to 50 ms.
+    bool VerfeinerungAktiv = false;
 
     // A server time before this moment cannot be right and never sets the clock.
     QDateTime frühesteZeit;
-    // How far an automatic synchronisation may move the clock.
+    // How far an automatic synchronisation may move the clock, and how far all of them together
+    // may move it from the time it keeps since the last good synchronisation.
     static constexpr qint64 AutomatikGrenzeMs = 15 * 60 * 1000;
+    // The most a summer-time table answer may bring; a real table of twenty years is under 1 KB.
+    static constexpr qsizetype TabelleHöchstensBytes = 64 * 1024;
     // How often a query restarts after a server closed without four bytes.
     static constexpr int NeustartsHöchstens = 3;
-    // The least time between two automatic queries of the same server.
+    // The least time between two automatic queries of the same server, the refinement's among them.
     static constexpr qint64 AbstandMs = 4000;
     // The longest wait for the start of the next internet second.
     static constexpr qint64 SekundenWartenMs = 2000;
 
     static const QString StartText;
     static const QString FehlerText;
+    static const QString GewandertText;
 
     QTimer TimI;
 
@@ -118,6 +138,8 @@ Q_SIGNALS:
 private:
     void tabelleHolen();
     void zeitAbfrageStarten(bool abstandHalten);
+    void startPlanen(qint64 umMs);
+    void geplanterStart();
     void verbindungStarten();
     bool socketÖffnen(const HostUndPort &ziel);
     void socketSchließen();
@@ -125,6 +147,10 @@ private:
     void fehlgeschlagen(const QString &grund);
     void tabelleGeschlossen();
     void zeitGeschlossen();
+    void ersteAntwort();
+    void verfeinerungsAntwort();
+    void verfeinerungPlanen();
+    void verfeinerungEnde(const QString &grund);
     void Sommer();
     void nachAbfrage();
     void synchronisieren(bool interaktiv);
@@ -133,8 +159,9 @@ private:
     void synchronEnde(const QString &ablehnung);
     void automatischeWiederholung();
     void ntpGelesen(const Systemuhr::NtpStand &stand);
+    bool ersteAbfrageLäuft() const;
     QString aktuellerServer() const;
-    double monotonSekunden() const;
+    QDateTime gehalteneZeitUtc() const;
 
     const Uhr &m_uhr;
     const Einstellungen &m_einstellungen;
@@ -146,12 +173,22 @@ private:
     int m_wahl = 0;
     QString m_tabellenAdresse;
     std::unique_ptr<QTcpSocket> m_timeG;
+    // The server of the query, as the list names it, and where it is; the refinement stays with
+    // it whatever the list shows meanwhile.
+    QString m_zielServer;
     HostUndPort m_ziel;
+    // Steady-clock moments of the connection under way: its start, the connection, the first byte.
+    qint64 m_gestartetMs = 0;
+    qint64 m_verbundenMs = 0;
+    qint64 m_ersteByteMs = 0;
     int m_neustarts = 0;
-    // A query held back to keep its distance from the last one of the same server.
+    Versatzintervall m_versatz;
+    // A connection held back: to keep its distance from the last one of the same server, or to
+    // the moment a refinement query is due. Precise, as the refinement needs it.
     qint64 m_startUmMs = 0;
+    QTimer m_startTimer;
     QHash<QString, qint64> m_letzteAbfrageMs;
-    // Seconds of the time zone in Bezugszeit: 3600, or 7200 in summer time.
+    // Seconds of the time zone: 3600, or 7200 in summer time.
     int m_zonenSekunden = 3600;
 
     // A synchronisation under way: waiting for the second, then for the service's answer.
@@ -163,4 +200,19 @@ private:
     qint64 m_synStartMs = 0;
     qint64 m_synZielMs = 0; // the internet second to set at, as ms since 1970 UTC
     QTimer m_synTimer;
+
+    // A moment of a time line: UTC and the steady clock at the same instant.
+    struct Zeitpunkt
+    {
+        qint64 utcMs = 0;
+        qint64 monotonMs = 0;
+    };
+    // The setting under way: the time handed over, and the system clock just before.
+    Zeitpunkt m_gestelltAuf;
+    qint64 m_vorherUtcMs = 0;
+    // The time line automatic settings are held to, carried on by the steady clock: the time the
+    // user last set with "Synchronisieren", else the system clock as the first automatic setting
+    // of the run found it. Automatic settings never move it, so that a time server cannot walk
+    // the clock away a little at each setting. None until the first good setting.
+    std::optional<Zeitpunkt> m_gehalteneLinie;
 };

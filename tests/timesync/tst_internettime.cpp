@@ -65,14 +65,15 @@ private Q_SLOTS:
         a.antwort(stücke);
         a.zeit->TimITakt();
         QCOMPARE(a.zeit->InternetZeit, angezeigt);
-        QCOMPARE(a.zeit->internetZeitUtc(), QDateTime(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::utc()));
+        // The middle of the second the server sent.
+        QCOMPARE(a.zeit->internetZeitUtc(), QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0, 500), QTimeZone::utc()));
         QVERIFY(a.zeit->SynAn);
         QVERIFY(a.zeit->VerbindenAn);
         QVERIFY(a.zeit->ServerAn);
         QVERIFY(!a.zeit->FristAktiv);
         // Without Automatik nothing is set.
         QVERIFY(a.systemuhr.aufrufe.isEmpty());
-        a.vor(1.5);
+        a.vor(1.0);
         QCOMPARE(a.zeit->InternetZeit, angezeigt.left(17) + u"01"_s);
     }
 
@@ -209,17 +210,18 @@ private Q_SLOTS:
     {
         ZeitAufbau a({}, {}, QDateTime(QDate(2030, 1, 15), QTime(23, 59, 59, 500), QTimeZone::utc()));
         a.abfrageOhneTabelle();
-        a.antwort({ZeitAufbau::bytesFür(a.uhr.jetzt())});
-        const QDateTime server = QDateTime(QDate(2030, 1, 15), QTime(23, 59, 59), QTimeZone::utc());
-        QCOMPARE(a.zeit->internetZeitUtc(), server);
+        // The server sends 23:59:59; the middle of that second is the true time here.
+        const QDateTime wahr = a.uhr.jetzt();
+        a.antwort({ZeitAufbau::bytesFür(wahr)});
+        QCOMPARE(a.zeit->internetZeitUtc(), wahr);
         a.vor(1.2); // 00:00:00.700 of the next day
-        QCOMPARE(a.zeit->internetZeitUtc(), server.addMSecs(1200));
+        QCOMPARE(a.zeit->internetZeitUtc(), wahr.addMSecs(1200));
         QCOMPARE(a.zeit->InternetZeit, u"16.01.2030 01:00:00"_s);
         // Setting the system clock does not move the internet time.
         a.uhr.verstellen(a.uhr.jetzt().addSecs(-3600));
         a.zeit->TimITakt();
-        QCOMPARE(a.zeit->internetZeitUtc(), server.addMSecs(1200));
-        QCOMPARE(a.zeit->Abweichung, u"Die Systemzeit geht 3599,500 s nach"_s);
+        QCOMPARE(a.zeit->internetZeitUtc(), wahr.addMSecs(1200));
+        QCOMPARE(a.zeit->Abweichung, u"Die Systemzeit geht 3600,000 s nach"_s);
     }
 
     void synchronisieren_stelltAmAnfangDerNaechstenSekunde()
@@ -234,7 +236,8 @@ private Q_SLOTS:
         QVERIFY(a.systemuhr.aufrufe.isEmpty());
         QVERIFY(!a.zeit->SynAn);
         QVERIFY(!a.zeit->VerbindenAn);
-        a.vor(0.69);
+        // The internet time stands at .800 of the server's second: the middle, and 0.3 s since.
+        a.vor(0.19);
         QVERIFY(a.systemuhr.aufrufe.isEmpty());
         a.vor(0.02);
         QCOMPARE(a.systemuhr.aufrufe.size(), 1);
@@ -247,21 +250,233 @@ private Q_SLOTS:
         QCOMPARE(a.systemuhr.aufrufe.size(), 1);
     }
 
+    // RFC 868 sends the whole second only: the first answer leaves a second and a round trip
+    // unknown. The same server is asked again, at least 4 s apart, each time when its clock would
+    // turn to a new second if the offset were the middle of what is left; six answers leave
+    // 1000 ms / 2^5 and the round trip (and a millisecond per halving from rounding), at most
+    // 38 ms and the round trip. Set from the middle, the clock lands within half of that: 19 ms
+    // and half the round trip, under 50 ms for round trips up to 62 ms, 119 ms for 200 ms. That
+    // bound holds wherever in the round trip the server reads its clock, and is reached when it
+    // reads at the connection or at the answer; a server that reads half a round trip after the
+    // connection, as the timing of the queries expects, is met within 19 ms whatever the round trip.
+    void gestellteZeit_liegtBeiDerWahrenZeitDesServers_data()
+    {
+        QTest::addColumn<int>("bruchteilMs");
+        QTest::addColumn<int>("umlaufMs");
+        QTest::addColumn<double>("lesenAnteil");
+        QTest::addColumn<int>("grenzeMs");
+        for (const int umlauf : {0, 20, 200}) {
+            for (const int bruchteil : {0, 250, 500, 750, 999})
+                QTest::addRow("fraction .%03d, round trip %d ms", bruchteil, umlauf) << bruchteil << umlauf << 0.5 << 19;
+        }
+        for (const int umlauf : {20, 200}) {
+            for (const double anteil : {0.0, 1.0})
+                QTest::addRow("round trip %d ms, read at %.0f of it", umlauf, anteil)
+                    << 250 << umlauf << anteil << 19 + umlauf / 2;
+        }
+    }
+    void gestellteZeit_liegtBeiDerWahrenZeitDesServers()
+    {
+        QFETCH(int, bruchteilMs);
+        QFETCH(int, umlaufMs);
+        QFETCH(double, lesenAnteil);
+        QFETCH(int, grenzeMs);
+        ZeitAufbau a;
+        // The first query starts at 12:00:00 of the system clock and the server reads its clock
+        // one round trip and its share of another later, at 12:00:07 and the fraction.
+        const qint64 versatzMs = 7000 + bruchteilMs - umlaufMs - qRound64(lesenAnteil * umlaufMs);
+        const auto wahr = [&] { return a.uhr.jetzt().addMSecs(versatzMs); };
+        a.abfrageOhneTabelle(true);
+        const ZeitAufbau::Gespielt g = a.serverSpielen(wahr, umlaufMs, lesenAnteil);
+        QCOMPARE(g.gelesen.first().time(), QTime(12, 0, 7, bruchteilMs));
+        QCOMPARE(a.zeit->UmlaufMs, umlaufMs);
+        QCOMPARE(g.startMs.size(), Versatzintervall::AntwortenHöchstens);
+        QCOMPARE(a.zeit->versatz().antworten(), Versatzintervall::AntwortenHöchstens);
+        QVERIFY(a.zeit->versatz().breiteMs() <= 38 + umlaufMs);
+        for (qsizetype i = 1; i < g.startMs.size(); ++i) {
+            const qint64 abstand = g.startMs.at(i) - g.startMs.at(i - 1);
+            QVERIFY2(abstand >= InternetTime::AbstandMs && abstand < InternetTime::AbstandMs + 1000,
+                     qPrintable(u"queries %1 ms apart"_s.arg(abstand)));
+        }
+        // Automatik sets the clock only now, at the start of the next internet second.
+        QVERIFY(a.systemuhr.aufrufe.isEmpty());
+        for (int ms = 0; ms < 1000 && a.systemuhr.aufrufe.isEmpty(); ++ms)
+            a.vor(0.001);
+        QCOMPARE(a.systemuhr.aufrufe.size(), 1);
+        const qint64 fehlerMs = a.systemuhr.aufrufe.at(0).mikrosekundenUtc / 1000 - wahr().toMSecsSinceEpoch();
+        QVERIFY2(qAbs(fehlerMs) <= grenzeMs, qPrintable(u"set %1 ms off the server's true time"_s.arg(fehlerMs)));
+        QCOMPARE(a.systemuhr.aufrufe.at(0).mikrosekundenUtc % 1000000, qint64(0));
+    }
+
+    // While the refinement asks again, the window stays as after the first answer: the internet
+    // time runs on and can be set, and each answer moves it by its correction only, towards the
+    // server's time.
+    void internetzeit_laeuftUndSchaerftSichWaehrendDerVerfeinerung()
+    {
+        ZeitAufbau a;
+        // The fraction is .000: the first answer alone puts the internet time 500 ms ahead.
+        const auto wahr = [&] { return a.uhr.jetzt().addMSecs(10000); };
+        const auto vorsprung = [&] { return a.uhr.jetzt().msecsTo(a.zeit->internetZeitUtc()); };
+        a.abfrageOhneTabelle();
+        a.serverSpielen(wahr, 0, 0.5, {}, 1);
+        QCOMPARE(vorsprung(), 10500);
+        int abfragen = 1;
+        while (a.zeit->VerfeinerungAktiv) {
+            for (int ms = 0; ms < 6000 && !a.zeit->FristAktiv; ++ms)
+                a.vor(0.001);
+            QVERIFY(a.zeit->FristAktiv);
+            ++abfragen;
+            QCOMPARE(a.zeit->InternetZeit, a.zeit->internetZeitAnzeige().toString(u"dd.MM.yyyy HH:mm:ss"_s));
+            QVERIFY(a.zeit->InternetZeitGültig);
+            QVERIFY(a.zeit->SynAn);
+            QVERIFY(a.zeit->VerbindenAn);
+            QVERIFY(a.zeit->ServerAn);
+            const qint64 vorher = vorsprung();
+            const qint64 breiteVorher = a.zeit->versatz().breiteMs();
+            a.serverSpielen(wahr, 0, 0.5, {}, 1);
+            QVERIFY(qAbs(vorsprung() - vorher) <= breiteVorher / 2);
+            QVERIFY(qAbs(vorsprung() - 10000) <= a.zeit->versatz().breiteMs() / 2 + 1);
+        }
+        QCOMPARE(abfragen, Versatzintervall::AntwortenHöchstens);
+        QVERIFY(qAbs(vorsprung() - 10000) <= 19);
+        QVERIFY(a.systemuhr.aufrufe.isEmpty());
+    }
+
+    // A refinement query that fails ends the refinement: no restart, no other server, the internet
+    // time stays, and an automatic query sets the clock from what the answers before gave.
+    void verfeinerung_scheitert_stelltMitDerBestenSchaetzung_data()
+    {
+        using S = ZeitAufbau::Spiel;
+        QTest::addColumn<QList<ZeitAufbau::Spiel>>("spiele");
+        QTest::addColumn<bool>("springt"); // the server's clock is set 2 s on after its second answer
+        QTest::addColumn<QString>("grund");
+        QTest::newRow("no answer") << QList<S>{S::Richtig, S::Richtig, S::Schweigen} << false << u"antwortet nicht"_s;
+        QTest::newRow("three bytes") << QList<S>{S::Richtig, S::Richtig, S::DreiBytes} << false
+                                     << u"schloss nach 3 Bytes"_s;
+        QTest::newRow("five bytes") << QList<S>{S::Richtig, S::Richtig, S::FuenfBytes} << false
+                                    << u"schloss nach 5 Bytes"_s;
+        QTest::newRow("clock set meanwhile") << QList<S>{} << true << u"passt nicht zu seinen früheren Antworten"_s;
+    }
+    void verfeinerung_scheitert_stelltMitDerBestenSchaetzung()
+    {
+        QFETCH(QList<ZeitAufbau::Spiel>, spiele);
+        QFETCH(bool, springt);
+        QFETCH(QString, grund);
+        ZeitAufbau a({u"127.0.0.1:1"_s, u"127.0.0.1:2"_s});
+        a.verbindung.InternetDa = true;
+        QSignalSpy verbergen(a.zeit.get(), &InternetTime::verbergen);
+        QSignalSpy status(a.zeit.get(), &InternetTime::statusMelden);
+        // The server is 10.1 s ahead when first asked: the first answer alone errs by 400 ms.
+        int gelesen = 0;
+        const auto wahr = [&] {
+            const qint64 sprung = springt && gelesen++ >= 2 ? 2000 : 0;
+            return a.uhr.jetzt().addMSecs(10100 + sprung);
+        };
+        a.abfrageOhneTabelle(true, true);
+        const ZeitAufbau::Gespielt g = a.serverSpielen(wahr, 0, 0.5, spiele);
+        QCOMPARE(g.startMs.size(), 3);
+        QCOMPARE(a.zeit->versatz().antworten(), 2);
+        QVERIFY(!a.zeit->VerfeinerungAktiv);
+        QVERIFY(a.zeit->InternetZeitGültig);
+        QVERIFY(a.log->text().contains(grund));
+        a.vor(1.0);
+        QCOMPARE(a.systemuhr.aufrufe.size(), 1);
+        QVERIFY(a.zeit->SynAn);
+        const qint64 fehlerMs
+            = a.systemuhr.aufrufe.at(0).mikrosekundenUtc / 1000 - a.uhr.jetzt().addMSecs(10100).toMSecsSinceEpoch();
+        QVERIFY2(qAbs(fehlerMs) <= a.zeit->versatz().breiteMs() / 2 && qAbs(fehlerMs) < 300,
+                 qPrintable(u"set %1 ms off the server's true time"_s.arg(fehlerMs)));
+        QCOMPARE(verbergen.size(), 1);
+        QCOMPARE(status.size(), 1);
+        QVERIFY(status.at(0).at(0).toString().startsWith(u"Zeit-update um "_s));
+        // Nothing asks again.
+        a.vor(10);
+        QVERIFY(!a.zeit->FristAktiv);
+        QCOMPARE(a.zeit->serverWahl(), 0);
+        QCOMPARE(a.systemuhr.aufrufe.size(), 1);
+        QVERIFY(a.zeit->InternetZeit.startsWith(u"15.01.2030 13:00:"_s));
+    }
+
+    // "Synchronisieren" is there from the first answer and sets the clock from the estimate as it
+    // stands; the refinement goes on. An automatic query still sets the clock at the refinement's
+    // end, unless the user's setting is still under way then: that one reports.
+    void synchronisieren_waehrendDerVerfeinerung_data()
+    {
+        QTest::addColumn<bool>("automatik");
+        QTest::addColumn<int>("antwortenVorher");
+        QTest::addColumn<bool>("dienstWartet"); // timedated answers the user's setting only after the end
+        QTest::addColumn<int>("aufrufe");
+        QTest::newRow("by hand") << false << 3 << false << 1;
+        QTest::newRow("automatic, the user sets first") << true << 3 << false << 2;
+        QTest::newRow("automatic, the user's setting under way at the end") << true << 5 << true << 1;
+    }
+    void synchronisieren_waehrendDerVerfeinerung()
+    {
+        QFETCH(bool, automatik);
+        QFETCH(int, antwortenVorher);
+        QFETCH(bool, dienstWartet);
+        QFETCH(int, aufrufe);
+        ZeitAufbau a;
+        QSignalSpy verbergen(a.zeit.get(), &InternetTime::verbergen);
+        QSignalSpy status(a.zeit.get(), &InternetTime::statusMelden);
+        // The fraction is .000: the first answer alone puts the clock 500 ms ahead.
+        const auto wahr = [&] { return a.uhr.jetzt().addMSecs(10000); };
+        a.abfrageOhneTabelle(automatik, automatik);
+        a.serverSpielen(wahr, 0, 0.5, {}, antwortenVorher);
+        QVERIFY(a.zeit->VerfeinerungAktiv);
+        QVERIFY(a.zeit->SynAn);
+        QVERIFY(a.zeit->VerbindenAn);
+        a.systemuhr.sofortAntworten = !dienstWartet;
+        a.zeit->Synchronisieren();
+        for (int ms = 0; ms < 1000 && a.systemuhr.aufrufe.isEmpty(); ++ms)
+            a.vor(0.001);
+        QCOMPARE(a.systemuhr.aufrufe.size(), 1);
+        QVERIFY(a.systemuhr.aufrufe.at(0).interaktiv);
+        const qint64 fehlerMs = a.systemuhr.aufrufe.at(0).mikrosekundenUtc / 1000 - wahr().toMSecsSinceEpoch();
+        QVERIFY2(qAbs(fehlerMs) <= a.zeit->versatz().breiteMs() / 2 && qAbs(fehlerMs) < 150,
+                 qPrintable(u"set %1 ms off the server's true time"_s.arg(fehlerMs)));
+        if (!dienstWartet) {
+            QVERIFY(a.zeit->SynAn);
+            QVERIFY(a.zeit->VerbindenAn);
+        }
+        a.serverSpielen(wahr);
+        QVERIFY(!a.zeit->VerfeinerungAktiv);
+        QCOMPARE(a.zeit->versatz().antworten(), Versatzintervall::AntwortenHöchstens);
+        if (dienstWartet)
+            a.systemuhr.antworten(Systemuhr::Ablehnung::Keine);
+        a.vor(1.0);
+        QCOMPARE(a.systemuhr.aufrufe.size(), aufrufe);
+        QCOMPARE(a.zeit->Hinweis, u"Die Systemzeit wurde gestellt."_s);
+        QCOMPARE(verbergen.size(), automatik ? 1 : 0);
+        QCOMPARE(status.size(), automatik ? 1 : 0);
+        if (automatik)
+            QVERIFY(status.at(0).at(0).toString().startsWith(u"Zeit-update um "_s));
+        QCOMPARE(a.systemuhr.aufrufe.last().interaktiv, aufrufe == 1);
+        QVERIFY(a.zeit->SynAn);
+        QVERIFY(a.zeit->VerbindenAn);
+    }
+
     void automatik_stelltUndMeldetImHauptfenster()
     {
         ZeitAufbau a;
         QSignalSpy verbergen(a.zeit.get(), &InternetTime::verbergen);
         QSignalSpy status(a.zeit.get(), &InternetTime::statusMelden);
+        const auto wahr = [&] { return a.uhr.jetzt().addSecs(-2); };
         a.abfrageOhneTabelle(true, true);
-        a.antwort({ZeitAufbau::bytesFür(a.uhr.jetzt().addSecs(-2))});
+        a.antwort({ZeitAufbau::bytesFür(wahr())});
+        // Not before the refinement has ended.
+        QVERIFY(a.zeit->VerfeinerungAktiv);
+        a.serverSpielen(wahr);
+        QVERIFY(!a.zeit->VerfeinerungAktiv);
         QVERIFY(a.systemuhr.aufrufe.isEmpty());
         QCOMPARE(verbergen.size(), 0);
+        QCOMPARE(status.size(), 0);
         a.vor(1.0);
         QCOMPARE(a.systemuhr.aufrufe.size(), 1);
         QVERIFY(!a.systemuhr.aufrufe.at(0).interaktiv);
         QCOMPARE(verbergen.size(), 1);
         QCOMPARE(status.size(), 1);
-        QCOMPARE(status.at(0).at(0).toString(), u"Zeit-update um 15.01.2030 12:00:01"_s);
+        QCOMPARE(status.at(0).at(0).toString(), u"Zeit-update um "_s + a.uhr.jetzt().toString(u"dd.MM.yyyy HH:mm:ss"_s));
     }
 
     void abgelehnt_stelltNichts_data()
@@ -299,10 +514,15 @@ private Q_SLOTS:
         ZeitAufbau a;
         a.systemuhr.ablehnung = dienst;
         QSignalSpy status(a.zeit.get(), &InternetTime::statusMelden);
+        const qint64 startMs = a.uhr.monotonMs();
+        const auto wahr = [&] { return server.addMSecs(a.uhr.monotonMs() - startMs); };
         a.abfrageOhneTabelle(automatik);
-        a.antwort({ZeitAufbau::bytesFür(server)});
-        if (!automatik)
+        if (automatik) {
+            a.serverSpielen(wahr);
+        } else {
+            a.antwort({ZeitAufbau::bytesFür(wahr())});
             a.zeit->Synchronisieren();
+        }
         a.vor(1.0);
         QCOMPARE(a.systemuhr.aufrufe.size(), aufrufe);
         QVERIFY2(a.zeit->Hinweis.contains(hinweis), qPrintable(a.zeit->Hinweis));
@@ -313,6 +533,111 @@ private Q_SLOTS:
         // The internet time stays on show, and the user may try again.
         QVERIFY(a.zeit->InternetZeitGültig);
         QVERIFY(a.zeit->SynAn);
+    }
+
+    // Automatic settings together never move the clock more than 15 minutes from the time it kept
+    // since the last good synchronisation, so a server that walks a few minutes at each query is
+    // stopped; the first setting of a run is held to the system clock alone, and the user's own
+    // "Synchronisieren" starts a new line. Per query: A automatic, H by hand; g set, l refused as
+    // walked away, u refused as too far from the system clock.
+    void automatik_wandernderServer_wirdAufgehalten_data()
+    {
+        QTest::addColumn<QList<int>>("minuten"); // the server ahead of a clock nobody set
+        QTest::addColumn<QString>("arten");
+        QTest::addColumn<QString>("ergebnisse");
+        QTest::newRow("walks 10 min") << QList<int>{10, 20} << u"AA"_s << u"gl"_s;
+        QTest::newRow("walks 4 min") << QList<int>{4, 8, 12, 16} << u"AAAA"_s << u"gggl"_s;
+        QTest::newRow("walks back") << QList<int>{-10, -20} << u"AA"_s << u"gl"_s;
+        QTest::newRow("steady, clock 12 min off") << QList<int>{12, 12, 12} << u"AAA"_s << u"ggg"_s;
+        QTest::newRow("first too far") << QList<int>{16, 10, 20} << u"AAA"_s << u"ugl"_s;
+        QTest::newRow("by hand, new line") << QList<int>{10, 20, 30} << u"AHA"_s << u"ggg"_s;
+    }
+    void automatik_wandernderServer_wirdAufgehalten()
+    {
+        QFETCH(QList<int>, minuten);
+        QFETCH(QString, arten);
+        QFETCH(QString, ergebnisse);
+        ZeitAufbau a;
+        const QDateTime start = a.uhr.jetzt();
+        const qint64 monotonStart = a.uhr.monotonMs();
+        const auto unverstellt = [&] { return start.addMSecs(a.uhr.monotonMs() - monotonStart); };
+        for (qsizetype i = 0; i < minuten.size(); ++i) {
+            const bool vonHand = arten.at(i) == u'H';
+            const QChar ergebnis = ergebnisse.at(i);
+            const qsizetype gestelltVorher = a.systemuhr.aufrufe.size();
+            QSignalSpy status(a.zeit.get(), &InternetTime::statusMelden);
+            const auto wahr = [&] { return unverstellt().addSecs(minuten.at(i) * 60); };
+            a.abfrageOhneTabelle(!vonHand);
+            if (vonHand) {
+                a.antwort({ZeitAufbau::bytesFür(wahr())});
+                a.zeit->Synchronisieren();
+            } else {
+                a.serverSpielen(wahr);
+            }
+            a.vor(1.0);
+            QCOMPARE(a.systemuhr.aufrufe.size() - gestelltVorher, ergebnis == u'g' ? 1 : 0);
+            if (ergebnis == u'g') {
+                QCOMPARE(a.zeit->Hinweis, u"Die Systemzeit wurde gestellt."_s);
+                const qint64 ms = a.systemuhr.aufrufe.last().mikrosekundenUtc / 1000;
+                a.uhr.verstellen(QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()));
+            } else {
+                QCOMPARE(a.zeit->Hinweis, ergebnis == u'l' ? InternetTime::GewandertText
+                                                           : u"Die Uhr wurde nicht automatisch gestellt: sie weicht "
+                                                             "um mehr als 15 Minuten von der Internetzeit ab. Mit "
+                                                             "\"Synchronisieren\" können Sie sie selbst stellen."_s);
+                QCOMPARE(status.size(), 1);
+                QCOMPARE(status.at(0).at(0).toString(), a.zeit->Hinweis);
+            }
+            a.vor(60); // the next query comes a minute later
+        }
+        QCOMPARE(a.log->text().count(InternetTime::GewandertText), ergebnisse.count(u'l'));
+    }
+
+    // A real table of twenty years is under 1 KB; an answer beyond 64 KiB is dropped as it
+    // arrives, the socket closed, and the rest of it not kept.
+    void tabelle_zuGross_wirdOhnePufferAbgelehnt_data()
+    {
+        QTest::addColumn<qsizetype>("länge");
+        QTest::addColumn<bool>("angenommen");
+        QTest::newRow("64 KiB") << InternetTime::TabelleHöchstensBytes << true;
+        QTest::newRow("one byte more") << InternetTime::TabelleHöchstensBytes + 1 << false;
+    }
+    void tabelle_zuGross_wirdOhnePufferAbgelehnt()
+    {
+        QFETCH(qsizetype, länge);
+        QFETCH(bool, angenommen);
+        ZeitAufbau a;
+        a.verbindung.InternetDa = true;
+        a.zeit->ZeitAbfrage(true, false);
+        a.zeit->TimeGVerbunden();
+        QByteArray antwort = "HTTP/1.0 200 OK\r\n\r\n";
+        while (antwort.size() < länge)
+            antwort += "28.03.2004*31.10.2004*";
+        antwort.truncate(länge);
+        for (qsizetype i = 0; i < antwort.size(); i += 4096)
+            a.zeit->TimeGDaten(antwort.mid(i, 4096));
+        const QString grund = u"Antwort größer als 64 KiB"_s;
+        if (angenommen) {
+            QCOMPARE(a.zeit->AntwortPuffer.size(), länge);
+            a.zeit->TimeGGeschlossen();
+            QVERIFY(a.zeit->SommerGeladen);
+            QCOMPARE(a.zeit->InternetZeit, u"Verbinde mit Zeitserver"_s);
+            QVERIFY(!a.log->text().contains(grund));
+            return;
+        }
+        QCOMPARE(a.zeit->InternetZeit, InternetTime::FehlerText);
+        QVERIFY(a.zeit->AntwortPuffer.isEmpty());
+        QVERIFY(!a.zeit->FristAktiv);
+        QVERIFY(a.zeit->VerbindenAn);
+        // The socket is gone: what the server still sends is not kept, and nothing retries.
+        a.zeit->TimeGDaten(QByteArray(4096, '*'));
+        a.zeit->TimeGGeschlossen();
+        QVERIFY(a.zeit->AntwortPuffer.isEmpty());
+        QVERIFY(!a.zeit->SommerGeladen);
+        QCOMPARE(a.zeit->serverWahl(), 0);
+        a.vor(10);
+        QCOMPARE(a.zeit->InternetZeit, InternetTime::FehlerText);
+        QCOMPARE(a.log->text().count(grund), 1);
     }
 
     void tabelle_annahmeUndAblehnung_data()

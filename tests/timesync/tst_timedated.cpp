@@ -205,9 +205,10 @@ private Q_SLOTS:
         a.abfrageOhneTabelle();
         const QDateTime server(QDate(2030, 1, 15), QTime(12, 0, 30), QTimeZone::utc());
         a.antwort({ZeitAufbau::bytesFür(server)});
-        a.vor(0.5);
+        // The internet time starts at the middle of the second the server sent.
+        a.vor(0.2);
         a.zeit->Synchronisieren();
-        a.vor(0.49);
+        a.vor(0.29);
         QTest::qWait(100);
         QVERIFY(setTimeAufrufe().isEmpty());
         a.vor(0.02);
@@ -229,7 +230,7 @@ private Q_SLOTS:
         // Both times and their difference stay on show.
         a.zeit->TimITakt();
         QCOMPARE(a.zeit->InternetZeit, u"15.01.2030 13:00:31"_s);
-        QCOMPARE(a.zeit->Abweichung, u"Die Systemzeit geht 29,750 s nach"_s);
+        QCOMPARE(a.zeit->Abweichung, u"Die Systemzeit geht 30,250 s nach"_s);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "zeitdienst.h"
 
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -42,7 +43,8 @@ private Q_SLOTS:
         QVERIFY(a.zeit->SommerGeladen);
         a.zeit->TimITakt();
         QCOMPARE(a.zeit->InternetZeit, angezeigt);
-        QCOMPARE(a.zeit->internetZeitUtc(), utc);
+        // The site's clock stands at a whole second; the window takes the middle of it.
+        QCOMPARE(a.zeit->internetZeitUtc(), utc.addMSecs(500));
         // The table request carried the whole address.
         const auto &anfragen = site.marktplatz().anfragen();
         QVERIFY(!anfragen.empty());
@@ -76,7 +78,8 @@ private Q_SLOTS:
             QCOMPARE(a.zeit->InternetZeit, u"Verbinde mit Zeitserver"_s);
             a.vor(4.0);
             QTRY_VERIFY(a.zeit->InternetZeitGültig);
-            QCOMPARE(a.zeit->internetZeitUtc(), a.uhr.jetzt());
+            // The middle of the second the site sent.
+            QCOMPARE(a.zeit->internetZeitUtc(), a.uhr.jetzt().addMSecs(500));
         } else {
             QTest::qWait(50);
             a.vor(3.9);
@@ -85,6 +88,29 @@ private Q_SLOTS:
             QCOMPARE(a.zeit->InternetZeit, InternetTime::FehlerText);
             QVERIFY(!a.zeit->InternetZeitGültig);
         }
+    }
+
+    // A server that sends a "table" without end: the fetch fails at the size limit, long before
+    // its time-out, and keeps nothing of it.
+    void tabelle_ohneEnde_scheitertAnDerGrenze()
+    {
+        ZeitAufbau a({}, {}, QDateTime(QDate(2030, 1, 15), QTime(10, 0), QTimeZone::utc()));
+        QTcpServer flut;
+        QVERIFY(flut.listen(QHostAddress::LocalHost));
+        connect(&flut, &QTcpServer::newConnection, &flut, [&flut] {
+            QTcpSocket *s = flut.nextPendingConnection();
+            s->write("HTTP/1.0 200 OK\r\n\r\n28.03.2004*31.10.2004*");
+            s->write(QByteArray(4 * 1024 * 1024, '*'));
+        });
+        a.einstellungen->schreiben(Einstellung::SommerTabelle,
+                                   u"http://127.0.0.1:%1/sommer.mic"_s.arg(flut.serverPort()));
+        a.zeit->Install();
+        a.zeit->ZeitAbfrage(false, false);
+        QTRY_COMPARE(a.zeit->InternetZeit, InternetTime::FehlerText);
+        QVERIFY(a.log->text().contains(u"Antwort größer als 64 KiB"_s));
+        QVERIFY(a.zeit->AntwortPuffer.isEmpty());
+        QVERIFY(!a.zeit->SommerGeladen);
+        QVERIFY(!a.zeit->FristAktiv);
     }
 
     void automatik_gehtZumNaechstenServer()
@@ -111,15 +137,26 @@ private Q_SLOTS:
         a.vor(3.1);
         QCOMPARE(a.zeit->serverWahl(), 1);
         QTRY_VERIFY(a.zeit->InternetZeitGültig);
-        // RFC 868 gives whole seconds; the clock stood at .100.
+        // RFC 868 gives whole seconds; the clock stood at .100, the window takes .500.
         const QDateTime server = a.uhr.jetzt().addSecs(90).addMSecs(-100);
-        QCOMPARE(a.zeit->internetZeitUtc(), server);
-        a.vor(0.95);
-        QVERIFY(a.systemuhr.aufrufe.isEmpty());
-        a.vor(0.05);
+        QCOMPARE(a.zeit->internetZeitUtc(), server.addMSecs(500));
+        // The refinement asks the same server again; the clock stands still while each answer
+        // comes over the socket, and the clock is set when it has ended.
+        QVERIFY(a.zeit->VerfeinerungAktiv);
+        for (int ms = 0; ms < 40000 && a.systemuhr.aufrufe.isEmpty(); ++ms) {
+            a.vor(0.001);
+            if (a.zeit->FristAktiv) {
+                QCOMPARE(a.zeit->serverWahl(), 1);
+                QTRY_VERIFY(!a.zeit->FristAktiv);
+            }
+        }
+        QVERIFY(!a.zeit->VerfeinerungAktiv);
+        QCOMPARE(a.zeit->versatz().antworten(), Versatzintervall::AntwortenHöchstens);
         QCOMPARE(a.systemuhr.aufrufe.size(), 1);
         QVERIFY(!a.systemuhr.aufrufe.at(0).interaktiv);
-        QCOMPARE(a.systemuhr.aufrufe.at(0).mikrosekundenUtc, server.addSecs(1).toMSecsSinceEpoch() * 1000);
+        const qint64 fehlerMs = a.systemuhr.aufrufe.at(0).mikrosekundenUtc / 1000
+            - a.uhr.jetzt().addSecs(90).toMSecsSinceEpoch();
+        QVERIFY2(qAbs(fehlerMs) <= 19, qPrintable(u"set %1 ms off the site's time"_s.arg(fehlerMs)));
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <functional>
 #include <memory>
 
 // A time window's logic with its own settings, a clock that stands still and a system clock
@@ -67,6 +68,68 @@ struct ZeitAufbau
             zeit->TimeGDaten(s);
         if (schließen)
             zeit->TimeGGeschlossen();
+    }
+
+    // How a played server answers a query.
+    enum class Spiel { Richtig, Schweigen, DreiBytes, FuenfBytes };
+
+    // What a played server saw: the steady-clock starts of the queries, and the times it read
+    // for the queries it answered.
+    struct Gespielt
+    {
+        QList<qint64> startMs;
+        QList<QDateTime> gelesen;
+    };
+
+    // Plays the time server, in steps of 1 ms, for the query under way or the next one and those
+    // of the refinement after it, until the refinement has ended (or `abfragen` queries have been
+    // played, or a minute has passed). A query connects one round trip after it starts; the server
+    // reads its true time (wahr) lesenAnteil of a round trip later, and the first byte arrives one
+    // round trip after the connection. Query i is answered as spiele[i] says, right when there is none.
+    Gespielt serverSpielen(const std::function<QDateTime()> &wahr, qint64 umlaufMs = 0, double lesenAnteil = 0.5,
+                           const QList<Spiel> &spiele = {}, int abfragen = 0)
+    {
+        Gespielt g;
+        bool gefragt = false;
+        bool verbunden = false;
+        QByteArray bytes;
+        bool verfeinert = false;
+        for (int ms = 0; ms < 60000; ++ms) {
+            if (!gefragt && zeit->FristAktiv) {
+                gefragt = true;
+                verbunden = false;
+                bytes.clear();
+                g.startMs.append(uhr.monotonMs());
+            }
+            const Spiel spiel = spiele.value(g.startMs.size() - 1, Spiel::Richtig);
+            const qint64 seit = gefragt ? uhr.monotonMs() - g.startMs.last() : -1;
+            if (gefragt && spiel != Spiel::Schweigen && !verbunden && seit >= umlaufMs) {
+                zeit->TimeGVerbunden();
+                verbunden = true;
+            }
+            if (verbunden && bytes.isEmpty() && seit >= umlaufMs + qRound64(lesenAnteil * double(umlaufMs))) {
+                g.gelesen.append(wahr());
+                bytes = bytesFür(g.gelesen.last());
+            }
+            if (verbunden && seit >= 2 * umlaufMs) {
+                verbunden = false;
+                if (spiel == Spiel::Richtig) {
+                    zeit->TimeGDaten(bytes);
+                } else {
+                    zeit->TimeGDaten(spiel == Spiel::DreiBytes ? bytes.left(3) : bytes + '\0');
+                    zeit->TimeGGeschlossen();
+                }
+            }
+            // Answered, or a query without an answer ended in its time-out.
+            gefragt = gefragt && zeit->FristAktiv;
+            if (!gefragt && abfragen > 0 && g.startMs.size() == abfragen)
+                break;
+            verfeinert = verfeinert || zeit->VerfeinerungAktiv;
+            if (verfeinert && !zeit->VerfeinerungAktiv && !gefragt)
+                break;
+            vor(0.001);
+        }
+        return g;
     }
 
     // Starts a query with the table already accepted; the socket goes to a closed port.
