@@ -49,7 +49,7 @@ class StilleMeldungen : public Meldungen
 {
 public:
     void hinweis(QWidget *, const QString &, const QString &) override {}
-    bool frage(QWidget *, const QString &, const QString &) override { return false; }
+    bool frage(QWidget *, const QString &, const QString &, Antwort) override { return false; }
 };
 
 // Passes each request on to the site 100 ms after it came in; when schliessen, asks the site

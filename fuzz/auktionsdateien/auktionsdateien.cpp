@@ -23,7 +23,7 @@ class StilleMeldungen : public Meldungen
 {
 public:
     void hinweis(QWidget *, const QString &, const QString &) override {}
-    bool frage(QWidget *, const QString &, const QString &) override { return false; }
+    bool frage(QWidget *, const QString &, const QString &, Antwort) override { return false; }
 };
 
 struct Umgebung

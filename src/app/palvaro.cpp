@@ -291,7 +291,8 @@ bool Palvaro::SchließenFragen()
 {
     sitzung->IE_Kv1(0).IEclose();
     sitzung->IE_Kv1(0).IEtrennen();
-    if (!meldungen.frage(anzeige.get(), Anwendungsname::Titel, u"Möchten Sie Ombrix Palvaro wirklich Beenden ?"_s))
+    if (!meldungen.frage(anzeige.get(), Anwendungsname::Titel, u"Möchten Sie Ombrix Palvaro wirklich Beenden ?"_s,
+                         Meldungen::Antwort::Nein))
         return false;
     aufräumen();
     Q_EMIT beendet();

@@ -275,7 +275,7 @@ void Energiesparmodus::Testen()
                           "dann drücken Sie bitte den Power - Knopf oder Reset.        \r\n"
                           "\r\n"
                           "Energiesparmodus jetzt testen ?"_s;
-    if (!m_meldungen.frage(fenster, u"Energiesparmodus testen ?"_s, frage))
+    if (!m_meldungen.frage(fenster, u"Energiesparmodus testen ?"_s, frage, Meldungen::Antwort::Nein))
         return;
     wakeStop(Frist(m_uhr, 25));
     rufen(Stoppen);

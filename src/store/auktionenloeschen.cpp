@@ -26,7 +26,8 @@ void AuktionenLöschen::markierte(int listKlick, const QList<int> &markierteZeil
         return;
     }
     m_läuft = true;
-    if (m_meldungen.frage(eltern, u"Frage"_s, u"Auktion(en) wirklich Löschen ?"_s) && m_tabelle.anzahl() > 0) {
+    if (m_meldungen.frage(eltern, u"Frage"_s, u"Auktion(en) wirklich Löschen ?"_s, Meldungen::Antwort::Nein)
+        && m_tabelle.anzahl() > 0) {
         QString nummern;
         for (const int zeile : markierteZeilen)
             nummern += m_tabelle.zeile(zeile).AuktionsNr + FeldTrenner;

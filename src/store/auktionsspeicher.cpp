@@ -530,7 +530,8 @@ void AuktionsSpeicher::AuktionEntfernenFrage(int zeile, QWidget *eltern)
         return;
     }
     const QString nummer = m_tabelle.zeile(zeile).AuktionsNr;
-    if (m_meldungen.frage(eltern, u"Auktion Nr."_s + zitat(nummer), u"Auktion wirklich Löschen ?"_s))
+    if (m_meldungen.frage(eltern, u"Auktion Nr."_s + zitat(nummer), u"Auktion wirklich Löschen ?"_s,
+                          Meldungen::Antwort::Nein))
         AuktionenEntfernen(nummer + FeldTrenner);
 }
 

@@ -71,11 +71,13 @@ void Meldungen::warnung(QWidget *eltern, const QString &titel, const QString &te
     zeigen(QMessageBox::Warning, eltern, titel, text, u'W');
 }
 
-bool Meldungen::frage(QWidget *eltern, const QString &titel, const QString &text)
+bool Meldungen::frage(QWidget *eltern, const QString &titel, const QString &text, Antwort vorgabe)
 {
     const Offen offen(m_offen, schlüssel(u'F', titel, text));
     return offen.neu()
-        && QMessageBox::question(eltern, titel, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        && QMessageBox::question(eltern, titel, text, QMessageBox::Yes | QMessageBox::No,
+                                 vorgabe == Antwort::Ja ? QMessageBox::Yes : QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 bool QtDeutschLaden()

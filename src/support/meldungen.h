@@ -25,9 +25,12 @@ public:
     // The same with a warning icon.
     virtual void warnung(QWidget *eltern, const QString &titel, const QString &text);
 
+    // The button of a question that has the focus, so that Return gives it.
+    enum class Antwort { Ja, Nein };
+
     // A question with the buttons Yes and No; true when the answer is Yes. A copy of a question
     // that is open already answers No at once.
-    virtual bool frage(QWidget *eltern, const QString &titel, const QString &text);
+    virtual bool frage(QWidget *eltern, const QString &titel, const QString &text, Antwort vorgabe);
 
 private:
     void zeigen(QMessageBox::Icon symbol, QWidget *eltern, const QString &titel, const QString &text, QChar art);

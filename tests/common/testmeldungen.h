@@ -8,8 +8,9 @@
 
 #include <functional>
 
-// Records every message box instead of showing it; questions take the next queued answer
-// (No when none is queued). With echt set, the real box is shown as well and gives the answer.
+// Records every message box instead of showing it, with the button a question offers first;
+// questions take the next queued answer (No when none is queued). With echt set, the real box is
+// shown as well and gives the answer.
 class TestMeldungen : public Meldungen
 {
 public:
@@ -18,6 +19,7 @@ public:
         enum Art { Hinweis, Frage, Warnung } art;
         QString titel;
         QString text;
+        Meldungen::Antwort vorgabe = Meldungen::Antwort::Nein; // of a question
     };
 
     void hinweis(QWidget *eltern, const QString &titel, const QString &text) override
@@ -38,13 +40,13 @@ public:
             Meldungen::warnung(eltern, titel, text);
     }
 
-    bool frage(QWidget *eltern, const QString &titel, const QString &text) override
+    bool frage(QWidget *eltern, const QString &titel, const QString &text, Antwort vorgabe) override
     {
-        boxen.append({Box::Frage, titel, text});
+        boxen.append({Box::Frage, titel, text, vorgabe});
         if (beimZeigen)
             beimZeigen();
         if (echt)
-            return Meldungen::frage(eltern, titel, text);
+            return Meldungen::frage(eltern, titel, text, vorgabe);
         return antworten.isEmpty() ? false : antworten.dequeue();
     }
 

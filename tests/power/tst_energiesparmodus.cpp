@@ -376,6 +376,8 @@ private Q_SLOTS:
             QCOMPARE(box.text, u"Bitte erst den Energiesparmodus einschalten"_s);
         } else {
             QCOMPARE(box.art, TestMeldungen::Box::Frage);
+            // Return must not start a real sleep.
+            QCOMPARE(box.vorgabe, Meldungen::Antwort::Nein);
             QCOMPARE(box.titel, u"Energiesparmodus testen ?"_s);
             QCOMPARE(box.text, u"Ihr System wird jetzt den Energiesparmodus testen.\r\n"
                                "Bitte den Computer nicht ausschalten. Wird der \r\n"

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -74,7 +75,7 @@ private Q_SLOTS:
             alleSchließen();
         });
         if (frage)
-            meldungen.frage(nullptr, u"Frage"_s, u"Wirklich?"_s);
+            meldungen.frage(nullptr, u"Frage"_s, u"Wirklich?"_s, Meldungen::Antwort::Nein);
         else
             meldungen.hinweis(nullptr, u"Hinweis"_s, u"Erledigt."_s);
         QTRY_COMPARE(gesehen, erwartet);
@@ -117,6 +118,44 @@ private Q_SLOTS:
         QTRY_VERIFY(offeneBoxen().isEmpty());
     }
 
+    // Return answers with the button the caller named, which also has the focus; Escape always
+    // answers No.
+    void question_keysGiveTheNamedDefault_data()
+    {
+        QTest::addColumn<bool>("vorgabeJa");
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<bool>("antwort");
+        QTest::newRow("default No, Return") << false << int(Qt::Key_Return) << false;
+        QTest::newRow("default Yes, Return") << true << int(Qt::Key_Return) << true;
+        QTest::newRow("default Yes, Escape") << true << int(Qt::Key_Escape) << false;
+    }
+
+    void question_keysGiveTheNamedDefault()
+    {
+        QFETCH(bool, vorgabeJa);
+        QFETCH(int, taste);
+        QFETCH(bool, antwort);
+        Meldungen meldungen;
+        QMessageBox::StandardButton erster = QMessageBox::NoButton;
+        QMessageBox::StandardButton fokus = QMessageBox::NoButton;
+        imNächstenFenster([&] {
+            const QList<QMessageBox *> boxen = offeneBoxen();
+            if (boxen.isEmpty())
+                return;
+            QMessageBox *box = boxen.first();
+            erster = box->standardButton(box->defaultButton());
+            fokus = box->standardButton(qobject_cast<QAbstractButton *>(box->focusWidget()));
+            QTest::keyClick(box, Qt::Key(taste));
+        });
+        const bool gegeben = meldungen.frage(nullptr, u"Energiesparmodus testen ?"_s, u"Jetzt testen ?"_s,
+                                             vorgabeJa ? Meldungen::Antwort::Ja : Meldungen::Antwort::Nein);
+        const QMessageBox::StandardButton erwartet = vorgabeJa ? QMessageBox::Yes : QMessageBox::No;
+        QCOMPARE(erster, erwartet);
+        QCOMPARE(fokus, erwartet);
+        QCOMPARE(gegeben, antwort);
+        QTRY_VERIFY(offeneBoxen().isEmpty());
+    }
+
     void repeatWhileShowing_opensNoSecondCopy_data()
     {
         QTest::addColumn<bool>("zweiteIstFrage");
@@ -145,7 +184,7 @@ private Q_SLOTS:
                 gezählt = static_cast<int>(offeneBoxen().size());
                 QApplication::activeModalWidget()->close();
             });
-            meldungen.frage(nullptr, titel, text);
+            meldungen.frage(nullptr, titel, text, Meldungen::Antwort::Nein);
         } else {
             meldungen.hinweis(nullptr, titel, text);
             gezählt = static_cast<int>(offeneBoxen().size());
@@ -165,9 +204,11 @@ private Q_SLOTS:
                 gezählt = static_cast<int>(offeneBoxen().size());
                 offeneBoxen().first()->button(QMessageBox::Yes)->click();
             });
-            zweiteAntwort = meldungen.frage(nullptr, u"Frage"_s, u"Auktion(en) wirklich Löschen ?"_s);
+            zweiteAntwort = meldungen.frage(nullptr, u"Frage"_s, u"Auktion(en) wirklich Löschen ?"_s,
+                                            Meldungen::Antwort::Ja);
         });
-        const bool ersteAntwort = meldungen.frage(nullptr, u"Frage"_s, u"Auktion(en) wirklich Löschen ?"_s);
+        const bool ersteAntwort =
+            meldungen.frage(nullptr, u"Frage"_s, u"Auktion(en) wirklich Löschen ?"_s, Meldungen::Antwort::Nein);
         QCOMPARE(gezählt, 1);
         QVERIFY(ersteAntwort);
         QVERIFY(!zweiteAntwort);
