@@ -22,7 +22,7 @@ namespace {
 class StilleMeldungen : public Meldungen
 {
 public:
-    void hinweis(QWidget *, const QString &, const QString &) override {}
+    void hinweis(QWidget *, Symbol, const QString &, const QString &) override {}
     bool frage(QWidget *, const QString &, const QString &, Antwort) override { return false; }
 };
 

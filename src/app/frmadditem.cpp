@@ -135,18 +135,20 @@ void frmAddItem::OkKlick()
 {
     Meldungen &meldungen = m_palvaro.meldungen;
     if (txtItemID->text().isEmpty()) {
-        meldungen.hinweis(this, Anwendungsname::Titel, u"bitte geben Sie dei Auktionsnummerein"_s);
+        meldungen.hinweis(this, Meldungen::Symbol::Keins, Anwendungsname::Titel,
+                          u"bitte geben Sie dei Auktionsnummerein"_s);
         txtItemID->setFocus();
         return;
     }
     if (MaxGebot->text().isEmpty() && AutoBieten->isChecked()) {
-        meldungen.hinweis(this, Anwendungsname::Titel, u"bitte geben Sie ein Gebot ein."_s);
+        meldungen.hinweis(this, Meldungen::Symbol::Keins, Anwendungsname::Titel, u"bitte geben Sie ein Gebot ein."_s);
         MaxGebot->setFocus();
         return;
     }
     // The store reads a bid back as an amount; any other text would make its record unreadable.
     if (!gebotLesbar(MaxGebot->text())) {
-        meldungen.hinweis(this, Anwendungsname::Titel, u"bitte geben Sie ein gültiges Gebot ein."_s);
+        meldungen.hinweis(this, Meldungen::Symbol::Keins, Anwendungsname::Titel,
+                          u"bitte geben Sie ein gültiges Gebot ein."_s);
         MaxGebot->setFocus();
         return;
     }

@@ -191,7 +191,8 @@ void Palvaro::kontoPrüfen(QWidget *über)
     FormMittig(über, login.get());
     login->show();
     login->raise();
-    meldungen.hinweis(über, Anwendungsname::Titel, u"Bitte Geben Sie Ihre Acound - Daten ein."_s);
+    meldungen.hinweis(über, Meldungen::Symbol::Keins, Anwendungsname::Titel,
+                      u"Bitte Geben Sie Ihre Acound - Daten ein."_s);
 }
 
 Palvaro::~Palvaro() = default;

@@ -131,7 +131,8 @@ void LogIN::SpeichernKlick()
 {
     const Kontodaten d{Text1->text(), Text2->text(), BieterZeitKv->text().trimmed(), SockelKv->text().trimmed()};
     if (d.name.trimmed().isEmpty() || d.pass.isEmpty() || d.zeit.isEmpty() || d.sockel.isEmpty()) {
-        m_meldungen.hinweis(this, Anwendungsname::Titel, u"Bitte geben Sie alle Daten  richtig ein."_s);
+        m_meldungen.hinweis(this, Meldungen::Symbol::Keins, Anwendungsname::Titel,
+                            u"Bitte geben Sie alle Daten  richtig ein."_s);
         return;
     }
     if (!m_konto.speichern(d)) {
@@ -165,14 +166,14 @@ void LogIN::Statusweitergabe(const QString &text)
 
 void LogIN::zugangsdatenFalsch()
 {
-    m_meldungen.warnung(this, FehlerTitel, u"Bitte Zugangsdaten Überprüfen!"_s);
+    m_meldungen.hinweis(this, Meldungen::Symbol::Warnung, FehlerTitel, u"Bitte Zugangsdaten Überprüfen!"_s);
 }
 
 bool LogIN::eingeloggtSonstMelden()
 {
     if (m_sitzung.EingeLogt)
         return true;
-    m_meldungen.warnung(this, FehlerTitel, NichtEingeloggt);
+    m_meldungen.hinweis(this, Meldungen::Symbol::Warnung, FehlerTitel, NichtEingeloggt);
     return false;
 }
 

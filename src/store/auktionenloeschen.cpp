@@ -22,7 +22,8 @@ void AuktionenLöschen::markierte(int listKlick, const QList<int> &markierteZeil
     if (m_läuft)
         return;
     if (listKlick == 0) {
-        m_meldungen.hinweis(eltern, u"Fehler"_s, u"Bitte wählen Sie zu erst eine Auktion aus."_s);
+        m_meldungen.hinweis(eltern, Meldungen::Symbol::Keins, u"Fehler"_s,
+                            u"Bitte wählen Sie zu erst eine Auktion aus."_s);
         return;
     }
     m_läuft = true;

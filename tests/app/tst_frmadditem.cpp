@@ -214,6 +214,7 @@ private Q_SLOTS:
         hinzufügen(nummer, gebot, autoBieten);
         QCOMPARE(f->meldungen.boxen.size(), 1);
         QCOMPARE(f->meldungen.boxen.at(0).text, meldung);
+        QCOMPARE(f->meldungen.boxen.at(0).symbol, Meldungen::Symbol::Keins);
         QCOMPARE(dialog->WinComM.size(), std::size_t(1));
         QVERIFY(dialog->cmdOK->isEnabled());
         QVERIFY(site->marktplatz().anfragen().empty());

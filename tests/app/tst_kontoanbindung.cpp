@@ -141,7 +141,7 @@ private Q_SLOTS:
             a.findChild<QAction *>(eintrag)->trigger();
         QCOMPARE(f->meldungen.boxen.size(), eingeloggt ? 0 : 1);
         if (!eingeloggt) {
-            QCOMPARE(f->meldungen.boxen.at(0).art, TestMeldungen::Box::Warnung);
+            QCOMPARE(f->meldungen.boxen.at(0).symbol, Meldungen::Symbol::Warnung);
             QCOMPARE(f->meldungen.boxen.at(0).titel, u"Palvaro: Fehler"_s);
             QCOMPARE(f->meldungen.boxen.at(0).text, NichtEingeloggt);
             QVERIFY(f->browser.isEmpty());

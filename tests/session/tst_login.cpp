@@ -161,6 +161,7 @@ private Q_SLOTS:
         QCOMPARE(k.meldungen.boxen.size(), 1);
         QCOMPARE(k.meldungen.boxen.at(0).text, u"Bitte geben Sie alle Daten  richtig ein."_s);
         QCOMPARE(k.meldungen.boxen.at(0).titel, Anwendungsname::Titel);
+        QCOMPARE(k.meldungen.boxen.at(0).symbol, Meldungen::Symbol::Keins);
         for (const auto *wert : {&Einstellung::Name, &Einstellung::Pass, &Einstellung::Zeit, &Einstellung::Sockel})
             QVERIFY(k.einstellungen.lesen(*wert).isEmpty());
         QVERIFY(k.lader.isEmpty());
@@ -236,7 +237,7 @@ private Q_SLOTS:
         k.melden(text, code);
         QCOMPARE(k.meldungen.boxen.size(), box ? 1 : 0);
         if (box) {
-            QCOMPARE(k.meldungen.boxen.at(0).art, TestMeldungen::Box::Warnung);
+            QCOMPARE(k.meldungen.boxen.at(0).symbol, Meldungen::Symbol::Warnung);
             QCOMPARE(k.meldungen.boxen.at(0).titel, u"Palvaro: Fehler"_s);
             QCOMPARE(k.meldungen.boxen.at(0).text, u"Bitte Zugangsdaten Überprüfen!"_s);
         }
@@ -342,7 +343,7 @@ private Q_SLOTS:
         k.w.WebLInk(schlüssel);
         if (!eingeloggt) {
             QCOMPARE(k.meldungen.boxen.size(), 1);
-            QCOMPARE(k.meldungen.boxen.at(0).art, TestMeldungen::Box::Warnung);
+            QCOMPARE(k.meldungen.boxen.at(0).symbol, Meldungen::Symbol::Warnung);
             QCOMPARE(k.meldungen.boxen.at(0).titel, u"Palvaro: Fehler"_s);
             QCOMPARE(k.meldungen.boxen.at(0).text, u"Nicht bei eBay eingeloggt."_s);
             QVERIFY(k.motoren.isEmpty());

@@ -77,37 +77,40 @@ private Q_SLOTS:
         if (frage)
             meldungen.frage(nullptr, u"Frage"_s, u"Wirklich?"_s, Meldungen::Antwort::Nein);
         else
-            meldungen.hinweis(nullptr, u"Hinweis"_s, u"Erledigt."_s);
+            meldungen.hinweis(nullptr, Meldungen::Symbol::Information, u"Hinweis"_s, u"Erledigt."_s);
         QTRY_COMPARE(gesehen, erwartet);
         QTRY_VERIFY(offeneBoxen().isEmpty());
     }
 
     // Nobody may be at the screen: the caller of a message goes on while its box shows, and the
-    // program's timers keep running.
+    // program's timers keep running. The box carries the icon it was given, or none.
     void message_returnsAtOnceWhileItsBoxShows_data()
     {
-        QTest::addColumn<bool>("warnung");
+        QTest::addColumn<int>("symbol");
         QTest::addColumn<bool>("mitEltern");
-        QTest::newRow("message") << false << false;
-        QTest::newRow("warning") << true << false;
-        QTest::newRow("message over a window") << false << true;
+        QTest::addColumn<int>("bild");
+        QTest::newRow("without icon") << int(Meldungen::Symbol::Keins) << false << int(QMessageBox::NoIcon);
+        QTest::newRow("information") << int(Meldungen::Symbol::Information) << false << int(QMessageBox::Information);
+        QTest::newRow("warning") << int(Meldungen::Symbol::Warnung) << false << int(QMessageBox::Warning);
+        QTest::newRow("warning over a window") << int(Meldungen::Symbol::Warnung) << true << int(QMessageBox::Warning);
     }
 
     void message_returnsAtOnceWhileItsBoxShows()
     {
-        QFETCH(bool, warnung);
+        QFETCH(int, symbol);
         QFETCH(bool, mitEltern);
+        QFETCH(int, bild);
         QWidget fenster;
         fenster.show();
         Meldungen meldungen;
-        if (warnung)
-            meldungen.warnung(mitEltern ? &fenster : nullptr, u"Palvaro: Fehler"_s, u"Kaputt."_s);
-        else
-            meldungen.hinweis(mitEltern ? &fenster : nullptr, u"Palvaro"_s, u"Erledigt."_s);
+        meldungen.hinweis(mitEltern ? &fenster : nullptr, Meldungen::Symbol(symbol), u"Palvaro: Fehler"_s,
+                          u"Kaputt."_s);
         const QList<QMessageBox *> boxen = offeneBoxen();
         QCOMPARE(boxen.size(), 1);
-        QCOMPARE(boxen.first()->icon(), warnung ? QMessageBox::Warning : QMessageBox::Information);
-        QCOMPARE(boxen.first()->text(), warnung ? u"Kaputt."_s : u"Erledigt."_s);
+        QCOMPARE(int(boxen.first()->icon()), bild);
+        QCOMPARE(boxen.first()->text(), u"Kaputt."_s);
+        QCOMPARE(boxen.first()->windowTitle(), u"Palvaro: Fehler"_s);
+        QCOMPARE(boxen.first()->parentWidget(), mitEltern ? &fenster : nullptr);
         int ticks = 0;
         QTimer takt;
         connect(&takt, &QTimer::timeout, this, [&] { ++ticks; });
@@ -176,7 +179,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, gleichzeitig);
         Meldungen meldungen;
-        meldungen.hinweis(nullptr, u"Palvaro"_s, u"GetHostByName lieferte ungültiges Ergebnis!"_s);
+        meldungen.hinweis(nullptr, Meldungen::Symbol::Keins, u"Palvaro"_s,
+                          u"GetHostByName lieferte ungültiges Ergebnis!"_s);
         int gezählt = -1;
         if (zweiteIstFrage) {
             // Counted inside the question's own loop.
@@ -186,7 +190,7 @@ private Q_SLOTS:
             });
             meldungen.frage(nullptr, titel, text, Meldungen::Antwort::Nein);
         } else {
-            meldungen.hinweis(nullptr, titel, text);
+            meldungen.hinweis(nullptr, Meldungen::Symbol::Keins, titel, text);
             gezählt = static_cast<int>(offeneBoxen().size());
         }
         QCOMPARE(gezählt, gleichzeitig);
@@ -219,7 +223,7 @@ private Q_SLOTS:
         Meldungen meldungen;
         int geöffnet = 0;
         for (int i = 0; i < 2; ++i) {
-            meldungen.hinweis(nullptr, u"Palvaro"_s, u"Verbindung getrennt"_s);
+            meldungen.hinweis(nullptr, Meldungen::Symbol::Information, u"Palvaro"_s, u"Verbindung getrennt"_s);
             geöffnet += static_cast<int>(offeneBoxen().size());
             alleSchließen();
             QTRY_VERIFY(offeneBoxen().isEmpty());
