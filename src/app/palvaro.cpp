@@ -3,6 +3,7 @@
 #include "abschaltenfragefenster.h"
 #include "anwendungsname.h"
 #include "debugform.h"
+#include "doppelton.h"
 #include "energiesparmodusfrm.h"
 #include "faqkv.h"
 #include "fenster.h"
@@ -159,10 +160,7 @@ void Palvaro::powerAnbinden()
     energiesparmodus.BietphaseAktiv = [this] { return monitor.BietphaseAktiv; };
     energiesparmodus.BietAuktionen = [this] { return monitor.BietAuktionen; };
     energiesparmodus.SleepTimerStart = [this](double sekunden) { abschaltenFrage.SleepTimerStart(sekunden); };
-    energiesparmodus.ZweimalPiepen = [this] {
-        QApplication::beep();
-        QTimer::singleShot(110, this, [] { QApplication::beep(); });
-    };
+    energiesparmodus.ZweimalPiepen = [this] { Doppelton(this, &QApplication::beep); };
     energiesparmodus.WakeStopGeändert = [this](double wakeStop) { abruf.WakeStop = wakeStop != 0 ? 1 : 0; };
     connect(energiesparmodusFRM.get(), &EnergiesparmodusFRM::verborgen, this,
             [this] { abschaltenFrageFenster->OderformAB = anzeige.get(); });
