@@ -57,11 +57,9 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     , kontoschutz(schutzEinrichten(ordner, log))
     , kontodaten(einstellungen, kontoschutz.get())
     , sitzung(std::make_unique<Sitzung>(
-          uhr, browser, einstellungen, log,
+          uhr, browser, einstellungen, kontodaten, log,
           Sitzung::Anbindung{[this] { return verbindung.InternetDa; }, [this] { verbindung.InternetDa = false; },
                              [this] { return monitor.BietphaseAktiv; }, [this] { return abruf.WakeStop == 0; },
-                             [this] { return login ? login->Text1->text() : QString(); },
-                             [this] { return login ? login->Text2->text() : QString(); },
                              [this](const QString &text) {
                                  if (login)
                                      login->Statusweitergabe(text);
@@ -124,8 +122,8 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     MeinEbayImport::Anbindung &import = meinEbay.anbindung();
     import.eingeLogt = [this] { return sitzung->EingeLogt; };
     import.eBay = [this] { return sitzung->eBay; };
-    import.name = [this] { return login->Text1->text(); };
-    import.pass = [this] { return login->Text2->text(); };
+    import.name = [this] { return kontodaten.laden().name; };
+    import.pass = [this] { return kontodaten.laden().pass; };
     import.statusweitergabe = [this](const QString &text) { login->Statusweitergabe(text); };
     import.auktionSenden = [this](const QString &nummer, bool ende) { AddItem().AuktionSenden(nummer, ende); };
     import.eltern = [this]() -> QWidget * { return anzeige.get(); };

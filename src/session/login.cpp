@@ -211,8 +211,9 @@ void LogIN::AuktionsLink(const QString &LinksA)
         connect(m_linkOeffner.get(), &IE_Kv::DebugSend, &m_log, &DebugLog::DebugKv);
     }
     IE_Kv &kv = *m_linkOeffner;
-    kv.LoginDaten(m_sitzung.eBay, m_sitzung.anmeldeSeite(m_sitzung.deutscheSeite(), u"http://"_s), Text1->text(),
-                  Text2->text());
+    const Kontodaten konto = m_konto.laden();
+    kv.LoginDaten(m_sitzung.eBay, m_sitzung.anmeldeSeite(m_sitzung.deutscheSeite(), u"http://"_s), konto.name,
+                  konto.pass);
     kv.HtmlSet(LinksA.trimmed(), true, false, true);
     kv.Sichtbar(true);
     kv.IEtrennen();
@@ -221,10 +222,11 @@ void LogIN::AuktionsLink(const QString &LinksA)
 Gebotsverteilung::Zugang LogIN::bietZugang() const
 {
     const QString gebotHost = u"http://"_s + m_einstellungen.lesen(Einstellung::GebotHostUS);
+    const Kontodaten konto = m_konto.laden();
     return {m_einstellungen.lesen(Einstellung::SeiteUS), m_sitzung.anmeldeSeite(false, u"https://"_s),
             gebotHost + u"/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&maxbid=&item="_s,
-            gebotHost + u"/ws/eBayISAPI.dll?MfcISAPICommand=BinConfirm&fb=1&co_partnerid=&item="_s, Text1->text(),
-            Text2->text()};
+            gebotHost + u"/ws/eBayISAPI.dll?MfcISAPICommand=BinConfirm&fb=1&co_partnerid=&item="_s, konto.name,
+            konto.pass};
 }
 
 void LogIN::closeEvent(QCloseEvent *event)

@@ -172,6 +172,21 @@ private Q_SLOTS:
         QCOMPARE(angefordert.size(), 1);
     }
 
+    // The import signs in with the stored account, whatever stands unsaved in the account window.
+    void meinEbay_meldetSichMitDemGespeichertenKontoAn()
+    {
+        starten(3, true);
+        p().login->Text1->setText(u"getippt"_s);
+        p().login->Text2->setText(u"ungespeichert"_s);
+        p().sitzung->EingeLogt = true;
+        p().MeinEbaySenden();
+        const IE_Kv::Felder &felder = p().meinEbay.IeMeinEbay().felder();
+        QCOMPARE(felder.Name, u"kv_bieter"_s);
+        QCOMPARE(felder.Pass, u"Ge#heim-7q"_s);
+        QVERIFY(!navigiert().isEmpty());
+        QVERIFY2(navigiert().last().contains(u"?MyeBay&LogUID=kv_bieter&"_s), qPrintable(navigiert().last()));
+    }
+
     void verbindungsart_setztDenSockel_data()
     {
         QTest::addColumn<int>("art");
