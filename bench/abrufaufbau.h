@@ -51,8 +51,8 @@ private:
 class StilleMeldungen : public Meldungen
 {
 public:
-    void hinweis(QWidget *, const QString &, const QString &) override {}
-    bool frage(QWidget *, const QString &, const QString &) override { return false; }
+    void hinweis(QWidget *, Symbol, const QString &, const QString &) override {}
+    bool frage(QWidget *, const QString &, const QString &, Antwort) override { return false; }
 };
 
 // The program's side: the list loaded from the auction file, the rotation with `abrufer` fetchers

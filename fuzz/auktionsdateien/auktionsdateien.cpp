@@ -22,8 +22,8 @@ namespace {
 class StilleMeldungen : public Meldungen
 {
 public:
-    void hinweis(QWidget *, const QString &, const QString &) override {}
-    bool frage(QWidget *, const QString &, const QString &) override { return false; }
+    void hinweis(QWidget *, Symbol, const QString &, const QString &) override {}
+    bool frage(QWidget *, const QString &, const QString &, Antwort) override { return false; }
 };
 
 struct Umgebung

@@ -1,6 +1,7 @@
 #include "auktionsfang.h"
 
 #include "auktionstabelle.h"
+#include "doppelton.h"
 #include "texthelfer.h"
 #include "uhr.h"
 
@@ -48,8 +49,7 @@ void Auktionsfang::AuktionAusTitel(const QString &titel)
         Q_EMIT status(u"Auktion nicht gefunden"_s);
         return;
     }
-    m_quelle.Piepen();
-    m_quelle.Piepen();
+    Doppelton(this, [this] { m_quelle.Piepen(); });
     Q_EMIT status(u"Auktion gefunden"_s);
     QString liste;
     for (int zeile = 1; zeile <= m_tabelle.anzahl(); ++zeile)

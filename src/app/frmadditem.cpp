@@ -6,8 +6,10 @@
 #include "auktionstabelle.h"
 #include "debuglog.h"
 #include "fenster.h"
+#include "energiesparmodusfrm.h"
 #include "frmanzeige.h"
 #include "loescher.h"
+#include "login.h"
 #include "meldungen.h"
 #include "monitorlauf.h"
 #include "palvaro.h"
@@ -59,6 +61,7 @@ frmAddItem::frmAddItem(Palvaro &palvaro)
     , m_palvaro(palvaro)
 {
     setWindowTitle(u" Neue  Auktion"_s);
+    setWindowIcon(m_palvaro.energiesparmodusFRM->windowIcon());
     setModal(false);
     setAutoFillBackground(true);
     QPalette farben = palette();
@@ -135,18 +138,20 @@ void frmAddItem::OkKlick()
 {
     Meldungen &meldungen = m_palvaro.meldungen;
     if (txtItemID->text().isEmpty()) {
-        meldungen.hinweis(this, Anwendungsname::Titel, u"bitte geben Sie dei Auktionsnummerein"_s);
+        meldungen.hinweis(this, Meldungen::Symbol::Keins, Anwendungsname::Titel,
+                          u"bitte geben Sie dei Auktionsnummerein"_s);
         txtItemID->setFocus();
         return;
     }
     if (MaxGebot->text().isEmpty() && AutoBieten->isChecked()) {
-        meldungen.hinweis(this, Anwendungsname::Titel, u"bitte geben Sie ein Gebot ein."_s);
+        meldungen.hinweis(this, Meldungen::Symbol::Keins, Anwendungsname::Titel, u"bitte geben Sie ein Gebot ein."_s);
         MaxGebot->setFocus();
         return;
     }
     // The store reads a bid back as an amount; any other text would make its record unreadable.
     if (!gebotLesbar(MaxGebot->text())) {
-        meldungen.hinweis(this, Anwendungsname::Titel, u"bitte geben Sie ein gültiges Gebot ein."_s);
+        meldungen.hinweis(this, Meldungen::Symbol::Keins, Anwendungsname::Titel,
+                          u"bitte geben Sie ein gültiges Gebot ein."_s);
         MaxGebot->setFocus();
         return;
     }
@@ -256,10 +261,10 @@ void frmAddItem::Fertig()
 {
     Verarbeitet = false;
     if (EndeRückgabe) {
-        Statusweitergabe(u"Auktion wurde gespeichert"_s);
+        m_palvaro.login->Statusweitergabe(u"Auktion wurde gespeichert"_s);
         txtItemID->setFocus();
     } else {
-        Statusweitergabe(u"Auktionen wurden gespeichert"_s);
+        m_palvaro.login->Statusweitergabe(u"Auktionen wurden gespeichert"_s);
     }
     m_palvaro.meinEbay.MeinEbayAnfrage = false;
     txtItemID->clear();
@@ -313,12 +318,6 @@ void frmAddItem::Speichern()
         m_palvaro.speicher.AuktionenLaden();
     }
     Schließen();
-}
-
-void frmAddItem::Statusweitergabe(const QString &text)
-{
-    // The account window's status line comes with the account window.
-    m_palvaro.anzeige->Status->setText(text);
 }
 
 void frmAddItem::Beschäftigt(bool an)

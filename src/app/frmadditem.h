@@ -72,7 +72,6 @@ private:
     void Schließen();
     void Beschäftigt(bool an);
     void Zeigen(QWidget *OderForm);
-    void Statusweitergabe(const QString &text);
 
     Palvaro &m_palvaro;
     bool m_sanduhr = false;

@@ -251,7 +251,7 @@ void frmAnzeige::menüsAnlegen()
                                      : u"Der Autostart-Eintrag %1 kann nicht entfernt werden: %2"_s)
                                      .arg(AutostartDatei(name), fehler);
             p.log.DebugKv(text);
-            p.meldungen.hinweis(this, u"Fehler"_s, text);
+            p.meldungen.hinweis(this, Meldungen::Symbol::Warnung, u"Fehler"_s, text);
             an = !an;
             MitWindowsStarten->setChecked(an);
         }
@@ -268,7 +268,7 @@ void frmAnzeige::menüsAnlegen()
     });
     connect(FAQ_MM, &QAction::triggered, this, [this, &p] { p.faq->Texteinladen(this, true); });
     connect(InfoKv, &QAction::triggered, this, [this, &p] {
-        p.meldungen.hinweis(this, u"Info"_s,
+        p.meldungen.hinweis(this, Meldungen::Symbol::Information, u"Info"_s,
                             u"Ombrix Palvaro 2.2\n\nVersion 2.2\nBietet automatisch kurz vor Auktionsende."_s);
     });
 }

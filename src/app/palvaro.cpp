@@ -3,6 +3,7 @@
 #include "abschaltenfragefenster.h"
 #include "anwendungsname.h"
 #include "debugform.h"
+#include "doppelton.h"
 #include "energiesparmodusfrm.h"
 #include "faqkv.h"
 #include "fenster.h"
@@ -56,11 +57,9 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     , kontoschutz(schutzEinrichten(ordner, log))
     , kontodaten(einstellungen, kontoschutz.get())
     , sitzung(std::make_unique<Sitzung>(
-          uhr, browser, einstellungen, log,
+          uhr, browser, einstellungen, kontodaten, log,
           Sitzung::Anbindung{[this] { return verbindung.InternetDa; }, [this] { verbindung.InternetDa = false; },
                              [this] { return monitor.BietphaseAktiv; }, [this] { return abruf.WakeStop == 0; },
-                             [this] { return login ? login->Text1->text() : QString(); },
-                             [this] { return login ? login->Text2->text() : QString(); },
                              [this](const QString &text) {
                                  if (login)
                                      login->Statusweitergabe(text);
@@ -123,8 +122,8 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     MeinEbayImport::Anbindung &import = meinEbay.anbindung();
     import.eingeLogt = [this] { return sitzung->EingeLogt; };
     import.eBay = [this] { return sitzung->eBay; };
-    import.name = [this] { return login->Text1->text(); };
-    import.pass = [this] { return login->Text2->text(); };
+    import.name = [this] { return kontodaten.laden().name; };
+    import.pass = [this] { return kontodaten.laden().pass; };
     import.statusweitergabe = [this](const QString &text) { login->Statusweitergabe(text); };
     import.auktionSenden = [this](const QString &nummer, bool ende) { AddItem().AuktionSenden(nummer, ende); };
     import.eltern = [this]() -> QWidget * { return anzeige.get(); };
@@ -159,10 +158,7 @@ void Palvaro::powerAnbinden()
     energiesparmodus.BietphaseAktiv = [this] { return monitor.BietphaseAktiv; };
     energiesparmodus.BietAuktionen = [this] { return monitor.BietAuktionen; };
     energiesparmodus.SleepTimerStart = [this](double sekunden) { abschaltenFrage.SleepTimerStart(sekunden); };
-    energiesparmodus.ZweimalPiepen = [this] {
-        QApplication::beep();
-        QTimer::singleShot(110, this, [] { QApplication::beep(); });
-    };
+    energiesparmodus.ZweimalPiepen = [this] { Doppelton(this, &QApplication::beep); };
     energiesparmodus.WakeStopGeändert = [this](double wakeStop) { abruf.WakeStop = wakeStop != 0 ? 1 : 0; };
     connect(energiesparmodusFRM.get(), &EnergiesparmodusFRM::verborgen, this,
             [this] { abschaltenFrageFenster->OderformAB = anzeige.get(); });
@@ -191,7 +187,8 @@ void Palvaro::kontoPrüfen(QWidget *über)
     FormMittig(über, login.get());
     login->show();
     login->raise();
-    meldungen.hinweis(über, Anwendungsname::Titel, u"Bitte Geben Sie Ihre Acound - Daten ein."_s);
+    meldungen.hinweis(über, Meldungen::Symbol::Keins, Anwendungsname::Titel,
+                      u"Bitte Geben Sie Ihre Acound - Daten ein."_s);
 }
 
 Palvaro::~Palvaro() = default;
@@ -291,7 +288,8 @@ bool Palvaro::SchließenFragen()
 {
     sitzung->IE_Kv1(0).IEclose();
     sitzung->IE_Kv1(0).IEtrennen();
-    if (!meldungen.frage(anzeige.get(), Anwendungsname::Titel, u"Möchten Sie Ombrix Palvaro wirklich Beenden ?"_s))
+    if (!meldungen.frage(anzeige.get(), Anwendungsname::Titel, u"Möchten Sie Ombrix Palvaro wirklich Beenden ?"_s,
+                         Meldungen::Antwort::Nein))
         return false;
     aufräumen();
     Q_EMIT beendet();

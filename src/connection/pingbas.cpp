@@ -49,7 +49,8 @@ void PingBas::adresseErhalten(const QHostInfo &info)
                                  [](const QHostAddress &a) { return a.protocol() == QHostAddress::IPv4Protocol; });
     if (info.error() != QHostInfo::NoError || v4 == adressen.cend()) {
         m_log.DebugKv(u"Ping: "_s + m_host + u" nicht aufgelöst: "_s + info.errorString());
-        m_meldungen.hinweis(nullptr, Anwendungsname::Titel, u"GetHostByName lieferte ungültiges Ergebnis!"_s);
+        m_meldungen.hinweis(nullptr, Meldungen::Symbol::Keins, Anwendungsname::Titel,
+                            u"GetHostByName lieferte ungültiges Ergebnis!"_s);
         fertig(false);
         return;
     }

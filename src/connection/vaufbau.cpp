@@ -143,7 +143,8 @@ void VAufbau::PrüftimerTakt()
     Q_EMIT geaendert();
     if (m_zustand.VerbindungHinweis == 1) {
         m_zustand.VerbindungHinweis = 0;
-        m_meldungen.hinweis(nullptr, u"Palvaro Info"_s, u"Bitte Verbindung festlegen."_s);
+        m_meldungen.hinweis(nullptr, Meldungen::Symbol::Information, u"Palvaro Info"_s,
+                            u"Bitte Verbindung festlegen."_s);
     }
 }
 

@@ -172,7 +172,7 @@ void WinComS::taktPlanen(qint64 ab)
     } else {
         const double jetzt = m_uhr.sekundenSeitMitternacht();
         const double vergangen = static_cast<double>(m_uhr.monotonMs() - m_taktAnfang);
-        for (const double d : {m_verworfen ? 0.0 : m_höchstFrist, m_verbindenFrist, m_umleitungFrist, m_frist}) {
+        for (const double d : {m_verworfen ? 0.0 : m_guthabenFrist, m_verbindenFrist, m_umleitungFrist, m_frist}) {
             if (d <= 0)
                 continue;
             // The first tick that lies after the moment the deadline passes, less the margin.
@@ -225,7 +225,7 @@ void WinComS::ISender(const QString &url, int indexMS, const QString &cookieGetS
     m_verworfen = false;
     m_datei.clear();
     const QDateTime jetzt = m_uhr.jetzt();
-    m_höchstFrist = Sekunden(jetzt) + Höchstdauer;
+    m_guthabenFrist = Sekunden(jetzt) + Zeitguthaben;
     starten(url, jetzt);
     taktPlanen(1);
 }
@@ -264,7 +264,7 @@ void WinComS::Closer()
     m_frist = 0;
     m_verbindenFrist = 0;
     m_umleitungFrist = 0;
-    m_höchstFrist = 0;
+    m_guthabenFrist = 0;
     m_socket.abort();
     m_beschäftigt = false;
     m_fertigWache = false;
@@ -375,9 +375,9 @@ QString WinComS::FreierName(const QString &ordner, const QString &dateiName, Deb
 void WinComS::Takt()
 {
     const double jetzt = m_uhr.sekundenSeitMitternacht();
-    if (m_höchstFrist > 0 && !m_verworfen && FristAbgelaufen(m_höchstFrist, jetzt)) {
-        m_höchstFrist = 0;
-        abbrechen(u"Zeitlimit "_s + QString::number(Höchstdauer) + u" s überschritten"_s);
+    if (m_guthabenFrist > 0 && !m_verworfen && FristAbgelaufen(m_guthabenFrist, jetzt)) {
+        m_guthabenFrist = 0;
+        abbrechen(u"Seite kommt zu langsam: unter "_s + QString::number(MindestRate) + u" Bytes/s"_s);
         return;
     }
     if (m_fortschrittOffen) {
@@ -454,6 +454,7 @@ void WinComS::DatenAnkunft(const QByteArray &neu)
         return;
 
     const QByteArray bytes = std::exchange(m_ausstehend, {});
+    const qint64 vorher = m_dateiLen;
     if (!m_körperBeginn) {
         if (fristAktiv())
             frist(12, jetzt);
@@ -467,6 +468,7 @@ void WinComS::DatenAnkunft(const QByteArray &neu)
     }
     if (m_verworfen || !fristAktiv())
         return;
+    guthabenMehren(m_dateiLen - vorher, jetzt);
     fortschrittMelden();
     if (m_dateiLen < 0)
         m_dateiLen = 0;
@@ -478,6 +480,15 @@ void WinComS::DatenAnkunft(const QByteArray &neu)
         frist(0.3, jetzt);
     else
         frist(10, jetzt);
+}
+
+void WinComS::guthabenMehren(qint64 bytes, double jetzt)
+{
+    if (m_guthabenFrist <= 0 || bytes <= 0)
+        return;
+    // Counted from now, so that a deadline armed before midnight carries over.
+    const double rest = RestMs(m_guthabenFrist, jetzt) / 1000.0;
+    m_guthabenFrist = jetzt + std::min(rest + static_cast<double>(bytes) / MindestRate, Zeitguthaben);
 }
 
 bool WinComS::kopfLesen(double jetzt)
@@ -557,7 +568,7 @@ void WinComS::fertig()
     m_fertigWache = true;
     taktStoppen();
     m_socket.abort();
-    m_höchstFrist = 0;
+    m_guthabenFrist = 0;
     const QString datei = m_datei;
     const QString längen = u"IWInDateiLen"_s + QString::number(m_dateiLen) + u"IWInDateiEnde"_s
         + QString::number(m_dateiEnde);

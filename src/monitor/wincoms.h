@@ -20,8 +20,12 @@ public:
     // Bounds against broken or hostile servers: a head that does not end, a page without end.
     static constexpr qsizetype KopfGrenze = 256 * 1024;
     static constexpr qint64 SeitenGrenze = 8 * 1024 * 1024;
-    // A request that still runs this long after it was accepted ends as a failure.
-    static constexpr double Höchstdauer = 30.0;
+    // A page must keep coming, however slowly: a request has at most Zeitguthaben seconds in
+    // hand, and every MindestRate bytes of page that arrive buy it one more second. A page that
+    // keeps coming at MindestRate or faster never runs out; a server that drips a byte now and
+    // then, or sends a burst and then drips, is given up once the time in hand is spent.
+    static constexpr double Zeitguthaben = 30.0;
+    static constexpr double MindestRate = 1024.0; // bytes per second
 
     WinComS(const Uhr &uhr, DebugLog &log, const QString &tempOrdner, QObject *parent = nullptr);
     ~WinComS() override;
@@ -80,6 +84,7 @@ private:
     void frist(double sekunden);
     void frist(double sekunden, double jetzt) { m_frist = jetzt + sekunden; }
     bool fristAktiv() const { return m_frist > 0; }
+    void guthabenMehren(qint64 bytes, double jetzt);
     // The timer ticks on a fixed grid from the start of the request, but wakes only on the
     // ticks at which Takt can do something; the ticks in between would find nothing due.
     void taktStarten(int intervall);
@@ -105,7 +110,7 @@ private:
     double m_frist = 0;
     double m_verbindenFrist = 0;
     double m_umleitungFrist = 0;
-    double m_höchstFrist = 0;
+    double m_guthabenFrist = 0; // when the time in hand is spent
     QString m_umleitungZiel;
     Ziel m_ziel;
     QString m_cookie;

@@ -141,7 +141,7 @@ void Energiesparmodus::Einschläfern(int WakeUpMsg)
 
 void Energiesparmodus::nichtVerfügbar(bool ruhezustand)
 {
-    m_meldungen.hinweis(fenster, u"Fehler"_s,
+    m_meldungen.hinweis(fenster, Meldungen::Symbol::Warnung, u"Fehler"_s,
                         ruhezustand ? u"Ruhezustand nicht verfügbar"_s : u"Standbymodus nicht verfügbar"_s);
     // As if the user had cleared "&Energiesparmodus Aktivieren".
     Speichern(false, RuheModusAn, NachAuktionSparen);
@@ -266,7 +266,8 @@ void Energiesparmodus::Testen()
 {
     rufen(HilfeVerbergen);
     if (!EnergieAn) {
-        m_meldungen.hinweis(fenster, u"Fehler"_s, u"Bitte erst den Energiesparmodus einschalten"_s);
+        m_meldungen.hinweis(fenster, Meldungen::Symbol::Warnung, u"Fehler"_s,
+                            u"Bitte erst den Energiesparmodus einschalten"_s);
         return;
     }
     const QString frage = u"Ihr System wird jetzt den Energiesparmodus testen.\r\n"
@@ -275,7 +276,7 @@ void Energiesparmodus::Testen()
                           "dann drücken Sie bitte den Power - Knopf oder Reset.        \r\n"
                           "\r\n"
                           "Energiesparmodus jetzt testen ?"_s;
-    if (!m_meldungen.frage(fenster, u"Energiesparmodus testen ?"_s, frage))
+    if (!m_meldungen.frage(fenster, u"Energiesparmodus testen ?"_s, frage, Meldungen::Antwort::Nein))
         return;
     wakeStop(Frist(m_uhr, 25));
     rufen(Stoppen);
@@ -290,7 +291,7 @@ void Energiesparmodus::ProblemBeheben()
     // The automatic fix exists only for one old system; everywhere else the user is told what to
     // switch off by hand.
     m_log.DebugKv(u"Problem beheben: nicht auf diesem System"_s);
-    m_meldungen.hinweis(fenster, Anwendungsname::Titel,
+    m_meldungen.hinweis(fenster, Meldungen::Symbol::Keins, Anwendungsname::Titel,
                         u"Das Problem kann leider nicht automatisch beseitigt werden,\r\n"
                         "stellen Sie sicher das in der Energieverwaltung der Abschnitt\r\n"
                         "\"Kennwortanforderung bei Reaktiverung\" ausgeschalltet ist."_s);

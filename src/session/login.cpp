@@ -131,7 +131,8 @@ void LogIN::SpeichernKlick()
 {
     const Kontodaten d{Text1->text(), Text2->text(), BieterZeitKv->text().trimmed(), SockelKv->text().trimmed()};
     if (d.name.trimmed().isEmpty() || d.pass.isEmpty() || d.zeit.isEmpty() || d.sockel.isEmpty()) {
-        m_meldungen.hinweis(this, Anwendungsname::Titel, u"Bitte geben Sie alle Daten  richtig ein."_s);
+        m_meldungen.hinweis(this, Meldungen::Symbol::Keins, Anwendungsname::Titel,
+                            u"Bitte geben Sie alle Daten  richtig ein."_s);
         return;
     }
     if (!m_konto.speichern(d)) {
@@ -165,14 +166,14 @@ void LogIN::Statusweitergabe(const QString &text)
 
 void LogIN::zugangsdatenFalsch()
 {
-    m_meldungen.warnung(this, FehlerTitel, u"Bitte Zugangsdaten Überprüfen!"_s);
+    m_meldungen.hinweis(this, Meldungen::Symbol::Warnung, FehlerTitel, u"Bitte Zugangsdaten Überprüfen!"_s);
 }
 
 bool LogIN::eingeloggtSonstMelden()
 {
     if (m_sitzung.EingeLogt)
         return true;
-    m_meldungen.warnung(this, FehlerTitel, NichtEingeloggt);
+    m_meldungen.hinweis(this, Meldungen::Symbol::Warnung, FehlerTitel, NichtEingeloggt);
     return false;
 }
 
@@ -210,8 +211,9 @@ void LogIN::AuktionsLink(const QString &LinksA)
         connect(m_linkOeffner.get(), &IE_Kv::DebugSend, &m_log, &DebugLog::DebugKv);
     }
     IE_Kv &kv = *m_linkOeffner;
-    kv.LoginDaten(m_sitzung.eBay, m_sitzung.anmeldeSeite(m_sitzung.deutscheSeite(), u"http://"_s), Text1->text(),
-                  Text2->text());
+    const Kontodaten konto = m_konto.laden();
+    kv.LoginDaten(m_sitzung.eBay, m_sitzung.anmeldeSeite(m_sitzung.deutscheSeite(), u"http://"_s), konto.name,
+                  konto.pass);
     kv.HtmlSet(LinksA.trimmed(), true, false, true);
     kv.Sichtbar(true);
     kv.IEtrennen();
@@ -220,10 +222,11 @@ void LogIN::AuktionsLink(const QString &LinksA)
 Gebotsverteilung::Zugang LogIN::bietZugang() const
 {
     const QString gebotHost = u"http://"_s + m_einstellungen.lesen(Einstellung::GebotHostUS);
+    const Kontodaten konto = m_konto.laden();
     return {m_einstellungen.lesen(Einstellung::SeiteUS), m_sitzung.anmeldeSeite(false, u"https://"_s),
             gebotHost + u"/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&maxbid=&item="_s,
-            gebotHost + u"/ws/eBayISAPI.dll?MfcISAPICommand=BinConfirm&fb=1&co_partnerid=&item="_s, Text1->text(),
-            Text2->text()};
+            gebotHost + u"/ws/eBayISAPI.dll?MfcISAPICommand=BinConfirm&fb=1&co_partnerid=&item="_s, konto.name,
+            konto.pass};
 }
 
 void LogIN::closeEvent(QCloseEvent *event)

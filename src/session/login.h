@@ -68,7 +68,7 @@ public:
     // Opens the address in a browser window of its own for the user, signed in.
     void AuktionsLink(const QString &LinksA);
 
-    // What every bid control is set up with: the US site and the account in the text boxes.
+    // What every bid control is set up with: the US site and the stored account.
     Gebotsverteilung::Zugang bietZugang() const;
 
     QLineEdit *Text1;

@@ -56,7 +56,7 @@ void MeinEbayImport::statuszeile(const QString &text)
 void MeinEbayImport::MeinEbaySenden()
 {
     if (!m_a.eingeLogt || !m_a.eingeLogt()) {
-        m_meldungen.warnung(m_a.eltern ? m_a.eltern() : nullptr, u"Palvaro: Fehler"_s,
+        m_meldungen.hinweis(m_a.eltern ? m_a.eltern() : nullptr, Meldungen::Symbol::Warnung, u"Palvaro: Fehler"_s,
                             u"Nicht bei eBay eingeloggt."_s);
         return;
     }

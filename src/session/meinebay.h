@@ -27,7 +27,7 @@ public:
     {
         std::function<bool()> eingeLogt;
         std::function<QString()> eBay; // domain of the chosen site
-        std::function<QString()> name; // from the account window's text boxes
+        std::function<QString()> name; // the stored account, not what the window shows unsaved
         std::function<QString()> pass;
         std::function<void(const QString &)> statusweitergabe;
         std::function<void(const QString &AuktionsNr, bool EndeRückgabe)> auktionSenden;

@@ -2,6 +2,7 @@
 
 #include "debuglog.h"
 #include "einstellungen.h"
+#include "kontodaten.h"
 #include "uhr.h"
 
 using namespace Qt::StringLiterals;
@@ -10,11 +11,12 @@ namespace {
 constexpr int AuffrischSekunden = 300;
 }
 
-Sitzung::Sitzung(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &einstellungen, DebugLog &log,
-                 Anbindung anbindung, QObject *parent)
+Sitzung::Sitzung(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &einstellungen,
+                 const Kontospeicher &konto, DebugLog &log, Anbindung anbindung, QObject *parent)
     : QObject(parent)
     , m_uhr(uhr)
     , m_einstellungen(einstellungen)
+    , m_konto(konto)
     , m_log(log)
     , m_a(std::move(anbindung))
     , m_kv0(uhr, fabrik)
@@ -52,8 +54,9 @@ bool Sitzung::abgelaufen(const QDateTime &frist) const
 bool Sitzung::LogInGo()
 {
     EingeLogt = false;
-    const bool name = !m_a.name().isEmpty();
-    const bool pass = !m_a.pass().isEmpty();
+    const Kontodaten konto = m_konto.laden();
+    const bool name = !konto.name.isEmpty();
+    const bool pass = !konto.pass.isEmpty();
     if (!name && !pass) {
         m_a.statusweitergabe(u"Bitte Account anlegen."_s);
         return false;
@@ -74,10 +77,11 @@ void Sitzung::AuslogenSenden(bool DEUS)
     m_a.statusweitergabe(u"Ausloggen bei Ebay"_s);
     eBay = m_einstellungen.lesen(DEUS ? Einstellung::SeiteDE : Einstellung::SeiteUS);
     EingeLogt = false;
-    m_kv0.LoginDaten(eBay, anmeldeSeite(DEUS, u"http://"_s), m_a.name(), m_a.pass());
+    const Kontodaten konto = m_konto.laden();
+    m_kv0.LoginDaten(eBay, anmeldeSeite(DEUS, u"http://"_s), konto.name, konto.pass);
     m_kv0.HtmlSet(anmeldeSeite(DEUS, u"http://"_s), false);
-    m_kv1.LoginDaten(m_einstellungen.lesen(Einstellung::SeiteUS), anmeldeSeite(false, u"http://"_s), m_a.name(),
-                     m_a.pass());
+    m_kv1.LoginDaten(m_einstellungen.lesen(Einstellung::SeiteUS), anmeldeSeite(false, u"http://"_s), konto.name,
+                     konto.pass);
     m_kv1.HtmlSet(anmeldeSeite(false, u"http://"_s), false);
     m_log.DebugKv(u"Ausloggen bei "_s + eBay);
 }
@@ -89,10 +93,11 @@ void Sitzung::EinloggenSenden(bool deutsch)
     eBay = m_einstellungen.lesen(deutsch ? Einstellung::SeiteDE : Einstellung::SeiteUS);
     m_log.DebugKv(u"Anmeldung bei "_s + eBay);
     EingeLogt = false;
-    m_kv0.LoginDaten(eBay, anmeldeSeite(deutsch, u"https://"_s), m_a.name(), m_a.pass());
+    const Kontodaten konto = m_konto.laden();
+    m_kv0.LoginDaten(eBay, anmeldeSeite(deutsch, u"https://"_s), konto.name, konto.pass);
     m_kv0.HtmlSet(meinEbaySeite(deutsch), true, true, false);
-    m_kv1.LoginDaten(m_einstellungen.lesen(Einstellung::SeiteUS), anmeldeSeite(false, u"https://"_s), m_a.name(),
-                     m_a.pass());
+    m_kv1.LoginDaten(m_einstellungen.lesen(Einstellung::SeiteUS), anmeldeSeite(false, u"https://"_s), konto.name,
+                     konto.pass);
     m_kv1.HtmlSet(meinEbaySeite(false), true, true, false);
 }
 

@@ -10,6 +10,7 @@
 
 class DebugLog;
 class Einstellungen;
+class Kontospeicher;
 class Uhr;
 
 // The site session of the account window: signs out and in through two hidden controls (the
@@ -25,14 +26,13 @@ public:
         std::function<void()> internetVergessen; // the connection must be seen again before a new session
         std::function<bool()> bietphaseAktiv;
         std::function<bool()> wakeStopFrei;
-        std::function<QString()> name; // from the window's text boxes
-        std::function<QString()> pass;
         std::function<void(const QString &)> statusweitergabe;
         std::function<void()> zugangsdatenFalsch; // "Bitte Zugangsdaten Überprüfen!"
     };
 
-    Sitzung(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &einstellungen, DebugLog &log,
-            Anbindung anbindung, QObject *parent = nullptr);
+    // Signs in with the account as stored, never with unsaved text of the account window.
+    Sitzung(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &einstellungen,
+            const Kontospeicher &konto, DebugLog &log, Anbindung anbindung, QObject *parent = nullptr);
 
     // Starts the 800 ms keeper.
     void starten() { m_timer1.start(); }
@@ -66,6 +66,7 @@ private:
 
     const Uhr &m_uhr;
     const Einstellungen &m_einstellungen;
+    const Kontospeicher &m_konto;
     DebugLog &m_log;
     Anbindung m_a;
     IE_Kv m_kv0;

@@ -22,11 +22,13 @@ void AuktionenLöschen::markierte(int listKlick, const QList<int> &markierteZeil
     if (m_läuft)
         return;
     if (listKlick == 0) {
-        m_meldungen.hinweis(eltern, u"Fehler"_s, u"Bitte wählen Sie zu erst eine Auktion aus."_s);
+        m_meldungen.hinweis(eltern, Meldungen::Symbol::Keins, u"Fehler"_s,
+                            u"Bitte wählen Sie zu erst eine Auktion aus."_s);
         return;
     }
     m_läuft = true;
-    if (m_meldungen.frage(eltern, u"Frage"_s, u"Auktion(en) wirklich Löschen ?"_s) && m_tabelle.anzahl() > 0) {
+    if (m_meldungen.frage(eltern, u"Frage"_s, u"Auktion(en) wirklich Löschen ?"_s, Meldungen::Antwort::Nein)
+        && m_tabelle.anzahl() > 0) {
         QString nummern;
         for (const int zeile : markierteZeilen)
             nummern += m_tabelle.zeile(zeile).AuktionsNr + FeldTrenner;

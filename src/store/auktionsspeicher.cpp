@@ -374,7 +374,7 @@ void AuktionsSpeicher::beschädigteMelden(const QStringList &schäden, const QBy
           "Die Zeile bleibt unverändert in der Datei."_s.arg(neu.first())
         : u"Die Datei DataBas.dat ist beschädigt:\n%1\nDiese Auktionen werden nicht überwacht. "
           "Die Zeilen bleiben unverändert in der Datei."_s.arg(neu.join(u'\n'));
-    m_meldungen.hinweis(nullptr, u"Palvaro: Fehler"_s, text);
+    m_meldungen.hinweis(nullptr, Meldungen::Symbol::Warnung, u"Palvaro: Fehler"_s, text);
 }
 
 std::optional<QString> AuktionsSpeicher::ZeileAnfügen(QByteArrayView zeile, int satz, const LadeStand &stand,
@@ -526,11 +526,13 @@ void AuktionsSpeicher::AuktionenEntfernen(const QString &nummernListe)
 void AuktionsSpeicher::AuktionEntfernenFrage(int zeile, QWidget *eltern)
 {
     if (zeile <= 0 || zeile > m_tabelle.anzahl()) {
-        m_meldungen.hinweis(eltern, Anwendungsname::Titel, u"Bitte erst eine Auktion auswählen."_s);
+        m_meldungen.hinweis(eltern, Meldungen::Symbol::Keins, Anwendungsname::Titel,
+                            u"Bitte erst eine Auktion auswählen."_s);
         return;
     }
     const QString nummer = m_tabelle.zeile(zeile).AuktionsNr;
-    if (m_meldungen.frage(eltern, u"Auktion Nr."_s + zitat(nummer), u"Auktion wirklich Löschen ?"_s))
+    if (m_meldungen.frage(eltern, u"Auktion Nr."_s + zitat(nummer), u"Auktion wirklich Löschen ?"_s,
+                          Meldungen::Antwort::Nein))
         AuktionenEntfernen(nummer + FeldTrenner);
 }
 

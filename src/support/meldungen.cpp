@@ -38,18 +38,31 @@ QString schlüssel(QChar art, const QString &titel, const QString &text)
 {
     return art + titel + QChar(0) + text;
 }
+
+QMessageBox::Icon bild(Meldungen::Symbol symbol)
+{
+    switch (symbol) {
+    case Meldungen::Symbol::Information:
+        return QMessageBox::Information;
+    case Meldungen::Symbol::Warnung:
+        return QMessageBox::Warning;
+    case Meldungen::Symbol::Keins:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
 }
 
 Meldungen::Meldungen() = default;
 
 Meldungen::~Meldungen() = default;
 
-void Meldungen::zeigen(QMessageBox::Icon symbol, QWidget *eltern, const QString &titel, const QString &text, QChar art)
+void Meldungen::hinweis(QWidget *eltern, Symbol symbol, const QString &titel, const QString &text)
 {
-    const QString s = schlüssel(art, titel, text);
+    const QString s = schlüssel(u'H', titel, text);
     if (m_offen.contains(s))
         return;
-    auto *box = new QMessageBox(symbol, titel, text, QMessageBox::Ok, eltern);
+    auto *box = new QMessageBox(bild(symbol), titel, text, QMessageBox::Ok, eltern);
     box->setAttribute(Qt::WA_DeleteOnClose);
     m_offen.insert(s);
     // Closed by OK or the close box, or gone with its window.
@@ -61,21 +74,13 @@ void Meldungen::zeigen(QMessageBox::Icon symbol, QWidget *eltern, const QString 
         box->show();
 }
 
-void Meldungen::hinweis(QWidget *eltern, const QString &titel, const QString &text)
-{
-    zeigen(QMessageBox::Information, eltern, titel, text, u'H');
-}
-
-void Meldungen::warnung(QWidget *eltern, const QString &titel, const QString &text)
-{
-    zeigen(QMessageBox::Warning, eltern, titel, text, u'W');
-}
-
-bool Meldungen::frage(QWidget *eltern, const QString &titel, const QString &text)
+bool Meldungen::frage(QWidget *eltern, const QString &titel, const QString &text, Antwort vorgabe)
 {
     const Offen offen(m_offen, schlüssel(u'F', titel, text));
     return offen.neu()
-        && QMessageBox::question(eltern, titel, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        && QMessageBox::question(eltern, titel, text, QMessageBox::Yes | QMessageBox::No,
+                                 vorgabe == Antwort::Ja ? QMessageBox::Yes : QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 bool QtDeutschLaden()

@@ -19,19 +19,20 @@ public:
     Meldungen();
     virtual ~Meldungen();
 
-    // A message with an OK button.
-    virtual void hinweis(QWidget *eltern, const QString &titel, const QString &text);
+    // The icon beside a message's text.
+    enum class Symbol { Keins, Information, Warnung };
 
-    // The same with a warning icon.
-    virtual void warnung(QWidget *eltern, const QString &titel, const QString &text);
+    // A message with an OK button.
+    virtual void hinweis(QWidget *eltern, Symbol symbol, const QString &titel, const QString &text);
+
+    // The button of a question that has the focus, so that Return gives it.
+    enum class Antwort { Ja, Nein };
 
     // A question with the buttons Yes and No; true when the answer is Yes. A copy of a question
     // that is open already answers No at once.
-    virtual bool frage(QWidget *eltern, const QString &titel, const QString &text);
+    virtual bool frage(QWidget *eltern, const QString &titel, const QString &text, Antwort vorgabe);
 
 private:
-    void zeigen(QMessageBox::Icon symbol, QWidget *eltern, const QString &titel, const QString &text, QChar art);
-
     QSet<QString> m_offen;
     // Ends the boxes' links back to this object when it goes first.
     QObject m_kontext;

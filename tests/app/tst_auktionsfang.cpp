@@ -169,7 +169,9 @@ private Q_SLOTS:
             gemeldet.append(m.at(0).toString());
         QCOMPARE(gemeldet, status);
         QCOMPARE(a.gesendet, gesendet);
-        QCOMPARE(a.quelle.pieptöne, pieptöne);
+        // The second beep follows after a pause, or the two would sound as one.
+        QCOMPARE(a.quelle.pieptöne, qMin(pieptöne, 1));
+        QTRY_COMPARE(a.quelle.pieptöne, pieptöne);
     }
 };
 

@@ -1,8 +1,10 @@
 #include "abrufrotation.h"
 #include "auktionsspeicher.h"
 #include "einstellungen.h"
+#include "energiesparmodusfrm.h"
 #include "frmadditem.h"
 #include "frmanzeige.h"
+#include "login.h"
 #include "monitorlauf.h"
 #include "palvarofixture.h"
 #include "sandbox.h"
@@ -11,8 +13,10 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -150,6 +154,7 @@ private Q_SLOTS:
         QCOMPARE(e.EndzeitDatum, f->uhr.jetzt().addSecs(7200).addMSecs(-f->uhr.jetzt().time().msec()));
         QVERIFY(datBytes().contains(u"<S>"_s + status));
         QCOMPARE(f->palvaro->anzeige->Status->text(), u"Auktion wurde gespeichert"_s);
+        QCOMPARE(f->palvaro->login->lblStatus->text(), u"Auktion wurde gespeichert"_s);
         QVERIFY(dialog->txtItemID->text().isEmpty());
         QVERIFY(dialog->MaxGebot->text().isEmpty());
         QVERIFY(dialog->cmdOK->isEnabled());
@@ -214,6 +219,7 @@ private Q_SLOTS:
         hinzufügen(nummer, gebot, autoBieten);
         QCOMPARE(f->meldungen.boxen.size(), 1);
         QCOMPARE(f->meldungen.boxen.at(0).text, meldung);
+        QCOMPARE(f->meldungen.boxen.at(0).symbol, Meldungen::Symbol::Keins);
         QCOMPARE(dialog->WinComM.size(), std::size_t(1));
         QVERIFY(dialog->cmdOK->isEnabled());
         QVERIFY(site->marktplatz().anfragen().empty());
@@ -233,6 +239,7 @@ private Q_SLOTS:
         dialog->AuktionNeu(f->palvaro->anzeige.get());
         dialog->MaxGebot->setText(u"30"_s);
         dialog->AutoBieten->setChecked(true);
+        f->palvaro->login->Statusweitergabe(u"Mein eBay Daten Verarbeiten"_s);
         dialog->AuktionSenden(Bekannt, false);
         dialog->AuktionSenden(Zweite, false);
         QCOMPARE(dialog->WinComM.size(), std::size_t(3));
@@ -244,6 +251,21 @@ private Q_SLOTS:
         }
         QVERIFY(dialog->MaxGebot->text().isEmpty());
         QCOMPARE(f->palvaro->anzeige->Status->text(), u"Auktionen wurden gespeichert"_s);
+        QCOMPARE(f->palvaro->login->lblStatus->text(), u"Auktionen wurden gespeichert"_s);
+    }
+
+    // Loaded on first use, the dialog takes the power settings window's icon as it stands then.
+    void dialog_takesThePowerWindowsIconWhenLoaded()
+    {
+        cleanup();
+        f = std::make_unique<PalvaroFixture>();
+        QPixmap bild(16, 16);
+        bild.fill(Qt::darkYellow);
+        const QIcon symbol(bild);
+        f->palvaro->energiesparmodusFRM->setWindowIcon(symbol);
+        QVERIFY(f->palvaro->anzeige->windowIcon().cacheKey() != symbol.cacheKey());
+        dialog = &f->palvaro->AddItem();
+        QCOMPARE(dialog->windowIcon().cacheKey(), symbol.cacheKey());
     }
 
     void change_putsABidStateBack_data()

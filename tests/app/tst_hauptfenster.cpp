@@ -175,6 +175,7 @@ private Q_SLOTS:
         fenster->LöscheAuktion->click();
         QCOMPARE(f->meldungen.boxen.last().titel, u"Frage"_s);
         QCOMPARE(f->meldungen.boxen.last().text, u"Auktion(en) wirklich Löschen ?"_s);
+        QCOMPARE(f->meldungen.boxen.last().vorgabe, Meldungen::Antwort::Nein);
         QCOMPARE(nummern(f->palvaro->tabelle), bleiben);
         QCOMPARE(fenster->ListKlick, ja ? 0 : 1);
     }
@@ -186,6 +187,7 @@ private Q_SLOTS:
         fenster->AuktionLöschen_TM->trigger();
         QCOMPARE(f->meldungen.boxen.last().titel, u"Auktion Nr.300"_s);
         QCOMPARE(f->meldungen.boxen.last().text, u"Auktion wirklich Löschen ?"_s);
+        QCOMPARE(f->meldungen.boxen.last().vorgabe, Meldungen::Antwort::Nein);
         QCOMPARE(nummern(f->palvaro->tabelle), (QStringList{u"100"_s, u"200"_s}));
     }
 

@@ -141,7 +141,7 @@ private Q_SLOTS:
             a.findChild<QAction *>(eintrag)->trigger();
         QCOMPARE(f->meldungen.boxen.size(), eingeloggt ? 0 : 1);
         if (!eingeloggt) {
-            QCOMPARE(f->meldungen.boxen.at(0).art, TestMeldungen::Box::Warnung);
+            QCOMPARE(f->meldungen.boxen.at(0).symbol, Meldungen::Symbol::Warnung);
             QCOMPARE(f->meldungen.boxen.at(0).titel, u"Palvaro: Fehler"_s);
             QCOMPARE(f->meldungen.boxen.at(0).text, NichtEingeloggt);
             QVERIFY(f->browser.isEmpty());
@@ -170,6 +170,21 @@ private Q_SLOTS:
         QCOMPARE(p().anzeige->ZurAuktion->text(), u"&Zur Auktion"_s);
         p().anzeige->MeinEbay->click();
         QCOMPARE(angefordert.size(), 1);
+    }
+
+    // The import signs in with the stored account, whatever stands unsaved in the account window.
+    void meinEbay_meldetSichMitDemGespeichertenKontoAn()
+    {
+        starten(3, true);
+        p().login->Text1->setText(u"getippt"_s);
+        p().login->Text2->setText(u"ungespeichert"_s);
+        p().sitzung->EingeLogt = true;
+        p().MeinEbaySenden();
+        const IE_Kv::Felder &felder = p().meinEbay.IeMeinEbay().felder();
+        QCOMPARE(felder.Name, u"kv_bieter"_s);
+        QCOMPARE(felder.Pass, u"Ge#heim-7q"_s);
+        QVERIFY(!navigiert().isEmpty());
+        QVERIFY2(navigiert().last().contains(u"?MyeBay&LogUID=kv_bieter&"_s), qPrintable(navigiert().last()));
     }
 
     void verbindungsart_setztDenSockel_data()

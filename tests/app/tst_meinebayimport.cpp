@@ -2,6 +2,7 @@
 #include "browserprofil.h"
 #include "einstellungen.h"
 #include "frmanzeige.h"
+#include "login.h"
 #include "palvarofixture.h"
 #include "sandbox.h"
 
@@ -120,6 +121,8 @@ private Q_SLOTS:
         QVERIFY(warten([this] { return !f->palvaro->meinEbay.MeinEbayAnfrage; }, 90000));
 
         QCOMPARE(f->palvaro->anzeige->Status->text(), u"Auktionen wurden gespeichert"_s);
+        // The account window's status line no longer says the import is at work.
+        QCOMPARE(f->palvaro->login->lblStatus->text(), u"Auktionen wurden gespeichert"_s);
         QCOMPARE(f->palvaro->tabelle.anzahl(), 3);
         const QList<std::tuple<QString, QString, int>> neu{{u"3001"_s, u"Lötkolben mit Ständer"_s, 7200},
                                                             {u"3003"_s, u"Schraubstock mit Backen"_s, 5400}};

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -198,6 +199,7 @@ private Q_SLOTS:
 
         QCOMPARE(f->meldungen.boxen.size(), 1);
         QCOMPARE(f->meldungen.boxen.first().text, u"Möchten Sie Ombrix Palvaro wirklich Beenden ?"_s);
+        QCOMPARE(f->meldungen.boxen.first().vorgabe, Meldungen::Antwort::Nein);
         QCOMPARE(beendet.size(), ja ? 1 : 0);
         QCOMPARE(f->palvaro->anzeige->isVisible(), !ja);
         QCOMPARE(QFile::exists(f->datei(u"temp/Spr1.KvT"_s)), !ja);
@@ -211,17 +213,22 @@ private Q_SLOTS:
         f->palvaro->starten(false);
         f->meldungen.echt = true;
         QStringList knöpfe;
+        QAbstractButton *erster = nullptr;
         QTimer::singleShot(0, this, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
                 return;
             for (const QAbstractButton *knopf : box->buttons())
                 knöpfe << knopf->text().remove(u'&');
-            box->button(QMessageBox::No)->click();
+            erster = box->defaultButton();
+            // Return answers with the default: the program stays.
+            QTest::keyClick(box, Qt::Key_Return);
         });
         f->palvaro->anzeige->close();
         knöpfe.sort();
         QCOMPARE(knöpfe, (QStringList{u"Ja"_s, u"Nein"_s}));
+        QVERIFY(erster);
+        QCOMPARE(erster->text().remove(u'&'), u"Nein"_s);
         QVERIFY(f->palvaro->anzeige->isVisible());
     }
 

@@ -8,43 +8,37 @@
 
 #include <functional>
 
-// Records every message box instead of showing it; questions take the next queued answer
-// (No when none is queued). With echt set, the real box is shown as well and gives the answer.
+// Records every message box instead of showing it, with a message's icon and the button a
+// question offers first; questions take the next queued answer (No when none is queued). With echt
+// set, the real box is shown as well and gives the answer.
 class TestMeldungen : public Meldungen
 {
 public:
     struct Box
     {
-        enum Art { Hinweis, Frage, Warnung } art;
+        enum Art { Hinweis, Frage } art;
         QString titel;
         QString text;
+        Meldungen::Antwort vorgabe = Meldungen::Antwort::Nein; // of a question
+        Meldungen::Symbol symbol = Meldungen::Symbol::Keins;  // of a message
     };
 
-    void hinweis(QWidget *eltern, const QString &titel, const QString &text) override
+    void hinweis(QWidget *eltern, Symbol symbol, const QString &titel, const QString &text) override
     {
-        boxen.append({Box::Hinweis, titel, text});
+        boxen.append({Box::Hinweis, titel, text, Antwort::Nein, symbol});
         if (beimZeigen)
             beimZeigen();
         if (echt)
-            Meldungen::hinweis(eltern, titel, text);
+            Meldungen::hinweis(eltern, symbol, titel, text);
     }
 
-    void warnung(QWidget *eltern, const QString &titel, const QString &text) override
+    bool frage(QWidget *eltern, const QString &titel, const QString &text, Antwort vorgabe) override
     {
-        boxen.append({Box::Warnung, titel, text});
+        boxen.append({Box::Frage, titel, text, vorgabe});
         if (beimZeigen)
             beimZeigen();
         if (echt)
-            Meldungen::warnung(eltern, titel, text);
-    }
-
-    bool frage(QWidget *eltern, const QString &titel, const QString &text) override
-    {
-        boxen.append({Box::Frage, titel, text});
-        if (beimZeigen)
-            beimZeigen();
-        if (echt)
-            return Meldungen::frage(eltern, titel, text);
+            return Meldungen::frage(eltern, titel, text, vorgabe);
         return antworten.isEmpty() ? false : antworten.dequeue();
     }
 

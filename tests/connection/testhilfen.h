@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTime>
 
+#include <optional>
+
 // A clock that stands still until the test moves it.
 class TestUhr : public Uhr
 {
@@ -19,7 +21,8 @@ private:
     QDateTime m_jetzt{QDate(2024, 3, 14), QTime(12, 0)};
 };
 
-// Message boxes answered by the test: each one is recorded.
+// Message boxes answered by the test: each one is recorded, a message with its icon, a question
+// with its first button.
 class MeldungenProtokoll : public Meldungen
 {
 public:
@@ -27,13 +30,17 @@ public:
     {
         QString titel;
         QString text;
+        std::optional<Antwort> vorgabe; // only a question has one
+        std::optional<Symbol> symbol;   // only a message has one
     };
 
-    void hinweis(QWidget *, const QString &titel, const QString &text) override { gezeigt.append({titel, text}); }
-    void warnung(QWidget *, const QString &titel, const QString &text) override { gezeigt.append({titel, text}); }
-    bool frage(QWidget *, const QString &titel, const QString &text) override
+    void hinweis(QWidget *, Symbol symbol, const QString &titel, const QString &text) override
     {
-        gezeigt.append({titel, text});
+        gezeigt.append({titel, text, std::nullopt, symbol});
+    }
+    bool frage(QWidget *, const QString &titel, const QString &text, Antwort vorgabe) override
+    {
+        gezeigt.append({titel, text, vorgabe, std::nullopt});
         return antwortJa;
     }
 

@@ -342,6 +342,7 @@ void VAufbauTest::schliessen_ohneArt_bleibtOffenUndZeigtHinweis()
     QCOMPARE(a.meldungen.gezeigt.size(), 1);
     QCOMPARE(a.meldungen.gezeigt.at(0).titel, u"Palvaro Info"_s);
     QCOMPARE(a.meldungen.gezeigt.at(0).text, u"Bitte Verbindung festlegen."_s);
+    QCOMPARE(a.meldungen.gezeigt.at(0).symbol, Meldungen::Symbol::Information);
 
     a.fenster.DSL_OP->click();
     a.fenster.close();

@@ -77,6 +77,7 @@ private Q_SLOTS:
         // Nothing about the connection; only the account data are still missing.
         QCOMPARE(m_meldungen.gezeigt.size(), 1);
         QCOMPARE(m_meldungen.gezeigt.at(0).text, u"Bitte Geben Sie Ihre Acound - Daten ein."_s);
+        QCOMPARE(m_meldungen.gezeigt.at(0).symbol, Meldungen::Symbol::Keins);
     }
 
     void ersterStart_zeigtVerbindungsfensterMitHinweis()

@@ -8,6 +8,7 @@ palvaro=$1
 sandbox=$2
 hier=$(cd "$(dirname "$0")" && pwd)
 source "$hier/arbeitsordner.sh"
+source "$hier/desktop.sh"
 fehler() {
     echo "$1"
     for log in "$work"/*.log; do echo "== $log"; tail -20 "$log"; done
@@ -21,28 +22,9 @@ cat > "$work/auktionen.json" <<JSON
 JSON
 sandbox_starten "$sandbox"
 
-export HOME=$work XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run QT_QPA_PLATFORM=xcb
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/kein-bus
-mkdir -p "$work/daten" "$XDG_CONFIG_HOME/Ombrix Software"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-# Every host of the program points at the sandbox or at loopback.
-{
-    echo '[General]'
-    for h in ArtikelHost SeiteDE SeiteUS AnmeldeHostDE AnmeldeHostUS MeinEbayHostDE MeinEbayHostUS GebotHostUS \
-        UebersichtHostDE ZeitseiteHostDE StartseiteHostDE; do
-        echo "$h=127.0.0.1:$http"
-    done
-    for i in 1 2 3 4 5 6 7; do echo "Zeitserver$i=127.0.0.1:1"; done
-    echo "SommerTabelle=http://127.0.0.1:$http/sommer.mic"
-    echo 'ReferenzHost=127.0.0.1'
-    echo 'VerbindugsModus=3'
-    echo 'FAQ=0'
-} > "$XDG_CONFIG_HOME/Ombrix Software/Ombrix Palvaro 2.2.conf"
-
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
+# Every host of the program points at the sandbox.
+desktop_einrichten "127.0.0.1:$http"
+xvfb_starten
 
 titel="eBay: Kofferradio Grundig (Artikel $nummer endet 15.12.26 18:00:00 MEZ)"
 xmessage -title "$titel" -geometry +10+10 "Artikelseite" >"$work/xmessage.log" 2>&1 &

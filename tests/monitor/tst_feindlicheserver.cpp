@@ -2,6 +2,7 @@
 #include "probeserver.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -61,30 +62,47 @@ private Q_SLOTS:
         QCOMPARE(f.empfangen.count(), 1);
     }
 
-    // One byte a second keeps re-arming the idle deadline; the request still ends.
-    void trickle_endsAfterTheLongestTime()
+    // Each byte re-arms the idle deadline, and what arrived buys too little time: the request
+    // still ends about 30 s after it began, also after a burst that would have bought minutes.
+    void trickle_endsWhenTheTimeInHandIsSpent_data()
     {
+        QTest::addColumn<int>("vorab");
+        QTest::addColumn<int>("abstand");
+        QTest::newRow("a byte every second") << 0 << 1;
+        QTest::newRow("a byte every 9 s") << 0 << 9;
+        QTest::newRow("200 KB at once, then a byte every 9 s") << 200 * 1024 << 9;
+    }
+
+    void trickle_endsWhenTheTimeInHandIsSpent()
+    {
+        QFETCH(int, vorab);
+        QFETCH(int, abstand);
+        const QString abbruch = u"WinComS fehler Seite kommt zu langsam: unter 1024 Bytes/s Pos.: 4"_s;
         AbrufFixture f;
         Probeserver server;
+        const QString körper = f.temp + u"/Spr0.KvT"_s;
         const QDateTime anfang = f.uhr.jetzt();
         f.w.ISender(u"http://"_s + QString::fromLatin1(server.adresse()) + u"/tropfen"_s, 4);
         f.gehen(0.11);
         QTRY_VERIFY(server.angefragt());
-        server.schicken("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
-        QTRY_VERIFY(f.fortschritt.count() > 0);
-        int sekunden = 0;
-        while (f.empfangen.isEmpty() && sekunden < 40) {
-            const qsizetype vorher = f.fortschritt.count();
-            server.schicken("x");
-            QTRY_VERIFY(f.fortschritt.count() > vorher || f.w.State() == 0 || f.log.text().contains(u"Zeitlimit"_s));
-            f.gehen(1);
-            ++sekunden;
+        server.schicken("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" + QByteArray(vorab, 'v'));
+        QTRY_COMPARE(QFileInfo(körper).size(), qint64(vorab));
+        // Since when the request has had its full time in hand.
+        const QDateTime voll = vorab > 0 ? f.uhr.jetzt() : anfang;
+        // In half seconds.
+        for (int schritt = 0; f.empfangen.isEmpty() && schritt < 120; ++schritt) {
+            if (schritt % (2 * abstand) == 0) {
+                const qint64 vorher = QFileInfo(körper).size();
+                server.schicken("x");
+                QTRY_VERIFY(QFileInfo(körper).size() > vorher || f.log.text().contains(abbruch));
+            }
+            f.gehen(0.5);
         }
         QCOMPARE(f.empfangen.count(), 1);
-        const double dauer = anfang.msecsTo(f.uhr.jetzt()) / 1000.0;
+        const double dauer = voll.msecsTo(f.uhr.jetzt()) / 1000.0;
         QVERIFY2(dauer >= 30 && dauer <= 31.2, qPrintable(QString::number(dauer)));
         QCOMPARE(f.empfangen.first().at(0).toString(), QString());
-        QCOMPARE(f.logZeilen(u"WinComS fehler Zeitlimit 30 s überschritten Pos.: 4"_s), 1);
+        QCOMPARE(f.logZeilen(abbruch), 1);
         QCOMPARE(f.w.State(), 0);
     }
 };

@@ -2,6 +2,7 @@
 #include "probeserver.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <optional>
@@ -344,6 +345,50 @@ private Q_SLOTS:
         QFile datei(f.empfangen.first().at(0).toString());
         QVERIFY(datei.open(QIODevice::ReadOnly));
         QCOMPARE(datei.readAll(), körper);
+    }
+
+    // A page that keeps coming at dial-up speed arrives whole, however long it takes; also when
+    // the time it buys reaches over midnight.
+    void slowPage_atDialUpSpeed_arrivesWhole_data()
+    {
+        QTest::addColumn<QTime>("beginn");
+        QTest::newRow("midday") << QTime(12, 0);
+        QTest::newRow("across midnight") << QTime(23, 59, 40);
+    }
+
+    void slowPage_atDialUpSpeed_arrivesWhole()
+    {
+        QFETCH(QTime, beginn);
+        AbrufFixture f;
+        f.uhr.stellen(QDateTime(QDate(2024, 3, 14), beginn));
+        Probeserver server;
+        const QString körper = f.temp + u"/Spr0.KvT"_s;
+        QByteArray seite = "<html><body>";
+        while (seite.size() < 200 * 1024 - 15)
+            seite += QByteArray::number(seite.size()) + ' ';
+        seite = seite.left(200 * 1024 - 15) + "</body></html>\n";
+        QCOMPARE(seite.size(), 200 * 1024);
+        const QDateTime anfang = f.uhr.jetzt();
+        f.w.ISender(u"http://"_s + QString::fromLatin1(server.adresse()) + u"/modem"_s, 5);
+        f.gehen(0.11);
+        QTRY_VERIFY(server.angefragt());
+        server.schicken("HTTP/1.1 200 OK\r\n" + Laenge(seite.size()) + "\r\n");
+        // 4 KB a second.
+        for (qsizetype gesendet = 0; gesendet < seite.size(); gesendet += 4096) {
+            server.schicken(seite.mid(gesendet, 4096));
+            QTRY_COMPARE(QFileInfo(körper).size(), std::min<qint64>(gesendet + 4096, seite.size()));
+            QCOMPARE(f.empfangen.count(), 0);
+            f.gehen(1);
+        }
+        QVERIFY(anfang.secsTo(f.uhr.jetzt()) >= 50);
+        QCOMPARE(f.empfangen.count(), 1);
+        const QList<QVariant> e = f.empfangen.first();
+        QCOMPARE(e.at(0).toString(), f.temp + u"/Aus0.txt"_s);
+        QCOMPARE(e.at(1).toInt(), 5);
+        QFile datei(e.at(0).toString());
+        QVERIFY(datei.open(QIODevice::ReadOnly));
+        QCOMPARE(datei.readAll(), seite);
+        QCOMPARE(f.logZeilen(u"WinComS fehler"_s), 0);
     }
 
     void silentServer_givenUpAfter13Seconds()

@@ -118,6 +118,7 @@ private Q_SLOTS:
         } else {
             QCOMPARE(a->meldungen.boxen.size(), 1);
             QCOMPARE(a->meldungen.boxen.first().titel, u"Fehler"_s);
+            QCOMPARE(a->meldungen.boxen.first().symbol, Meldungen::Symbol::Warnung);
             QCOMPARE(a->meldungen.boxen.first().text, meldung);
             // Power saving is switched off, stored and its icon gone.
             QVERIFY(!a->energie->EnergieAn);
@@ -372,10 +373,13 @@ private Q_SLOTS:
         QCOMPARE(a.meldungen.boxen.size(), 1);
         const TestMeldungen::Box box = a.meldungen.boxen.first();
         if (!an) {
+            QCOMPARE(box.symbol, Meldungen::Symbol::Warnung);
             QCOMPARE(box.titel, u"Fehler"_s);
             QCOMPARE(box.text, u"Bitte erst den Energiesparmodus einschalten"_s);
         } else {
             QCOMPARE(box.art, TestMeldungen::Box::Frage);
+            // Return must not start a real sleep.
+            QCOMPARE(box.vorgabe, Meldungen::Antwort::Nein);
             QCOMPARE(box.titel, u"Energiesparmodus testen ?"_s);
             QCOMPARE(box.text, u"Ihr System wird jetzt den Energiesparmodus testen.\r\n"
                                "Bitte den Computer nicht ausschalten. Wird der \r\n"
@@ -405,6 +409,8 @@ private Q_SLOTS:
         a.energie->Testen();
         QCOMPARE(a.meldungen.boxen.size(), 2);
         QCOMPARE(a.meldungen.boxen.last().text, u"Ruhezustand nicht verfügbar"_s);
+        QCOMPARE(a.meldungen.boxen.last().titel, u"Fehler"_s);
+        QCOMPARE(a.meldungen.boxen.last().symbol, Meldungen::Symbol::Warnung);
         QVERIFY(!a.energie->EnergieAn);
         QCOMPARE(a.einstellung("Energie"), u"False"_s);
     }
@@ -515,6 +521,9 @@ private Q_SLOTS:
         a.energie->ProblemBeheben();
         QCOMPARE(a.meldungen.boxen.size(), 1);
         QCOMPARE(a.meldungen.boxen.first().art, TestMeldungen::Box::Hinweis);
+        // OK only, without an icon or a title of its own.
+        QCOMPARE(a.meldungen.boxen.first().symbol, Meldungen::Symbol::Keins);
+        QCOMPARE(a.meldungen.boxen.first().titel, Anwendungsname::Titel);
         QCOMPARE(a.meldungen.boxen.first().text,
                  u"Das Problem kann leider nicht automatisch beseitigt werden,\r\n"
                  "stellen Sie sicher das in der Energieverwaltung der Abschnitt\r\n"

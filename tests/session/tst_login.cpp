@@ -50,10 +50,11 @@ struct Kontofenster
     Sitzung sitzung{uhr,
                     fabrik,
                     einstellungen,
+                    konto,
                     log,
                     {[this] { return internet; }, [this] { internet = false; }, [] { return false; },
-                     [] { return true; }, [this] { return w.Text1->text(); }, [this] { return w.Text2->text(); },
-                     [this](const QString &t) { w.Statusweitergabe(t); }, [this] { w.zugangsdatenFalsch(); }}};
+                     [] { return true; }, [this](const QString &t) { w.Statusweitergabe(t); },
+                     [this] { w.zugangsdatenFalsch(); }}};
     LogIN w{uhr,
             fabrik,
             einstellungen,
@@ -161,6 +162,7 @@ private Q_SLOTS:
         QCOMPARE(k.meldungen.boxen.size(), 1);
         QCOMPARE(k.meldungen.boxen.at(0).text, u"Bitte geben Sie alle Daten  richtig ein."_s);
         QCOMPARE(k.meldungen.boxen.at(0).titel, Anwendungsname::Titel);
+        QCOMPARE(k.meldungen.boxen.at(0).symbol, Meldungen::Symbol::Keins);
         for (const auto *wert : {&Einstellung::Name, &Einstellung::Pass, &Einstellung::Zeit, &Einstellung::Sockel})
             QVERIFY(k.einstellungen.lesen(*wert).isEmpty());
         QVERIFY(k.lader.isEmpty());
@@ -236,7 +238,7 @@ private Q_SLOTS:
         k.melden(text, code);
         QCOMPARE(k.meldungen.boxen.size(), box ? 1 : 0);
         if (box) {
-            QCOMPARE(k.meldungen.boxen.at(0).art, TestMeldungen::Box::Warnung);
+            QCOMPARE(k.meldungen.boxen.at(0).symbol, Meldungen::Symbol::Warnung);
             QCOMPARE(k.meldungen.boxen.at(0).titel, u"Palvaro: Fehler"_s);
             QCOMPARE(k.meldungen.boxen.at(0).text, u"Bitte Zugangsdaten Überprüfen!"_s);
         }
@@ -247,6 +249,36 @@ private Q_SLOTS:
         // The box comes once: a second refusal only shows in the status line.
         k.melden(text, code);
         QCOMPARE(k.meldungen.boxen.size(), box ? 1 : 0);
+    }
+
+    // What stands unsaved in the text boxes never reaches the site: the session, the bid controls
+    // and the link opener sign in with the account as stored.
+    void ungespeicherteEingaben_erreichenDieSeiteNicht()
+    {
+        Kontofenster k;
+        k.konto.speichern({Name, Pass, u"4"_s, u"8"_s});
+        k.w.EinstellungeLaden();
+        k.ausfüllen(u"getippt"_s, u"ungespeichert"_s, u"4"_s, u"8"_s);
+        const auto gespeichert = [&](const IE_Kv &kv) {
+            return kv.felder().Name == Name && kv.felder().Pass == Pass;
+        };
+        QVERIFY(k.sitzung.LogInGo());
+        QVERIFY(gespeichert(k.sitzung.IE_Kv1(0)));
+        QVERIFY(gespeichert(k.sitzung.IE_Kv1(1)));
+        k.bisZurAnmeldung();
+        QCOMPARE(k.navigiert().last(), u"http://127.0.0.1:9/ws/eBayISAPI.dll?MyeBay"_s);
+        QVERIFY(gespeichert(k.sitzung.IE_Kv1(0)));
+        QVERIFY(gespeichert(k.sitzung.IE_Kv1(1)));
+        const Gebotsverteilung::Zugang zugang = k.w.bietZugang();
+        QCOMPARE(zugang.Name, Name);
+        QCOMPARE(zugang.Pass, Pass);
+        k.melden(u"eBay Login war erfolgreich."_s, 3);
+        k.w.WebLInk(u"Mein eBay"_s);
+        QVERIFY(k.w.IE_Kv1_5());
+        QVERIFY(gespeichert(*k.w.IE_Kv1_5()));
+        // Nothing unsaved was stored on the way.
+        QCOMPARE(k.konto.laden().name, Name);
+        QCOMPARE(k.w.Text1->text(), u"getippt"_s);
     }
 
     void einstellungeLaden_data()
@@ -342,7 +374,7 @@ private Q_SLOTS:
         k.w.WebLInk(schlüssel);
         if (!eingeloggt) {
             QCOMPARE(k.meldungen.boxen.size(), 1);
-            QCOMPARE(k.meldungen.boxen.at(0).art, TestMeldungen::Box::Warnung);
+            QCOMPARE(k.meldungen.boxen.at(0).symbol, Meldungen::Symbol::Warnung);
             QCOMPARE(k.meldungen.boxen.at(0).titel, u"Palvaro: Fehler"_s);
             QCOMPARE(k.meldungen.boxen.at(0).text, u"Nicht bei eBay eingeloggt."_s);
             QVERIFY(k.motoren.isEmpty());

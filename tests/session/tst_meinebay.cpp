@@ -185,7 +185,7 @@ private Q_SLOTS:
         a.eingeLogt = false;
         a.imp.MeinEbaySenden();
         QCOMPARE(a.meldungen.boxen.size(), 1);
-        QCOMPARE(a.meldungen.boxen.at(0).art, TestMeldungen::Box::Warnung);
+        QCOMPARE(a.meldungen.boxen.at(0).symbol, Meldungen::Symbol::Warnung);
         QCOMPARE(a.meldungen.boxen.at(0).titel, u"Palvaro: Fehler"_s);
         QCOMPARE(a.meldungen.boxen.at(0).text, u"Nicht bei eBay eingeloggt."_s);
         QVERIFY(!a.imp.MeinEbayAnfrage);

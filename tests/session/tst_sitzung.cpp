@@ -1,5 +1,7 @@
 #include "debuglog.h"
 #include "einstellungen.h"
+#include "kontodaten.h"
+#include "kontoschutz.h"
 #include "sitzung.h"
 #include "skriptmotor.h"
 #include "testuhr.h"
@@ -30,25 +32,29 @@ struct Aufbau
     QString name = u"kv_bieter"_s;
     QString pass = u"Ge#heim-7q"_s;
     QStringList statuszeile;
+    Kontoschutz schutz{QByteArray(32, 'k')};
+    Kontospeicher konto{einstellungen, &schutz};
     Sitzung s{uhr,
               [this]() -> Motor * {
                   motoren.append(new SkriptMotor(&halter));
                   return motoren.last();
               },
               einstellungen,
+              konto,
               log,
               {[this] { return internet; }, [this] { ++vergessen; }, [this] { return bietphase; }, [] { return true; },
-               [this] { return name; }, [this] { return pass; },
                [this](const QString &t) { statuszeile.append(t); }, [this] { ++falsch; }}};
 
     Aufbau()
     {
+        kontoSpeichern(name, pass);
         einstellungen.schreiben(Einstellung::AnmeldeHostDE, u"127.0.0.1:1"_s);
         einstellungen.schreiben(Einstellung::AnmeldeHostUS, u"127.0.0.1:2"_s);
         einstellungen.schreiben(Einstellung::MeinEbayHostDE, u"127.0.0.1:3"_s);
         einstellungen.schreiben(Einstellung::MeinEbayHostUS, u"127.0.0.1:4"_s);
     }
 
+    void kontoSpeichern(const QString &n, const QString &p) { konto.speichern({n, p, u"4"_s, u"8"_s}); }
     void vor(double sekunden) { uhr.stellen(uhr.jetzt().addMSecs(qRound64(sekunden * 1000))); }
     void melden(const QString &text, int code) { Q_EMIT s.IE_Kv1(0).StatusGeb(text, qint16(code), 0); }
     // The addresses the first control's browser was sent to.
@@ -117,8 +123,7 @@ private Q_SLOTS:
         QFETCH(QString, pass);
         QFETCH(bool, meldung);
         Aufbau a;
-        a.name = name;
-        a.pass = pass;
+        a.kontoSpeichern(name, pass);
         QVERIFY(!a.s.LogInGo());
         QVERIFY(a.ziele().isEmpty());
         QCOMPARE(a.statuszeile.contains(u"Bitte Account anlegen."_s), meldung);

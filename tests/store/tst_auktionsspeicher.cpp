@@ -511,6 +511,7 @@ void AuktionsSpeicherTest::removeQuestion_asksAndRemoves()
     QCOMPARE(u.meldungen.boxen.at(1).art, Box::Frage);
     QCOMPARE(u.meldungen.boxen.at(1).titel, u"Auktion Nr.4123"_s);
     QCOMPARE(u.meldungen.boxen.at(1).text, u"Auktion wirklich Löschen ?"_s);
+    QCOMPARE(u.meldungen.boxen.at(1).vorgabe, Meldungen::Antwort::Nein);
     QCOMPARE(u.datBytes(), alsDatei(Datei));
 
     u.meldungen.antworten.enqueue(true);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -74,39 +75,42 @@ private Q_SLOTS:
             alleSchließen();
         });
         if (frage)
-            meldungen.frage(nullptr, u"Frage"_s, u"Wirklich?"_s);
+            meldungen.frage(nullptr, u"Frage"_s, u"Wirklich?"_s, Meldungen::Antwort::Nein);
         else
-            meldungen.hinweis(nullptr, u"Hinweis"_s, u"Erledigt."_s);
+            meldungen.hinweis(nullptr, Meldungen::Symbol::Information, u"Hinweis"_s, u"Erledigt."_s);
         QTRY_COMPARE(gesehen, erwartet);
         QTRY_VERIFY(offeneBoxen().isEmpty());
     }
 
     // Nobody may be at the screen: the caller of a message goes on while its box shows, and the
-    // program's timers keep running.
+    // program's timers keep running. The box carries the icon it was given, or none.
     void message_returnsAtOnceWhileItsBoxShows_data()
     {
-        QTest::addColumn<bool>("warnung");
+        QTest::addColumn<int>("symbol");
         QTest::addColumn<bool>("mitEltern");
-        QTest::newRow("message") << false << false;
-        QTest::newRow("warning") << true << false;
-        QTest::newRow("message over a window") << false << true;
+        QTest::addColumn<int>("bild");
+        QTest::newRow("without icon") << int(Meldungen::Symbol::Keins) << false << int(QMessageBox::NoIcon);
+        QTest::newRow("information") << int(Meldungen::Symbol::Information) << false << int(QMessageBox::Information);
+        QTest::newRow("warning") << int(Meldungen::Symbol::Warnung) << false << int(QMessageBox::Warning);
+        QTest::newRow("warning over a window") << int(Meldungen::Symbol::Warnung) << true << int(QMessageBox::Warning);
     }
 
     void message_returnsAtOnceWhileItsBoxShows()
     {
-        QFETCH(bool, warnung);
+        QFETCH(int, symbol);
         QFETCH(bool, mitEltern);
+        QFETCH(int, bild);
         QWidget fenster;
         fenster.show();
         Meldungen meldungen;
-        if (warnung)
-            meldungen.warnung(mitEltern ? &fenster : nullptr, u"Palvaro: Fehler"_s, u"Kaputt."_s);
-        else
-            meldungen.hinweis(mitEltern ? &fenster : nullptr, u"Palvaro"_s, u"Erledigt."_s);
+        meldungen.hinweis(mitEltern ? &fenster : nullptr, Meldungen::Symbol(symbol), u"Palvaro: Fehler"_s,
+                          u"Kaputt."_s);
         const QList<QMessageBox *> boxen = offeneBoxen();
         QCOMPARE(boxen.size(), 1);
-        QCOMPARE(boxen.first()->icon(), warnung ? QMessageBox::Warning : QMessageBox::Information);
-        QCOMPARE(boxen.first()->text(), warnung ? u"Kaputt."_s : u"Erledigt."_s);
+        QCOMPARE(int(boxen.first()->icon()), bild);
+        QCOMPARE(boxen.first()->text(), u"Kaputt."_s);
+        QCOMPARE(boxen.first()->windowTitle(), u"Palvaro: Fehler"_s);
+        QCOMPARE(boxen.first()->parentWidget(), mitEltern ? &fenster : nullptr);
         int ticks = 0;
         QTimer takt;
         connect(&takt, &QTimer::timeout, this, [&] { ++ticks; });
@@ -114,6 +118,44 @@ private Q_SLOTS:
         QTRY_VERIFY(ticks >= 3);
         QCOMPARE(offeneBoxen().size(), 1);
         alleSchließen();
+        QTRY_VERIFY(offeneBoxen().isEmpty());
+    }
+
+    // Return answers with the button the caller named, which also has the focus; Escape always
+    // answers No.
+    void question_keysGiveTheNamedDefault_data()
+    {
+        QTest::addColumn<bool>("vorgabeJa");
+        QTest::addColumn<int>("taste");
+        QTest::addColumn<bool>("antwort");
+        QTest::newRow("default No, Return") << false << int(Qt::Key_Return) << false;
+        QTest::newRow("default Yes, Return") << true << int(Qt::Key_Return) << true;
+        QTest::newRow("default Yes, Escape") << true << int(Qt::Key_Escape) << false;
+    }
+
+    void question_keysGiveTheNamedDefault()
+    {
+        QFETCH(bool, vorgabeJa);
+        QFETCH(int, taste);
+        QFETCH(bool, antwort);
+        Meldungen meldungen;
+        QMessageBox::StandardButton erster = QMessageBox::NoButton;
+        QMessageBox::StandardButton fokus = QMessageBox::NoButton;
+        imNächstenFenster([&] {
+            const QList<QMessageBox *> boxen = offeneBoxen();
+            if (boxen.isEmpty())
+                return;
+            QMessageBox *box = boxen.first();
+            erster = box->standardButton(box->defaultButton());
+            fokus = box->standardButton(qobject_cast<QAbstractButton *>(box->focusWidget()));
+            QTest::keyClick(box, Qt::Key(taste));
+        });
+        const bool gegeben = meldungen.frage(nullptr, u"Energiesparmodus testen ?"_s, u"Jetzt testen ?"_s,
+                                             vorgabeJa ? Meldungen::Antwort::Ja : Meldungen::Antwort::Nein);
+        const QMessageBox::StandardButton erwartet = vorgabeJa ? QMessageBox::Yes : QMessageBox::No;
+        QCOMPARE(erster, erwartet);
+        QCOMPARE(fokus, erwartet);
+        QCOMPARE(gegeben, antwort);
         QTRY_VERIFY(offeneBoxen().isEmpty());
     }
 
@@ -137,7 +179,8 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, gleichzeitig);
         Meldungen meldungen;
-        meldungen.hinweis(nullptr, u"Palvaro"_s, u"GetHostByName lieferte ungültiges Ergebnis!"_s);
+        meldungen.hinweis(nullptr, Meldungen::Symbol::Keins, u"Palvaro"_s,
+                          u"GetHostByName lieferte ungültiges Ergebnis!"_s);
         int gezählt = -1;
         if (zweiteIstFrage) {
             // Counted inside the question's own loop.
@@ -145,9 +188,9 @@ private Q_SLOTS:
                 gezählt = static_cast<int>(offeneBoxen().size());
                 QApplication::activeModalWidget()->close();
             });
-            meldungen.frage(nullptr, titel, text);
+            meldungen.frage(nullptr, titel, text, Meldungen::Antwort::Nein);
         } else {
-            meldungen.hinweis(nullptr, titel, text);
+            meldungen.hinweis(nullptr, Meldungen::Symbol::Keins, titel, text);
             gezählt = static_cast<int>(offeneBoxen().size());
         }
         QCOMPARE(gezählt, gleichzeitig);
@@ -165,9 +208,11 @@ private Q_SLOTS:
                 gezählt = static_cast<int>(offeneBoxen().size());
                 offeneBoxen().first()->button(QMessageBox::Yes)->click();
             });
-            zweiteAntwort = meldungen.frage(nullptr, u"Frage"_s, u"Auktion(en) wirklich Löschen ?"_s);
+            zweiteAntwort = meldungen.frage(nullptr, u"Frage"_s, u"Auktion(en) wirklich Löschen ?"_s,
+                                            Meldungen::Antwort::Ja);
         });
-        const bool ersteAntwort = meldungen.frage(nullptr, u"Frage"_s, u"Auktion(en) wirklich Löschen ?"_s);
+        const bool ersteAntwort =
+            meldungen.frage(nullptr, u"Frage"_s, u"Auktion(en) wirklich Löschen ?"_s, Meldungen::Antwort::Nein);
         QCOMPARE(gezählt, 1);
         QVERIFY(ersteAntwort);
         QVERIFY(!zweiteAntwort);
@@ -178,7 +223,7 @@ private Q_SLOTS:
         Meldungen meldungen;
         int geöffnet = 0;
         for (int i = 0; i < 2; ++i) {
-            meldungen.hinweis(nullptr, u"Palvaro"_s, u"Verbindung getrennt"_s);
+            meldungen.hinweis(nullptr, Meldungen::Symbol::Information, u"Palvaro"_s, u"Verbindung getrennt"_s);
             geöffnet += static_cast<int>(offeneBoxen().size());
             alleSchließen();
             QTRY_VERIFY(offeneBoxen().isEmpty());

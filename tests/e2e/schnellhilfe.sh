@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Quick help on a desktop with a window manager: openbox on its own virtual display manages the
+# program's windows, the main window is made the active one the way a user's click would (the
+# manager's _NET_ACTIVE_WINDOW), the pointer rests on "&Neue Auktion", and the popup with that
+# button's help opens beside the pointer and closes when the pointer leaves.
+set -euo pipefail
+palvaro=$1
+hier=$(cd "$(dirname "$0")" && pwd)
+source "$hier/arbeitsordner.sh"
+source "$hier/desktop.sh"
+fehler() { echo "$1"; for log in "$work"/*.log "$work"/daten/fehlerM.txt; do echo "== $log"; tail -20 "$log"; done; exit 1; }
+
+# Every host on a closed port of loopback.
+desktop_einrichten 127.0.0.1:9
+echo "e2e-geheim" | "$palvaro" --konto e2e_bieter --data-dir "$work/daten" >/dev/null
+
+xvfb_starten
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fehler "openbox did not take the display"
+
+dbus-run-session -- bash -c '
+    # The accessibility bus must be up before the program starts, or it does not join the tree.
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
+    "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &
+    programm=$!
+    /usr/bin/python3 "$3/schnellhilfe_pruefen.py"
+    ergebnis=$?
+    kill -0 $programm || { echo "the program ended"; exit 1; }
+    kill $programm; wait $programm 2>/dev/null
+    exit $ergebnis
+' _ "$palvaro" "$work" "$hier" || fehler "no quick help under the window manager"
