@@ -28,10 +28,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // The key file lives in the data folder, which must exist before the key is made.
-std::unique_ptr<Kontoschutz> schutzEinrichten(const Datenordner &ordner, DebugLog &log)
+std::unique_ptr<Kontoschutz> schutzEinrichten(const Datenordner &ordner, const Einstellungen &einstellungen,
+                                              DebugLog &log)
 {
     ordner.anlegen();
-    return Kontoschutz::einrichten(ordner.pfad(), [&log](const QString &zeile) { log.DebugKv(zeile); });
+    return Kontoschutz::einrichten(ordner.pfad(), Kontospeicher::versiegelt(einstellungen),
+                                   [&log](const QString &zeile) { log.DebugKv(zeile); });
 }
 } // namespace
 
@@ -53,7 +55,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     , anzeige(std::make_unique<frmAnzeige>(*this))
     , vaufbauFenster(std::make_unique<VAufbauFenster>(vaufbau, anzeige.get()))
     , resource(std::make_unique<frmResource>(abruf))
-    , kontoschutz(schutzEinrichten(ordner, log))
+    , kontoschutz(schutzEinrichten(ordner, einstellungen, log))
     , kontodaten(einstellungen, kontoschutz.get())
     , sitzung(std::make_unique<Sitzung>(
           uhr, browser, einstellungen, log,
