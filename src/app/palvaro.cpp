@@ -189,6 +189,12 @@ void Palvaro::kontoPrüfen(QWidget *über)
 {
     if (login->LogInDaten())
         return;
+    // Stored values that no key at hand opens are there, only locked: asking for them anew would
+    // meet a save that refuses to overwrite them.
+    if (!kontodaten.unlesbar().isEmpty()) {
+        meldungen.hinweis(über, Anwendungsname::Titel, Kontospeicher::unlesbarHinweis());
+        return;
+    }
     login->adjustSize();
     FormMittig(über, login.get());
     login->show();
