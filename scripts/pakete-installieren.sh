@@ -10,7 +10,7 @@ pakete=(
     xvfb xdotool x11-utils tint2 openbox desktop-file-utils
     at-spi2-core python3-pyatspi
     dbus python3-dbusmock
-    qtkeychain-qt6-dev libsodium-dev
+    qtkeychain-qt6-dev libsodium-dev libsecret-1-0 gnome-keyring
     libcap2-bin
     pkg-config libxcb1-dev libxcb-xinput-dev
 )

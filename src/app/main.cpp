@@ -34,8 +34,9 @@ int kontoSetzen(int argc, char *argv[])
     }
     const Uhr uhr;
     DebugLog log(uhr, ordner.datei(u"fehlerM.txt"_s));
-    const auto schutz = Kontoschutz::einrichten(ordner.pfad(), [&log](const QString &z) { log.DebugKv(z); });
     Einstellungen einstellungen;
+    const auto schutz = Kontoschutz::einrichten(ordner.pfad(), Kontospeicher::versiegelt(einstellungen),
+                                                [&log](const QString &z) { log.DebugKv(z); });
     Kontospeicher speicher(einstellungen, schutz.get());
     return KontoBefehl::ausführen(QCoreApplication::arguments(), &KontoBefehl::passwortVonStdin, &speicher, aus,
                                   fehler);

@@ -29,10 +29,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 // The key file lives in the data folder, which must exist before the key is made.
-std::unique_ptr<Kontoschutz> schutzEinrichten(const Datenordner &ordner, DebugLog &log)
+std::unique_ptr<Kontoschutz> schutzEinrichten(const Datenordner &ordner, const Einstellungen &einstellungen,
+                                              DebugLog &log)
 {
     ordner.anlegen();
-    return Kontoschutz::einrichten(ordner.pfad(), [&log](const QString &zeile) { log.DebugKv(zeile); });
+    return Kontoschutz::einrichten(ordner.pfad(), Kontospeicher::versiegelt(einstellungen),
+                                   [&log](const QString &zeile) { log.DebugKv(zeile); });
 }
 } // namespace
 
@@ -54,7 +56,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordne
     , anzeige(std::make_unique<frmAnzeige>(*this))
     , vaufbauFenster(std::make_unique<VAufbauFenster>(vaufbau, anzeige.get()))
     , resource(std::make_unique<frmResource>(abruf))
-    , kontoschutz(schutzEinrichten(ordner, log))
+    , kontoschutz(schutzEinrichten(ordner, einstellungen, log))
     , kontodaten(einstellungen, kontoschutz.get())
     , sitzung(std::make_unique<Sitzung>(
           uhr, browser, einstellungen, kontodaten, log,
@@ -183,6 +185,12 @@ void Palvaro::kontoPrüfen(QWidget *über)
 {
     if (login->LogInDaten())
         return;
+    // Stored values that no key at hand opens are there, only locked: asking for them anew would
+    // meet a save that refuses to overwrite them.
+    if (!kontodaten.unlesbar().isEmpty()) {
+        meldungen.hinweis(über, Anwendungsname::Titel, Kontospeicher::unlesbarHinweis());
+        return;
+    }
     login->adjustSize();
     FormMittig(über, login.get());
     login->show();

@@ -99,7 +99,8 @@ public:
 
     // Shows the account window centred over the given window, with the stored data.
     void kontoFensterZeigen(QWidget *über);
-    // Without complete account data: the account window and the request to fill it in.
+    // Without complete account data: the account window and the request to fill it in; when stored
+    // values open with no key at hand, the note that they stay as they are.
     void kontoPrüfen(QWidget *über);
     // Imports the auctions watched in "Mein eBay" (the main window's "&Mein eBay").
     void MeinEbaySenden();

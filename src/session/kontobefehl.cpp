@@ -61,8 +61,14 @@ int ausführen(const QStringList &argumente, const std::function<QString()> &pas
         fehler << u"Kein Passwort eingegeben: nichts gespeichert."_s << Qt::endl;
         return 2;
     }
-    if (!speicher || !speicher->speichern(daten)) {
+    switch (speicher ? speicher->speichern(daten) : Speicherergebnis::KeinSchluessel) {
+    case Speicherergebnis::Gespeichert:
+        break;
+    case Speicherergebnis::KeinSchluessel:
         fehler << u"Die Kontodaten können nicht geschützt gespeichert werden: nichts gespeichert."_s << Qt::endl;
+        return 1;
+    case Speicherergebnis::Unlesbar:
+        fehler << Kontospeicher::unlesbarHinweis() << u" Nichts gespeichert."_s << Qt::endl;
         return 1;
     }
     aus << u"Kontodaten für %1 gespeichert (Auto Bieten %2 s, Sockel %3)."_s.arg(daten.name, daten.zeit, daten.sockel)

@@ -14,7 +14,7 @@ namespace KontoBefehl {
 bool verlangt(const QStringList &argumente);
 
 // Reads the password through passwortLesen only once the arguments are sound; returns the exit code
-// (0 stored, 2 wrong input, 1 nothing could be stored).
+// (0 stored, 2 wrong input, 1 nothing could be stored: no key, or stored values that no key opens).
 int ausführen(const QStringList &argumente, const std::function<QString()> &passwortLesen, Kontospeicher *speicher,
               QTextStream &aus, QTextStream &fehler);
 

@@ -135,10 +135,18 @@ void LogIN::SpeichernKlick()
                             u"Bitte geben Sie alle Daten  richtig ein."_s);
         return;
     }
-    if (!m_konto.speichern(d)) {
+    switch (m_konto.speichern(d)) {
+    case Speicherergebnis::Gespeichert:
+        break;
+    case Speicherergebnis::KeinSchluessel:
         // Without the encoder nothing may be written, least of all the password in the clear.
         m_log.DebugKv(u"Kontodaten nicht gespeichert: kein Schlüssel"_s);
         Statusweitergabe(u"Kontodaten konnten nicht gespeichert werden."_s);
+        return;
+    case Speicherergebnis::Unlesbar:
+        m_log.DebugKv(u"Kontodaten nicht gespeichert: kein Schlüssel öffnet "_s + m_konto.unlesbar().join(u", "_s));
+        Statusweitergabe(u"Kontodaten konnten nicht gespeichert werden."_s);
+        m_meldungen.hinweis(this, Anwendungsname::Titel, Kontospeicher::unlesbarHinweis());
         return;
     }
     AuktionsUser = d.name;
@@ -151,10 +159,17 @@ void LogIN::SpeichernKlick()
 void LogIN::SockelSp(const QString &zahlS)
 {
     SockelKv->setText(zahlS);
-    Kontodaten d = m_konto.laden();
-    d.sockel = zahlS;
-    if (!m_konto.speichern(d))
+    // Only "Sockel" is written: the other values stay as stored, also those no key at hand opens.
+    switch (m_konto.speichern(Einstellung::Sockel, zahlS)) {
+    case Speicherergebnis::Gespeichert:
+        break;
+    case Speicherergebnis::KeinSchluessel:
         m_log.DebugKv(u"Sockel nicht gespeichert: kein Schlüssel"_s);
+        break;
+    case Speicherergebnis::Unlesbar:
+        m_log.DebugKv(u"Sockel nicht gespeichert: kein Schlüssel öffnet den gespeicherten Wert"_s);
+        break;
+    }
     SockelÜbernehmen();
 }
 

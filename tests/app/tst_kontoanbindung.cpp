@@ -5,6 +5,7 @@
 #include "login.h"
 #include "palvarofixture.h"
 #include "sitzung.h"
+#include "testdateien.h"
 #include "vaufbau.h"
 #include "vaufbaufenster.h"
 
@@ -39,6 +40,15 @@ private:
         if (mitKonto)
             p().kontodaten.speichern({u"kv_bieter"_s, u"Ge#heim-7q"_s, u"6"_s, u"14"_s});
         f->auktionsdatei({u"100<S>Eins<S>20.12.26 10:00:00<S>1<S>Auto"_s});
+        p().starten(false);
+    }
+    // The same data folder and settings, a new run of the program.
+    void neuStarten()
+    {
+        f->palvaro.reset();
+        f->meldungen.boxen.clear();
+        f->palvaro = std::make_unique<Palvaro>(f->uhr, f->meldungen, f->ordner.filePath(u"daten"_s));
+        p().tray.infobereichDa = true;
         p().starten(false);
     }
     QStringList navigiert() const
@@ -205,6 +215,35 @@ private Q_SLOTS:
         QCOMPARE(p().kontodaten.laden().sockel, QString::number(sockel));
         QCOMPARE(p().kontodaten.laden().pass, u"Ge#heim-7q"_s);
         QCOMPARE(p().abruf.anzahlAbrufer(), sockel);
+    }
+
+    // The account's key out of reach (the key file gone, no Secret Service): the stored values stay,
+    // no key is made, one note says so instead of the request to fill in the account, and a choice of
+    // connection leaves them alone. With the key back the account opens as stored.
+    void kontoOhneSchluessel_bleibtErhalten()
+    {
+        starten(3, true);
+        const QString schlüsseldatei = f->datei(Kontoschutz::schlüsseldateiName());
+        const QByteArray schlüssel = dateiBytes(schlüsseldatei);
+        QCOMPARE(schlüssel.size(), 32);
+        QVERIFY(QFile::remove(schlüsseldatei));
+        const QStringList gespeichert = Kontospeicher::versiegelt(Einstellungen());
+
+        neuStarten();
+        QCOMPARE(texte(), QStringList{Kontospeicher::unlesbarHinweis()});
+        QCOMPARE(f->meldungen.boxen.at(0).art, TestMeldungen::Box::Hinweis);
+        QVERIFY(!p().login->isVisible());
+        QVERIFY2(p().log.text().contains(u"kein neuer Schlüssel"_s), qPrintable(p().log.text()));
+        p().vaufbau.ArtGewählt(2);
+        QCOMPARE(p().abruf.anzahlAbrufer(), 14);
+        QCOMPARE(Kontospeicher::versiegelt(Einstellungen()), gespeichert);
+        QVERIFY(!QFile::exists(schlüsseldatei));
+
+        QVERIFY(dateiSchreiben(schlüsseldatei, schlüssel));
+        neuStarten();
+        QVERIFY(f->meldungen.boxen.isEmpty());
+        QCOMPARE(p().login->Text1->text(), u"kv_bieter"_s);
+        QCOMPARE(p().kontodaten.laden().pass, u"Ge#heim-7q"_s);
     }
 
     void verbindung_meldetAufDerStatuszeile()

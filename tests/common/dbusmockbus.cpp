@@ -19,20 +19,26 @@ DbusmockBus::~DbusmockBus()
     m_bus.waitForFinished();
 }
 
-QString DbusmockBus::starten(const QString &vorlage, const QString &dienst)
+QString DbusmockBus::busStarten()
 {
     m_bus.setProgram(u"dbus-daemon"_s);
     m_bus.setArguments({u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
     m_bus.start();
     if (!m_bus.waitForStarted() || !m_bus.waitForReadyRead(10000))
-        return u"dbus-daemon (Paket dbus) startet nicht: kein privater Bus für "_s + vorlage;
-    const QString adresse = QString::fromLocal8Bit(m_bus.readLine()).trimmed();
-    m_adresse = adresse;
-    if (!QDBusConnection::connectToBus(adresse, m_name).isConnected())
-        return u"keine Verbindung zum privaten Bus "_s + adresse;
+        return u"dbus-daemon (Paket dbus) startet nicht: kein privater Bus"_s;
+    m_adresse = QString::fromLocal8Bit(m_bus.readLine()).trimmed();
+    if (!QDBusConnection::connectToBus(m_adresse, m_name).isConnected())
+        return u"keine Verbindung zum privaten Bus "_s + m_adresse;
+    return {};
+}
+
+QString DbusmockBus::starten(const QString &vorlage, const QString &dienst)
+{
+    if (const QString fehler = busStarten(); !fehler.isEmpty())
+        return fehler + u" für "_s + vorlage;
 
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    umgebung.insert(u"DBUS_SYSTEM_BUS_ADDRESS"_s, adresse);
+    umgebung.insert(u"DBUS_SYSTEM_BUS_ADDRESS"_s, m_adresse);
     m_mock.setProcessEnvironment(umgebung);
     m_mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The Debian package installs the module for the system's own interpreter.

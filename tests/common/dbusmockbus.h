@@ -14,6 +14,8 @@ public:
 
     // Starts the bus and the template that registers dienst; empty when both run, else why not.
     QString starten(const QString &vorlage, const QString &dienst);
+    // Starts the bus alone, for a service the test runs itself; empty when it runs, else why not.
+    QString busStarten();
 
     // The test's connection to the bus, under the name given.
     QDBusConnection verbindung() const { return QDBusConnection(m_name); }

@@ -61,7 +61,7 @@ private Q_SLOTS:
         QFETCH(bool, passwortGelesen);
         QFETCH(QString, zeit);
         QFETCH(QString, sockel);
-        const auto schutz = Kontoschutz::einrichten(m_ordner.path(), [](const QString &) {}, false);
+        const auto schutz = Kontoschutz::einrichten(m_ordner.path(), {}, [](const QString &) {}, false);
         QVERIFY(schutz);
         Einstellungen einstellungen;
         Kontospeicher speicher(einstellungen, schutz.get());
@@ -89,10 +89,30 @@ private Q_SLOTS:
         }
     }
 
-    void ohneSchutzNichts()
+    // Nothing is stored without a key, nor over stored values that no key opens; standard error says why.
+    void nichtsGespeichert_data()
     {
+        QTest::addColumn<bool>("alteWerte");
+        QTest::newRow("ohne Schlüssel") << false;
+        QTest::newRow("Werte, die kein Schlüssel öffnet") << true;
+    }
+    void nichtsGespeichert()
+    {
+        QFETCH(bool, alteWerte);
         Einstellungen einstellungen;
-        Kontospeicher speicher(einstellungen, nullptr);
+        const QString alt = Kontoschutz({QByteArray(32, '\x5a')}).verschlüsseln(u"altes-pw"_s);
+        std::unique_ptr<Kontoschutz> schutz;
+        if (alteWerte) {
+            // No key is made while a stored value opens with none.
+            const QString ordner = m_ordner.filePath(u"ohne-schluessel"_s);
+            QVERIFY(QDir().mkpath(ordner));
+            einstellungen.schreiben(Einstellung::Pass, alt);
+            schutz = Kontoschutz::einrichten(ordner, Kontospeicher::versiegelt(einstellungen),
+                                             [](const QString &) {}, false);
+            QVERIFY(!schutz);
+            QVERIFY(!QFile::exists(QDir(ordner).filePath(Kontoschutz::schlüsseldateiName())));
+        }
+        Kontospeicher speicher(einstellungen, schutz.get());
         QString ausText, fehlerText;
         QTextStream aus(&ausText), fehler(&fehlerText);
         QCOMPARE(KontoBefehl::ausführen({u"palvaro"_s, u"--konto"_s, u"kv_bieter"_s}, [] { return u"pw1"_s; },
@@ -100,6 +120,10 @@ private Q_SLOTS:
                  1);
         QVERIFY(ausText.isEmpty());
         QVERIFY(!fehlerText.isEmpty());
+        QCOMPARE(fehlerText.startsWith(Kontospeicher::unlesbarHinweis()), alteWerte);
+        QCOMPARE(fehlerText.contains(u"Nichts gespeichert."_s), alteWerte);
+        QCOMPARE(einstellungen.lesen(Einstellung::Pass), alteWerte ? alt : QString());
+        QCOMPARE(einstellungen.lesen(Einstellung::Name), QString());
     }
 
     // The program itself: no display, no window, the password from a pipe.
@@ -141,9 +165,10 @@ private Q_SLOTS:
         QVERIFY(!dateiBytes(m_ordner.filePath(u"daten/fehlerM.txt"_s)).contains("Kv-Geheim"));
         if (rückgabe == 0) {
             QCOMPARE(aus.count(u'\n'), 1);
-            QVERIFY(einstellungen.contains("Pass=kv1"));
-            const auto schutz = Kontoschutz::einrichten(m_ordner.filePath(u"daten"_s), [](const QString &) {}, false);
+            QVERIFY(einstellungen.contains("Pass=kv2"));
             Einstellungen gelesen;
+            const auto schutz = Kontoschutz::einrichten(
+                m_ordner.filePath(u"daten"_s), Kontospeicher::versiegelt(gelesen), [](const QString &) {}, false);
             const Kontodaten d = Kontospeicher(gelesen, schutz.get()).laden();
             QCOMPARE(d.pass, u"Kv-Geheim#7"_s);
             QCOMPARE(d.zeit, u"5"_s);

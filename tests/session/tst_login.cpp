@@ -34,7 +34,7 @@ struct Kontofenster
         return Einstellungen();
     }();
     DebugLog log{uhr, ordner.filePath(u"fehlerM.txt"_s)};
-    std::unique_ptr<Kontoschutz> schutz = Kontoschutz::einrichten(ordner.path(), [](const QString &) {}, false);
+    std::unique_ptr<Kontoschutz> schutz = Kontoschutz::einrichten(ordner.path(), {}, [](const QString &) {}, false);
     Kontospeicher konto{einstellungen, schutz.get()};
     TestMeldungen meldungen;
     QObject halter;
@@ -343,6 +343,43 @@ private Q_SLOTS:
         QCOMPARE(d.name, Name);
         QCOMPARE(d.zeit, u"5"_s);
         QVERIFY(!k.einstellungsdatei().contains("Sockel=20"));
+    }
+
+    // A stored value that no key at hand opens survives a change of the fetch count and a save.
+    void unlesbarerWertBleibt_data()
+    {
+        QTest::addColumn<bool>("speichernKlick");
+        QTest::newRow("Verbindungsart gewählt") << false;
+        QTest::newRow("Speichern") << true;
+    }
+    void unlesbarerWertBleibt()
+    {
+        QFETCH(bool, speichernKlick);
+        Kontofenster k;
+        QCOMPARE(k.konto.speichern({Name, Pass, u"5"_s, u"8"_s}), Speicherergebnis::Gespeichert);
+        const QString fremd = Kontoschutz({QByteArray(32, '\x5a')}).verschlüsseln(Pass);
+        k.einstellungen.schreiben(Einstellung::Pass, fremd);
+        const QString name = k.einstellungen.lesen(Einstellung::Name);
+        k.w.EinstellungeLaden();
+        if (speichernKlick) {
+            k.w.show();
+            k.ausfüllen(Name, u"Neu#1"_s, u"5"_s, u"20"_s);
+            k.w.Speichern->click();
+            QCOMPARE(k.meldungen.boxen.size(), 1);
+            QCOMPARE(k.meldungen.boxen.at(0).art, TestMeldungen::Box::Hinweis);
+            QCOMPARE(k.meldungen.boxen.at(0).text, Kontospeicher::unlesbarHinweis());
+            QCOMPARE(k.w.lblStatus->text(), u"Kontodaten konnten nicht gespeichert werden."_s);
+            QVERIFY(k.w.isVisible());
+            QVERIFY(k.navigiert().isEmpty());
+            QCOMPARE(k.konto.laden().sockel, u"8"_s);
+        } else {
+            k.w.SockelSp(u"20"_s);
+            QCOMPARE(k.lader, QList<int>{20});
+            QCOMPARE(k.konto.laden().sockel, u"20"_s);
+            QVERIFY(k.meldungen.boxen.isEmpty());
+        }
+        QCOMPARE(k.einstellungen.lesen(Einstellung::Pass), fremd);
+        QCOMPARE(k.einstellungen.lesen(Einstellung::Name), name);
     }
 
     // The links open a visible browser that the control then lets go, only while signed in.
