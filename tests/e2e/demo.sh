@@ -25,7 +25,8 @@ bau=$2
 eigenes_tmp=false
 [[ $(findmnt -n -o SOURCE /tmp 2>/dev/null) == palvaro-e2e ]] && eigenes_tmp=true
 source "$hier/arbeitsordner.sh"
-# The test's own files; everything else under $work (and all of /tmp) belongs to the made-up user.
+source "$hier/desktop.sh"
+# The test's logs and buses; the rest of $work (and all of /tmp) stands for the made-up user's.
 test=$work/test
 mkdir "$test"
 fehler() {
@@ -92,12 +93,9 @@ nur_proben() {
 nur_proben sitzungsbus 1
 nur_proben systembus 1
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$test/display" 2>"$test/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [[ -s $test/display ]] && break; sleep 0.1; done
-[[ -s $test/display ]] || fehler "Xvfb did not start"
-DISPLAY=:$(cat "$test/display")
-export DISPLAY QT_QPA_PLATFORM=xcb
+xvfb_starten
+[[ $DISPLAY != : ]] || fehler "Xvfb did not start"
+export QT_QPA_PLATFORM=xcb
 
 # Everything but the test's own files, with size, mode and time; the temp folder itself without its
 # time, since the demo's folder comes and goes in it.
