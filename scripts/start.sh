@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the packages, builds everything and starts the program. While no auction-site host
 # is configured, it starts the demo: the simulated auction site on 127.0.0.1 and the program
-# with its own settings and data folder pointed at it.
+# pointed at it, with buses, settings and folders of the demo's own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/pakete-installieren.sh
