@@ -180,8 +180,9 @@ private Q_SLOTS:
         QCOMPARE(status.first().first().toString(), u"Fehler keine Daten: 14:03:07 Pos.: 5"_s);
         QCOMPARE(u.abruf.AbrufDatei(1), QString());
         QCOMPARE(u.abruf.AbrufZeile(1), 0);
-        QCOMPARE(u.löscher.wartende().size(), 1);
-        QVERIFY(u.löscher.wartende().first().endsWith(u"/Spr0.KvT"_s));
+        // The fetcher deleted the file of the failed request itself: nothing waits, nothing stays.
+        QCOMPARE(u.löscher.wartende().size(), 0);
+        QVERIFY(QDir(u.ordner.temp()).isEmpty());
     }
 
     void rowAddedAtTheEnd_fetchedAfterTheOldLastRow()

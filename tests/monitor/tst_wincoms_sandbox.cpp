@@ -84,6 +84,40 @@ private Q_SLOTS:
         QCOMPARE(f.w.State(), 0);
     }
 
+    // A site that redirects without end: each redirect's file goes at once, and the request
+    // ends after its longest time without leaving a file in temp.
+    void redirectLoop_leavesNoFileInTemp()
+    {
+        AuktionsDaten d;
+        d.nummer = u"1108"_s;
+        d.titel = u"Kreisel"_s;
+        d.ende = m_uhr.jetzt().addSecs(600);
+        Stoerung s{Stoerung::Art::Umleitung};
+        s.umleitungen = 1000;
+        d.stoerung = s;
+        m_sandbox.marktplatz().anlegen(d);
+
+        AbrufFixture f;
+        f.uhr.stellen(m_uhr.jetzt());
+        f.w.ISender(u"http://"_s + m_sandbox.adresse() + u"/aw-cgi/eBayISAPI.dll?ViewItem&item=1108"_s, 7);
+        f.gehen(0.11);
+        int umleitungen = 0;
+        while (f.empfangen.isEmpty() && umleitungen < 40) {
+            QVERIFY(QTest::qWaitFor([&] { return f.w.State() == 7 && f.w.TimeOutState() == QTime(0, 0); }, 3000));
+            ++umleitungen;
+            QVERIFY(QDir(f.temp).isEmpty());
+            f.gehen(1.05); // the restart on the new address
+            f.gehen(0.11); // its connect
+        }
+        // Given up by the longest time a request may take, not by the test's patience.
+        QVERIFY2(umleitungen > 20 && umleitungen < 40, qPrintable(QString::number(umleitungen)));
+        f.gehen(0.2);
+        QCOMPARE(f.empfangen.count(), 1);
+        QCOMPARE(f.empfangen.first().at(0).toString(), QString());
+        QCOMPARE(f.empfangen.first().at(2).toString(), QString());
+        QVERIFY(QDir(f.temp).isEmpty());
+    }
+
 private:
     TestUhr m_uhr;
     Sandbox m_sandbox{m_uhr};
