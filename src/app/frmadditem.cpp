@@ -176,10 +176,9 @@ int frmAddItem::FreierAbrufer()
 void frmAddItem::AuktionSenden(const QString &AuktionsNr, bool EndeRückgabe)
 {
     const int i = FreierAbrufer();
-    while (Seitendateien.size() <= i) {
+    while (Seitendateien.size() <= i)
         Seitendateien.append(QString());
-        Nummern.append(QString());
-    }
+    Nummern.resize(Seitendateien.size());
     Nummern[i] = AuktionsNr.trimmed();
     this->EndeRückgabe = EndeRückgabe;
     WinComM.at(i)->ISender(m_palvaro.abruf.Artikeladresse(AuktionsNr));

@@ -189,7 +189,7 @@ private Q_SLOTS:
                     s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(seite.size()) + "\r\n\r\n" + seite);
             });
         });
-        Einstellungen().schreiben(Einstellung::ArtikelHost, u"127.0.0.1:"_s + QString::number(fremd.serverPort()));
+        Einstellungen().schreiben(Einstellung::ArtikelHost, QString(u"127.0.0.1:"_s + QString::number(fremd.serverPort())));
         hinzufügen(u" "_s + Bekannt + u" "_s, u"12"_s, true);
         seitenLesen();
 

@@ -297,7 +297,7 @@ private Q_SLOTS:
             QVERIFY(palvaro.log.text().contains(u"Rechte verschärft: %1/DataBas.dat 0644 -> 0600"_s.arg(daten)));
         }
         ::umask(maske);
-        for (const QString &ordner : {daten, daten + u"/temp"_s, daten + u"/browser"_s})
+        for (const QString &ordner : QStringList{daten, daten + u"/temp"_s, daten + u"/browser"_s})
             QCOMPARE(modus(ordner), 0700);
         for (const QString &datei : {u"DataBas.dat"_s, u"DataBas.txc"_s, u"fehlerM.txt"_s})
             QCOMPARE(modus(daten + u'/' + datei), 0600);
@@ -314,7 +314,7 @@ private Q_SLOTS:
         // A record somebody else planted: read, it would bid.
         const QByteArray gepflanzt = "<SPR>\r\n4711<S>Fremd<S>20.12.26 10:00:00<S>999<S>Auto\r\n";
         QVERIFY(dateiSchreiben(daten + u"/DataBas.dat"_s, gepflanzt));
-        for (const QString &pfad : {daten, daten + u"/DataBas.dat"_s})
+        for (const QString &pfad : QStringList{daten, daten + u"/DataBas.dat"_s})
             QCOMPARE(::chown(QFile::encodeName(pfad).constData(), 65534, 65534), 0);
         QString ersatz;
         {
