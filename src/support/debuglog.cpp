@@ -66,9 +66,11 @@ void DebugLog::inDateiSchreiben(const QString &zeile)
     const QByteArray bytes = zuWindows1252(zeile + ZeilenEnde);
     // The log is the user's alone; a file made here gets 0600 whatever the umask.
     const int fd = ::open(QFile::encodeName(m_dateiPfad).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    QString grund = qt_error_string(errno);
+    QString grund;
     qint64 größe = 0;
-    if (fd >= 0) {
+    if (fd < 0) {
+        grund = qt_error_string(errno);
+    } else {
         struct stat info {};
         if (::fstat(fd, &info) == 0 && info.st_size == 0)
             ::fchmod(fd, 0600);
@@ -77,7 +79,8 @@ void DebugLog::inDateiSchreiben(const QString &zeile)
         const bool geschrieben = datei.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)
             && datei.write(bytes) == bytes.size() && datei.flush();
         größe = datei.size();
-        grund = geschrieben ? QString() : datei.errorString();
+        if (!geschrieben)
+            grund = datei.errorString();
     }
     // A log file that cannot be written must not stop the caller; the window keeps the line.
     if (!grund.isEmpty()) {
