@@ -1,9 +1,11 @@
 #include "einzelinstanz.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -11,6 +13,33 @@ using namespace Qt::StringLiterals;
 namespace {
 const QByteArray NachVorneBitte = "nachvorne\n";
 constexpr int WarteMs = 2000;
+
+// A folder that is the user's alone: a folder (no link), owned by the user, for nobody else.
+bool privat(const QString &ordner)
+{
+    struct stat info {};
+    return !ordner.isEmpty() && QDir::isAbsolutePath(ordner)
+        && ::lstat(QFile::encodeName(ordner).constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+// The folder "palvaro" in the user's cache folder, made for the user alone; one of the user's
+// own with wider rights is narrowed. Empty when it cannot be had.
+QString eigenerOrdner()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (cache.isEmpty())
+        return {};
+    const QString ordner = QDir(cache).filePath(u"palvaro"_s);
+    const QByteArray name = QFile::encodeName(ordner);
+    QDir().mkpath(cache);
+    if (::mkdir(name.constData(), 0700) == 0)
+        ::chmod(name.constData(), 0700);
+    struct stat info {};
+    if (::lstat(name.constData(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid())
+        ::chmod(name.constData(), info.st_mode & 07700);
+    return privat(ordner) ? ordner : QString();
+}
 }
 
 EinzelInstanz::EinzelInstanz(const QString &name, QObject *parent)
@@ -31,16 +60,22 @@ EinzelInstanz::EinzelInstanz(const QString &name, QObject *parent)
 
 QString EinzelInstanz::nameFür(const QString &titel)
 {
-    // The per-user runtime folder keeps other users from taking the name first.
     QString name = titel;
     name.replace(u' ', u'_');
     name += u'-' + QString::number(::getuid());
-    const QString ordner = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return ordner.isEmpty() ? name : QDir(ordner).filePath(name);
+    // Only in a folder nobody else can write to: in a shared one another user could take the
+    // name first and so keep every start of the program from running.
+    const QString laufzeit = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QString ordner = privat(laufzeit) ? laufzeit : eigenerOrdner();
+    return ordner.isEmpty() ? QString() : QDir(ordner).filePath(name);
 }
 
 bool EinzelInstanz::übernehmen()
 {
+    if (m_name.isEmpty()) {
+        qWarning("Kein privater Ordner für den Sockel der Einzelinstanz: Palvaro läuft ohne Schutz vor zweiten Starts");
+        return true;
+    }
     QLocalSocket laufende;
     laufende.connectToServer(m_name);
     if (laufende.waitForConnected(WarteMs)) {

@@ -12,11 +12,15 @@ class EinzelInstanz : public QObject
 public:
     explicit EinzelInstanz(const QString &name, QObject *parent = nullptr);
 
-    // The socket name for the application title and the current user.
+    // The socket path for the application title and the current user: in XDG_RUNTIME_DIR when
+    // that is the user's alone (owned by the user, 0700), else in the folder "palvaro" of the
+    // user's cache folder ($XDG_CACHE_HOME or ~/.cache), made 0700; never in a shared folder.
+    // Empty when neither can be had.
     static QString nameFür(const QString &titel);
 
     // True when this copy is the first: it then listens for later starts. False when another
-    // copy runs; that copy has been asked to come forward.
+    // copy runs; that copy has been asked to come forward. Without a name the copy runs
+    // unguarded (and says so on standard error).
     bool übernehmen();
 
 Q_SIGNALS:

@@ -183,6 +183,8 @@ void frmAddItem::AuktionSenden(const QString &AuktionsNr, bool EndeRückgabe)
     const int i = FreierAbrufer();
     while (Seitendateien.size() <= i)
         Seitendateien.append(QString());
+    Nummern.resize(Seitendateien.size());
+    Nummern[i] = AuktionsNr.trimmed();
     this->EndeRückgabe = EndeRückgabe;
     WinComM.at(i)->ISender(m_palvaro.abruf.Artikeladresse(AuktionsNr));
     Verarbeitet = false;
@@ -202,7 +204,7 @@ void frmAddItem::Empfangen(int i, const QString &Datei)
     m_palvaro.anzeige->Status->setText(u"Fehler beim Auktionspeichern"_s);
 }
 
-void frmAddItem::Seitelesen(const QString &datei)
+void frmAddItem::Seitelesen(const QString &datei, const QString &auktionsNr)
 {
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -231,12 +233,15 @@ void frmAddItem::Seitelesen(const QString &datei)
         m_palvaro.log.DebugKv(u"frmAddItem: Seite ohne Titel "_s + datei);
         return;
     }
+    // The auction is the one asked for; a page may claim any number.
+    if (nummer != auktionsNr)
+        m_palvaro.log.DebugKv(u"frmAddItem: Seite nennt Auktion %1, gespeichert als %2"_s.arg(nummer, auktionsNr));
     QString gebot = MaxGebot->text();
     if (!gebotLesbar(gebot)) {
         m_palvaro.log.DebugKv(u"frmAddItem: Gebot ist kein Betrag, gespeichert ohne Gebot: "_s + gebot);
         gebot.clear();
     }
-    m_palvaro.speicher.AuktionSpeichern(QStringList{nummer, titel, ende, gebot, status}.join(FeldTrenner));
+    m_palvaro.speicher.AuktionSpeichern(AuktionsSpeicher::Satzzeile(auktionsNr, titel, ende, gebot, status));
 }
 
 void frmAddItem::TimerDateiTakt()
@@ -248,7 +253,7 @@ void frmAddItem::TimerDateiTakt()
             continue;
         Verarbeitet = true;
         gelesen = true;
-        Seitelesen(datei);
+        Seitelesen(datei, Nummern.value(i));
         m_palvaro.löscher.LöscherAdd(datei);
         Seitendateien[i].clear();
     }

@@ -51,6 +51,8 @@ public:
     std::vector<std::unique_ptr<WinComS>> WinComM;
     // The page each fetcher stored that waits to be read; "" when none.
     QStringList Seitendateien;
+    // The auction number each fetcher was asked for, as given (trimmed); stored with its page.
+    QStringList Nummern;
     // Row being changed; 0 while a new auction is entered.
     int Änderungszeile = 0;
     // At least one page was read since the last completion.
@@ -64,7 +66,7 @@ protected:
 private:
     int FreierAbrufer();
     void Empfangen(int i, const QString &Datei);
-    void Seitelesen(const QString &datei);
+    void Seitelesen(const QString &datei, const QString &auktionsNr);
     void Fertig();
     void Speichern();
     // The row that shows the auction being changed; 0 when it is no longer listed.

@@ -28,12 +28,16 @@ int kontoSetzen(int argc, char *argv[])
     QTextStream aus(stdout);
     QTextStream fehler(stderr);
     const Datenordner ordner(Datenordner::wählen(QCoreApplication::arguments()));
-    if (!ordner.anlegen()) {
-        fehler << u"Datenordner %1 kann nicht angelegt werden."_s.arg(ordner.pfad()) << Qt::endl;
+    // A folder of another user is refused here too: the account values go nowhere else.
+    const Datenordner::Bericht bericht = ordner.anlegen();
+    if (!bericht) {
+        fehler << bericht.fehler + u'.' << Qt::endl;
         return 1;
     }
     const Uhr uhr;
     DebugLog log(uhr, ordner.datei(u"fehlerM.txt"_s));
+    for (const QString &zeile : bericht.verschärft)
+        log.DebugKv(zeile);
     Einstellungen einstellungen;
     const auto schutz = Kontoschutz::einrichten(ordner.pfad(), Kontospeicher::versiegelt(einstellungen),
                                                 [&log](const QString &z) { log.DebugKv(z); });
@@ -63,9 +67,9 @@ int main(int argc, char *argv[])
 
     const Echtzeituhr uhr;
     Meldungen meldungen;
-    const QString datenordner = Datenordner::wählen(QApplication::arguments());
+    const Datenordner datenordner = Datenordner::fürLauf(Datenordner::wählen(QApplication::arguments()));
     // Before any other use of the web engine; it outlives the program's browsers (owned by app).
-    BrowserProfil *browser = BrowserProfil::imDatenordner(datenordner, &app);
+    BrowserProfil *browser = BrowserProfil::imDatenordner(datenordner.pfad(), &app);
     Palvaro palvaro(uhr, meldungen, datenordner, browser->fabrik());
     if (!qtDeutsch)
         palvaro.log.DebugKv(u"Qt-Übersetzung qtbase_de fehlt: Knöpfe erscheinen englisch"_s);

@@ -38,7 +38,13 @@ std::unique_ptr<Kontoschutz> schutzEinrichten(const Datenordner &ordner, const E
 }
 } // namespace
 
-Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordner, IE_Kv::MotorFabrik browser,
+Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &pfad, IE_Kv::MotorFabrik browser,
+                 QObject *parent)
+    : Palvaro(uhr, meldungen, Datenordner::fürLauf(pfad), std::move(browser), parent)
+{
+}
+
+Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &datenordner, IE_Kv::MotorFabrik browser,
                  QObject *parent)
     : QObject(parent)
     , uhr(uhr)
@@ -225,10 +231,12 @@ void Palvaro::Vorher(bool autoStart)
         return;
     m_vorherGelaufen = true;
 
-    if (!ordner.anlegen()) {
-        const QString text = u"Datenordner %1 kann nicht angelegt werden"_s.arg(ordner.pfad());
-        log.DebugKv(text);
-        anzeige->Status->setText(text);
+    const Datenordner::Bericht &bericht = ordner.bericht();
+    for (const QString &zeile : bericht.verschärft)
+        log.DebugKv(zeile);
+    if (!bericht) {
+        log.DebugKv(bericht.fehler);
+        anzeige->Status->setText(bericht.fehler);
     }
     abschaltenFrage.starten();
     login->EinstellungeLaden();

@@ -56,7 +56,11 @@ class Palvaro : public QObject
     Q_OBJECT
 public:
     // browser: makes the browsers of the account window's controls; without one they have none.
-    Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &datenordner, IE_Kv::MotorFabrik browser = {},
+    // datenordner: the data folder as Datenordner::fürLauf prepared it.
+    Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &datenordner, IE_Kv::MotorFabrik browser = {},
+            QObject *parent = nullptr);
+    // The same on the folder pfad, prepared here.
+    Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &pfad, IE_Kv::MotorFabrik browser = {},
             QObject *parent = nullptr);
     ~Palvaro() override;
 

@@ -141,12 +141,35 @@ void Abrufrotation::empfangen(int a, const QString &datei, int listeIndex, const
     m_abrufDatei[a] = datei.trimmed();
     m_abrufZeile[a] = listeIndex;
     if (listeIndex >= 1 && listeIndex <= m_tabelle.anzahl() && !cookieSet.trimmed().isEmpty())
-        m_speicher.setCookie(listeIndex, cookieSet);
+        cookieSetzen(listeIndex, cookieSet);
     m_monitor.LetzteDatenZeit = zeit;
     const qint64 ms = jetzt.toMSecsSinceEpoch();
     m_empfangsZeiten.append(ms);
     while (!m_empfangsZeiten.isEmpty() && m_empfangsZeiten.first() < ms - RatenFenster)
         m_empfangsZeiten.removeFirst();
+}
+
+QString Abrufrotation::CookieBegrenzen(const QString &cookies)
+{
+    if (cookies.size() <= CookieGrenze)
+        return cookies;
+    return cookies.left(cookies.lastIndexOf(u';', CookieGrenze - 1) + 1);
+}
+
+void Abrufrotation::cookieSetzen(int zeile, const QString &cookies)
+{
+    const QString begrenzt = CookieBegrenzen(cookies);
+    if (begrenzt.size() < cookies.size()) {
+        const QString nummer = m_tabelle.zeile(zeile).AuktionsNr;
+        if (!m_cookieGekürzt.contains(nummer)) {
+            m_cookieGekürzt.insert(nummer);
+            m_log.DebugKv(u"Cookie der Auktion %1 auf %2 Zeichen gekürzt (%3 empfangen)"_s.arg(
+                nummer, QString::number(begrenzt.size()), QString::number(cookies.size())));
+        }
+    }
+    // Not even one piece fits: the row keeps the cookie it had.
+    if (!begrenzt.isEmpty())
+        m_speicher.setCookie(zeile, begrenzt);
 }
 
 void Abrufrotation::TimerDateiTakt()

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -30,6 +31,13 @@ class Abrufrotation : public QObject
 public:
     // The slot text of a running request.
     static inline const QString Läuft = QStringLiteral("stop");
+    // The most a row's cookie holds, what a browser allows one cookie: it goes back with every
+    // request for the row.
+    static constexpr qsizetype CookieGrenze = 4096;
+
+    // The cookie pieces ("name=value;" each) that fit into CookieGrenze, from the first on; empty
+    // when not even the first does.
+    static QString CookieBegrenzen(const QString &cookies);
 
     Abrufrotation(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tabelle, AuktionsSpeicher &speicher,
                   const Verbindungszustand &verbindung, const Einstellungen &einstellungen, Löscher &löscher,
@@ -76,6 +84,7 @@ private:
     void empfangen(int a, const QString &datei, int listeIndex, const QString &tempDatei, const QString &cookieSet);
     void slotsLeeren(int anzahl);
     bool imFlug(int zeile) const;
+    void cookieSetzen(int zeile, const QString &cookies);
 
     const Uhr &m_uhr;
     DebugLog &m_log;
@@ -90,6 +99,7 @@ private:
     QStringList m_abrufDatei;
     QList<int> m_abrufZeile;
     QList<qint64> m_empfangsZeiten; // ms since epoch of the pages of the last ten seconds
+    QSet<QString> m_cookieGekürzt;  // auctions whose cookie was cut, each logged once
     // One timer carries both 70 ms ticks, the hand-off first: a slot the parser frees gets its
     // next fetch on the same tick instead of waiting for the other timer's turn.
     QTimer m_takt;

@@ -12,9 +12,14 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -130,6 +135,7 @@ WinComS::~WinComS()
 {
     // The socket closes as it goes and reports it; the timer it would plan is gone by then.
     m_socket.disconnect(this);
+    körperVerwerfen();
 }
 
 void WinComS::taktStarten(int intervall)
@@ -223,7 +229,7 @@ void WinComS::ISender(const QString &url, int indexMS, const QString &cookieGetS
     m_cookie = OhneSteuerzeichen(cookieGetS);
     m_listIndex = indexMS;
     m_verworfen = false;
-    m_datei.clear();
+    körperVerwerfen();
     const QDateTime jetzt = m_uhr.jetzt();
     m_guthabenFrist = Sekunden(jetzt) + Zeitguthaben;
     starten(url, jetzt);
@@ -269,6 +275,7 @@ void WinComS::Closer()
     m_beschäftigt = false;
     m_fertigWache = false;
     m_ausstehend.clear();
+    körperVerwerfen();
 }
 
 WinComS::Ziel WinComS::ZielTeilen(QString url)
@@ -363,7 +370,9 @@ QString WinComS::FreierName(const QString &ordner, const QString &dateiName, Deb
     const QString endung = punkt < 0 ? QString() : dateiName.mid(punkt + 1);
     for (qint64 n = 0;; ++n) {
         const QString pfad = dir.filePath(basis + QString::number(n) + u'.' + endung);
-        if (QFileInfo::exists(pfad))
+        // A link takes its name too, also one that leads nowhere.
+        const QFileInfo info(pfad);
+        if (info.exists() || info.isSymLink())
             continue;
         // A name taken before proves the folder; only the first one needs to look at it.
         if (n == 0 && !dir.exists())
@@ -411,15 +420,45 @@ void WinComS::verbinden(const QString &host, quint16 port)
     m_socket.connectToHost(host, port);
 }
 
+void WinComS::körperAnlegen()
+{
+    körperVerwerfen();
+    // The name is taken by creating the file, and the page goes through the descriptor made
+    // then: whatever appears under the name later (a link among them) is never written to.
+    // A name taken between the search and the creation sends the search on.
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        m_datei = FreierName(m_temp, u"Spr.KvT"_s, &m_log);
+        if (m_datei.isEmpty())
+            return;
+        const int fd = ::open(QFile::encodeName(m_datei).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::fchmod(fd, 0600);
+            m_körper.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
+            return;
+        }
+        if (errno != EEXIST) {
+            m_log.DebugKv(u"WinComS Verbinden Fehler 1 Datei "_s + m_datei + u' ' + qt_error_string(errno));
+            return;
+        }
+    }
+    m_log.DebugKv(u"WinComS Verbinden Fehler 1 Datei "_s + m_datei + u" kein freier Name"_s);
+}
+
+QString WinComS::körperVerwerfen()
+{
+    m_körper.close();
+    const QString datei = std::exchange(m_datei, {});
+    if (datei.isEmpty() || ::unlink(QFile::encodeName(datei).constData()) == 0 || errno == ENOENT)
+        return {};
+    return datei;
+}
+
 void WinComS::Verbunden()
 {
     const auto planen = qScopeGuard([this] { taktPlanen(taktJetzt() + 1); });
     m_dateiLen = 0;
-    m_datei = FreierName(m_temp, u"Spr.KvT"_s, &m_log);
-    QFile datei(m_datei);
-    if (m_datei.isEmpty() || !datei.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        m_log.DebugKv(u"WinComS Verbinden Fehler 1 Datei "_s + m_datei + u' ' + datei.errorString());
-    datei.close();
+    körperAnlegen();
     m_dateiNummer = static_cast<int>(ZahlAmAnfang(QFileInfo(m_datei).completeBaseName().mid(3)));
     if (m_socket.write(Anfrage(m_ziel, m_cookie)) < 0)
         m_log.DebugKv(u"WinComS Verbinden Fehler "_s + QString::number(int(m_socket.error())) + u' '
@@ -500,6 +539,8 @@ bool WinComS::kopfLesen(double jetzt)
     QString wert;
     if (KopfWert(kopf, u"Location:"_s, wert)) {
         m_umleitungZiel = wert;
+        // The page of a redirect is no page: its file goes now, not when the program ends.
+        körperVerwerfen();
         m_socket.abort();
         m_frist = 0;
         m_umleitungFrist = jetzt + 1;
@@ -525,15 +566,13 @@ bool WinComS::kopfLesen(double jetzt)
 
 void WinComS::anDateiAnhängen(const QByteArray &bytes)
 {
-    QFile datei(m_datei);
-    const bool ok = !m_datei.isEmpty() && datei.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered)
-        && (bytes.isEmpty() || datei.write(bytes) == bytes.size());
-    // Appending unbuffered leaves the position at the file's end: its length, without asking.
-    m_dateiLen = ok ? datei.pos() : datei.size();
-    datei.close();
+    const bool ok = m_körper.isOpen() && (bytes.isEmpty() || m_körper.write(bytes) == bytes.size());
+    // Written unbuffered from the file's start, the position is its length, without asking.
+    m_dateiLen = m_körper.isOpen() ? m_körper.pos() : 0;
     if (!ok) {
-        m_log.DebugKv(u"feler beim empfang "_s + QString::number(int(datei.error())) + u"Datei Nummer "_s
-                      + QString::number(m_dateiNummer) + u' ' + datei.errorString());
+        m_log.DebugKv(u"feler beim empfang "_s + QString::number(int(m_körper.error())) + u"Datei Nummer "_s
+                      + QString::number(m_dateiNummer) + u' '
+                      + (m_körper.isOpen() ? m_körper.errorString() : u"keine Datei"_s));
         m_socket.abort();
         if (fristAktiv())
             frist(0.1);
@@ -569,38 +608,40 @@ void WinComS::fertig()
     taktStoppen();
     m_socket.abort();
     m_guthabenFrist = 0;
-    const QString datei = m_datei;
+    m_körper.close();
     const QString längen = u"IWInDateiLen"_s + QString::number(m_dateiLen) + u"IWInDateiEnde"_s
         + QString::number(m_dateiEnde);
 
+    // A request that ends without a page for the parser leaves no file behind; only one that
+    // cannot be deleted goes to the host.
     if (m_verworfen) {
-        Q_EMIT Empfangen({}, m_listIndex, datei, {});
+        Q_EMIT Empfangen({}, m_listIndex, körperVerwerfen(), {});
     } else if (m_dateiEnde > 0 && m_dateiLen < m_dateiEnde
                && FindenOhneFall(m_kopfText, u"</html>") < 0) {
         m_kopfText.clear();
         m_log.DebugKv(u"WinComS fehler falsche Datenlenge "_s + längen);
-        Q_EMIT Empfangen({}, m_listIndex, datei, {});
+        Q_EMIT Empfangen({}, m_listIndex, körperVerwerfen(), {});
         m_beschäftigt = false;
         m_fertigWache = false;
         return;
     } else if (m_dateiLen <= 0) {
         m_log.DebugKv(u"WinComS fehler keine Daten "_s + längen);
-        Q_EMIT Empfangen({}, m_listIndex, datei, {});
+        Q_EMIT Empfangen({}, m_listIndex, körperVerwerfen(), {});
     } else {
         const QString fertig = FreierName(m_temp, u"Aus.txt"_s, &m_log);
-        QFile körper(datei);
+        QFile körper(m_datei);
         if (fertig.isEmpty() || !körper.rename(fertig)) {
             m_log.DebugKv(u"WincomS TimeOut Frhlert"_s + körper.errorString());
             m_beschäftigt = false;
             m_frist = 0;
             m_fertigWache = false;
-            Q_EMIT Empfangen({}, m_listIndex, datei, {});
+            Q_EMIT Empfangen({}, m_listIndex, körperVerwerfen(), {});
             return;
         }
+        m_datei.clear();
         Q_EMIT Empfangen(fertig, m_listIndex, {}, m_cookieSet);
     }
     m_kopfText.clear();
-    m_datei.clear();
     m_frist = 0;
     m_beschäftigt = false;
     m_fertigWache = false;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFile>
 #include <QObject>
 #include <QString>
 #include <QTcpSocket>
@@ -32,7 +33,7 @@ public:
 
     // Starts a request; the result comes later through Empfangen. Ignored while busy.
     void ISender(const QString &url, int indexMS = 0, const QString &cookieGetS = {});
-    // Aborts the request without an event; the body file stays.
+    // Aborts the request without an event; the body file goes with it.
     void Closer();
     // 7 while a request is under way, 0 when idle.
     int State() const;
@@ -63,7 +64,8 @@ public:
     static bool CookiesLesen(const QString &kopf, QString &cookies);
     // The value of the first head line that begins with name (any letter case); false when none.
     static bool KopfWert(const QString &kopf, const QString &name, QString &wert);
-    // The first free name base<n>.ext in folder; "" when the folder cannot be searched.
+    // The first free name base<n>.ext in folder (a link, even one that leads nowhere, takes its
+    // name); "" when the folder cannot be searched.
     static QString FreierName(const QString &ordner, const QString &dateiName, DebugLog *log = nullptr);
 
 Q_SIGNALS:
@@ -77,6 +79,10 @@ protected:
 private:
     void starten(const QString &url, const QDateTime &jetzt);
     bool kopfLesen(double jetzt);
+    // Creates the body file under the first free name "Spr<n>.KvT" and keeps it open.
+    void körperAnlegen();
+    // Closes and deletes the body file; returns its path when it could not be deleted.
+    QString körperVerwerfen();
     void anDateiAnhängen(const QByteArray &bytes);
     void fertig();
     void abbrechen(const QString &grund);
@@ -125,6 +131,7 @@ private:
     qint64 m_dateiLen = 0;  // IWInDateiLen
     QString m_cookieSet;
     QString m_datei;
+    QFile m_körper; // the body file, open from the connect to the end of the request
     int m_dateiNummer = 0;
     bool m_fortschrittOffen = false;
     bool m_fertigWache = false;

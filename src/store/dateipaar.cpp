@@ -70,11 +70,12 @@ bool DateiPaar::ersetzen(const QByteArray &auktionen, const QByteArray &cookies,
     const QString zielDat = DateiZiel(dat());
     const QString zielTxc = DateiZiel(txc());
     QString grund;
-    if (!ZwischenDateiSchreiben(zwischenDat(), auktionen, zielDat, 0666, &grund)) {
+    // The auction file holds the maximum bids, the cookie file session cookies: only their
+    // owner reads them.
+    if (!ZwischenDateiSchreiben(zwischenDat(), auktionen, zielDat, 0600, &grund)) {
         *fehler = u"DataBas.dat: "_s + grund;
         return false;
     }
-    // The cookie file holds session cookies: only its owner reads it.
     if (!ZwischenDateiSchreiben(zwischenTxc(), cookies, zielTxc, 0600, &grund)) {
         QFile::remove(zwischenDat());
         *fehler = u"DataBas.txc: "_s + grund;

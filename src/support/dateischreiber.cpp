@@ -69,6 +69,9 @@ bool ZwischenDateiSchreiben(const QString &zwischen, const QByteArray &inhalt, c
             // Only root may give a file away; the mode still follows.
         }
         ::fchmod(datei, alt.st_mode & 07777);
+    } else {
+        // The umask took its share at the open; the mode asked for is the mode meant.
+        ::fchmod(datei, neuModus);
     }
     const bool ok = allesSchreiben(datei, inhalt) && ::fsync(datei) == 0;
     const int nummer = errno;

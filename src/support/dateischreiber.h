@@ -10,7 +10,7 @@
 QString DateiZiel(const QString &pfad);
 
 // Writes inhalt into the new file zwischen and flushes it to disk. The file gets the mode (and,
-// where allowed, the owner) of vorbild when vorbild exists, else neuModus less the umask.
+// where allowed, the owner) of vorbild when vorbild exists, else neuModus whatever the umask.
 // On failure zwischen is removed and fehler gives the system's reason.
 bool ZwischenDateiSchreiben(const QString &zwischen, const QByteArray &inhalt, const QString &vorbild,
                             mode_t neuModus, QString *fehler);
@@ -26,4 +26,4 @@ void OrdnerSynchronisieren(const QString &pfad);
 // (through a symbolic link), is flushed to disk and renamed over it, and the folder is synced.
 // The file keeps its mode; a new one gets neuModus. On failure ziel is untouched and fehler says why.
 bool DateiErsetzen(const QString &ziel, const QString &zwischen, const QByteArray &inhalt, QString *fehler,
-                   mode_t neuModus = 0666);
+                   mode_t neuModus = 0600);

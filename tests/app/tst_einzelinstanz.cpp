@@ -1,10 +1,16 @@
 #include "einzelinstanz.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocalServer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -13,7 +19,77 @@ class TestEinzelInstanz : public QObject
 {
     Q_OBJECT
 
+    QByteArray m_laufzeit = qgetenv("XDG_RUNTIME_DIR");
+    QByteArray m_cache = qgetenv("XDG_CACHE_HOME");
+
+    static int modus(const QString &pfad)
+    {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(pfad).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    }
+
 private Q_SLOTS:
+    void cleanup()
+    {
+        for (const auto &[name, wert] : {std::pair{"XDG_RUNTIME_DIR", m_laufzeit}, std::pair{"XDG_CACHE_HOME", m_cache}}) {
+            if (wert.isEmpty())
+                qunsetenv(name);
+            else
+                qputenv(name, wert);
+        }
+    }
+
+    // The socket lies where no other user can take its name first: in the runtime folder when
+    // that is the user's alone, else in a folder of the user's cache made (or narrowed) to 0700.
+    void name_onlyInAFolderOfTheUserAlone_data()
+    {
+        QTest::addColumn<int>("laufzeitModus"); // of XDG_RUNTIME_DIR; -1: not set
+        QTest::addColumn<int>("cacheModus");    // of the cache's folder "palvaro" before; -1: none
+        QTest::addColumn<bool>("imLaufzeitordner");
+        QTest::newRow("runtime folder 0700") << 0700 << -1 << true;
+        QTest::newRow("runtime folder open to others") << 0755 << -1 << false;
+        QTest::newRow("runtime folder writable by all") << 01777 << -1 << false;
+        QTest::newRow("no runtime folder") << -1 << -1 << false;
+        QTest::newRow("no runtime folder, cache folder open to others") << -1 << 0755 << false;
+    }
+
+    void name_onlyInAFolderOfTheUserAlone()
+    {
+        QFETCH(int, laufzeitModus);
+        QFETCH(int, cacheModus);
+        QFETCH(bool, imLaufzeitordner);
+        QTemporaryDir basis;
+        const QString laufzeit = basis.filePath(u"run"_s);
+        const QString cache = basis.filePath(u"cache"_s);
+        const QString eigener = cache + u"/palvaro"_s;
+        if (laufzeitModus >= 0) {
+            QVERIFY(QDir().mkpath(laufzeit));
+            QCOMPARE(::chmod(QFile::encodeName(laufzeit).constData(), mode_t(laufzeitModus)), 0);
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(laufzeit));
+        } else {
+            qunsetenv("XDG_RUNTIME_DIR");
+        }
+        if (cacheModus >= 0) {
+            QVERIFY(QDir().mkpath(eigener));
+            QCOMPARE(::chmod(QFile::encodeName(eigener).constData(), mode_t(cacheModus)), 0);
+        }
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+        const mode_t maske = ::umask(022);
+        const QString name = EinzelInstanz::nameFür(u"Ombrix Palvaro 2.2"_s);
+        ::umask(maske);
+
+        const QString ordner = imLaufzeitordner ? laufzeit : eigener;
+        QCOMPARE(name, ordner + u"/Ombrix_Palvaro_2.2-"_s + QString::number(::getuid()));
+        QCOMPARE(modus(ordner), imLaufzeitordner ? laufzeitModus : 0700);
+        if (!imLaufzeitordner)
+            QCOMPARE(QFileInfo::exists(laufzeit + u"/Ombrix_Palvaro_2.2-"_s + QString::number(::getuid())), false);
+        EinzelInstanz erste(name);
+        QVERIFY(erste.übernehmen());
+        QVERIFY(QFileInfo(name).exists());
+        EinzelInstanz zweite(name);
+        QVERIFY(!zweite.übernehmen());
+    }
+
     void secondCopy_asksTheFirstToComeForward()
     {
         QTemporaryDir ordner;

@@ -8,6 +8,7 @@
 #include "monitorlauf.h"
 #include "palvarofixture.h"
 #include "sandbox.h"
+#include "seiten.h"
 #include "sitzung.h"
 #include "wincoms.h"
 
@@ -19,8 +20,12 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTreeView>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -171,6 +176,34 @@ private Q_SLOTS:
         QCOMPARE(f->palvaro->tabelle.anzahl(), 1);
         QCOMPARE(f->palvaro->tabelle.zeile(1).Titel, u"Lötkolben mit Ständer"_s);
         QCOMPARE(datBytes().count(Bekannt + u"<S>"_s), 1);
+    }
+
+    // A page that claims another auction number: the auction stored is the one typed.
+    void add_pageClaimsAnotherNumber_storesTheTypedNumber()
+    {
+        const QByteArray seite =
+            Seiten::artikel(*site->marktplatz().auktion(Zweite), f->uhr.jetzt(), u"http://127.0.0.1"_s).toLatin1();
+        QTcpServer fremd;
+        QVERIFY(fremd.listen(QHostAddress::LocalHost));
+        connect(&fremd, &QTcpServer::newConnection, &fremd, [&fremd, seite] {
+            QTcpSocket *s = fremd.nextPendingConnection();
+            auto anfrage = std::make_shared<QByteArray>();
+            connect(s, &QTcpSocket::readyRead, s, [s, seite, anfrage] {
+                *anfrage += s->readAll();
+                if (anfrage->endsWith("\r\n\r\n"))
+                    s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(seite.size()) + "\r\n\r\n" + seite);
+            });
+        });
+        Einstellungen().schreiben(Einstellung::ArtikelHost, QString(u"127.0.0.1:"_s + QString::number(fremd.serverPort())));
+        hinzufügen(u" "_s + Bekannt + u" "_s, u"12"_s, true);
+        seitenLesen();
+
+        QCOMPARE(f->palvaro->tabelle.anzahl(), 1);
+        QCOMPARE(f->palvaro->tabelle.zeile(1).AuktionsNr, Bekannt);
+        QCOMPARE(f->palvaro->tabelle.zeile(1).Titel, u"Zange"_s);
+        QVERIFY2(datBytes().startsWith(u"<SPR>\r\n"_s + Bekannt + u"<S>Zange<S>"_s), qPrintable(datBytes()));
+        QVERIFY(!datBytes().contains(Zweite));
+        QVERIFY(f->palvaro->log.text().contains(u"Seite nennt Auktion 3002, gespeichert als 3001"_s));
     }
 
     void add_numberTheSiteDoesNotKnow_storesNothing()

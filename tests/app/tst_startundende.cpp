@@ -16,7 +16,18 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+int modus(const QString &pfad)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(pfad).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+}
 
 // Start-up, the notification area and the three ways to end the program.
 class TestStartUndEnde : public QObject
@@ -271,6 +282,65 @@ private Q_SLOTS:
         const std::optional<bool> gespeichert = palvaro.speicher.AuktionSpeichern(u"5<S>T<S>20.12.26 10:00:00<S><S>Auto"_s);
         QVERIFY(!gespeichert.has_value());
         QVERIFY(palvaro.anzeige->Status->text().contains(u"nicht geschrieben"_s));
+    }
+
+    // Started with umask 022, the data folder, its folders and the files the program makes are
+    // the user's alone; what an older version left open to others is tightened, and logged.
+    void startWithUmask022_dataFolderIsTheUsersAlone()
+    {
+        const QString daten = f->ordner.filePath(u"alt"_s);
+        const mode_t maske = ::umask(022);
+        QVERIFY(QDir().mkpath(daten));
+        QCOMPARE(::chmod(QFile::encodeName(daten).constData(), 0755), 0);
+        QVERIFY(dateiSchreiben(daten + u"/DataBas.dat"_s, "<SPR>\r\n1<S>Eins<S>20.12.26 10:00:00<S>3<S>Auto\r\n"));
+        QCOMPARE(modus(daten + u"/DataBas.dat"_s), 0644);
+        {
+            Palvaro palvaro(f->uhr, f->meldungen, daten);
+            palvaro.starten(false);
+            QCOMPARE(palvaro.tabelle.anzahl(), 1);
+            QVERIFY(palvaro.speicher.AuktionSpeichern(u"5<S>Fünf<S>20.12.26 11:00:00<S><S>Manuell"_s).has_value());
+            palvaro.speicher.CookiesSpeichern();
+            QVERIFY(palvaro.log.text().contains(u"Rechte verschärft: %1 0755 -> 0700"_s.arg(daten)));
+            QVERIFY(palvaro.log.text().contains(u"Rechte verschärft: %1/DataBas.dat 0644 -> 0600"_s.arg(daten)));
+        }
+        ::umask(maske);
+        for (const QString &ordner : QStringList{daten, daten + u"/temp"_s, daten + u"/browser"_s})
+            QCOMPARE(modus(ordner), 0700);
+        for (const QString &datei : {u"DataBas.dat"_s, u"DataBas.txc"_s, u"fehlerM.txt"_s})
+            QCOMPARE(modus(daten + u'/' + datei), 0600);
+    }
+
+    // A data folder of another user is neither read nor written: the program says so in the
+    // status line and the event log and works in an empty stand-in that goes with it.
+    void dataFolderOfAnotherUser_refusedAndLeftAlone()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a folder to another user");
+        const QString daten = f->ordner.filePath(u"fremd"_s);
+        QVERIFY(QDir().mkpath(daten));
+        // A record somebody else planted: read, it would bid.
+        const QByteArray gepflanzt = "<SPR>\r\n4711<S>Fremd<S>20.12.26 10:00:00<S>999<S>Auto\r\n";
+        QVERIFY(dateiSchreiben(daten + u"/DataBas.dat"_s, gepflanzt));
+        for (const QString &pfad : QStringList{daten, daten + u"/DataBas.dat"_s})
+            QCOMPARE(::chown(QFile::encodeName(pfad).constData(), 65534, 65534), 0);
+        QString ersatz;
+        {
+            Palvaro palvaro(f->uhr, f->meldungen, daten);
+            palvaro.starten(false);
+            ersatz = palvaro.ordner.pfad();
+            QCOMPARE(palvaro.tabelle.anzahl(), 0);
+            const QString meldung = u"Datenordner %1 abgelehnt: %1 gehört einem anderen Benutzer (UID 65534)"_s.arg(daten);
+            QVERIFY2(palvaro.anzeige->Status->text().startsWith(meldung), qPrintable(palvaro.anzeige->Status->text()));
+            QVERIFY(palvaro.log.text().contains(meldung));
+            QVERIFY(palvaro.speicher.AuktionSpeichern(u"5<S>Fünf<S>20.12.26 11:00:00<S><S>Manuell"_s).has_value());
+            QCOMPARE(palvaro.tabelle.anzahl(), 0);
+            palvaro.speicher.AuktionenLaden();
+            QCOMPARE(palvaro.tabelle.anzahl(), 1);
+        }
+        QCOMPARE(QDir(daten).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{u"DataBas.dat"_s});
+        QCOMPARE(dateiBytes(daten + u"/DataBas.dat"_s), gepflanzt);
+        QVERIFY(!QFileInfo::exists(ersatz));
     }
 
 private:

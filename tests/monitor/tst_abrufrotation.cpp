@@ -1,3 +1,4 @@
+#include "probeserver.h"
 #include "rotationsumgebung.h"
 
 #include <QRegularExpression>
@@ -162,6 +163,62 @@ private Q_SLOTS:
         QVERIFY(u.speicher.cookie(1) != neu);
     }
 
+    void cookieBound_keepsWholePieces_data()
+    {
+        QTest::addColumn<QString>("cookies");
+        QTest::addColumn<QString>("begrenzt");
+        const QString stück = u"name=wert;"_s; // 10 characters
+        const QString voll = stück.repeated(409) + u"n=wert;"_s; // 4097 characters
+        QTest::newRow("short") << u"a=12345;b=67890;"_s << u"a=12345;b=67890;"_s;
+        QTest::newRow("exactly the bound") << voll.left(4090) + u"xxxxx;"_s << voll.left(4090) + u"xxxxx;"_s;
+        QTest::newRow("one past: the last piece goes") << voll << stück.repeated(409);
+        QTest::newRow("one piece beyond the bound") << u"riesig="_s + QString(5000, u'x') + u';' << QString();
+    }
+
+    void cookieBound_keepsWholePieces()
+    {
+        QFETCH(QString, cookies);
+        QTEST(Abrufrotation::CookieBegrenzen(cookies), "begrenzt");
+    }
+
+    // A page that sets 10,000 cookies gives its row no more than the bound, which the next
+    // request sends; a single piece beyond the bound leaves the row the cookie it had.
+    void cookieFlood_rowKeepsABoundedCookie()
+    {
+        RotationsUmgebung u;
+        u.auktionen(1, {u"alt=1234567;"_s});
+        Probeserver server;
+        const QByteArray körper = "<html><body>Flut</body></html>";
+        QByteArray kopf = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(körper.size()) + "\r\n";
+        for (int i = 0; i < 10000; ++i)
+            kopf += "Set-Cookie: k" + QByteArray::number(i) + "=1;\r\n";
+        server.automatisch = kopf + "\r\n" + körper;
+        u.einstellungen.schreiben(Einstellung::ArtikelHost, QString::fromLatin1(server.adresse()));
+        u.abruf.Lader(1);
+
+        einmalAbrufen(u);
+        QVERIFY(server.anfragen.last().contains("\r\nCookie: alt=1234567;\r\n"));
+        const QString cookie = u.speicher.cookie(1);
+        QVERIFY2(cookie.size() <= Abrufrotation::CookieGrenze && cookie.size() > Abrufrotation::CookieGrenze - 9,
+                 qPrintable(QString::number(cookie.size())));
+        QVERIFY(cookie.startsWith(u"k100=1;k101=1;"_s));
+        QVERIFY(cookie.endsWith(u"=1;"_s));
+        u.abruf.TimerDateiTakt();
+        QCOMPARE(u.abruf.AbrufDatei(1), QString());
+
+        einmalAbrufen(u);
+        QVERIFY(server.anfragen.last().contains(QByteArray("\r\nCookie: " + cookie.toLatin1() + "\r\n")));
+        QCOMPARE(u.speicher.cookie(1), cookie);
+        u.abruf.TimerDateiTakt();
+
+        server.automatisch = "HTTP/1.1 200 OK\r\nSet-Cookie: riesig=" + QByteArray(5000, 'x') + ";\r\nContent-Length: "
+            + QByteArray::number(körper.size()) + "\r\n\r\n" + körper;
+        einmalAbrufen(u);
+        QCOMPARE(u.speicher.cookie(1), cookie);
+        // Said once for the auction, however often its pages come.
+        QCOMPARE(u.log.text().count(u"Cookie der Auktion 2001 auf"_s), 1);
+    }
+
     void failure_showsTimeAndRow()
     {
         RotationsUmgebung u;
@@ -180,8 +237,9 @@ private Q_SLOTS:
         QCOMPARE(status.first().first().toString(), u"Fehler keine Daten: 14:03:07 Pos.: 5"_s);
         QCOMPARE(u.abruf.AbrufDatei(1), QString());
         QCOMPARE(u.abruf.AbrufZeile(1), 0);
-        QCOMPARE(u.löscher.wartende().size(), 1);
-        QVERIFY(u.löscher.wartende().first().endsWith(u"/Spr0.KvT"_s));
+        // The fetcher deleted the file of the failed request itself: nothing waits, nothing stays.
+        QCOMPARE(u.löscher.wartende().size(), 0);
+        QVERIFY(QDir(u.ordner.temp()).isEmpty());
     }
 
     void rowAddedAtTheEnd_fetchedAfterTheOldLastRow()

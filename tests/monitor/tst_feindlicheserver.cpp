@@ -54,8 +54,9 @@ private Q_SLOTS:
         const QList<QVariant> e = f.empfangen.first();
         QCOMPARE(e.at(0).toString(), QString());
         QCOMPARE(e.at(1).toInt(), 9);
-        QCOMPARE(e.at(2).toString(), f.temp + u"/Spr0.KvT"_s);
-        QVERIFY(QFileInfo(e.at(2).toString()).size() <= WinComS::SeitenGrenze + 1024 * 1024);
+        // The file of what arrived went with the request.
+        QCOMPARE(e.at(2).toString(), QString());
+        QVERIFY(QDir(f.temp).isEmpty());
         QCOMPARE(f.logZeilen(u"WinComS fehler"_s), 1);
         QCOMPARE(f.w.State(), 0);
         f.gehen(30);

@@ -1,11 +1,15 @@
 #include "abruffixture.h"
 #include "probeserver.h"
 
+#include "testdateien.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -241,9 +245,11 @@ private Q_SLOTS:
             QCOMPARE(datei.readAll(), körper);
             QVERIFY(!QFile::exists(f.temp + u"/Spr0.KvT"_s));
         } else {
+            // Nothing for the parser, nothing left behind.
             QCOMPARE(e.at(0).toString(), QString());
-            QCOMPARE(e.at(2).toString(), f.temp + u"/Spr0.KvT"_s);
+            QCOMPARE(e.at(2).toString(), QString());
             QCOMPARE(e.at(3).toString(), QString());
+            QVERIFY(QDir(f.temp).isEmpty());
         }
         if (!logZeile.isEmpty())
             QCOMPARE(f.logZeilen(logZeile), 1);
@@ -449,6 +455,56 @@ private Q_SLOTS:
         QCOMPARE(f.empfangen.count(), 1);
         QCOMPARE(f.empfangen.first().at(1).toInt(), 0);
         QVERIFY(!f.empfangen.first().at(0).toString().isEmpty());
+    }
+
+    // A link planted at the next free name of a body file or a finished page is never
+    // written through: the page lands in a file of its own, for its owner alone.
+    void plantedLink_isNotFollowed_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("zielDa"); // the link leads to an existing file, else nowhere
+        QTest::newRow("body file, link to a file") << u"Spr0.KvT"_s << true;
+        QTest::newRow("body file, dangling link") << u"Spr0.KvT"_s << false;
+        QTest::newRow("finished page, link to a file") << u"Aus0.txt"_s << true;
+        QTest::newRow("finished page, dangling link") << u"Aus0.txt"_s << false;
+    }
+
+    void plantedLink_isNotFollowed()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, zielDa);
+        AbrufFixture f;
+        const QString ziel = f.dir.filePath(u"ziel.txt"_s);
+        if (zielDa) {
+            QFile alt(ziel);
+            QVERIFY(alt.open(QIODevice::WriteOnly));
+            alt.write("alt");
+        }
+        const QString link = f.temp + u'/' + name;
+        QVERIFY(QFile::link(ziel, link));
+        const mode_t maske = ::umask(022);
+        Probeserver server;
+        server.automatisch = Antwort(Laenge(14), "<html></html>\n");
+        f.w.ISender(u"http://"_s + QString::fromLatin1(server.adresse()) + u"/seite"_s, 1);
+        f.gehen(0.11);
+        QTRY_VERIFY(qAbs(f.rest() - 0.3) < 0.05);
+        ::umask(maske);
+        f.gehen(0.31);
+
+        QCOMPARE(f.empfangen.count(), 1);
+        const QString seite = f.empfangen.first().at(0).toString();
+        QCOMPARE(seite, f.temp + (name.startsWith(u"Aus"_s) ? u"/Aus1.txt"_s : u"/Aus0.txt"_s));
+        QCOMPARE(dateiBytes(seite), QByteArray("<html></html>\n"));
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(seite).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0600));
+        QVERIFY(QFileInfo(link).isSymLink());
+        if (zielDa)
+            QCOMPARE(dateiBytes(ziel), QByteArray("alt"));
+        else
+            QVERIFY(!QFile::exists(ziel));
+        // Only the link and the page: the body file went into the page.
+        QCOMPARE(QDir(f.temp).entryList(QDir::Files | QDir::System).size(), 2);
     }
 
     void closer_abortsWithoutEvent()

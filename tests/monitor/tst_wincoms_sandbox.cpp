@@ -10,6 +10,25 @@ using namespace Qt::StringLiterals;
 class TstWinComSSandbox : public QObject
 {
     Q_OBJECT
+
+    // An auction ending in ten minutes with the fault on its item page; the fetcher asks for
+    // that page with list index 7 and connects.
+    void abrufen(AbrufFixture &f, const QString &nummer, const QString &titel, const Stoerung &s)
+    {
+        AuktionsDaten d;
+        d.nummer = nummer;
+        d.titel = titel;
+        d.ende = m_uhr.jetzt().addSecs(600);
+        d.stoerung = s;
+        m_sandbox.marktplatz().anlegen(d);
+        f.uhr.stellen(m_uhr.jetzt());
+        f.w.ISender(u"http://"_s + m_sandbox.adresse() + u"/aw-cgi/eBayISAPI.dll?ViewItem&item="_s + nummer, 7);
+        f.gehen(0.11);
+    }
+
+    // A redirect read: the fetcher waits for the restart on the new address.
+    static bool umgeleitet(const AbrufFixture &f) { return f.w.State() == 7 && f.w.TimeOutState() == QTime(0, 0); }
+
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_sandbox.starten()); }
 
@@ -37,31 +56,21 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(bool, seite);
 
-        AuktionsDaten d;
-        d.nummer = u"1107"_s;
-        d.titel = u"Lötkolben"_s;
-        d.ende = m_uhr.jetzt().addSecs(600);
         Stoerung s;
         if (art != u"keine"_s)
             s.art = *Stoerung::ausName(art);
         s.anzahl = 1;
         s.tropfenBytes = 256;
         s.tropfenMs = 5;
-        d.stoerung = s;
-        m_sandbox.marktplatz().anlegen(d);
-
         AbrufFixture f;
-        f.uhr.stellen(m_uhr.jetzt());
-        f.w.ISender(u"http://"_s + m_sandbox.adresse() + u"/aw-cgi/eBayISAPI.dll?ViewItem&item=1107"_s, 7);
-        f.gehen(0.11);
+        abrufen(f, u"1107"_s, u"Lötkolben"_s, s);
         // Waits until the answer is in (the deadline comes down to its last part) or, for a
         // site that stays silent, gives up waiting; then moves the clock to the deadline.
         for (int runde = 0; runde < 4 && f.empfangen.isEmpty(); ++runde) {
-            const auto umgeleitet = [&] { return f.w.State() == 7 && f.w.TimeOutState() == QTime(0, 0); };
             // A silent site keeps the deadline far off: the wait then ends without the answer.
-            const bool angekommen = QTest::qWaitFor([&] { return umgeleitet() || f.rest() <= 0.35; }, 1500);
+            const bool angekommen = QTest::qWaitFor([&] { return umgeleitet(f) || f.rest() <= 0.35; }, 1500);
             Q_UNUSED(angekommen);
-            if (umgeleitet()) {
+            if (umgeleitet(f)) {
                 f.gehen(1.05); // the restart on the new address
                 f.gehen(0.11); // its connect
                 continue;
@@ -82,6 +91,31 @@ private Q_SLOTS:
                 QVERIFY(e.at(3).toString().startsWith(u"ebay=%5Esbf%3D%23"_s));
         }
         QCOMPARE(f.w.State(), 0);
+    }
+
+    // A site that redirects without end: each redirect's file goes at once, and the request
+    // ends after its longest time without leaving a file in temp.
+    void redirectLoop_leavesNoFileInTemp()
+    {
+        Stoerung s{Stoerung::Art::Umleitung};
+        s.umleitungen = 1000;
+        AbrufFixture f;
+        abrufen(f, u"1108"_s, u"Kreisel"_s, s);
+        int umleitungen = 0;
+        while (f.empfangen.isEmpty() && umleitungen < 40) {
+            QVERIFY(QTest::qWaitFor([&] { return umgeleitet(f); }, 3000));
+            ++umleitungen;
+            QVERIFY(QDir(f.temp).isEmpty());
+            f.gehen(1.05); // the restart on the new address
+            f.gehen(0.11); // its connect
+        }
+        // Given up by the longest time a request may take, not by the test's patience.
+        QVERIFY2(umleitungen > 20 && umleitungen < 40, qPrintable(QString::number(umleitungen)));
+        f.gehen(0.2);
+        QCOMPARE(f.empfangen.count(), 1);
+        QCOMPARE(f.empfangen.first().at(0).toString(), QString());
+        QCOMPARE(f.empfangen.first().at(2).toString(), QString());
+        QVERIFY(QDir(f.temp).isEmpty());
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "debuglog.h"
 #include "testdateien.h"
 #include "testuhr.h"
+#include "windows1252.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,8 @@
 #include <QTest>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +39,9 @@ private Q_SLOTS:
     void longRun_textAndBufferStayBounded();
     void file_windows1252WithCrLf_onlyWhileAusgabe();
     void unwritableFile_doesNotStopLogging();
+    void memberName_maskedInWindowAndFile_data();
+    void memberName_maskedInWindowAndFile();
+    void file_forTheUserAlone_andTrimmedOnDisk();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -199,6 +205,58 @@ void DebugLogTest::unwritableFile_doesNotStopLogging()
     QCOMPARE(zeilen.at(0), u"09:05:03 eins"_s);
     QVERIFY2(zeilen.at(1).startsWith(u"09:05:03 Logdatei nicht schreibbar"_s), qPrintable(zeilen.at(1)));
     QCOMPARE(zeilen.at(2), u"09:05:03 zwei"_s);
+}
+
+void DebugLogTest::memberName_maskedInWindowAndFile_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("geloggt");
+    QTest::newRow("LogUID in an address")
+        << u"IE_Kv laden http://h/ws/eBayISAPI.dll?MyeBay&LogUID=hans.meier&pass=x"_s
+        << u"IE_Kv laden http://h/ws/eBayISAPI.dll?MyeBay&LogUID=***&pass=x"_s;
+    QTest::newRow("userid at the end, any letter case") << u"Seite ?a=1&UserID=hans_2024"_s << u"Seite ?a=1&UserID=***"_s;
+    QTest::newRow("in an attribute") << u"<a href=\"/f?userid=hans&amp;iid=5\">"_s << u"<a href=\"/f?userid=***&amp;iid=5\">"_s;
+    QTest::newRow("both, twice") << u"userid=a LogUID=b userid=c"_s << u"userid=*** LogUID=*** userid=***"_s;
+    QTest::newRow("other names stay") << u"Hoechstbieter: hans (useridx=1)"_s << u"Hoechstbieter: hans (useridx=1)"_s;
+}
+
+void DebugLogTest::memberName_maskedInWindowAndFile()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, geloggt);
+    DebugLog log(m_uhr, dateiPfad());
+    log.DebugKv(text);
+    QCOMPARE(log.text(), Stempel + geloggt);
+    QCOMPARE(dateiBytes(dateiPfad()), zuWindows1252(Stempel + geloggt + u"\r\n"_s));
+}
+
+void DebugLogTest::file_forTheUserAlone_andTrimmedOnDisk()
+{
+    const mode_t maske = ::umask(022);
+    DebugLog log(m_uhr, dateiPfad());
+    const auto zeile = [](int i) { return u"Seite %1 geladen, Größe 4711 %2"_s.arg(i).arg(QString(60, u'x')); };
+    const qsizetype zeilenBytes = Stempel.size() + zeile(100000).size() + 2;
+    const int anzahl = int(3 * DebugLog::DateiHöchstgröße / zeilenBytes);
+    qint64 größte = 0;
+    for (int i = 1; i <= anzahl; ++i) {
+        log.DebugKv(zeile(i));
+        größte = std::max(größte, QFileInfo(dateiPfad()).size());
+    }
+    ::umask(maske);
+
+    // Never past the bound by more than the line that passed it.
+    QVERIFY2(größte <= DebugLog::DateiHöchstgröße + zeilenBytes, qPrintable(QString::number(größte)));
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(dateiPfad()).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, mode_t(0600));
+    // What is kept are whole lines, the newest, without a gap.
+    const QList<QByteArray> zeilen = dateiBytes(dateiPfad()).split('\n');
+    QVERIFY(zeilen.size() > 1000);
+    QCOMPARE(zeilen.last(), QByteArray());
+    const int erste = anzahl - int(zeilen.size()) + 2;
+    for (int i = 0; i + 1 < zeilen.size(); ++i)
+        QCOMPARE(zeilen.at(i), zuWindows1252(Stempel + zeile(erste + i) + u"\r"_s));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{u"fehlerM.txt"_s});
 }
 
 QTEST_GUILESS_MAIN(DebugLogTest)
