@@ -194,7 +194,8 @@ void Palvaro::kontoPrüfen(QWidget *über)
     // Stored values that no key at hand opens are there, only locked: asking for them anew would
     // meet a save that refuses to overwrite them.
     if (!kontodaten.unlesbar().isEmpty()) {
-        meldungen.hinweis(über, Anwendungsname::Titel, Kontospeicher::unlesbarHinweis());
+        meldungen.hinweis(über, Meldungen::Symbol::Warnung, Anwendungsname::Titel,
+                          Kontospeicher::unlesbarHinweis());
         return;
     }
     login->adjustSize();

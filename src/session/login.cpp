@@ -146,7 +146,8 @@ void LogIN::SpeichernKlick()
     case Speicherergebnis::Unlesbar:
         m_log.DebugKv(u"Kontodaten nicht gespeichert: kein Schlüssel öffnet "_s + m_konto.unlesbar().join(u", "_s));
         Statusweitergabe(u"Kontodaten konnten nicht gespeichert werden."_s);
-        m_meldungen.hinweis(this, Anwendungsname::Titel, Kontospeicher::unlesbarHinweis());
+        m_meldungen.hinweis(this, Meldungen::Symbol::Warnung, Anwendungsname::Titel,
+                            Kontospeicher::unlesbarHinweis());
         return;
     }
     AuktionsUser = d.name;

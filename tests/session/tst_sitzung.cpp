@@ -32,7 +32,7 @@ struct Aufbau
     QString name = u"kv_bieter"_s;
     QString pass = u"Ge#heim-7q"_s;
     QStringList statuszeile;
-    Kontoschutz schutz{QByteArray(32, 'k')};
+    Kontoschutz schutz{QList<QByteArray>{QByteArray(32, 'k')}};
     Kontospeicher konto{einstellungen, &schutz};
     Sitzung s{uhr,
               [this]() -> Motor * {
