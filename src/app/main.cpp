@@ -15,9 +15,34 @@
 #include <QApplication>
 #include <QTextStream>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Printed before any Qt object exists, so they need no display and no settings.
+constexpr char Hilfe[] =
+    "Aufruf: palvaro [/auto] [--data-dir ORDNER]\n"
+    "        palvaro --konto NAME [--bieterzeit SEKUNDEN] [--sockel ANZAHL] [--data-dir ORDNER]\n"
+    "        palvaro --help | --version\n"
+    "\n"
+    "Ombrix Palvaro beobachtet eBay-Auktionen und gibt Ihr Maximalgebot kurz vor dem Ende ab.\n"
+    "\n"
+    "  /auto                  versteckt im Infobereich starten (so startet der Autostart-Eintrag)\n"
+    "  --data-dir ORDNER      Ordner der Daten: DataBas.dat, DataBas.txc, fehlerM.txt, temp;\n"
+    "                         sonst $PALVARO_DATA, sonst ~/.local/share/Ombrix Software/Ombrix Palvaro 2.2\n"
+    "  --konto NAME           Mitgliedsname und Passwort speichern und beenden; das Passwort kommt\n"
+    "                         von der Standardeingabe; braucht keine Anzeige\n"
+    "  --bieterzeit SEKUNDEN  mit --konto: so viele Sekunden vor dem Ende wird geboten (Standard 4)\n"
+    "  --sockel ANZAHL        mit --konto: gleichzeitige Seitenabrufe (Standard 8)\n"
+    "  --help                 diese Hilfe zeigen\n"
+    "  --version              die Version zeigen\n"
+    "\n"
+    "Einstellungen: $XDG_CONFIG_HOME/Ombrix Software/Ombrix Palvaro 2.2.conf. Als root braucht der\n"
+    "Browser QTWEBENGINE_DISABLE_SANDBOX=1 und QTWEBENGINE_CHROMIUM_FLAGS=\"--no-sandbox\".\n"
+    "Mehr in man palvaro.\n";
+constexpr char Version[] = "Ombrix Palvaro " PALVARO_VERSION "\n";
 
 // Stores the account values and ends; needs no display and leaves a running copy alone.
 int kontoSetzen(int argc, char *argv[])
@@ -50,9 +75,15 @@ int kontoSetzen(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    for (int i = 1; i < argc; ++i)
-        if (QLatin1StringView(argv[i]) == "--konto"_L1)
+    for (int i = 1; i < argc; ++i) {
+        const QLatin1StringView argument(argv[i]);
+        if (argument == "--help"_L1 || argument == "--version"_L1) {
+            std::fputs(argument == "--help"_L1 ? Hilfe : Version, stdout);
+            return 0;
+        }
+        if (argument == "--konto"_L1)
             return kontoSetzen(argc, argv);
+    }
 
     QApplication app(argc, argv);
     QApplication::setOrganizationName(Anwendungsname::Hersteller);
