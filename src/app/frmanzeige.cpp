@@ -177,6 +177,8 @@ void frmAnzeige::menüsAnlegen()
     MitWindowsStarten = schalter(Einstellungen_Menü, u"Mit Windows starten"_s);
     SofortNachricht_M2 = schalter(Einstellungen_Menü, u"Sofort Nachricht"_s);
     InfoEndetbald = schalter(Einstellungen_Menü, u"Info Endet bald"_s);
+    Benachrichtigungen_M = schalter(Einstellungen_Menü, u"Desktop-Benachrichtigungen"_s);
+    Benachrichtigungen_M->setObjectName(u"Benachrichtigungen_M"_s);
 
     Link_Menü = menuBar()->addMenu(u"Link"_s);
     Ebay_MM = Link_Menü->addAction(m_palvaro.einstellungen.lesen(Einstellung::StartseiteHostDE));
@@ -262,6 +264,8 @@ void frmAnzeige::menüsAnlegen()
         InfoEndetBaldAn = an;
         p.einstellungen.schreiben(Einstellung::HelpInfoEndet, an);
     });
+    connect(Benachrichtigungen_M, &QAction::triggered, this,
+            [&p](bool an) { p.einstellungen.schreiben(Einstellung::Benachrichtigungen, an); });
     connect(Direkthilfe_M, &QAction::triggered, this, [this, &p](bool an) {
         SchnellHilfeAn = an ? 1 : 0;
         p.einstellungen.schreiben(Einstellung::DirectHilfe, SchnellHilfeAn);
@@ -286,6 +290,7 @@ void frmAnzeige::EinstellungenLesen()
     Direkthilfe_M->setChecked(SchnellHilfeAn == 1);
     MitWindowsStarten->setChecked(e.lesen(Einstellung::AutoStart));
     InfoEndetbald->setChecked(InfoEndetBaldAn);
+    Benachrichtigungen_M->setChecked(e.lesen(Einstellung::Benachrichtigungen));
 }
 
 void frmAnzeige::SofortNachrichtSub()

@@ -71,6 +71,7 @@ public:
     QAction *MitWindowsStarten;
     QAction *SofortNachricht_M2;
     QAction *InfoEndetbald;
+    QAction *Benachrichtigungen_M;
     QAction *Direkthilfe_M;
     QAction *FAQ_MM;
     QAction *InfoKv;

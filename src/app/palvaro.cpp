@@ -51,6 +51,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , meldungen(meldungen)
     , ordner(datenordner)
     , log(uhr, ordner.datei(u"fehlerM.txt"_s))
+    , benachrichtigung(einstellungen, log, QDBusConnection::sessionBus())
     , speicher(tabelle, ordner, uhr, log, meldungen)
     , löschen(speicher, tabelle, meldungen, uhr)
     , einwahl(log, QDBusConnection::systemBus())
@@ -137,6 +138,22 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     import.eltern = [this]() -> QWidget * { return anzeige.get(); };
     connect(anzeige.get(), &frmAnzeige::meinEbayAngefordert, this, &Palvaro::MeinEbaySenden);
     powerAnbinden();
+    benachrichtigungAnbinden();
+}
+
+void Palvaro::benachrichtigungAnbinden()
+{
+    connect(&benachrichtigung, &Benachrichtigung::angeklickt, this, &Palvaro::nachVorneHolen);
+    connect(&gebote, &Gebotsverteilung::ausgang, &benachrichtigung, &Benachrichtigung::gebotsausgang);
+    abruf.auswertung.AusgangNachEnde = [this](const QString &nummer, const QString &titel, Zustand ausgang) {
+        benachrichtigung.gebotsausgang(nummer, titel, ausgang);
+    };
+    connect(sitzung.get(), &Sitzung::anmeldungAbgewiesen, &benachrichtigung, &Benachrichtigung::anmeldungAbgewiesen);
+    // Only a setting that the bids of this phase rely on is worth a notification.
+    connect(&internetTime, &InternetTime::automatischNichtGestellt, &benachrichtigung, [this](const QString &grund) {
+        if (monitor.BietphaseAktiv)
+            benachrichtigung.uhrNichtGestellt(monitor.BietAuktionen, grund);
+    });
 }
 
 void Palvaro::MeinEbaySenden()

@@ -6,6 +6,7 @@
 #include "auktionenloeschen.h"
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
+#include "benachrichtigung.h"
 #include "benachrichtigungssymbol.h"
 #include "datenordner.h"
 #include "debuglog.h"
@@ -114,6 +115,8 @@ public:
     Einstellungen einstellungen;
     Datenordner ordner;
     DebugLog log;
+    // The desktop's notifications of outcomes; a click brings the main window forward.
+    Benachrichtigung benachrichtigung;
     AuktionsTabelle tabelle;
     AuktionsSpeicher speicher;
     AuktionenLöschen löschen;
@@ -170,6 +173,7 @@ Q_SIGNALS:
 private:
     void aufräumen();
     void powerAnbinden();
+    void benachrichtigungAnbinden();
 
     bool m_vorherGelaufen = false;
     std::unique_ptr<DebugForm> m_debugForm;

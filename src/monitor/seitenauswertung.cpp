@@ -187,7 +187,12 @@ void Seitenauswertung::Anwenden(const Seitenangaben &a, int zeile)
         neu.Status = status;
 
     const AuctionEntry &alt = m_tabelle.zeile(zeile);
+    const bool gewendet = neu.EndzeitDatum.isValid() && neu.EndzeitDatum <= m_uhr.jetzt()
+        && ((alt.zustand == Zustand::Höchstbieter && neu.zustand == Zustand::Überboten)
+            || (alt.zustand == Zustand::Fehler && neu.zustand == Zustand::Höchstbieter));
     if (alt.EndzeitDatum != neu.EndzeitDatum || alt.Endzeit != neu.Endzeit || alt.Gebote != neu.Gebote
         || alt.Status != neu.Status || alt.zustand != neu.zustand || alt.HBPreis != neu.HBPreis)
         m_tabelle.ändern(zeile, [&](AuctionEntry &e) { e = neu; });
+    if (gewendet)
+        AusgangNachEnde(neu.AuktionsNr, neu.Titel, neu.zustand);
 }

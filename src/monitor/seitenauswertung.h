@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zustand.h"
+
 #include <QString>
 
 #include <functional>
@@ -44,6 +46,10 @@ public:
     std::function<QString()> AuktionsUser = [] { return QString(); };
     // Whether the list shows the countdown instead of the end time.
     std::function<bool()> CountdownAn = [] { return true; };
+    // After the end the item page turned a bid's outcome round: another member won an auction the
+    // row showed "H. B." for, or the account leads where the bid had failed.
+    std::function<void(const QString &nummer, const QString &titel, Zustand ausgang)> AusgangNachEnde =
+        [](const QString &, const QString &, Zustand) {};
 
 private:
     const Uhr &m_uhr;

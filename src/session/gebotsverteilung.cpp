@@ -120,11 +120,13 @@ void Gebotsverteilung::fehlschlagZeigen(int zeile, const QString &nummer, const 
 {
     m_log.DebugKv(u"Gebot auf Auktion %1 nicht gesetzt: %2"_s.arg(nummer, grund));
     m_fehlgeschlagen.insert(nummer, betrag);
-    if (zeile != 0)
-        m_tabelle.ändern(zeile, [](AuctionEntry &e) {
-            e.Status = ZustandText(Zustand::Fehler);
-            e.zustand = Zustand::Fehler;
-        });
+    if (zeile == 0)
+        return;
+    m_tabelle.ändern(zeile, [](AuctionEntry &e) {
+        e.Status = ZustandText(Zustand::Fehler);
+        e.zustand = Zustand::Fehler;
+    });
+    Q_EMIT ausgang(nummer, m_tabelle.zeile(zeile).Titel, Zustand::Fehler, grund);
 }
 
 void Gebotsverteilung::statusGeb(int platz, const QString &Text, qint16 Code, qint32 ListIndex)
@@ -179,6 +181,8 @@ void Gebotsverteilung::statusGeb(int platz, const QString &Text, qint16 Code, qi
                 if (!e.text.isEmpty())
                     z.Status = e.text;
             });
+            if (Code == 8 || Code == 16)
+                Q_EMIT ausgang(nummer, m_tabelle.zeile(zeile).Titel, e.zustand, QString());
         }
     }
     m_anbindung.statusweitergabe(Text);
@@ -211,6 +215,7 @@ void Gebotsverteilung::fristenPrüfen()
             // No answer to the confirmation came, but the item page tells how the auction stands.
             m_log.DebugKv(u"Gebot auf Auktion %1: Ergebnis laut Artikelseite %2"_s.arg(nummer, ZustandText(zustand)));
             m_erledigt.insert(nummer, p.MaxGebot);
+            Q_EMIT ausgang(nummer, m_tabelle.zeile(zeile).Titel, zustand, QString());
             continue;
         }
         fehlschlagZeigen(IstScharf(zustand) ? zeile : 0, nummer, p.MaxGebot,

@@ -2,6 +2,7 @@
 
 #include "gebotsannahme.h"
 #include "ie_kv.h"
+#include "zustand.h"
 
 #include <QHash>
 #include <QObject>
@@ -53,6 +54,10 @@ public:
     // Slot i (from 1): its auction number ("" = free) and its control.
     QString PlatzAuktionsNr(int i) const { return m_plätze.at(size_t(i - 1)).AuktionsNr; }
     IE_Kv &WebBieten(int i) const { return *m_plätze.at(size_t(i - 1)).kv; }
+
+Q_SIGNALS:
+    // A row now shows how its bid ended: Höchstbieter, Überboten, or Fehler with the reason.
+    void ausgang(const QString &nummer, const QString &titel, Zustand zustand, const QString &grund);
 
 private:
     struct Platz

@@ -103,6 +103,12 @@ void Sitzung::EinloggenSenden(bool deutsch)
 
 void Sitzung::statusGeb(const QString &Text, qint16 Code)
 {
+    if ((Code == 11 || Code == 12) && m_abgewiesen != Code) {
+        m_abgewiesen = Code;
+        Q_EMIT anmeldungAbgewiesen(Code);
+    } else if (Code == 3 || Code == 14) {
+        m_abgewiesen = 0;
+    }
     if (Code == 11 && GeradeGespeichert) {
         GeradeGespeichert = false;
         m_auffrischFrist = {};

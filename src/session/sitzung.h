@@ -59,6 +59,9 @@ public:
 Q_SIGNALS:
     // The first sign-in after saving the account data succeeded.
     void gespeichertEingeloggt();
+    // The site refused the sign-in (11 wrong member name or password, 12 a verification code);
+    // once, until a sign-in succeeds or the site asks for something else.
+    void anmeldungAbgewiesen(qint16 code);
 
 private:
     void statusGeb(const QString &Text, qint16 Code);
@@ -78,4 +81,6 @@ private:
     QDateTime m_anmeldeFrist;
     bool m_anmeldenNachAbmelden = false;
     bool m_auffrischung = false;
+    // The refusal last reported; 0 since the last sign-in.
+    qint16 m_abgewiesen = 0;
 };

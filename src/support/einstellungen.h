@@ -19,6 +19,8 @@ inline const Einstellungswert<bool> SofortNachricht{"SofortNachricht", true};
 inline const Einstellungswert<int> DirectHilfe{"DirectHilfe", 1};
 inline const Einstellungswert<bool> AutoStart{"AutoStart", false};
 inline const Einstellungswert<bool> HelpInfoEndet{"HelpInfoEndet", true};
+// Desktop notifications of how bids ended and of what keeps the program from bidding.
+inline const Einstellungswert<bool> Benachrichtigungen{"Benachrichtigungen", true};
 inline const Einstellungswert<int> VerbindugsModus{"VerbindugsModus", 0};
 inline const Einstellungswert<int> Verbindung{"Verbindung", 0};
 inline const Einstellungswert<QString> Energie{"Energie", QStringLiteral("False")};

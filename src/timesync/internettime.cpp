@@ -420,6 +420,8 @@ void InternetTime::fehlgeschlagen(const QString &grund)
     InternetZeit = FehlerText;
     Abweichung.clear();
     m_log.DebugKv(u"InternetTime: "_s + grund);
+    if (Automatik)
+        Q_EMIT automatischNichtGestellt(u"Die Uhr wurde nicht gestellt: "_s + grund + u'.');
     Q_EMIT geaendert();
 }
 
@@ -546,6 +548,8 @@ void InternetTime::synchronEnde(const QString &ablehnung)
     else if (m_schließenDanach)
         Q_EMIT statusMelden(u"Zeit-update um "_s + m_uhr.jetzt().toString(Anzeigeformat));
     m_schließenDanach = false;
+    if (!ablehnung.isEmpty() && !m_synInteraktiv)
+        Q_EMIT automatischNichtGestellt(ablehnung);
     // A query started meanwhile keeps its buttons.
     if (!ersteAbfrageLäuft()) {
         VerbindenAn = m_verbindenVorher;

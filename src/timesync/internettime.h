@@ -134,6 +134,8 @@ Q_SIGNALS:
     void verbergen();
     // The server list is to take the focus, if it is visible.
     void serverFokus();
+    // An automatic query or setting left the clock as it was; grund says why, as a sentence.
+    void automatischNichtGestellt(const QString &grund);
 
 private:
     void tabelleHolen();

@@ -26,14 +26,16 @@ void ZeithostsAufLoopback()
     e.schreiben(Einstellung::SommerTabelle, u"http://127.0.0.1:1/sommer.mic"_s);
 }
 
-PalvaroFixture::PalvaroFixture()
+PalvaroFixture::PalvaroFixture(const QString &sitzungsbus)
     : uhr(QDateTime(QDate(2026, 12, 15), QTime(12, 0, 0)))
 {
     EinstellungenIsolieren(ordner.filePath(u"einstellungen"_s));
     // No system services and no host beyond loopback.
     qputenv("DBUS_SYSTEM_BUS_ADDRESS", QFile::encodeName(u"unix:path="_s + ordner.filePath(u"kein-bus"_s)));
     // No Secret Service either: the account key comes from the key file in the data folder.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", QFile::encodeName(u"unix:path="_s + ordner.filePath(u"kein-bus"_s)));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", QFile::encodeName(sitzungsbus.isEmpty()
+                                                              ? u"unix:path="_s + ordner.filePath(u"kein-bus"_s)
+                                                              : sitzungsbus));
     Einstellungen().schreiben(Einstellung::ReferenzHost, u"127.0.0.1"_s);
     // Item pages from a loopback port where nothing listens: the rotation runs, nothing leaves.
     Einstellungen().schreiben(Einstellung::ArtikelHost, u"127.0.0.1:9"_s);

@@ -13,7 +13,8 @@
 // boxes that answer themselves. Nothing is shown until a test starts it.
 struct PalvaroFixture
 {
-    PalvaroFixture();
+    // sitzungsbus: the address of the session bus the program is to use; none by default.
+    explicit PalvaroFixture(const QString &sitzungsbus = {});
 
     // Writes DataBas.dat with these record lines (Windows-1252, CR LF).
     void auktionsdatei(const QStringList &sätze) const;

@@ -1,6 +1,7 @@
 #include "dbusmockbus.h"
 
 #include <QDBusConnectionInterface>
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -21,8 +22,20 @@ DbusmockBus::~DbusmockBus()
 
 QString DbusmockBus::busStarten()
 {
+    // The session bus's configuration without its service folders: nothing is activated.
+    QFile konfiguration(m_ordner.filePath(u"bus.conf"_s));
+    if (!konfiguration.open(QIODevice::WriteOnly)
+        || konfiguration.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                               "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>"
+                               "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" "
+                               "eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/></policy>"
+                               "</busconfig>\n")
+               < 0)
+        return u"keine Buskonfiguration in "_s + m_ordner.path();
+    konfiguration.close();
     m_bus.setProgram(u"dbus-daemon"_s);
-    m_bus.setArguments({u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
+    m_bus.setArguments({u"--config-file="_s + konfiguration.fileName(), u"--nofork"_s, u"--print-address=1"_s});
     m_bus.start();
     if (!m_bus.waitForStarted() || !m_bus.waitForReadyRead(10000))
         return u"dbus-daemon (Paket dbus) startet nicht: kein privater Bus"_s;
@@ -39,6 +52,7 @@ QString DbusmockBus::starten(const QString &vorlage, const QString &dienst)
 
     QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
     umgebung.insert(u"DBUS_SYSTEM_BUS_ADDRESS"_s, m_adresse);
+    umgebung.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, m_adresse);
     m_mock.setProcessEnvironment(umgebung);
     m_mock.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The Debian package installs the module for the system's own interpreter.

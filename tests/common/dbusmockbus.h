@@ -3,9 +3,11 @@
 #include <QDBusConnection>
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
-// A private D-Bus of the test that stands in for the system bus, with one of python-dbusmock's
-// templates on it, so the machine's own services are never reached.
+// A private D-Bus of the test that stands in for the system bus or the session bus (as the
+// template asks), with one of python-dbusmock's templates on it, so the machine's own services
+// are never reached: the bus starts no service of the machine on demand either.
 class DbusmockBus
 {
 public:
@@ -28,4 +30,5 @@ private:
     QString m_adresse;
     QProcess m_bus;
     QProcess m_mock;
+    QTemporaryDir m_ordner;
 };

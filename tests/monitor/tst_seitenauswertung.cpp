@@ -180,11 +180,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<int>("zustand");
         QTest::addColumn<double>("hbPreis");
-        QTest::newRow("rival after the end") << true << u"sammler77"_s << 9 << u"Ü. B."_s << 8 << 0.0;
-        QTest::newRow("rival while it runs") << false << u"sammler77"_s << 9 << u"H. B."_s << 9 << 7.0;
-        QTest::newRow("the account after the end") << true << u"palvaro_tester"_s << 2 << u"H. B."_s << 9 << 5.0;
-        QTest::newRow("failed bid stays failed") << true << u"sammler77"_s << 7 << u"Fehler"_s << 7 << 7.0;
-        QTest::newRow("failed bid, yet the high bidder") << true << u"palvaro_tester"_s << 7 << u"H. B."_s << 9 << 5.0;
+        QTest::addColumn<bool>("gewendet"); // the outcome turned round, for the notification
+        QTest::newRow("rival after the end") << true << u"sammler77"_s << 9 << u"Ü. B."_s << 8 << 0.0 << true;
+        QTest::newRow("rival while it runs") << false << u"sammler77"_s << 9 << u"H. B."_s << 9 << 7.0 << false;
+        QTest::newRow("the account after the end")
+            << true << u"palvaro_tester"_s << 2 << u"H. B."_s << 9 << 5.0 << false;
+        QTest::newRow("failed bid stays failed") << true << u"sammler77"_s << 7 << u"Fehler"_s << 7 << 7.0 << false;
+        QTest::newRow("failed bid, yet the high bidder")
+            << true << u"palvaro_tester"_s << 7 << u"H. B."_s << 9 << 5.0 << true;
     }
     void afterTheEnd_theItemPageDecides()
     {
@@ -197,11 +200,17 @@ private Q_SLOTS:
         zeile.HBPreis = 7.0;
         u.tabelle.setzen({zeile});
         u.auswertung.AuktionsUser = [] { return u"palvaro_tester"_s; };
+        QStringList gemeldet;
+        u.auswertung.AusgangNachEnde = [&gemeldet](const QString &nummer, const QString &titel, Zustand ausgang) {
+            gemeldet << nummer + u' ' + titel + u' ' + ZustandText(ausgang);
+        };
         QVERIFY(u.auswerten(Seite(Daten(500), bieter), 1));
         const AuctionEntry &e = u.tabelle.zeile(1);
         QTEST(e.Status, "status");
         QTEST(int(e.zustand), "zustand");
         QTEST(e.HBPreis, "hbPreis");
+        QFETCH(bool, gewendet);
+        QCOMPARE(gemeldet, gewendet ? QStringList{u"110012345601 Röhrenradio "_s + e.Status} : QStringList{});
     }
 
     void endTime_isLocalTime_data()

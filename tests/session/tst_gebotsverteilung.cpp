@@ -220,6 +220,45 @@ private Q_SLOTS:
         QCOMPARE(t.log.text().contains(u"Gebot auf Auktion 1001 nicht gesetzt: "_s + text), spalte == u"Fehler"_s);
     }
 
+    // A row that comes to show how its bid ended says so once, with the auction's title and, for a
+    // failure, the reason; the steps on the way and an end after an answer say nothing.
+    void ausgangGemeldet_data()
+    {
+        QTest::addColumn<int>("vorher");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("ausgang"); // 0: none
+        QTest::addColumn<QString>("grund");
+        QTest::newRow("Höchstbietender") << 6 << 8 << u"Auktion gewonnen"_s << 9 << QString();
+        QTest::newRow("überboten") << 6 << 16 << u"Sie wurden überboten, neues Gebot."_s << 8 << QString();
+        QTest::newRow("Fehler") << 6 << 20 << u"Fehler beim Bieten"_s << 7 << u"Fehler beim Bieten"_s;
+        QTest::newRow("Ende ohne Ergebnis") << 7 << 21 << u"Auktion Beendet"_s << 7 << u"Auktion Beendet"_s;
+        QTest::newRow("Ende nach H. B.") << 8 << 21 << u"Auktion Beendet"_s << 0 << QString();
+        QTest::newRow("Zwischenschritt") << 6 << 7 << u"Gebot wird bestätigt"_s << 0 << QString();
+        QTest::newRow("gestoppt") << 6 << 20 << u"Gebot gestoppt"_s << 0 << QString();
+    }
+    void ausgangGemeldet()
+    {
+        QFETCH(int, vorher);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QFETCH(int, ausgang);
+        QFETCH(QString, grund);
+        Verteilung t;
+        t.tabelle.ändern(1, [](AuctionEntry &e) { e.Titel = u"Röhrenradio"_s; });
+        t.anfrage(u"1001"_s, 1);
+        t.melden(1, u"vorher"_s, vorher, 1);
+        QSignalSpy spion(&t.v, &Gebotsverteilung::ausgang);
+        t.melden(1, text, code, 1);
+        QCOMPARE(spion.size(), ausgang != 0 ? 1 : 0);
+        if (ausgang == 0)
+            return;
+        QCOMPARE(spion.at(0).at(0).toString(), u"1001"_s);
+        QCOMPARE(spion.at(0).at(1).toString(), u"Röhrenradio"_s);
+        QCOMPARE(int(spion.at(0).at(2).value<Zustand>()), ausgang);
+        QCOMPARE(spion.at(0).at(3).toString(), grund);
+    }
+
     // The monitor repeats the stop of a row switched to manual on every pass; it reaches the
     // control once, and the row keeps its slot and its state.
     void stoppFuerManuelleZeile()
@@ -407,9 +446,15 @@ private Q_SLOTS:
             }
         });
         const QString spalteVorher = t.tabelle.zeile(1).Status;
+        QSignalSpy ausgang(&t.v, &Gebotsverteilung::ausgang);
         t.uhr.stellen(bietzeit.addSecs(nachSekunden));
         t.v.fristenPrüfen();
         t.v.fristenPrüfen();
+        // The row's outcome, failed or as the item page shows it, is reported once.
+        const bool gemeldet = (fehler && zustand >= 2) || zustand >= 8;
+        QCOMPARE(ausgang.size(), gemeldet ? 1 : 0);
+        if (gemeldet)
+            QCOMPARE(ausgang.at(0).at(2).value<Zustand>(), fehler ? Zustand::Fehler : static_cast<Zustand>(zustand));
         QCOMPARE(t.log.text().count(u"Gebot auf Auktion 1001 nicht gesetzt: kein Ergebnis"_s), fehler ? 1 : 0);
         QCOMPARE(t.v.PlatzAuktionsNr(1).isEmpty(), platzFrei);
         if (zustand >= 8)

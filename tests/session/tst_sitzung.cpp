@@ -6,6 +6,7 @@
 #include "skriptmotor.h"
 #include "testuhr.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -145,6 +146,26 @@ private Q_SLOTS:
         QVERIFY(!a.s.EingeLogt);
         QCOMPARE(a.statuszeile.last(), u"Passwort falsch"_s);
         QVERIFY(!a.s.GeradeGespeichert);
+    }
+
+    // Each refusal of the site is reported once, however often the session tries again, until a
+    // sign-in succeeds; a refusal of another kind is new.
+    void abweisungEinmalBisZurAnmeldung()
+    {
+        Aufbau a;
+        QSignalSpy abgewiesen(&a.s, &Sitzung::anmeldungAbgewiesen);
+        a.melden(u"Ihre Zugangsdaten. sind ungültig"_s, 11);
+        a.melden(u"Ihre Zugangsdaten. sind ungültig"_s, 11);
+        a.melden(u"Ausgeloggt"_s, 0);
+        a.melden(u"Ihre Zugangsdaten. sind ungültig"_s, 11);
+        a.melden(u"Verifizierungscode eingeben, Einlogdaten prüfen "_s, 12);
+        a.melden(u"Verifizierungscode eingeben, Einlogdaten prüfen "_s, 12);
+        a.melden(u"Eingeloggt"_s, 3);
+        a.melden(u"Ihre Zugangsdaten. sind ungültig"_s, 11);
+        QCOMPARE(abgewiesen.size(), 3);
+        QCOMPARE(abgewiesen.at(0).at(0).value<qint16>(), qint16(11));
+        QCOMPARE(abgewiesen.at(1).at(0).value<qint16>(), qint16(12));
+        QCOMPARE(abgewiesen.at(2).at(0).value<qint16>(), qint16(11));
     }
 
     void auffrischungWartetAufDieBietphase()

@@ -166,6 +166,7 @@ private Q_SLOTS:
         QFETCH(int, wahl);
         ZeitAufbau a({u"127.0.0.1:1"_s, u"127.0.0.1:2"_s});
         a.verbindung.InternetDa = online;
+        QSignalSpy nichtGestellt(a.zeit.get(), &InternetTime::automatischNichtGestellt);
         if (tabelle)
             a.zeit->ZeitAbfrage(automatik, true);
         else
@@ -175,6 +176,12 @@ private Q_SLOTS:
         const bool wiederholt = wahl != 0;
         QCOMPARE(a.zeit->FristAktiv, wiederholt);
         QCOMPARE(a.zeit->VerbindenAn, !wiederholt);
+        QCOMPARE(nichtGestellt.size(), automatik ? 1 : 0);
+        if (automatik)
+            QCOMPARE(nichtGestellt.at(0).at(0).toString(),
+                     tabelle ? u"Die Uhr wurde nicht gestellt: Sommerzeittabelle: keine Antwort von "
+                               "http://127.0.0.1:1/sommer.mic."_s
+                             : u"Die Uhr wurde nicht gestellt: Zeitserver 127.0.0.1:1 antwortet nicht."_s);
         if (wiederholt) {
             // The retry runs with Automatik but no longer hides the window.
             QVERIFY(a.zeit->Automatik);
@@ -514,6 +521,7 @@ private Q_SLOTS:
         ZeitAufbau a;
         a.systemuhr.ablehnung = dienst;
         QSignalSpy status(a.zeit.get(), &InternetTime::statusMelden);
+        QSignalSpy nichtGestellt(a.zeit.get(), &InternetTime::automatischNichtGestellt);
         const qint64 startMs = a.uhr.monotonMs();
         const auto wahr = [&] { return server.addMSecs(a.uhr.monotonMs() - startMs); };
         a.abfrageOhneTabelle(automatik);
@@ -530,6 +538,10 @@ private Q_SLOTS:
         QCOMPARE(status.size(), gestellt ? 0 : 1);
         if (!gestellt)
             QCOMPARE(status.at(0).at(0).toString(), a.zeit->Hinweis);
+        // Only an automatic setting that failed is told beyond the window: nobody watches it.
+        QCOMPARE(nichtGestellt.size(), automatik && !gestellt ? 1 : 0);
+        if (!nichtGestellt.isEmpty())
+            QCOMPARE(nichtGestellt.at(0).at(0).toString(), a.zeit->Hinweis);
         // The internet time stays on show, and the user may try again.
         QVERIFY(a.zeit->InternetZeitGültig);
         QVERIFY(a.zeit->SynAn);
