@@ -88,6 +88,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(Anwendungsname::Hersteller);
     QApplication::setApplicationName(Anwendungsname::Titel);
+    // Ties the windows to the installed desktop entry (name and icon in the task bar).
+    QApplication::setDesktopFileName(u"de.ombrix.palvaro"_s);
     // The program lives on in the notification area when its window is hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     const bool qtDeutsch = QtDeutschLaden();
