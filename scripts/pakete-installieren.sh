@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package that building, running and testing Palvaro needs. Asks apt
 # only when one of them is missing, so the start and test commands can call it every time.
+# "pakete-installieren.sh paket" adds what building and checking the Debian packages needs.
 set -euo pipefail
 pakete=(
     build-essential cmake ninja-build ccache
@@ -14,6 +15,7 @@ pakete=(
     libcap2-bin
     pkg-config libxcb1-dev libxcb-xinput-dev
 )
+[ "${1:-}" = paket ] && pakete+=(dpkg-dev lintian)
 installiert=$(dpkg-query -W -f='${Package} ${Status}\n' "${pakete[@]}" 2>/dev/null || true)
 fehlend=()
 for paket in "${pakete[@]}"; do
