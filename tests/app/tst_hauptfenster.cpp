@@ -60,7 +60,7 @@ private Q_SLOTS:
         const QStringList erwartet = {
             u"[Auktionen]"_s, u"Neue Auktion"_s, u"Gebot ändern"_s, u"-"_s, u"Auktion    löschen"_s, u"Markierte  löschen"_s, u"Beendete löschen "_s, u"-"_s, u"Beenden"_s,
             u"[Ansicht]"_s, u"Beendete Auktionen"_s, u"-"_s, u"Countdown"_s,
-            u"[Einstellungen]"_s, u"Energieverwaltung"_s, u"Mein Account"_s, u"Verbindungseinstellung"_s, u"-"_s, u"Mit Windows starten"_s, u"Sofort Nachricht"_s, u"Info Endet bald"_s,
+            u"[Einstellungen]"_s, u"Energieverwaltung"_s, u"Mein Account"_s, u"Verbindungseinstellung"_s, u"-"_s, u"Mit Windows starten"_s, u"Sofort Nachricht"_s, u"Info Endet bald"_s, u"Desktop-Benachrichtigungen"_s,
             u"[Link]"_s, u"127.0.0.1:9"_s, u"Mein eBay"_s, u"Bewertung"_s,
             u"[Hilfe]"_s, u"FAQ"_s, u"-"_s, u"Schnell Hilfe"_s, u"-"_s, u"Info"_s,
             u"[I Time]"_s,
@@ -80,6 +80,8 @@ private Q_SLOTS:
         QTest::newRow("Schnell Hilfe") << u"Schnell Hilfe"_s << u"DirectHilfe"_s << QVariant(0);
         QTest::newRow("Mit Windows starten") << u"Mit Windows starten"_s << u"AutoStart"_s << QVariant(true);
         QTest::newRow("Info Endet bald") << u"Info Endet bald"_s << u"HelpInfoEndet"_s << QVariant(false);
+        QTest::newRow("Desktop-Benachrichtigungen")
+            << u"Desktop-Benachrichtigungen"_s << u"Benachrichtigungen"_s << QVariant(false);
     }
 
     void switches_areWrittenAtOnce()
