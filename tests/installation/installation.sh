@@ -38,7 +38,7 @@ cmake --build "$work/cmake-bau" >>"$work/cmake.log" 2>&1 || { echo "building the
 export PKG_CONFIG_PATH=$libdir/pkgconfig
 [ "$(pkg-config --modversion palvaro-browsel)" = "$2" ] || { echo "pkg-config version: $(pkg-config --modversion palvaro-browsel)"; exit 1; }
 # shellcheck disable=SC2046
-c++ -std=c++20 -fPIC "$hier/verbraucher/verbraucher.cpp" -o "$work/verbraucher-pc" $(pkg-config --cflags --libs palvaro-browsel) \
+c++ -std=c++20 "$hier/verbraucher/verbraucher.cpp" -o "$work/verbraucher-pc" $(pkg-config --cflags --libs palvaro-browsel) \
     2>"$work/pc.log" || { echo "building with pkg-config failed"; cat "$work/pc.log"; exit 1; }
 # Both link the installed library by its SONAME.
 for programm in "$work/cmake-bau/verbraucher" "$work/verbraucher-pc"; do
