@@ -9,6 +9,7 @@
 #include "loescher.h"
 #include "seitenauswertung.h"
 #include "testuhr.h"
+#include "texthelfer.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -59,6 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (e.Sofortkauf && !(angaben->PosSofort > 1 && angaben->PosSofort < angaben->PosBeschreibung))
             std::abort();
     }
-    SeitenPreis(seite.left(64));
+    BetragWert(seite.left(64));
     return 0;
 }
