@@ -46,6 +46,7 @@ struct Anfrage
     QString methode;
     QString ziel;
     QString cookie;
+    QString basis; // "http://host:port" or "https://host:port" as the client addressed the site
 };
 
 // The state of the simulated site: auctions, account, sessions and what arrived.

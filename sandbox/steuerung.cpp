@@ -316,7 +316,8 @@ HttpAntwort Steuerung::beantworten(const HttpAnfrage &anfrage)
             liste.append(QJsonObject{{u"zeit"_s, Zeit(a.zeit)},
                                      {u"methode"_s, a.methode},
                                      {u"ziel"_s, a.ziel},
-                                     {u"cookie"_s, a.cookie}});
+                                     {u"cookie"_s, a.cookie},
+                                     {u"basis"_s, a.basis}});
         }
         return Json(QJsonDocument(liste));
     }

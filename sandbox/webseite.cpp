@@ -52,7 +52,8 @@ Besucher Webseite::besucher(const HttpAnfrage &anfrage) const
 HttpAntwort Webseite::beantworten(const HttpAnfrage &anfrage)
 {
     m_markt.protokollieren({m_markt.jetzt(), QString::fromLatin1(anfrage.methode),
-                            QString::fromLatin1(anfrage.ziel), QString::fromLatin1(anfrage.kopfWert("Cookie"))});
+                            QString::fromLatin1(anfrage.ziel), QString::fromLatin1(anfrage.kopfWert("Cookie")),
+                            anfrage.basis()});
     Stoerung lieferung;
     if (const QUrlQuery q = anfrage.parameter(); q.hasQueryItem(u"umleitung"_s)) {
         // A chain runs down to 0 and then serves the page, without taking another fault.

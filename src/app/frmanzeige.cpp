@@ -132,7 +132,7 @@ frmAnzeige::frmAnzeige(Palvaro &palvaro)
         if (ListKlick <= 0 || ListKlick > m_palvaro.tabelle.anzahl())
             return;
         const QString nummer = m_palvaro.tabelle.zeile(ListKlick).AuktionsNr.trimmed();
-        m_palvaro.login->AuktionsLink(u"http://"_s + m_palvaro.einstellungen.lesen(Einstellung::SucheHostDE)
+        m_palvaro.login->AuktionsLink(u"https://"_s + m_palvaro.einstellungen.lesen(Einstellung::SucheHostDE)
                                       + u"/search/search.dll?from=R40&satitle="_s
                                       + QString::fromLatin1(QUrl::toPercentEncoding(nummer)));
     });

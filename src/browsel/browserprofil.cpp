@@ -4,7 +4,6 @@
 #include "webenginemotor.h"
 
 #include <QDir>
-#include <QFile>
 #include <QWebEngineCertificateError>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -45,6 +44,7 @@ void SchalterSetzen()
 
 BrowserProfil::BrowserProfil(const QString &ordner, const QString &zertifikatDatei, QObject *parent)
     : QObject(parent)
+    , m_zusatz(zertifikatDatei)
 {
     SchalterSetzen();
     QDir().mkpath(ordner);
@@ -62,17 +62,6 @@ BrowserProfil::BrowserProfil(const QString &ordner, const QString &zertifikatDat
     e->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     e->setAttribute(QWebEngineSettings::PluginsEnabled, false);
     e->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-
-    if (!zertifikatDatei.isEmpty()) {
-        QFile datei(zertifikatDatei);
-        const QList<QSslCertificate> liste = datei.open(QIODevice::ReadOnly)
-            ? QSslCertificate::fromData(datei.readAll(), QSsl::Pem)
-            : QList<QSslCertificate>();
-        if (liste.isEmpty())
-            m_zertifikatFehler = u"Zusatzzertifikat nicht lesbar: "_s + zertifikatDatei;
-        else
-            m_zusatz = liste.constFirst();
-    }
 }
 
 BrowserProfil *BrowserProfil::imDatenordner(const QString &datenordner, QObject *parent)
@@ -100,13 +89,7 @@ IE_Kv::MotorFabrik BrowserProfil::fabrik()
     return [this]() -> Motor * { return new WebEngineMotor(*this); };
 }
 
-bool BrowserProfil::vertrauen(const QWebEngineCertificateError &fehler, QString &meldung) const
+bool BrowserProfil::vertrauen(const QWebEngineCertificateError &fehler, QString &meldung)
 {
-    const QSslCertificate server = fehler.certificateChain().value(0);
-    const bool annehmen = !m_zusatz.isNull() && !server.isNull() && server == m_zusatz;
-    meldung = (annehmen ? u"Zertifikat angenommen (Zusatzzertifikat): "_s : u"Zertifikat abgelehnt: "_s)
-        + fehler.url().toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery) + u' ' + fehler.description();
-    if (!annehmen && !m_zertifikatFehler.isEmpty())
-        meldung += u" ("_s + m_zertifikatFehler + u')';
-    return annehmen;
+    return m_zusatz.annehmen(fehler.certificateChain().value(0), fehler.url(), fehler.description(), meldung);
 }

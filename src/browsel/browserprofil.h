@@ -1,11 +1,11 @@
 #pragma once
 
 #include "ie_kv.h"
+#include "zusatzvertrauen.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QSslCertificate>
 #include <QString>
 
 class QWebEngineCertificateError;
@@ -35,13 +35,12 @@ public:
     // Creates the Qt WebEngine browser of a control.
     IE_Kv::MotorFabrik fabrik();
 
-    // Accepts a certificate error only when the server's certificate is exactly the extra one;
+    // Accepts a certificate error only where the extra certificate stands for the page's host;
     // the text says what was decided, for the event log.
-    bool vertrauen(const QWebEngineCertificateError &fehler, QString &meldung) const;
+    bool vertrauen(const QWebEngineCertificateError &fehler, QString &meldung);
 
 private:
     QWebEngineProfile *m_profil;
-    QSslCertificate m_zusatz;
-    QString m_zertifikatFehler;
+    Zusatzvertrauen m_zusatz;
     QList<QPointer<QWebEnginePage>> m_seiten;
 };

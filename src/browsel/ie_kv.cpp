@@ -3,6 +3,8 @@
 #include "texthelfer.h"
 #include "uhr.h"
 
+#include <QUrl>
+
 #include <cmath>
 
 namespace {
@@ -21,6 +23,15 @@ constexpr int KeinBrowser = 91;
 constexpr int LesenFehlgeschlagen = 5;
 
 const QString Marke = u"<S>"_s;
+
+// The member name and password go to the configured sign-in page's host and port only, and only
+// over https: a page elsewhere that merely looks like a sign-in form gets nothing.
+bool AnmeldungErlaubt(const QUrl &seite, const QUrl &anmeldung)
+{
+    const QString https = u"https"_s;
+    return seite.scheme() == https && anmeldung.scheme() == https && !seite.host().isEmpty()
+        && seite.host() == anmeldung.host() && seite.port(443) == anmeldung.port(443);
+}
 }
 
 IE_Kv::IE_Kv(const Uhr &uhr, MotorFabrik fabrik, QObject *parent)
@@ -141,6 +152,7 @@ void IE_Kv::HtmlSet(const QString &HtmlText, bool AutoEinloggen, bool RefreshM, 
     m_f.FehlerWiederholung = false;
     m_f.WartetAufBietzeit = false;
     m_f.LoginUmweg = false;
+    m_f.FormularUmgeleitet = false;
     m_f.LadeFrist = frist(12);
 
     const QString url = urlAusVorlage(HtmlText);
@@ -714,10 +726,11 @@ bool IE_Kv::lageAnwenden(Seitenlage lage)
         debug(u"Auktion gewonnen"_s);
         return false;
     case Seitenlage::Verifizierung:
+        m_f.BietSchritt = 0;
+        if (!anmeldungAusfüllen(false))
+            return anmeldeformularAbgelehnt();
         status(u"Verifizierungscode eingeben, Einlogdaten prüfen "_s, 12);
         m_f.LadePhase = 0;
-        anmeldungAusfüllen(false);
-        m_f.BietSchritt = 0;
         m_f.Beschäftigt = true;
         demNutzerZeigen();
         debug(u"Verifizierungscode verlangt"_s);
@@ -757,8 +770,9 @@ bool IE_Kv::lageAnwenden(Seitenlage lage)
     case Seitenlage::Anmeldeformular:
         debug(u"Anmeldeformular gefunden"_s);
         m_f.BietSchritt = 0;
+        if (!anmeldungAusfüllen(true))
+            return anmeldeformularAbgelehnt();
         status(u"eBay Login senden...."_s, 2);
-        anmeldungAusfüllen(true);
         return true;
     case Seitenlage::Abgemeldet:
         m_f.NurLaden = false;
@@ -944,22 +958,50 @@ void IE_Kv::demNutzerZeigen()
     m_f.SichtbarGemacht = true;
 }
 
-void IE_Kv::anmeldungAusfüllen(bool absenden)
+bool IE_Kv::anmeldungAusfüllen(bool absenden)
 {
     if (!m_browser) {
         fehler(u"Anmeldeformular"_s, KeinBrowser, u"Kein Browser vorhanden"_s);
-        return;
+        return false;
+    }
+    const QUrl seite(m_browser->adresse());
+    if (!AnmeldungErlaubt(seite, QUrl(m_f.eBaySing))) {
+        // Scheme, host and port only: the address may carry the member name.
+        debug(u"Anmeldedaten nicht eingetragen: "_s
+              + seite.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+              + u" ist nicht die Anmeldeseite über https"_s);
+        return false;
     }
     // Each step is tried even when the one before failed; the password goes nowhere else.
     m_browser->wertSetzen(u"userid"_s, m_f.Name);
     m_browser->wertSetzen(u"pass"_s, m_f.Pass);
     m_browser->ankreuzen(u"keepMeSignInOption"_s);
     if (!absenden)
-        return;
+        return true;
     m_f.AktuelleUrl = m_browser->adresse();
     debug(u"Anmeldung senden von "_s + m_f.AktuelleUrl);
     m_browser->absenden(u"SignInForm"_s);
     m_f.LadePhase = 0;
     m_f.TimeOutMM = true;
     m_f.LadeFrist = frist(13);
+    return true;
+}
+
+bool IE_Kv::anmeldeformularAbgelehnt()
+{
+    m_f.BietSchritt = 0;
+    if (m_f.AutoEinloggen && !m_f.FormularUmgeleitet) {
+        // The configured sign-in page is asked for instead; once, so that a page that always shows
+        // such a form does not send the job round in circles.
+        m_f.FormularUmgeleitet = true;
+        status(u"eBay Login ...."_s, 1);
+        zurAnmeldung();
+        return true;
+    }
+    // The member is not signed in here and is not signed in from here. Reported as a page that
+    // shows the member signed out, so that a sign-out goes on to the sign-in; then the page is of
+    // no use: a bid in hand asks for its page again, any other job ends.
+    if (!m_f.AutoEinloggen)
+        status(u"eBay Login Busy...."_s, 0);
+    return lageAnwenden(Seitenlage::Sonst);
 }

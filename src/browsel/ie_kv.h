@@ -61,6 +61,8 @@ public:
         QString ZielUrl, AktuelleUrl, SeitenText;
         qint16 BietSchritt = 0;
         bool WartetAufBietzeit = false, LoginUmweg = false, SichtbarGemacht = false, FehlerWiederholung = false;
+        // A sign-in form that was not filled in has sent this job to the sign-in page (once a job).
+        bool FormularUmgeleitet = false;
         QString LetzterText;
         qint16 LetzterCode = 0;
     };
@@ -116,7 +118,11 @@ private:
     void bietformularAusfüllen();
     void gebotBestätigen();
     void zurAnmeldung();
-    void anmeldungAusfüllen(bool absenden);
+    // Fills in the sign-in form, and submits it if asked, only on the configured sign-in page over
+    // https; false when the page is not that one (nothing is filled in then).
+    bool anmeldungAusfüllen(bool absenden);
+    // What a sign-in form that may not be filled in leads to; true when the evaluation ends there.
+    bool anmeldeformularAbgelehnt();
     // The user must act in the browser: show it, and keep the job from timing out meanwhile.
     void demNutzerZeigen();
     void bietStandLöschen();

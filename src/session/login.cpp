@@ -200,7 +200,7 @@ void LogIN::WebLInk(const QString &links)
     const bool deutsch = m_sitzung.deutscheSeite();
     QString adresse;
     if (links == u"Bewertung"_s) {
-        adresse = u"http://"_s + m_einstellungen.lesen(Einstellung::UebersichtHostDE)
+        adresse = u"https://"_s + m_einstellungen.lesen(Einstellung::UebersichtHostDE)
                   + u"/aw-cgi/eBayISAPI.dll?MyEbayItemsBiddingOn&first=N&sellersort=3&biddersort=3&watchsort=3"
                     "&dayssince=2&p1=0&p2=0&p3=0&p4=0&p5=0&update=0&nitem=0&rows=25&pagebid=1&pagewon=1&pagelost=1"
                     "&SaveSetting=off&ssPageName=MerchMax&pass="_s
@@ -210,9 +210,9 @@ void LogIN::WebLInk(const QString &links)
     } else if (links == u"Mein eBay"_s) {
         adresse = m_sitzung.meinEbaySeite(deutsch);
     } else if (links == u"eBay"_s) {
-        adresse = u"http://"_s + m_einstellungen.lesen(Einstellung::StartseiteHostDE);
+        adresse = u"https://"_s + m_einstellungen.lesen(Einstellung::StartseiteHostDE);
     } else if (links == u"Zeit"_s) {
-        adresse = u"http://"_s + m_einstellungen.lesen(Einstellung::ZeitseiteHostDE)
+        adresse = u"https://"_s + m_einstellungen.lesen(Einstellung::ZeitseiteHostDE)
                   + u"/aw-cgi/eBayISAPI.dll?TimeShow"_s;
     }
     AuktionsLink(adresse);
@@ -228,7 +228,7 @@ void LogIN::AuktionsLink(const QString &LinksA)
     }
     IE_Kv &kv = *m_linkOeffner;
     const Kontodaten konto = m_konto.laden();
-    kv.LoginDaten(m_sitzung.eBay, m_sitzung.anmeldeSeite(m_sitzung.deutscheSeite(), u"http://"_s), konto.name,
+    kv.LoginDaten(m_sitzung.eBay, m_sitzung.anmeldeSeite(m_sitzung.deutscheSeite(), u"https://"_s), konto.name,
                   konto.pass);
     kv.HtmlSet(LinksA.trimmed(), true, false, true);
     kv.Sichtbar(true);
@@ -237,7 +237,7 @@ void LogIN::AuktionsLink(const QString &LinksA)
 
 Gebotsverteilung::Zugang LogIN::bietZugang() const
 {
-    const QString gebotHost = u"http://"_s + m_einstellungen.lesen(Einstellung::GebotHostUS);
+    const QString gebotHost = u"https://"_s + m_einstellungen.lesen(Einstellung::GebotHostUS);
     const Kontodaten konto = m_konto.laden();
     return {m_einstellungen.lesen(Einstellung::SeiteUS), m_sitzung.anmeldeSeite(false, u"https://"_s),
             gebotHost + u"/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&maxbid=&item="_s,

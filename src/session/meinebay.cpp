@@ -38,7 +38,7 @@ MeinEbayImport::MeinEbayImport(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const 
 
 QString MeinEbayImport::Beobachtungsliste(const QString &name) const
 {
-    return u"http://"_s + m_einstellungen.lesen(Einstellung::MeinEbayHostDE) + u"/ws/eBayISAPI.dll?MyeBay&LogUID="_s
+    return u"https://"_s + m_einstellungen.lesen(Einstellung::MeinEbayHostDE) + u"/ws/eBayISAPI.dll?MyeBay&LogUID="_s
            + name.trimmed()
            + u"&CurrentPage=MyeBayWatching&SessionId=0&BuyingReminders.Page=1&SellingReminders.Page=1"
              "&Watching.Page=1&Watching.Filter=Active&Selling.Page=1&Announcements.Page=1&AllBuyingTotals.Page=1"

@@ -37,7 +37,7 @@ QString Sitzung::anmeldeSeite(bool deutsch, const QString &schema) const
 
 QString Sitzung::meinEbaySeite(bool deutsch) const
 {
-    return u"http://"_s + m_einstellungen.lesen(deutsch ? Einstellung::MeinEbayHostDE : Einstellung::MeinEbayHostUS)
+    return u"https://"_s + m_einstellungen.lesen(deutsch ? Einstellung::MeinEbayHostDE : Einstellung::MeinEbayHostUS)
            + u"/ws/eBayISAPI.dll?MyeBay"_s;
 }
 
@@ -78,9 +78,11 @@ void Sitzung::AuslogenSenden(bool DEUS)
     eBay = m_einstellungen.lesen(DEUS ? Einstellung::SeiteDE : Einstellung::SeiteUS);
     EingeLogt = false;
     const Kontodaten konto = m_konto.laden();
-    m_kv0.LoginDaten(eBay, anmeldeSeite(DEUS, u"http://"_s), konto.name, konto.pass);
+    // The site ends a running session when its sign-in page is fetched over plain http; a sign-in
+    // form found there is not filled in (only the https page gets the password).
+    m_kv0.LoginDaten(eBay, anmeldeSeite(DEUS, u"https://"_s), konto.name, konto.pass);
     m_kv0.HtmlSet(anmeldeSeite(DEUS, u"http://"_s), false);
-    m_kv1.LoginDaten(m_einstellungen.lesen(Einstellung::SeiteUS), anmeldeSeite(false, u"http://"_s), konto.name,
+    m_kv1.LoginDaten(m_einstellungen.lesen(Einstellung::SeiteUS), anmeldeSeite(false, u"https://"_s), konto.name,
                      konto.pass);
     m_kv1.HtmlSet(anmeldeSeite(false, u"http://"_s), false);
     m_log.DebugKv(u"Ausloggen bei "_s + eBay);

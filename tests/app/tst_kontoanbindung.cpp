@@ -124,15 +124,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("eintrag");
         QTest::addColumn<bool>("eingeloggt");
         QTest::addColumn<QString>("adresse");
-        QTest::newRow("eBay") << u"Ebay_MM"_s << true << u"http://127.0.0.1:9"_s;
-        QTest::newRow("Mein eBay") << u"MeinEbay_MM"_s << true << u"http://127.0.0.1:9/ws/eBayISAPI.dll?MyeBay"_s;
+        QTest::newRow("eBay") << u"Ebay_MM"_s << true << u"https://127.0.0.1:9"_s;
+        QTest::newRow("Mein eBay") << u"MeinEbay_MM"_s << true << u"https://127.0.0.1:9/ws/eBayISAPI.dll?MyeBay"_s;
         QTest::newRow("Bewertung") << u"Bewertung_MM"_s << true
-                                   << u"http://127.0.0.1:9/aw-cgi/eBayISAPI.dll?MyEbayItemsBiddingOn&first=N&sellersort=3"
-                                      "&biddersort=3&watchsort=3&dayssince=2&p1=0&p2=0&p3=0&p4=0&p5=0&update=0&nitem=0"
+                                   << u"https://127.0.0.1:9/aw-cgi/eBayISAPI.dll?MyEbayItemsBiddingOn&first=N"
+                                      "&sellersort=3&biddersort=3&watchsort=3&dayssince=2&p1=0&p2=0&p3=0&p4=0&p5=0&update=0&nitem=0"
                                       "&rows=25&pagebid=1&pagewon=1&pagelost=1&SaveSetting=off&ssPageName=MerchMax"
                                       "&pass=Ombrix.Palvaro.22.Kv01&userid=kv_bieter"_s;
         QTest::newRow("Zur Auktion") << u"ZurAuktion"_s << true
-                                     << u"http://127.0.0.1:9/search/search.dll?from=R40&satitle=100"_s;
+                                     << u"https://127.0.0.1:9/search/search.dll?from=R40&satitle=100"_s;
         QTest::newRow("eBay, nicht eingeloggt") << u"Ebay_MM"_s << false << QString();
         QTest::newRow("Zur Auktion, nicht eingeloggt") << u"ZurAuktion"_s << false << QString();
     }

@@ -340,7 +340,8 @@ private Q_SLOTS:
     {
         KvAufbau a;
         a.kv.HtmlSet(u"http://my.test/MyeBay"_s, true, false, true);
-        a.seiteAuswerten(u"Bitte den Verifizierungscode eingeben, der im Bild steht."_s);
+        // The answer of the sign-in page to the member name and password.
+        a.seiteAuswerten(u"Bitte den Verifizierungscode eingeben, der im Bild steht."_s, KvAufbau::Anmeldung);
         QCOMPARE(a.folge, QStringList{u"S12"_s});
         QCOMPARE(a.stati[0].text, u"Verifizierungscode eingeben, Einlogdaten prüfen "_s);
         QVERIFY(a.motor().sichtbar());

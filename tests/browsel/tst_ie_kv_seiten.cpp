@@ -129,7 +129,9 @@ private Q_SLOTS:
         a.kv.HtmlSet(Seite, autoEinloggen, false, true);
         a.folge.clear();
         const qsizetype ab = a.motor().aufrufe.size();
-        a.seiteAuswerten(text);
+        // Every page comes from the sign-in page over https, the one place where a sign-in form
+        // is filled in (tst_ie_kv_anmeldeschutz tests the others).
+        a.seiteAuswerten(text, KvAufbau::Anmeldung);
         a.laufen(0.6); // a return to a page follows after half a second
         QCOMPARE(a.folge, folge);
         QCOMPARE(a.aufrufeAb(ab), aufrufe);

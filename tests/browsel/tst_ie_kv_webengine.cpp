@@ -129,6 +129,58 @@ private Q_SLOTS:
         QVERIFY2(!inDateien(ordner, passwort.toUtf8()), "password found in the profile");
     }
 
+    // A sign-in form served over plain http, or by a host other than the sign-in host, gets
+    // neither member name nor password: the site's record shows no sign-in sent to it. With
+    // automatic sign-in the control signs in on the sign-in page instead, over https.
+    void anmeldeformular_nurAufDerAnmeldeseite_data()
+    {
+        QTest::addColumn<QString>("seite");
+        QTest::addColumn<bool>("autoEinloggen");
+        QTest::addColumn<QList<int>>("codes");
+        const QString pfad = u"/ws2/eBayISAPI.dll?SignIn"_s;
+        const QString fremd = u"https://localhost:"_s + QString::number(m_sandbox.httpPort()) + pfad;
+        QTest::newRow("über http") << adresse(u"http"_s, pfad) << false << QList<int>{0};
+        QTest::newRow("anderer Host") << fremd << false << QList<int>{0};
+        QTest::newRow("anderer Host, automatische Anmeldung") << fremd << true << QList<int>{1, 2, 3};
+    }
+    void anmeldeformular_nurAufDerAnmeldeseite()
+    {
+        QFETCH(QString, seite);
+        QFETCH(bool, autoEinloggen);
+        QFETCH(QList<int>, codes);
+        const std::deque<Anfrage> &anfragen = m_sandbox.marktplatz().anfragen();
+        const size_t vorher = anfragen.size();
+        const int sitzungen = m_sandbox.marktplatz().sitzungen();
+        Lauf l(m_uhr, profilOrdner(), m_zertifikat);
+        l.kv.LoginDaten(u"127.0.0.1"_s, adresse(u"https"_s, u"/ws2/eBayISAPI.dll?SignIn"_s), u"palvaro_tester"_s,
+                        Passwort);
+        l.kv.HtmlSet(seite, autoEinloggen, false, true);
+        QTRY_VERIFY_WITH_TIMEOUT(l.complett == 1, 40000);
+        QCOMPARE(l.codes, codes);
+
+        const QString basis = QUrl(seite).adjusted(QUrl::RemovePath | QUrl::RemoveQuery).toString();
+        const QString anmeldehost = u"https://"_s + m_sandbox.adresse();
+        bool formularGeholt = false;
+        int anmeldungen = 0;
+        for (size_t i = vorher; i < anfragen.size(); ++i) {
+            const Anfrage &a = anfragen[i];
+            formularGeholt |= a.methode == u"GET"_s && a.basis == basis && a.ziel.contains(u"SignIn"_s);
+            QVERIFY2(!a.ziel.contains(Passwort) && !a.ziel.contains(u"palvaro_tester"_s), qPrintable(a.ziel));
+            if (a.methode == u"POST"_s) {
+                // The form sends name and password in its body: only to the sign-in host over https.
+                QCOMPARE(a.basis, anmeldehost);
+                ++anmeldungen;
+            }
+        }
+        QVERIFY(formularGeholt);
+        QCOMPARE(anmeldungen, autoEinloggen ? 1 : 0);
+        QCOMPARE(m_sandbox.marktplatz().sitzungen(), sitzungen + anmeldungen);
+        QVERIFY(l.debug.contains(u"Anmeldedaten nicht eingetragen: "_s + basis
+                                 + u" ist nicht die Anmeldeseite über https"_s));
+        for (const QString &z : l.debug)
+            QVERIFY2(!z.contains(Passwort), qPrintable(z));
+    }
+
     void sitzung_giltFuerJedeSteuerungDesProfils()
     {
         const QString meinEbay = adresse(u"http"_s, u"/ws/eBayISAPI.dll?MyeBay"_s);

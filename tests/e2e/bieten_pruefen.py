@@ -133,6 +133,11 @@ if ablauf is not None:
     if not danach:
         fehler.append("no sign-in after the sessions ended")
 
+# Member name and password go out only to the sign-in page over https.
+for r in site.anfragen():
+    if r["methode"] == "POST" and "SignIn" in r["ziel"] and not r["basis"].startswith("https://"):
+        fehler.append(f"a sign-in went out over {r['basis']}")
+
 if fehler:
     sys.exit("\n".join(fehler))
 print("every bid confirmed at its time, rows as the site decided")

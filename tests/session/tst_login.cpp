@@ -234,7 +234,7 @@ private Q_SLOTS:
             QVERIFY(k.sitzung.LogInGo());
         }
         k.bisZurAnmeldung();
-        QCOMPARE(k.navigiert().last(), u"http://127.0.0.1:9/ws/eBayISAPI.dll?MyeBay"_s);
+        QCOMPARE(k.navigiert().last(), u"https://127.0.0.1:9/ws/eBayISAPI.dll?MyeBay"_s);
         k.melden(text, code);
         QCOMPARE(k.meldungen.boxen.size(), box ? 1 : 0);
         if (box) {
@@ -266,7 +266,7 @@ private Q_SLOTS:
         QVERIFY(gespeichert(k.sitzung.IE_Kv1(0)));
         QVERIFY(gespeichert(k.sitzung.IE_Kv1(1)));
         k.bisZurAnmeldung();
-        QCOMPARE(k.navigiert().last(), u"http://127.0.0.1:9/ws/eBayISAPI.dll?MyeBay"_s);
+        QCOMPARE(k.navigiert().last(), u"https://127.0.0.1:9/ws/eBayISAPI.dll?MyeBay"_s);
         QVERIFY(gespeichert(k.sitzung.IE_Kv1(0)));
         QVERIFY(gespeichert(k.sitzung.IE_Kv1(1)));
         const Gebotsverteilung::Zugang zugang = k.w.bietZugang();
@@ -388,12 +388,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("schlüssel");
         QTest::addColumn<bool>("eingeloggt");
         QTest::addColumn<QString>("adresse");
-        QTest::newRow("Zeit") << u"Zeit"_s << true << u"http://127.0.0.1:9/aw-cgi/eBayISAPI.dll?TimeShow"_s;
-        QTest::newRow("eBay") << u"eBay"_s << true << u"http://127.0.0.1:9"_s;
-        QTest::newRow("Mein eBay") << u"Mein eBay"_s << true << u"http://127.0.0.1:3/ws/eBayISAPI.dll?MyeBay"_s;
+        QTest::newRow("Zeit") << u"Zeit"_s << true << u"https://127.0.0.1:9/aw-cgi/eBayISAPI.dll?TimeShow"_s;
+        QTest::newRow("eBay") << u"eBay"_s << true << u"https://127.0.0.1:9"_s;
+        QTest::newRow("Mein eBay") << u"Mein eBay"_s << true << u"https://127.0.0.1:3/ws/eBayISAPI.dll?MyeBay"_s;
         QTest::newRow("Bewertung")
             << u"Bewertung"_s << true
-            << u"http://127.0.0.1:9/aw-cgi/eBayISAPI.dll?MyEbayItemsBiddingOn&first=N&sellersort=3&biddersort=3"
+            << u"https://127.0.0.1:9/aw-cgi/eBayISAPI.dll?MyEbayItemsBiddingOn&first=N&sellersort=3&biddersort=3"
                "&watchsort=3&dayssince=2&p1=0&p2=0&p3=0&p4=0&p5=0&update=0&nitem=0&rows=25&pagebid=1&pagewon=1"
                "&pagelost=1&SaveSetting=off&ssPageName=MerchMax&pass=Ombrix.Palvaro.22.Kv01&userid=kv%26bieter%3D1"_s;
         QTest::newRow("unbekannt") << u"Sonst"_s << true << QString();
@@ -429,6 +429,29 @@ private Q_SLOTS:
         QVERIFY(!k.w.IE_Kv1_5()->hatBrowser());
         k.w.WebLInk(schlüssel);
         QCOMPARE(k.motoren.size(), 2);
+    }
+
+    // Every sign-in page a control may fill in is https, and so is every page that may lead to one.
+    void anmeldewege_sindHttps()
+    {
+        Kontofenster k;
+        k.einstellungen.schreiben(Einstellung::SeiteDE, u"ebay.test"_s); // the session runs on the German site
+        k.konto.speichern({Name, Pass, u"4"_s, u"8"_s});
+        const Gebotsverteilung::Zugang z = k.w.bietZugang();
+        QCOMPARE(z.eBaySing, u"https://127.0.0.1:9/ws2/eBayISAPI.dll?SignIn"_s);
+        QCOMPARE(z.EbayBiten, u"https://127.0.0.1:9/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&maxbid=&item="_s);
+        QCOMPARE(z.EbaySofort,
+                 u"https://127.0.0.1:9/ws/eBayISAPI.dll?MfcISAPICommand=BinConfirm&fb=1&co_partnerid=&item="_s);
+
+        // The sign-out alone fetches the sign-in page over plain http; its controls keep the https one.
+        QVERIFY(k.sitzung.LogInGo());
+        QCOMPARE(k.navigiert().value(0), u"http://127.0.0.1:1/ws2/eBayISAPI.dll?SignIn"_s);
+        QCOMPARE(k.sitzung.IE_Kv1(0).felder().eBaySing, u"https://127.0.0.1:1/ws2/eBayISAPI.dll?SignIn"_s);
+        QCOMPARE(k.sitzung.IE_Kv1(1).felder().eBaySing, u"https://127.0.0.1:9/ws2/eBayISAPI.dll?SignIn"_s);
+
+        k.sitzung.EingeLogt = true;
+        k.w.AuktionsLink(u"https://127.0.0.1:9/x"_s);
+        QCOMPARE(k.w.IE_Kv1_5()->felder().eBaySing, u"https://127.0.0.1:1/ws2/eBayISAPI.dll?SignIn"_s);
     }
 
     void bebugLabel_oeffnetDenZugang()

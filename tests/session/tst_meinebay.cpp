@@ -168,7 +168,7 @@ private Q_SLOTS:
         QVERIFY(!f.RefreshM);
         // Always the German site's watch list, for the trimmed member name.
         const QString liste =
-            u"http://127.0.0.1:3/ws/eBayISAPI.dll?MyeBay&LogUID=palvaro_tester&CurrentPage=MyeBayWatching"
+            u"https://127.0.0.1:3/ws/eBayISAPI.dll?MyeBay&LogUID=palvaro_tester&CurrentPage=MyeBayWatching"
             "&SessionId=0&BuyingReminders.Page=1&SellingReminders.Page=1&Watching.Page=1&Watching.Filter=Active"
             "&Selling.Page=1&Announcements.Page=1&AllBuyingTotals.Page=1&AllBuyingTotals.Period=Last62Days"
             "&Won.Page=1&Won.Period=Last62Days&AllSellingTotals.Page=1&AllSellingTotals.Period=Last62Days"

@@ -68,6 +68,22 @@ struct Aufbau
                     z.append(a.mid(11));
         return z;
     }
+    // The first control's browser shows a page, and the control's ticks run until it is evaluated
+    // (a page that the control reloads first comes once more).
+    void seite(const QString &text)
+    {
+        SkriptMotor &m = *motoren.first();
+        for (int mal = 0; mal < 2; ++mal) {
+            const qsizetype ab = m.aufrufe.size();
+            m.seiteLaden(text);
+            for (int tick = 0; tick < 8; ++tick) {
+                vor(0.09);
+                s.IE_Kv1(0).TimeOutTick();
+            }
+            if (!m.aufrufe.mid(ab).contains(u"neuLaden"_s))
+                return;
+        }
+    }
     // Signs in: sign-out first, status 0, one second later the sign-in, then status 3.
     void anmelden()
     {
@@ -97,14 +113,39 @@ private Q_SLOTS:
         // The sign-in follows one second after the sign-out, not before.
         a.vor(0.5);
         a.s.Timer1Tick();
-        QVERIFY(!a.ziele().contains(u"http://127.0.0.1:3/ws/eBayISAPI.dll?MyeBay"_s));
+        QVERIFY(!a.ziele().contains(u"https://127.0.0.1:3/ws/eBayISAPI.dll?MyeBay"_s));
         a.vor(0.6);
         a.s.Timer1Tick();
-        QVERIFY(a.ziele().contains(u"http://127.0.0.1:3/ws/eBayISAPI.dll?MyeBay"_s));
-        QVERIFY(a.ziele().contains(u"http://127.0.0.1:4/ws/eBayISAPI.dll?MyeBay"_s));
+        QVERIFY(a.ziele().contains(u"https://127.0.0.1:3/ws/eBayISAPI.dll?MyeBay"_s));
+        QVERIFY(a.ziele().contains(u"https://127.0.0.1:4/ws/eBayISAPI.dll?MyeBay"_s));
         QCOMPARE(a.s.IE_Kv1(0).felder().eBaySing, u"https://127.0.0.1:1/ws2/eBayISAPI.dll?SignIn"_s);
         QCOMPARE(a.s.IE_Kv1(0).felder().Pass, a.pass);
         a.melden(u"Eingeloggt"_s, 3);
+        QVERIFY(a.s.EingeLogt);
+        QVERIFY(!a.log.text().contains(a.pass));
+    }
+
+    // Without a session the sign-out's plain http page shows the sign-in form. It gets nothing;
+    // the session signs in one second later, and the password goes to the https sign-in page.
+    void abmeldenOhneSitzung_anmeldungNurUeberHttps()
+    {
+        Aufbau a;
+        QVERIFY(a.s.LogInGo());
+        SkriptMotor &m = *a.motoren.first();
+        QCOMPARE(m.adresse(), u"http://127.0.0.1:1/ws2/eBayISAPI.dll?SignIn"_s);
+        a.seite(u"Einloggen\nHallo! Einloggen oder anmelden.\nSie sind bereits eBay-Mitglied?"_s);
+        QVERIFY(m.aufrufe.filter(u"wert "_s).isEmpty());
+        QCOMPARE(a.statuszeile.last(), u"eBay Login Busy...."_s);
+        a.vor(1.1);
+        a.s.Timer1Tick();
+        QCOMPARE(m.adresse(), u"https://127.0.0.1:3/ws/eBayISAPI.dll?MyeBay"_s);
+
+        a.seite(u"Hallo! Einloggen oder anmelden.\nMein eBay"_s);
+        QCOMPARE(m.adresse(), u"https://127.0.0.1:1/ws2/eBayISAPI.dll?SignIn"_s);
+        a.seite(u"Einloggen\nHallo! Einloggen oder anmelden.\nSie sind bereits eBay-Mitglied?"_s);
+        QCOMPARE(m.aufrufe.filter(u"wert "_s), (QStringList{u"wert userid=kv_bieter"_s, u"wert pass=Ge#heim-7q"_s}));
+        QCOMPARE(m.aufrufe.last(), u"absenden SignInForm"_s);
+        a.seite(u"Hallo kv_bieter! (Ausloggen.)\nWillkommen bei eBay"_s);
         QVERIFY(a.s.EingeLogt);
         QVERIFY(!a.log.text().contains(a.pass));
     }
