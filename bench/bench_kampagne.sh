@@ -21,10 +21,8 @@ source "$wurzel/tests/e2e/arbeitsordner.sh"
 sandbox_starten "$bau/sandbox/palvaro-sandbox" --zertifikat "$work/sandbox.crt"
 programm_einrichten "$work/sandbox.crt"
 export QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+xvfb_starten 1280x1024
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 dbus-run-session -- bash -c '
     printf "%s\n" geheim | "$1" --konto palvaro_tester --bieterzeit "$5" --data-dir "$2/daten" >/dev/null || exit 1

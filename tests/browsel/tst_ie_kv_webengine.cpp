@@ -221,11 +221,7 @@ private Q_SLOTS:
         QFETCH(QString, ergebnis);
         const QString nummer = Nummer + QString::number(m_lauf);
         const QDateTime bietzeit = QDateTime::fromSecsSinceEpoch(m_uhr.jetzt().toSecsSinceEpoch() + 12);
-        AuktionsDaten d;
-        d.nummer = nummer;
-        d.titel = u"Röhrenradio"_s;
-        d.ende = bietzeit.addSecs(4);
-        m_sandbox.marktplatz().anlegen(d);
+        auktionAnlegen(nummer, bietzeit);
 
         Lauf l(m_uhr, profilOrdner(), m_zertifikat);
         QObject::connect(&l.kv, &IE_Kv::StatusGeb, &l.kv, [&](const QString &, qint16 c, qint32) {
@@ -235,10 +231,7 @@ private Q_SLOTS:
                 m_sandbox.marktplatz().auktion(nummer)->bieten(r.section(u':', 0, 0), r.section(u':', 1).toLongLong(),
                                                                m_uhr.jetzt());
         });
-        l.kv.LoginDaten(u"127.0.0.1"_s, adresse(u"https"_s, u"/ws2/eBayISAPI.dll?SignIn"_s), u"Palvaro_Tester"_s,
-                        Passwort);
-        l.kv.GebotDaten(adresse(u"http"_s, u"/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&maxbid=&item="_s),
-                        adresse(u"http"_s, u"/ws/eBayISAPI.dll?MfcISAPICommand=BinConfirm&fb=1&co_partnerid=&item="_s));
+        bietDatenSetzen(l.kv);
         l.kv.GebotSet(nummer, u"30,00"_s, bietzeit, false, 3);
         QTRY_VERIFY_WITH_TIMEOUT(l.codes.size() >= folge.size(), 30000);
         QCOMPARE(l.codes, folge);
@@ -271,11 +264,7 @@ private Q_SLOTS:
         QFETCH(bool, beenden);
         const QString nummer = Nummer + QString::number(m_lauf);
         const QDateTime bietzeit = QDateTime::fromSecsSinceEpoch(m_uhr.jetzt().toSecsSinceEpoch() + 16);
-        AuktionsDaten d;
-        d.nummer = nummer;
-        d.titel = u"Röhrenradio"_s;
-        d.ende = bietzeit.addSecs(4);
-        m_sandbox.marktplatz().anlegen(d);
+        const AuktionsDaten d = auktionAnlegen(nummer, bietzeit);
 
         Lauf l(m_uhr, profilOrdner(), m_zertifikat);
         bool geprüft = false;
@@ -287,10 +276,7 @@ private Q_SLOTS:
                 m_sandbox.marktplatz().alleSitzungenBeenden();
             QTimer::singleShot(0, &l.kv, [&] { l.kv.sitzungPrüfen(); });
         });
-        l.kv.LoginDaten(u"127.0.0.1"_s, adresse(u"https"_s, u"/ws2/eBayISAPI.dll?SignIn"_s), u"Palvaro_Tester"_s,
-                        Passwort);
-        l.kv.GebotDaten(adresse(u"http"_s, u"/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&maxbid=&item="_s),
-                        adresse(u"http"_s, u"/ws/eBayISAPI.dll?MfcISAPICommand=BinConfirm&fb=1&co_partnerid=&item="_s));
+        bietDatenSetzen(l.kv);
         l.kv.GebotSet(nummer, u"30,00"_s, bietzeit, false, 3);
         QTRY_VERIFY_WITH_TIMEOUT(l.codes.contains(21), 40000);
         const QList<int> danach = beenden ? QList<int>{6, 1, 2, 3, 5, 6, 7, 8} : QList<int>{6, 7, 8};
@@ -315,21 +301,14 @@ private Q_SLOTS:
     {
         const QString nummer = Nummer + QString::number(m_lauf);
         const QDateTime bietzeit = QDateTime::fromSecsSinceEpoch(m_uhr.jetzt().toSecsSinceEpoch() + 8);
-        AuktionsDaten d;
-        d.nummer = nummer;
-        d.titel = u"Röhrenradio"_s;
-        d.ende = bietzeit.addSecs(4);
-        m_sandbox.marktplatz().anlegen(d);
+        auktionAnlegen(nummer, bietzeit);
         Stoerung abbruch;
         abbruch.art = Stoerung::Art::Abbruch;
         abbruch.anzahl = 1;
         m_sandbox.marktplatz().seitenStoerung(Seitenart::Bestaetigung) = abbruch;
 
         Lauf l(m_uhr, profilOrdner(), m_zertifikat);
-        l.kv.LoginDaten(u"127.0.0.1"_s, adresse(u"https"_s, u"/ws2/eBayISAPI.dll?SignIn"_s), u"Palvaro_Tester"_s,
-                        Passwort);
-        l.kv.GebotDaten(adresse(u"http"_s, u"/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&maxbid=&item="_s),
-                        adresse(u"http"_s, u"/ws/eBayISAPI.dll?MfcISAPICommand=BinConfirm&fb=1&co_partnerid=&item="_s));
+        bietDatenSetzen(l.kv);
         l.kv.GebotSet(nummer, u"30,00"_s, bietzeit, false, 3);
         QTRY_VERIFY_WITH_TIMEOUT(std::any_of(l.debug.cbegin(), l.debug.cend(),
                                              [](const QString &z) { return z.contains(u"nicht noch einmal"_s); }),
@@ -341,6 +320,23 @@ private Q_SLOTS:
     }
 
 private:
+    // An auction of the site that ends 4 s after the bid time.
+    AuktionsDaten auktionAnlegen(const QString &nummer, const QDateTime &bietzeit)
+    {
+        AuktionsDaten d;
+        d.nummer = nummer;
+        d.titel = u"Röhrenradio"_s;
+        d.ende = bietzeit.addSecs(4);
+        m_sandbox.marktplatz().anlegen(d);
+        return d;
+    }
+    void bietDatenSetzen(IE_Kv &kv) const
+    {
+        kv.LoginDaten(u"127.0.0.1"_s, adresse(u"https"_s, u"/ws2/eBayISAPI.dll?SignIn"_s), u"Palvaro_Tester"_s,
+                      Passwort);
+        kv.GebotDaten(adresse(u"https"_s, u"/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&maxbid=&item="_s),
+                      adresse(u"https"_s, u"/ws/eBayISAPI.dll?MfcISAPICommand=BinConfirm&fb=1&co_partnerid=&item="_s));
+    }
     QString adresse(const QString &schema, const QString &pfad) const
     {
         return schema + u"://"_s + m_sandbox.adresse() + pfad;

@@ -40,3 +40,11 @@ programm_einrichten() {
     /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../../scripts/sandbox-einrichten.py" \
         "$work" "$work/status.json" "$work/auktionen.json" "$@"
 }
+
+# xvfb_starten [SIZE]: a virtual display of its own (1280x800 unless SIZE says), exported as DISPLAY.
+xvfb_starten() {
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x800}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
+    pids+=($!)
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    export DISPLAY=:$(cat "$work/display")
+}

@@ -22,11 +22,3 @@ desktop_einrichten() {
         echo 'FAQ=0'
     } > "$XDG_CONFIG_HOME/Ombrix Software/Ombrix Palvaro 2.2.conf"
 }
-
-# xvfb_starten: a virtual display of its own, exported as DISPLAY.
-xvfb_starten() {
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    pids+=($!)
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    export DISPLAY=:$(cat "$work/display")
-}

@@ -26,10 +26,8 @@ JSON
 sandbox_starten "$sandbox"
 programm_einrichten
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+xvfb_starten
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 dbus-run-session -- bash -c '
     "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &

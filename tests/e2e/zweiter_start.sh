@@ -17,10 +17,7 @@ printf '[General]\nReferenzHost=127.0.0.1\nArtikelHost=127.0.0.1:9\n' > "$XDG_CO
 for i in 1 2 3 4 5 6 7; do printf 'Zeitserver%s=127.0.0.1:1\n' "$i"; done >> "$XDG_CONFIG_HOME/Ombrix Software/Ombrix Palvaro 2.2.conf"
 printf 'SommerTabelle=http://127.0.0.1:1/sommer.mic\n' >> "$XDG_CONFIG_HOME/Ombrix Software/Ombrix Palvaro 2.2.conf"
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
+xvfb_starten
 
 modus() { stat -c %a "$1"; }
 sockel="Ombrix_Palvaro_2.2-$(id -u)"
