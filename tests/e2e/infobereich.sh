@@ -40,7 +40,10 @@ aufraeumen() {
 trap aufraeumen EXIT
 fehler() { echo "$1"; for log in "$work"/*.log; do echo "== $log"; tail -20 "$log"; done; exit 1; }
 
-xvfb_starten
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
 
 # A panel with nothing but its notification area. Without a window manager tint2 waits a few
 # seconds for one before it starts.
