@@ -10,15 +10,17 @@ set -euo pipefail
 hier=$(cd "$(dirname "$0")" && pwd)
 
 # In a mount namespace with an empty /tmp of its own, whatever the demo leaves there is the demo's
-# even while other tests run. Where namespaces are not allowed, a temp folder of the test (TMPDIR)
-# stands in for /tmp.
+# even while other tests run. Where namespaces are not allowed, or the checkout or the build lies
+# in /tmp (the empty one would hide it), a temp folder of the test (TMPDIR) stands in for /tmp.
 if [[ ${1:-} != --innen ]]; then
-    innen='mount -t tmpfs -o mode=1777 palvaro-e2e /tmp && exec bash "$0" --innen "$@"'
-    for art in "" --map-root-user; do
-        if unshare --mount $art mount -t tmpfs palvaro-e2e /tmp 2>/dev/null; then
-            exec unshare --mount --propagation private $art bash -c "$innen" "$0" "$@"
-        fi
-    done
+    if [[ $hier/ != /tmp/* && $(realpath -m "$1")/ != /tmp/* ]]; then
+        innen='mount -t tmpfs -o mode=1777 palvaro-e2e /tmp && exec bash "$0" --innen "$@"'
+        for art in "" --map-root-user; do
+            if unshare --mount $art mount -t tmpfs palvaro-e2e /tmp 2>/dev/null; then
+                exec unshare --mount --propagation private $art bash -c "$innen" "$0" "$@"
+            fi
+        done
+    fi
     exec bash "$0" --innen "$@"
 fi
 bau=$2
