@@ -77,13 +77,13 @@ void Benachrichtigung::gebotsausgang(const QString &nummer, const QString &titel
     }
 }
 
-void Benachrichtigung::anmeldungAbgewiesen(qint16 code)
+void Benachrichtigung::anmeldungAbgewiesen(Statuscode code)
 {
-    if (code == 11)
+    if (code == Statuscode::ZugangUngültig)
         senden({}, u"eBay-Anmeldung abgewiesen"_s,
                u"Ihre Zugangsdaten. sind ungültig. Bis Sie Mitgliedsname und Passwort unter „Einstellungen“ → "
                "„Mein Account“ berichtigen, gibt Palvaro keine Gebote ab."_s);
-    else if (code == 12)
+    else if (code == Statuscode::Verifizierung)
         senden({}, u"eBay verlangt einen Verifizierungscode"_s,
                u"Ohne Anmeldung gibt Palvaro keine Gebote ab. Geben Sie den Code in dem Browserfenster ein, das "
                "Palvaro geöffnet hat."_s);

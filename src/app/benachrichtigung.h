@@ -1,5 +1,6 @@
 #pragma once
 
+#include "statuscode.h"
 #include "zustand.h"
 
 #include <QDBusConnection>
@@ -26,7 +27,7 @@ public:
     // auction and outcome.
     void gebotsausgang(const QString &nummer, const QString &titel, Zustand ausgang, const QString &grund = {});
     // The site refused the sign-in: code 11 wrong member name or password, 12 a verification code.
-    void anmeldungAbgewiesen(qint16 code);
+    void anmeldungAbgewiesen(Statuscode code);
     // The clock could not be set before the bids on these auctions (grund: the time window's text);
     // once per set of auctions.
     void uhrNichtGestellt(const QString &auktionen, const QString &grund);

@@ -298,7 +298,7 @@ void IE_Kv::TimeOutTick()
         // Given up once: the next ticks would otherwise report it again and again.
         m_f.Gebottime = QDateTime();
         debug(u"Gebot Close"_s);
-        status(u"Gebot Close"_s, 21);
+        status(Statusmeldung::GebotClose);
     } else if (m_f.WartetAufBietzeit && bietzeitDa()) {
         bietzeitBestätigen();
     }
@@ -388,7 +388,7 @@ void IE_Kv::sitzungGeprüft(bool ok, const QString &text)
     m_f.Beschäftigt = true;
     m_f.AutoEinloggen = true;
     timerAn();
-    status(u"eBay Login ...."_s, 1);
+    status(Statusmeldung::ZurAnmeldung);
     zurAnmeldung();
 }
 
@@ -411,11 +411,11 @@ void IE_Kv::bietzeitBestätigen()
     gebotBestätigen();
 }
 
-void IE_Kv::status(const QString &text, qint16 code)
+void IE_Kv::status(Statusmeldung meldung)
 {
-    m_f.LetzterText = text;
-    m_f.LetzterCode = code;
-    Q_EMIT StatusGeb(text, code, m_f.ListIndex);
+    m_f.LetzterText = Statustext(meldung);
+    m_f.LetzterCode = qint16(Status(meldung).code);
+    Q_EMIT StatusGeb(m_f.LetzterText, m_f.LetzterCode, m_f.ListIndex);
 }
 
 void IE_Kv::StatusP()
@@ -553,7 +553,7 @@ void IE_Kv::GebotSet(const QString &AuktionsNr, const QString &MaxGebot, const Q
         m_f.MaxGebot = u"0"_s;
         m_f.AuktionsNr = u"0"_s;
         bietzeitAus();
-        status(u"Gebot gestoppt"_s, 20);
+        status(Statusmeldung::GebotGestoppt);
         return;
     }
     if (AuktionsNr == m_f.AuktionsNr && ListIndex != m_f.ListIndex) {
@@ -667,7 +667,7 @@ bool IE_Kv::lageAnwenden(Seitenlage lage)
 {
     switch (lage) {
     case Seitenlage::ZuNiedrig:
-        status(u"Sie wurden überboten, neues Gebot."_s, 16);
+        status(Statusmeldung::Überboten);
         debug(u"Gebot zu niedrig"_s);
         m_f.WartetAufBietzeit = false;
         m_f.AuswertFrist = 0;
@@ -677,7 +677,7 @@ bool IE_Kv::lageAnwenden(Seitenlage lage)
         m_f.FehlerWiederholung = false;
         return true;
     case Seitenlage::Beendet:
-        status(u"Auktion Beendet"_s, 21);
+        status(Statusmeldung::AuktionBeendet);
         m_f.WartetAufBietzeit = false;
         m_f.AuswertFrist = 0;
         m_f.NeuladeFrist = 0;
@@ -691,7 +691,7 @@ bool IE_Kv::lageAnwenden(Seitenlage lage)
             bestätigungOhneAntwort(u"keine neue Seite"_s);
             return true;
         }
-        status(u"Warten auf Bietzeitraum"_s, 6);
+        status(Statusmeldung::WartenAufBietzeit);
         if (m_browser)
             m_f.AktuelleUrl = m_browser->adresse();
         m_f.BietSchritt = 2;
@@ -702,7 +702,7 @@ bool IE_Kv::lageAnwenden(Seitenlage lage)
     case Seitenlage::Bietformular:
         if (m_f.BietSchritt == 3 && Ueberboten(m_f.SeitenText)) {
             // The site took the bid and another bidder's maximum is higher.
-            status(u"Sie wurden überboten, neues Gebot."_s, 16);
+            status(Statusmeldung::Überboten);
             debug(u"Gebot gesetzt, überboten"_s);
             m_f.WartetAufBietzeit = false;
             m_f.BietSchritt = 0;
@@ -710,18 +710,18 @@ bool IE_Kv::lageAnwenden(Seitenlage lage)
             return true;
         }
         if (m_f.BietSchritt == 3) {
-            status(u"Fehler beim Bieten"_s, 20);
+            status(Statusmeldung::FehlerBeimBieten);
             m_f.WartetAufBietzeit = false;
             return true;
         }
         m_f.WartetAufBietzeit = false;
         m_f.BietSchritt = 1;
         debug(u"Gebotsformular gefunden"_s);
-        status(u"Ihr Gebot wird gesetzt."_s, 5);
+        status(Statusmeldung::GebotGesetzt);
         bietformularAusfüllen();
         return true;
     case Seitenlage::Hoechstbieter:
-        status(u"Auktion gewonnen"_s, 8);
+        status(Statusmeldung::AuktionGewonnen);
         m_f.BietSchritt = 0;
         debug(u"Auktion gewonnen"_s);
         return false;
@@ -729,33 +729,33 @@ bool IE_Kv::lageAnwenden(Seitenlage lage)
         m_f.BietSchritt = 0;
         if (!anmeldungAusfüllen(false))
             return anmeldeformularAbgelehnt();
-        status(u"Verifizierungscode eingeben, Einlogdaten prüfen "_s, 12);
+        status(Statusmeldung::Verifizierung);
         m_f.LadePhase = 0;
         m_f.Beschäftigt = true;
         demNutzerZeigen();
         debug(u"Verifizierungscode verlangt"_s);
         return true;
     case Seitenlage::KeineCookies:
-        status(u"Fehler Cookies beim Browser gespert."_s, 13);
+        status(Statusmeldung::CookiesGesperrt);
         m_f.Beschäftigt = false;
         demNutzerZeigen();
         debug(u"Cookies gesperrt"_s);
         return true;
     case Seitenlage::FremdesMitglied:
-        status(u"Neu einloggen"_s, 14);
+        status(Statusmeldung::NeuEinloggen);
         m_f.BietSchritt = 0;
         debug(u"Anderes Mitglied eingeloggt"_s);
         m_f.Beschäftigt = false;
         return true;
     case Seitenlage::Ungueltig:
-        status(u"Ihre Zugangsdaten. sind ungültig"_s, 11);
+        status(Statusmeldung::ZugangUngültig);
         m_f.BietSchritt = 0;
         debug(u"Zugangsdaten ungültig"_s);
         m_f.Beschäftigt = false;
         return true;
     case Seitenlage::NichtErreichbar: {
         const bool bestätigt = m_f.BietSchritt == 3;
-        status(u"Keine Internetverbindung bitte stellen sie eine Verbindung her"_s, 10);
+        status(Statusmeldung::KeineVerbindung);
         debug(u"Seite nicht erreichbar"_s);
         if (bestätigt) {
             bestätigungOhneAntwort(u"Seite nicht erreichbar"_s);
@@ -772,23 +772,23 @@ bool IE_Kv::lageAnwenden(Seitenlage lage)
         m_f.BietSchritt = 0;
         if (!anmeldungAusfüllen(true))
             return anmeldeformularAbgelehnt();
-        status(u"eBay Login senden...."_s, 2);
+        status(Statusmeldung::AnmeldungGesendet);
         return true;
     case Seitenlage::Abgemeldet:
         m_f.NurLaden = false;
         m_f.BietSchritt = 0;
         debug(u"Nicht eingeloggt"_s);
         if (m_f.AutoEinloggen) {
-            status(u"eBay Login ...."_s, 1);
+            status(Statusmeldung::ZurAnmeldung);
             debug(u"Zur Anmeldung"_s);
             zurAnmeldung();
             return true;
         }
-        status(u"eBay Login Busy...."_s, 0);
+        status(Statusmeldung::LoginBusy);
         debug(u"Nicht eingeloggt, keine Anmeldung verlangt"_s);
         return false;
     case Seitenlage::Angemeldet:
-        status(u"eBay Login war erfolgreich."_s, 3);
+        status(Statusmeldung::AnmeldungErfolgreich);
         if (m_f.SichtbarGemacht) {
             m_f.SichtbarGemacht = false;
             if (m_browser)
@@ -813,13 +813,13 @@ bool IE_Kv::lageAnwenden(Seitenlage lage)
         m_f.AufrufFrist = frist(0.5);
         return true;
     case Seitenlage::Ausgeloggt:
-        status(u"Sie haben sich erfolgreich ausgeloggt."_s, 0);
+        status(Statusmeldung::Ausgeloggt);
         debug(u"Ausgeloggt"_s);
         if (m_browser)
             m_browser->stoppen();
         m_f.BietSchritt = 0;
         if (m_f.AutoEinloggen) {
-            status(u"eBay Login ...."_s, 1);
+            status(Statusmeldung::ZurAnmeldung);
             debug(u"Neu einloggen nach "_s + m_f.AktuelleUrl);
             m_f.LoginUmweg = true;
             m_f.AktuelleUrl = m_f.eBaySing;
@@ -845,7 +845,7 @@ bool IE_Kv::lageAnwenden(Seitenlage lage)
             m_f.BietSchritt = 0;
             m_f.FehlerWiederholung = false;
             debug(u"Auktion Beendet2"_s);
-            status(u"Auktion Beendet"_s, 21);
+            status(Statusmeldung::AuktionBeendet);
         }
         timerAus();
         m_f.FehlerWiederholung = false;
@@ -921,7 +921,7 @@ void IE_Kv::gebotBestätigen()
 {
     if (m_f.BietSchritt != 2)
         return;
-    status(u"Gebot wird bestätigt"_s, 7);
+    status(Statusmeldung::GebotBestätigen);
     m_f.BietSchritt = 3;
     debug(u"Gebot wird bestätigt"_s);
     if (m_browser)
@@ -994,7 +994,7 @@ bool IE_Kv::anmeldeformularAbgelehnt()
         // The configured sign-in page is asked for instead; once, so that a page that always shows
         // such a form does not send the job round in circles.
         m_f.FormularUmgeleitet = true;
-        status(u"eBay Login ...."_s, 1);
+        status(Statusmeldung::ZurAnmeldung);
         zurAnmeldung();
         return true;
     }
@@ -1002,6 +1002,6 @@ bool IE_Kv::anmeldeformularAbgelehnt()
     // shows the member signed out, so that a sign-out goes on to the sign-in; then the page is of
     // no use: a bid in hand asks for its page again, any other job ends.
     if (!m_f.AutoEinloggen)
-        status(u"eBay Login Busy...."_s, 0);
+        status(Statusmeldung::LoginBusy);
     return lageAnwenden(Seitenlage::Sonst);
 }

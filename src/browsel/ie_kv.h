@@ -2,6 +2,7 @@
 
 #include "motor.h"
 #include "seitenerkennung.h"
+#include "statuscode.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -93,7 +94,7 @@ private:
     void ereignis(const QString &name, const QVariantList &argumente);
     void timerAn();
     void timerAus();
-    void status(const QString &text, qint16 code);
+    void status(Statusmeldung meldung);
     void debug(const QString &text) { Q_EMIT DebugSend(text); }
     void fehler(const QString &schritt, int nummer, const QString &beschreibung);
     double frist(double sekunden) const;

@@ -10,8 +10,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString GebotGestoppt = u"Gebot gestoppt"_s;
-
 struct Spalteneintrag
 {
     QString text; // empty: the column stays
@@ -143,33 +141,38 @@ void Gebotsverteilung::statusGeb(int platz, const QString &Text, qint16 Code, qi
     if (zeile == 0)
         m_log.DebugKv(u"WebBieten(%1): Auktion %2 nicht mehr in der Liste: %3"_s.arg(platz).arg(nummer, Text));
     const Zustand vorher = zeile != 0 ? m_tabelle.zeile(zeile).zustand : Zustand::Keiner;
-    if (Code == 8 || Code == 16)
+    const Statuscode code = Statuscode(Code);
+    const bool mitErgebnis = code == Statuscode::Höchstbieter || code == Statuscode::Überboten;
+    if (mitErgebnis)
         p.ergebnis = true;
     // An end without a result from the site: the bid was not placed, whatever the row showed.
-    const bool ohneErgebnis = (Code == 21 && !p.ergebnis) || (Code == 20 && Text != GebotGestoppt);
-    if (Code == 21 && p.ergebnis)
+    const bool ohneErgebnis = (code == Statuscode::AuktionBeendet && !p.ergebnis)
+        || (code == Statuscode::GebotBeendet && StatusAus(Text, Code) != Statusmeldung::GebotGestoppt);
+    if (code == Statuscode::AuktionBeendet && p.ergebnis)
         m_erledigt.insert(nummer, p.MaxGebot);
     // A row the user switched to manual keeps its slot, so that the repeated stop changes nothing.
-    if ((Code == 20 || Code == 21) && (zeile == 0 || IstScharf(vorher)))
+    const bool beendet = code == Statuscode::GebotBeendet || code == Statuscode::AuktionBeendet;
+    if (beendet && (zeile == 0 || IstScharf(vorher)))
         p.AuktionsNr.clear();
     if (zeile != 0 && IstScharf(vorher)) {
         Spalteneintrag e{QString(), vorher};
-        switch (Code) {
-        case 5: e = {u"Setzen"_s, Zustand::Setzen}; break;
-        case 6: e = {u"Warten"_s, Zustand::Warten}; break;
-        case 7: e = {u"Bieten"_s, Zustand::Bieten}; break;
-        case 8: e = {u"H. B."_s, Zustand::Höchstbieter}; break;
-        case 16: e = {u"Ü. B."_s, Zustand::Überboten}; break;
-        case 20:
-        case 21: e.zustand = Zustand::Auto; break;
+        switch (code) {
+        case Statuscode::GebotGesetzt: e = {u"Setzen"_s, Zustand::Setzen}; break;
+        case Statuscode::WartenAufBietzeit: e = {u"Warten"_s, Zustand::Warten}; break;
+        case Statuscode::GebotBestätigen: e = {u"Bieten"_s, Zustand::Bieten}; break;
+        case Statuscode::Höchstbieter: e = {u"H. B."_s, Zustand::Höchstbieter}; break;
+        case Statuscode::Überboten: e = {u"Ü. B."_s, Zustand::Überboten}; break;
+        case Statuscode::GebotBeendet:
+        case Statuscode::AuktionBeendet: e.zustand = Zustand::Auto; break;
         default: break;
         }
-        if (Code == 5 || Code == 6 || Code == 7)
+        if (code == Statuscode::GebotGesetzt || code == Statuscode::WartenAufBietzeit
+            || code == Statuscode::GebotBestätigen)
             m_fehlgeschlagen.remove(nummer);
-        if (Code == 8)
+        if (code == Statuscode::Höchstbieter)
             m_log.DebugKv(u"Gebot auf Auktion %1 gesetzt: Höchstbietender"_s.arg(nummer));
         // The page tells a bid the site took and another bidder topped from one it refused.
-        if (Code == 16)
+        if (code == Statuscode::Überboten)
             m_log.DebugKv(Ueberboten(p.kv->felder().SeitenText)
                               ? u"Gebot auf Auktion %1 gesetzt und überboten"_s.arg(nummer)
                               : u"Gebot auf Auktion %1 zu niedrig"_s.arg(nummer));
@@ -181,7 +184,7 @@ void Gebotsverteilung::statusGeb(int platz, const QString &Text, qint16 Code, qi
                 if (!e.text.isEmpty())
                     z.Status = e.text;
             });
-            if (Code == 8 || Code == 16)
+            if (mitErgebnis)
                 Q_EMIT ausgang(nummer, m_tabelle.zeile(zeile).Titel, e.zustand, QString());
         }
     }

@@ -11,6 +11,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString KeineDaten = u"Fehler, keine Daten von Mein eBay"_s;
+
+// From "no connection" up, the control reports what keeps it from the watch list: the import ends
+// and the user reads why on the status line.
+bool ImportEndet(Statuscode code)
+{
+    return qint16(code) >= qint16(Statuscode::KeineVerbindung);
+}
 }
 
 MeinEbayImport::MeinEbayImport(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &einstellungen,
@@ -28,7 +35,7 @@ MeinEbayImport::MeinEbayImport(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const 
     m_wächter.setInterval(1000);
     connect(&m_wächter, &QTimer::timeout, this, &MeinEbayImport::WächterTakt);
     connect(&m_kv, &IE_Kv::StatusGeb, this, [this](const QString &t, qint16 c, qint32) {
-        if (c > 9)
+        if (ImportEndet(Statuscode(c)))
             statuszeile(t);
         statusGeb(c);
     });
@@ -81,7 +88,7 @@ void MeinEbayImport::MeinEbaySenden()
 
 void MeinEbayImport::statusGeb(qint16 Code)
 {
-    if (Code <= 9)
+    if (!ImportEndet(Statuscode(Code)))
         return;
     MeinEbayAnfrage = false;
     m_seiteOffen = false;

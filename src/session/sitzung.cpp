@@ -105,13 +105,15 @@ void Sitzung::EinloggenSenden(bool deutsch)
 
 void Sitzung::statusGeb(const QString &Text, qint16 Code)
 {
-    if ((Code == 11 || Code == 12) && m_abgewiesen != Code) {
-        m_abgewiesen = Code;
-        Q_EMIT anmeldungAbgewiesen(Code);
-    } else if (Code == 3 || Code == 14) {
-        m_abgewiesen = 0;
+    const Statuscode code = Statuscode(Code);
+    const bool abgewiesen = code == Statuscode::ZugangUngültig || code == Statuscode::Verifizierung;
+    if (abgewiesen && m_abgewiesen != code) {
+        m_abgewiesen = code;
+        Q_EMIT anmeldungAbgewiesen(code);
+    } else if (code == Statuscode::Angemeldet || code == Statuscode::NeuEinloggen) {
+        m_abgewiesen.reset();
     }
-    if (Code == 11 && GeradeGespeichert) {
+    if (code == Statuscode::ZugangUngültig && GeradeGespeichert) {
         GeradeGespeichert = false;
         m_auffrischFrist = {};
         EingeLogt = false;
@@ -122,7 +124,7 @@ void Sitzung::statusGeb(const QString &Text, qint16 Code)
     }
     EingeLogt = false;
     QString anzeigen = Text;
-    if (Code == 3) {
+    if (code == Statuscode::Angemeldet) {
         EingeLogt = true;
         if (m_auffrischung)
             anzeigen = u"eBay Login erfolgreich aktualisiert."_s;
@@ -131,11 +133,11 @@ void Sitzung::statusGeb(const QString &Text, qint16 Code)
             Q_EMIT gespeichertEingeloggt();
         }
     }
-    if (Code == 14) {
+    if (code == Statuscode::NeuEinloggen) {
         EingeLogt = true;
         AuslogenSenden(true);
     }
-    if (Code != 0) {
+    if (code != Statuscode::Abgemeldet) {
         m_auffrischFrist = m_uhr.jetzt().addSecs(AuffrischSekunden);
     } else {
         if (m_anmeldenNachAbmelden)

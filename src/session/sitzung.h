@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class DebugLog;
 class Einstellungen;
@@ -59,9 +60,9 @@ public:
 Q_SIGNALS:
     // The first sign-in after saving the account data succeeded.
     void gespeichertEingeloggt();
-    // The site refused the sign-in (11 wrong member name or password, 12 a verification code);
+    // The site refused the sign-in (wrong member name or password, or a verification code);
     // once, until a sign-in succeeds or the site asks for something else.
-    void anmeldungAbgewiesen(qint16 code);
+    void anmeldungAbgewiesen(Statuscode code);
 
 private:
     void statusGeb(const QString &Text, qint16 Code);
@@ -81,6 +82,6 @@ private:
     QDateTime m_anmeldeFrist;
     bool m_anmeldenNachAbmelden = false;
     bool m_auffrischung = false;
-    // The refusal last reported; 0 since the last sign-in.
-    qint16 m_abgewiesen = 0;
+    // The refusal last reported; none since the last sign-in.
+    std::optional<Statuscode> m_abgewiesen;
 };

@@ -143,8 +143,8 @@ private Q_SLOTS:
         const Einstellungen einstellungen;
         DebugLog log(m_uhr, m_ordner.filePath(u"fehlerM.txt"_s));
         Benachrichtigung b(einstellungen, log, m_bus.verbindung());
-        b.anmeldungAbgewiesen(11);
-        b.anmeldungAbgewiesen(12);
+        b.anmeldungAbgewiesen(Statuscode::ZugangUngültig);
+        b.anmeldungAbgewiesen(Statuscode::Verifizierung);
         const QString grund = u"Die Uhr wurde nicht gestellt: Sie dürfen die Systemzeit nicht ändern."_s;
         b.uhrNichtGestellt(u"110012345601"_s, grund);
         b.uhrNichtGestellt(u"110012345601"_s, grund);
@@ -185,7 +185,7 @@ private Q_SLOTS:
         {
             Benachrichtigung b(einstellungen, log, bus);
             b.gebotsausgang(u"110012345601"_s, u"Röhrenradio"_s, Zustand::Höchstbieter);
-            b.anmeldungAbgewiesen(11);
+            b.anmeldungAbgewiesen(Statuscode::ZugangUngültig);
             QTRY_VERIFY(log.text().contains(u"Desktop-Benachrichtigungen nicht möglich: "_s));
             // The bus answers in order: once its answer to a later call is in, so are both errors.
             bus.call(QDBusMessage::createMethodCall(u"org.freedesktop.DBus"_s, u"/org/freedesktop/DBus"_s,
@@ -223,7 +223,7 @@ private Q_SLOTS:
         p.monitor.BietphaseAktiv = true;
         p.monitor.BietAuktionen = u"110012345602"_s;
         Q_EMIT p.internetTime.automatischNichtGestellt(grund);
-        Q_EMIT p.sitzung->anmeldungAbgewiesen(11);
+        Q_EMIT p.sitzung->anmeldungAbgewiesen(Statuscode::ZugangUngültig);
         QTRY_COMPARE(notizen().size(), 3);
         QCOMPARE(notizen().at(1).überschrift, u"Uhr vor dem Bieten nicht gestellt"_s);
         QCOMPARE(notizen().at(2).überschrift, u"eBay-Anmeldung abgewiesen"_s);

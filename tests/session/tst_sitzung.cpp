@@ -204,9 +204,9 @@ private Q_SLOTS:
         a.melden(u"Eingeloggt"_s, 3);
         a.melden(u"Ihre Zugangsdaten. sind ungültig"_s, 11);
         QCOMPARE(abgewiesen.size(), 3);
-        QCOMPARE(abgewiesen.at(0).at(0).value<qint16>(), qint16(11));
-        QCOMPARE(abgewiesen.at(1).at(0).value<qint16>(), qint16(12));
-        QCOMPARE(abgewiesen.at(2).at(0).value<qint16>(), qint16(11));
+        QCOMPARE(abgewiesen.at(0).at(0).value<Statuscode>(), Statuscode::ZugangUngültig);
+        QCOMPARE(abgewiesen.at(1).at(0).value<Statuscode>(), Statuscode::Verifizierung);
+        QCOMPARE(abgewiesen.at(2).at(0).value<Statuscode>(), Statuscode::ZugangUngültig);
     }
 
     void auffrischungWartetAufDieBietphase()
