@@ -82,9 +82,7 @@ void messen(int anzahl)
     Energiewerte energie;
     Monitorwerte werte;
     Gebotsprotokoll gebote(tabelle, log);
-    double gesamt = 0;
-    double senTim = 0;
-    Monitorlauf lauf(uhr, log, tabelle, speicher, verbindung, energie, werte, gebote, gesamt, senTim);
+    Monitorlauf lauf(uhr, log, tabelle, speicher, verbindung, energie, werte, gebote);
     tabelle.setzen(zeilen(anzahl, uhr.m_jetzt));
     int geänderteZeilen = 0;
     QObject::connect(&tabelle, &QAbstractItemModel::dataChanged, &tabelle, [&] { ++geänderteZeilen; });

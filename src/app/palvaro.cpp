@@ -84,7 +84,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
                                              if (login)
                                                  login->Statusweitergabe(text);
                                          }})
-    , lauf(uhr, log, tabelle, speicher, verbindung, energie, monitor, gebote, anzeige->GesamtPreis, anzeige->senTim)
+    , lauf(uhr, log, tabelle, speicher, verbindung, energie, monitor, gebote)
     , systemuhr(log, QDBusConnection::systemBus())
     , internetTime(uhr, einstellungen, log, verbindung, systemuhr)
     , internetTimeFenster(std::make_unique<InternetTimeFenster>(internetTime, anzeige.get()))
@@ -115,6 +115,8 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     lauf.CountdownAn = [this] { return anzeige->CountdownAn; };
     lauf.InfoEndetBald = [this] { return anzeige->InfoEndetBaldAn; };
     lauf.Zeit = [this] { return Zeit(); };
+    connect(&lauf, &Monitorlauf::gesamtPreis, anzeige.get(), [this](double preis) { anzeige->GesamtPreis = preis; });
+    connect(&lauf, &Monitorlauf::zeitabgleichAnfordern, anzeige.get(), [this](double um) { anzeige->senTim = um; });
     lauf.VerbindungWahl = [this](bool autoKv) { vaufbau.VerbindungWahl(autoKv); };
     connect(&vaufbau, &VAufbau::Trennen_block, this, [this] { lauf.Trennen_block(); });
     connect(&internetTime, &InternetTime::statusMelden, anzeige->Status, &QLabel::setText);

@@ -76,7 +76,7 @@ int WakeupKvFür(qint64 nächste)
 
 Monitorlauf::Monitorlauf(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tabelle, AuktionsSpeicher &speicher,
                          const Verbindungszustand &verbindung, Energiewerte &energie, Monitorwerte &werte,
-                         Gebotsannahme &gebote, double &GesamtPreis, double &senTim, QObject *parent)
+                         Gebotsannahme &gebote, QObject *parent)
     : QObject(parent)
     , m_uhr(uhr)
     , m_log(log)
@@ -86,8 +86,6 @@ Monitorlauf::Monitorlauf(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tabelle
     , m_energie(energie)
     , m_werte(werte)
     , m_gebote(gebote)
-    , m_gesamtPreis(GesamtPreis)
-    , m_senTim(senTim)
 {
     TimerLesen.setInterval(140);
     Anzeige_Timer.setInterval(60);
@@ -270,12 +268,12 @@ void Monitorlauf::Durchlauf()
 
 void Monitorlauf::nachDenZeilen(bool abgegeben, double gesamt, qint64 nächste, const QStringList &meldungen)
 {
-    m_gesamtPreis = gesamt;
+    Q_EMIT gesamtPreis(gesamt);
 
     m_werte.BietphaseAktiv = abgegeben;
     if (abgegeben && !ZeitSyncAngefordert) {
         ZeitSyncAngefordert = true;
-        m_senTim = Frist(m_uhr, 2);
+        Q_EMIT zeitabgleichAnfordern(Frist(m_uhr, 2));
         m_log.DebugKv(u"Bietphase: Zeitabgleich angefordert"_s);
     } else if (!abgegeben) {
         ZeitSyncAngefordert = false;

@@ -32,6 +32,7 @@ int WakeupKvFür(qint64 nächste);
 // tells power management and the connection what the nearest armed auction asks of them.
 class Monitorlauf : public QObject
 {
+    Q_OBJECT
 public:
     // Row text colours as RGB values 0x00BBGGRR.
     static constexpr int Schwarz = 0;
@@ -42,7 +43,7 @@ public:
 
     Monitorlauf(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tabelle, AuktionsSpeicher &speicher,
                 const Verbindungszustand &verbindung, Energiewerte &energie, Monitorwerte &werte,
-                Gebotsannahme &gebote, double &GesamtPreis, double &senTim, QObject *parent = nullptr);
+                Gebotsannahme &gebote, QObject *parent = nullptr);
 
     // Starts TimerLesen (140 ms) and Anzeige_Timer (60 ms).
     void starten();
@@ -81,6 +82,12 @@ public:
     QTimer TimerLesen;
     QTimer Anzeige_Timer;
 
+Q_SIGNALS:
+    // After every pass: what the user would have to pay.
+    void gesamtPreis(double GesamtPreis);
+    // A bid phase began: the clock is to be synchronised at `senTim` (seconds since midnight).
+    void zeitabgleichAnfordern(double senTim);
+
 private:
     // What a pass computed for a row from texts and times that rarely change: converting a local
     // time asks the system's time-zone data, and reading amounts and writing the countdown cost
@@ -110,8 +117,6 @@ private:
     Energiewerte &m_energie;
     Monitorwerte &m_werte;
     Gebotsannahme &m_gebote;
-    double &m_gesamtPreis;
-    double &m_senTim;
     bool m_zeilenGesehen = false;
     std::vector<Zeilenstand> m_stände;
 };

@@ -31,7 +31,7 @@ struct MonitorUmgebung
     Gebotsprotokoll gebote{tabelle, log};
     double GesamtPreis = -1;
     double senTim = 0;
-    Monitorlauf lauf{uhr, log, tabelle, speicher, verbindung, energie, werte, gebote, GesamtPreis, senTim};
+    Monitorlauf lauf{uhr, log, tabelle, speicher, verbindung, energie, werte, gebote};
     QList<bool> wahlen;
     QList<int> schlafCountdowns;
     QList<int> trennCountdowns;
@@ -42,6 +42,8 @@ struct MonitorUmgebung
         lauf.VerbindungWahl = [this](bool autoKv) { wahlen.append(autoKv); };
         lauf.SleepTimerStart = [this](int s) { schlafCountdowns.append(s); };
         lauf.VerbindungTrennen = [this](int s) { trennCountdowns.append(s); };
+        QObject::connect(&lauf, &Monitorlauf::gesamtPreis, [this](double preis) { GesamtPreis = preis; });
+        QObject::connect(&lauf, &Monitorlauf::zeitabgleichAnfordern, [this](double um) { senTim = um; });
     }
 
     // A row of auction `nr` ending `sekunden` from now.
