@@ -278,8 +278,7 @@ void frmAddItem::Fertig()
     cmdCancel->setEnabled(true);
     TimerDatei.stop();
     Beschäftigt(false);
-    m_palvaro.abruf.Closer();
-    m_palvaro.speicher.AuktionenLaden();
+    m_palvaro.listeNeuLaden();
 }
 
 int frmAddItem::ZeileDerNummer(const QString &nummer) const
@@ -319,8 +318,7 @@ void frmAddItem::Speichern()
     const std::optional<bool> platzBehalten =
         m_palvaro.speicher.AuktionSpeichern(QStringList{nummer, titel, ende.trimmed(), gebot, status}.join(FeldTrenner));
     if (!platzBehalten.value_or(false)) {
-        m_palvaro.abruf.Closer();
-        m_palvaro.speicher.AuktionenLaden();
+        m_palvaro.listeNeuLaden();
     }
     Schließen();
 }

@@ -209,8 +209,7 @@ void frmAnzeige::menüsAnlegen()
     connect(AuktionLöschen_TM, &QAction::triggered, this, [this, &p] {
         p.schnellhilfe.HilfeVerbergen();
         p.speicher.AuktionEntfernenFrage(ListKlick, this);
-        p.abruf.Closer();
-        p.speicher.AuktionenLaden();
+        p.listeNeuLaden();
     });
     connect(Makiertelöschen_M, &QAction::triggered, this, [this, &p] {
         p.schnellhilfe.HilfeVerbergen();
@@ -225,8 +224,7 @@ void frmAnzeige::menüsAnlegen()
     connect(BeendeteAuktionen_T, &QAction::triggered, this, [this, &p](bool an) {
         p.speicher.BeendeteAusblenden = !an;
         p.speicher.CookiesSpeichern();
-        p.abruf.Closer();
-        p.speicher.AuktionenLaden();
+        p.listeNeuLaden();
         ListKlick = 0;
     });
     connect(Countdown_MT, &QAction::triggered, this, [this, &p](bool an) {
@@ -234,8 +232,7 @@ void frmAnzeige::menüsAnlegen()
         p.einstellungen.schreiben(Einstellung::CondDown, an);
         if (!an) {
             p.speicher.CookiesSpeichern();
-            p.abruf.Closer();
-            p.speicher.AuktionenLaden();
+            p.listeNeuLaden();
         }
     });
     connect(Einergieverwaltung_M, &QAction::triggered, &p, &Palvaro::energieFensterZeigen);

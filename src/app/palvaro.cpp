@@ -196,6 +196,12 @@ QString Palvaro::Zeit() const
     return login->BieterZeitKv->text().trimmed();
 }
 
+void Palvaro::listeNeuLaden()
+{
+    abruf.Closer();
+    speicher.AuktionenLaden();
+}
+
 void Palvaro::kontoFensterZeigen(QWidget *über)
 {
     login->EinstellungeLaden();

@@ -102,6 +102,10 @@ public:
     // The bid lead "Zeit" in seconds, as the account window holds it.
     QString Zeit() const;
 
+    // Stops the fetches and reads the auction file again, so that list and rotation show what it
+    // holds now.
+    void listeNeuLaden();
+
     // Shows the account window centred over the given window, with the stored data.
     void kontoFensterZeigen(QWidget *über);
     // Without complete account data: the account window and the request to fill it in; when stored
