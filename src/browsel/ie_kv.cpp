@@ -3,8 +3,6 @@
 #include "texthelfer.h"
 #include "uhr.h"
 
-#include <QUrl>
-
 #include <cmath>
 
 namespace {
@@ -13,25 +11,12 @@ using namespace Qt::StringLiterals;
 constexpr int TickMs = 90;
 // A bid whose time lies this far behind is given up.
 constexpr qint64 AufgebenNachMs = 50LL * 86400 * 1000;
-// The one-shot timer of the bid time is armed at most this far ahead and then again.
-constexpr qint64 LängsteWarteMs = 3600 * 1000;
-// A bid page that did not come as it should is asked for again after this long.
-constexpr double NeuVersuchSekunden = 1;
 
 // Error numbers of the debug lines.
 constexpr int KeinBrowser = 91;
 constexpr int LesenFehlgeschlagen = 5;
 
 const QString Marke = u"<S>"_s;
-
-// The member name and password go to the configured sign-in page's host and port only, and only
-// over https: a page elsewhere that merely looks like a sign-in form gets nothing.
-bool AnmeldungErlaubt(const QUrl &seite, const QUrl &anmeldung)
-{
-    const QString https = u"https"_s;
-    return seite.scheme() == https && anmeldung.scheme() == https && !seite.host().isEmpty()
-        && seite.host() == anmeldung.host() && seite.port(443) == anmeldung.port(443);
-}
 }
 
 IE_Kv::IE_Kv(const Uhr &uhr, MotorFabrik fabrik, QObject *parent)
@@ -68,6 +53,11 @@ double IE_Kv::frist(double sekunden) const
 void IE_Kv::fehler(const QString &schritt, int nummer, const QString &beschreibung)
 {
     debug(schritt + u' ' + QString::number(nummer) + u' ' + beschreibung);
+}
+
+void IE_Kv::ohneBrowser(const QString &schritt)
+{
+    fehler(schritt, KeinBrowser, u"Kein Browser vorhanden"_s);
 }
 
 void IE_Kv::LoginDaten(const QString &eBayH, const QString &eBaySing, const QString &Name, const QString &Pass)
@@ -207,7 +197,7 @@ void IE_Kv::ereignis(const QString &name, const QVariantList &argumente)
     if (fertig || m_f.LadePhase == 3) {
         m_f.LadePhase = 1;
         if (!m_browser) {
-            fehler(u"DocumentComplete"_s, KeinBrowser, u"Kein Browser vorhanden"_s);
+            ohneBrowser(u"DocumentComplete"_s);
             return;
         }
         if (m_browser->koerperHtml().size() > 100) {
@@ -237,7 +227,7 @@ void IE_Kv::TimeOutTick()
         if (m_browser)
             m_browser->stoppen();
         else
-            fehler(u"Ladezeit abgelaufen"_s, KeinBrowser, u"Kein Browser vorhanden"_s);
+            ohneBrowser(u"Ladezeit abgelaufen"_s);
         ++m_f.TimeOutZähler;
         debug(u"Ladezeit abgelaufen ("_s + QString::number(m_f.TimeOutZähler) + u')');
         m_f.AufrufFrist = frist(1);
@@ -256,7 +246,7 @@ void IE_Kv::TimeOutTick()
                 m_f.LadeFrist = frist(12);
                 m_browser->navigieren(m_f.AktuelleUrl);
             } else {
-                fehler(u"Seite neu aufrufen"_s, KeinBrowser, u"Kein Browser vorhanden"_s);
+                ohneBrowser(u"Seite neu aufrufen"_s);
                 m_f.LadeFrist = frist(12);
             }
             m_f.TimeOutMM = true;
@@ -273,7 +263,7 @@ void IE_Kv::TimeOutTick()
         if (m_browser)
             m_browser->neuLaden();
         else
-            fehler(u"Neu laden"_s, KeinBrowser, u"Kein Browser vorhanden"_s);
+            ohneBrowser(u"Neu laden"_s);
         m_f.LadeFrist = frist(12);
         m_f.TimeOutMM = true;
         debug(u"Seite neu geladen"_s);
@@ -306,111 +296,6 @@ void IE_Kv::TimeOutTick()
         m_timeOut.start(TickMs);
 }
 
-bool IE_Kv::bietzeitDa() const
-{
-    // In whole seconds of the clock, as the bid time is counted.
-    if (!m_f.Gebottime.isValid())
-        return false;
-    const qint64 bis = m_f.Gebottime.toMSecsSinceEpoch() / 1000;
-    const qint64 jetzt = m_uhr.jetzt().toMSecsSinceEpoch() / 1000;
-    return bis - jetzt <= 0;
-}
-
-void IE_Kv::bietzeitAus()
-{
-    m_bietzeit.stop();
-    m_sitzungsPrüfung.stop();
-}
-
-void IE_Kv::bietzeitStellen()
-{
-    if (!m_f.WartetAufBietzeit || !m_f.Gebottime.isValid()) {
-        bietzeitAus();
-        return;
-    }
-    const qint64 jetzt = m_uhr.jetzt().toMSecsSinceEpoch();
-    const qint64 ziel = m_f.Gebottime.toMSecsSinceEpoch() / 1000 * 1000;
-    m_bietzeit.start(int(std::clamp<qint64>(ziel - jetzt, 0, LängsteWarteMs)));
-    m_sitzungsPrüfung.stop();
-    for (const int vorlauf : SitzungsPrüfungSekunden) {
-        // A check point only just passed is not taken again.
-        if (const qint64 rest = ziel - vorlauf * 1000LL - jetzt; rest > 500) {
-            m_sitzungsPrüfung.start(int(std::min(rest, LängsteWarteMs)));
-            break;
-        }
-    }
-}
-
-void IE_Kv::sitzungPrüfen()
-{
-    if (!m_f.WartetAufBietzeit || m_f.BietSchritt != 2 || !m_f.Gebottime.isValid())
-        return;
-    const qint64 bis = m_uhr.jetzt().msecsTo(m_f.Gebottime);
-    // Woken early by the timer's longest wait: only the next check point counts.
-    if (bis > (SitzungsPrüfungSekunden[0] + 1) * 1000LL) {
-        bietzeitStellen();
-        return;
-    }
-    if (!m_browser) {
-        fehler(u"Sitzung prüfen"_s, KeinBrowser, u"Kein Browser vorhanden"_s);
-        return;
-    }
-    debug(u"Sitzung prüfen vor der Bietzeit"_s);
-    const quint64 nummer = ++m_prüfung;
-    QPointer<IE_Kv> selbst(this);
-    m_browser->abfragen(m_f.ZielUrl, [selbst, nummer](bool ok, const QString &text) {
-        if (selbst && selbst->m_prüfung == nummer)
-            selbst->sitzungGeprüft(ok, text);
-    });
-    bietzeitStellen();
-}
-
-void IE_Kv::sitzungGeprüft(bool ok, const QString &text)
-{
-    // The bid moved on while the answer was under way.
-    if (!m_f.WartetAufBietzeit || m_f.BietSchritt != 2)
-        return;
-    if (!ok) {
-        debug(u"Sitzungsprüfung ohne Antwort: "_s + text);
-        return;
-    }
-    const Seitenlage lage = SeiteErkennen(text.toLower(), m_f.Name);
-    if (lage != Seitenlage::Abgemeldet && lage != Seitenlage::Anmeldeformular && lage != Seitenlage::Ausgeloggt
-        && lage != Seitenlage::FremdesMitglied) {
-        debug(u"Sitzung besteht"_s);
-        return;
-    }
-    // The review page would be refused at the bid time: sign in again and enter the bid anew.
-    debug(u"Sitzung vor der Bietzeit verloren: neu anmelden und Gebot neu eingeben"_s);
-    bietzeitAus();
-    m_f.WartetAufBietzeit = false;
-    m_f.BietSchritt = 0;
-    m_f.Beschäftigt = true;
-    m_f.AutoEinloggen = true;
-    timerAn();
-    status(Statusmeldung::ZurAnmeldung);
-    zurAnmeldung();
-}
-
-void IE_Kv::bietzeitErreicht()
-{
-    if (!m_f.WartetAufBietzeit)
-        return;
-    if (bietzeitDa())
-        bietzeitBestätigen();
-    else
-        bietzeitStellen();
-}
-
-void IE_Kv::bietzeitBestätigen()
-{
-    bietzeitAus();
-    m_f.WartetAufBietzeit = false;
-    debug(u"Bietzeit erreicht"_s);
-    m_f.LadePhase = 0;
-    gebotBestätigen();
-}
-
 void IE_Kv::status(Statusmeldung meldung)
 {
     m_f.LetzterText = Statustext(meldung);
@@ -441,7 +326,7 @@ void IE_Kv::StatuspAbfrage(QString &Anummer, qint32 &Lindex) const
 QString IE_Kv::UrlText()
 {
     if (!m_browser) {
-        fehler(u"UrlText"_s, KeinBrowser, u"Kein Browser vorhanden"_s);
+        ohneBrowser(u"UrlText"_s);
         return {};
     }
     debug(u"UrlText"_s);
@@ -451,7 +336,7 @@ QString IE_Kv::UrlText()
 QString IE_Kv::UrlHtml()
 {
     if (!m_browser) {
-        fehler(u"UrlHtml"_s, KeinBrowser, u"Kein Browser vorhanden"_s);
+        ohneBrowser(u"UrlHtml"_s);
         return {};
     }
     debug(u"UrlHtml"_s);
@@ -482,7 +367,7 @@ void IE_Kv::IEclose()
         m_browser->stoppen();
         m_browser->ruhen();
     } else {
-        fehler(u"IEclose"_s, KeinBrowser, u"Kein Browser vorhanden"_s);
+        ohneBrowser(u"IEclose"_s);
     }
     bietStandLöschen();
     bietzeitAus();
@@ -526,13 +411,13 @@ void IE_Kv::Refresh()
     if (m_browser)
         m_browser->neuLaden();
     else
-        fehler(u"Refresh"_s, KeinBrowser, u"Kein Browser vorhanden"_s);
+        ohneBrowser(u"Refresh"_s);
 }
 
 void IE_Kv::Sichtbar(bool Status)
 {
     if (!m_browser) {
-        fehler(u"Sichtbar"_s, KeinBrowser, u"Kein Browser vorhanden"_s);
+        ohneBrowser(u"Sichtbar"_s);
         return;
     }
     m_browser->setSichtbar(Status);
@@ -661,347 +546,4 @@ void IE_Kv::seiteGelesen(bool ok, const QString &fehlerText)
     Seitenlage lage = SeiteErkennen(seite, m_f.Name);
     while (!lageAnwenden(lage))
         lage = SeiteErkennen(seite, m_f.Name, Seitenlage(int(lage) + 1));
-}
-
-bool IE_Kv::lageAnwenden(Seitenlage lage)
-{
-    switch (lage) {
-    case Seitenlage::ZuNiedrig:
-        status(Statusmeldung::Überboten);
-        debug(u"Gebot zu niedrig"_s);
-        m_f.WartetAufBietzeit = false;
-        m_f.AuswertFrist = 0;
-        m_f.LadeFrist = 0;
-        m_f.NeuladeFrist = 0;
-        m_f.BietSchritt = 0;
-        m_f.FehlerWiederholung = false;
-        return true;
-    case Seitenlage::Beendet:
-        status(Statusmeldung::AuktionBeendet);
-        m_f.WartetAufBietzeit = false;
-        m_f.AuswertFrist = 0;
-        m_f.NeuladeFrist = 0;
-        m_f.BietSchritt = 0;
-        m_f.FehlerWiederholung = false;
-        debug(u"Auktion Beendet"_s);
-        return true;
-    case Seitenlage::Pruefen:
-        // Still the review page after the confirmation went out: its answer has not come.
-        if (m_f.BietSchritt == 3) {
-            bestätigungOhneAntwort(u"keine neue Seite"_s);
-            return true;
-        }
-        status(Statusmeldung::WartenAufBietzeit);
-        if (m_browser)
-            m_f.AktuelleUrl = m_browser->adresse();
-        m_f.BietSchritt = 2;
-        debug(u"Gebot geprüft, warten auf die Bietzeit"_s);
-        m_f.WartetAufBietzeit = true;
-        bietzeitStellen();
-        return true;
-    case Seitenlage::Bietformular:
-        if (m_f.BietSchritt == 3 && Ueberboten(m_f.SeitenText)) {
-            // The site took the bid and another bidder's maximum is higher.
-            status(Statusmeldung::Überboten);
-            debug(u"Gebot gesetzt, überboten"_s);
-            m_f.WartetAufBietzeit = false;
-            m_f.BietSchritt = 0;
-            m_f.FehlerWiederholung = false;
-            return true;
-        }
-        if (m_f.BietSchritt == 3) {
-            status(Statusmeldung::FehlerBeimBieten);
-            m_f.WartetAufBietzeit = false;
-            return true;
-        }
-        m_f.WartetAufBietzeit = false;
-        m_f.BietSchritt = 1;
-        debug(u"Gebotsformular gefunden"_s);
-        status(Statusmeldung::GebotGesetzt);
-        bietformularAusfüllen();
-        return true;
-    case Seitenlage::Hoechstbieter:
-        status(Statusmeldung::AuktionGewonnen);
-        m_f.BietSchritt = 0;
-        debug(u"Auktion gewonnen"_s);
-        return false;
-    case Seitenlage::Verifizierung:
-        m_f.BietSchritt = 0;
-        if (!anmeldungAusfüllen(false))
-            return anmeldeformularAbgelehnt();
-        status(Statusmeldung::Verifizierung);
-        m_f.LadePhase = 0;
-        m_f.Beschäftigt = true;
-        demNutzerZeigen();
-        debug(u"Verifizierungscode verlangt"_s);
-        return true;
-    case Seitenlage::KeineCookies:
-        status(Statusmeldung::CookiesGesperrt);
-        m_f.Beschäftigt = false;
-        demNutzerZeigen();
-        debug(u"Cookies gesperrt"_s);
-        return true;
-    case Seitenlage::FremdesMitglied:
-        status(Statusmeldung::NeuEinloggen);
-        m_f.BietSchritt = 0;
-        debug(u"Anderes Mitglied eingeloggt"_s);
-        m_f.Beschäftigt = false;
-        return true;
-    case Seitenlage::Ungueltig:
-        status(Statusmeldung::ZugangUngültig);
-        m_f.BietSchritt = 0;
-        debug(u"Zugangsdaten ungültig"_s);
-        m_f.Beschäftigt = false;
-        return true;
-    case Seitenlage::NichtErreichbar: {
-        const bool bestätigt = m_f.BietSchritt == 3;
-        status(Statusmeldung::KeineVerbindung);
-        debug(u"Seite nicht erreichbar"_s);
-        if (bestätigt) {
-            bestätigungOhneAntwort(u"Seite nicht erreichbar"_s);
-            return true;
-        }
-        if (gebotNeuVersuchen(u"Seite nicht erreichbar"_s))
-            return true;
-        m_f.BietSchritt = 0;
-        m_f.Beschäftigt = false;
-        return true;
-    }
-    case Seitenlage::Anmeldeformular:
-        debug(u"Anmeldeformular gefunden"_s);
-        m_f.BietSchritt = 0;
-        if (!anmeldungAusfüllen(true))
-            return anmeldeformularAbgelehnt();
-        status(Statusmeldung::AnmeldungGesendet);
-        return true;
-    case Seitenlage::Abgemeldet:
-        m_f.NurLaden = false;
-        m_f.BietSchritt = 0;
-        debug(u"Nicht eingeloggt"_s);
-        if (m_f.AutoEinloggen) {
-            status(Statusmeldung::ZurAnmeldung);
-            debug(u"Zur Anmeldung"_s);
-            zurAnmeldung();
-            return true;
-        }
-        status(Statusmeldung::LoginBusy);
-        debug(u"Nicht eingeloggt, keine Anmeldung verlangt"_s);
-        return false;
-    case Seitenlage::Angemeldet:
-        status(Statusmeldung::AnmeldungErfolgreich);
-        if (m_f.SichtbarGemacht) {
-            m_f.SichtbarGemacht = false;
-            if (m_browser)
-                m_browser->setSichtbar(false);
-        }
-        debug(u"eBay Login war erfolgreich."_s);
-        m_f.BietSchritt = 0;
-        if (m_f.LoginUmweg) {
-            m_f.LoginUmweg = false;
-            debug(u"Zurück zur Seite "_s + m_f.ZielUrl);
-            m_f.AktuelleUrl = m_f.ZielUrl;
-            m_f.AufrufFrist = frist(0.5);
-            m_f.SeitenText.clear();
-            m_f.TimeOutMM = true;
-            return true;
-        }
-        m_f.Beschäftigt = false;
-        return false;
-    case Seitenlage::Umleitung:
-        debug(u"Seite wird Aufgerufen"_s);
-        m_f.AktuelleUrl = m_f.ZielUrl;
-        m_f.AufrufFrist = frist(0.5);
-        return true;
-    case Seitenlage::Ausgeloggt:
-        status(Statusmeldung::Ausgeloggt);
-        debug(u"Ausgeloggt"_s);
-        if (m_browser)
-            m_browser->stoppen();
-        m_f.BietSchritt = 0;
-        if (m_f.AutoEinloggen) {
-            status(Statusmeldung::ZurAnmeldung);
-            debug(u"Neu einloggen nach "_s + m_f.AktuelleUrl);
-            m_f.LoginUmweg = true;
-            m_f.AktuelleUrl = m_f.eBaySing;
-            m_f.AufrufFrist = frist(0.5);
-            return true;
-        }
-        m_f.Beschäftigt = false;
-        return false;
-    case Seitenlage::Sonst:
-        if (m_f.BietSchritt == 3) {
-            bestätigungOhneAntwort(u"Antwort nicht erkannt"_s);
-            return true;
-        }
-        if (gebotNeuVersuchen(u"Seite nicht erkannt"_s))
-            return true;
-        debug(u"Seite fertig"_s);
-        Q_EMIT Complett();
-        m_f.Beschäftigt = false;
-        if (m_f.Gebottime.isValid() && m_f.Gebottime <= m_uhr.jetzt()) {
-            m_f.WartetAufBietzeit = false;
-            m_f.AuswertFrist = 0;
-            m_f.NeuladeFrist = 0;
-            m_f.BietSchritt = 0;
-            m_f.FehlerWiederholung = false;
-            debug(u"Auktion Beendet2"_s);
-            status(Statusmeldung::AuktionBeendet);
-        }
-        timerAus();
-        m_f.FehlerWiederholung = false;
-        // The job is over: a hidden browser needs no page process until the next one.
-        if (m_browser && !m_f.Beschäftigt && !m_browser->sichtbar())
-            m_browser->ruhen();
-        return true;
-    }
-    return true;
-}
-
-bool IE_Kv::gebotUnterwegs() const
-{
-    // A buy-it-now job ends with its page as any other job does.
-    return !m_f.AuktionsNr.isEmpty() && m_f.AuktionsNr != u"0"_s && m_f.MaxGebot != u"0"_s && m_f.BietSchritt != 3
-        && m_f.ZielUrl == m_f.EbayBiten + m_f.AuktionsNr;
-}
-
-bool IE_Kv::gebotNeuVersuchen(const QString &grund)
-{
-    if (!gebotUnterwegs() || !m_f.Gebottime.isValid() || m_f.Gebottime <= m_uhr.jetzt())
-        return false;
-    debug(u"Gebotsseite nicht wie erwartet ("_s + grund + u"), neuer Versuch"_s);
-    bietzeitAus();
-    m_f.WartetAufBietzeit = false;
-    m_f.BietSchritt = 0;
-    m_f.Beschäftigt = true;
-    m_f.AktuelleUrl = m_f.ZielUrl;
-    m_f.AufrufFrist = frist(NeuVersuchSekunden);
-    timerAn();
-    return true;
-}
-
-void IE_Kv::bestätigungOhneAntwort(const QString &grund)
-{
-    debug(u"Keine verwertbare Antwort auf die Bestätigung ("_s + grund
-          + u"): nicht noch einmal bestätigt, das Ergebnis zeigt die Artikelseite"_s);
-    if (m_browser)
-        m_browser->stoppen();
-    m_f.LadeFrist = 0;
-    m_f.AufrufFrist = 0;
-    m_f.AuswertFrist = 0;
-    m_f.NeuladeFrist = 0;
-    m_f.NurLaden = false;
-    m_f.TimeOutMM = false;
-    m_f.WartetAufBietzeit = false;
-    m_f.BietSchritt = 0;
-    m_f.FehlerWiederholung = false;
-    m_f.Beschäftigt = false;
-    timerAus();
-}
-
-void IE_Kv::bietformularAusfüllen()
-{
-    if (m_f.BietSchritt > 1)
-        return;
-    timerAn();
-    m_f.LadeFrist = frist(12);
-    if (!m_browser) {
-        fehler(u"Gebotsformular"_s, KeinBrowser, u"Kein Browser vorhanden"_s);
-        return;
-    }
-    m_browser->wertSetzen(u"maxbid"_s, m_f.MaxGebot);
-    debug(u"Maximalgebot eingetragen"_s);
-    m_f.BietSchritt = 2;
-    m_f.AktuelleUrl = m_browser->adresse();
-    m_browser->absenden(u"PlaceBid"_s);
-    m_f.TimeOutMM = true;
-    debug(u"Gebotsformular abgeschickt"_s);
-}
-
-void IE_Kv::gebotBestätigen()
-{
-    if (m_f.BietSchritt != 2)
-        return;
-    status(Statusmeldung::GebotBestätigen);
-    m_f.BietSchritt = 3;
-    debug(u"Gebot wird bestätigt"_s);
-    if (m_browser)
-        m_f.AktuelleUrl = m_browser->adresse();
-    m_f.TimeOutMM = true;
-    m_f.LadeFrist = frist(8);
-    timerAn();
-    if (m_browser)
-        m_browser->absenden(u"PlaceBid"_s);
-    else
-        fehler(u"Gebot bestätigen"_s, KeinBrowser, u"Kein Browser vorhanden"_s);
-}
-
-void IE_Kv::zurAnmeldung()
-{
-    debug(u"Zur Anmeldeseite von "_s + m_f.AktuelleUrl);
-    m_f.LoginUmweg = true;
-    m_f.SeitenText.clear();
-    m_f.AktuelleUrl = m_f.eBaySing;
-    m_f.LadePhase = 0;
-    m_f.LadeFrist = frist(13);
-    m_f.TimeOutMM = true;
-    if (m_browser)
-        m_browser->navigieren(m_f.eBaySing);
-    else
-        fehler(u"Zur Anmeldeseite"_s, KeinBrowser, u"Kein Browser vorhanden"_s);
-}
-
-void IE_Kv::demNutzerZeigen()
-{
-    if (m_browser)
-        m_browser->setSichtbar(true);
-    m_f.TimeOutMM = true;
-    m_f.SichtbarGemacht = true;
-}
-
-bool IE_Kv::anmeldungAusfüllen(bool absenden)
-{
-    if (!m_browser) {
-        fehler(u"Anmeldeformular"_s, KeinBrowser, u"Kein Browser vorhanden"_s);
-        return false;
-    }
-    const QUrl seite(m_browser->adresse());
-    if (!AnmeldungErlaubt(seite, QUrl(m_f.eBaySing))) {
-        // Scheme, host and port only: the address may carry the member name.
-        debug(u"Anmeldedaten nicht eingetragen: "_s
-              + seite.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
-              + u" ist nicht die Anmeldeseite über https"_s);
-        return false;
-    }
-    // Each step is tried even when the one before failed; the password goes nowhere else.
-    m_browser->wertSetzen(u"userid"_s, m_f.Name);
-    m_browser->wertSetzen(u"pass"_s, m_f.Pass);
-    m_browser->ankreuzen(u"keepMeSignInOption"_s);
-    if (!absenden)
-        return true;
-    m_f.AktuelleUrl = m_browser->adresse();
-    debug(u"Anmeldung senden von "_s + m_f.AktuelleUrl);
-    m_browser->absenden(u"SignInForm"_s);
-    m_f.LadePhase = 0;
-    m_f.TimeOutMM = true;
-    m_f.LadeFrist = frist(13);
-    return true;
-}
-
-bool IE_Kv::anmeldeformularAbgelehnt()
-{
-    m_f.BietSchritt = 0;
-    if (m_f.AutoEinloggen && !m_f.FormularUmgeleitet) {
-        // The configured sign-in page is asked for instead; once, so that a page that always shows
-        // such a form does not send the job round in circles.
-        m_f.FormularUmgeleitet = true;
-        status(Statusmeldung::ZurAnmeldung);
-        zurAnmeldung();
-        return true;
-    }
-    // The member is not signed in here and is not signed in from here. Reported as a page that
-    // shows the member signed out, so that a sign-out goes on to the sign-in; then the page is of
-    // no use: a bid in hand asks for its page again, any other job ends.
-    if (!m_f.AutoEinloggen)
-        status(Statusmeldung::LoginBusy);
-    return lageAnwenden(Seitenlage::Sonst);
 }

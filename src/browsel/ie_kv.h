@@ -97,6 +97,8 @@ private:
     void status(Statusmeldung meldung);
     void debug(const QString &text) { Q_EMIT DebugSend(text); }
     void fehler(const QString &schritt, int nummer, const QString &beschreibung);
+    // A step that needs the browser found none.
+    void ohneBrowser(const QString &schritt);
     double frist(double sekunden) const;
     bool bietzeitDa() const;
     void bietzeitStellen();
@@ -114,8 +116,25 @@ private:
     void seiteAuswerten();
     void seiteGelesen(bool ok, const QString &fehlerText);
     void auswertFehler(const QString &beschreibung);
-    // One situation of the page; true when the evaluation ends there.
+    // One situation of the page; true when the evaluation ends there. Each situation has its own
+    // handler below, with the same answer.
     bool lageAnwenden(Seitenlage lage);
+    bool lageZuNiedrig();
+    bool lageBeendet();
+    bool lagePruefen();
+    bool lageBietformular();
+    bool lageHoechstbieter();
+    bool lageVerifizierung();
+    bool lageKeineCookies();
+    bool lageFremdesMitglied();
+    bool lageUngueltig();
+    bool lageNichtErreichbar();
+    bool lageAnmeldeformular();
+    bool lageAbgemeldet();
+    bool lageAngemeldet();
+    bool lageUmleitung();
+    bool lageAusgeloggt();
+    bool lageSonst();
     void bietformularAusfüllen();
     void gebotBestätigen();
     void zurAnmeldung();

@@ -1,0 +1,120 @@
+#include "ie_kv.h"
+
+#include "uhr.h"
+
+#include <algorithm>
+
+// The bid time of a bid waiting on its review page: the timer that confirms it, and the checks
+// before it that the site still knows the member.
+
+namespace {
+using namespace Qt::StringLiterals;
+
+// The one-shot timer of the bid time is armed at most this far ahead and then again.
+constexpr qint64 LängsteWarteMs = 3600 * 1000;
+}
+
+bool IE_Kv::bietzeitDa() const
+{
+    // In whole seconds of the clock, as the bid time is counted.
+    if (!m_f.Gebottime.isValid())
+        return false;
+    const qint64 bis = m_f.Gebottime.toMSecsSinceEpoch() / 1000;
+    const qint64 jetzt = m_uhr.jetzt().toMSecsSinceEpoch() / 1000;
+    return bis - jetzt <= 0;
+}
+
+void IE_Kv::bietzeitAus()
+{
+    m_bietzeit.stop();
+    m_sitzungsPrüfung.stop();
+}
+
+void IE_Kv::bietzeitStellen()
+{
+    if (!m_f.WartetAufBietzeit || !m_f.Gebottime.isValid()) {
+        bietzeitAus();
+        return;
+    }
+    const qint64 jetzt = m_uhr.jetzt().toMSecsSinceEpoch();
+    const qint64 ziel = m_f.Gebottime.toMSecsSinceEpoch() / 1000 * 1000;
+    m_bietzeit.start(int(std::clamp<qint64>(ziel - jetzt, 0, LängsteWarteMs)));
+    m_sitzungsPrüfung.stop();
+    for (const int vorlauf : SitzungsPrüfungSekunden) {
+        // A check point only just passed is not taken again.
+        if (const qint64 rest = ziel - vorlauf * 1000LL - jetzt; rest > 500) {
+            m_sitzungsPrüfung.start(int(std::min(rest, LängsteWarteMs)));
+            break;
+        }
+    }
+}
+
+void IE_Kv::sitzungPrüfen()
+{
+    if (!m_f.WartetAufBietzeit || m_f.BietSchritt != 2 || !m_f.Gebottime.isValid())
+        return;
+    const qint64 bis = m_uhr.jetzt().msecsTo(m_f.Gebottime);
+    // Woken early by the timer's longest wait: only the next check point counts.
+    if (bis > (SitzungsPrüfungSekunden[0] + 1) * 1000LL) {
+        bietzeitStellen();
+        return;
+    }
+    if (!m_browser) {
+        ohneBrowser(u"Sitzung prüfen"_s);
+        return;
+    }
+    debug(u"Sitzung prüfen vor der Bietzeit"_s);
+    const quint64 nummer = ++m_prüfung;
+    QPointer<IE_Kv> selbst(this);
+    m_browser->abfragen(m_f.ZielUrl, [selbst, nummer](bool ok, const QString &text) {
+        if (selbst && selbst->m_prüfung == nummer)
+            selbst->sitzungGeprüft(ok, text);
+    });
+    bietzeitStellen();
+}
+
+void IE_Kv::sitzungGeprüft(bool ok, const QString &text)
+{
+    // The bid moved on while the answer was under way.
+    if (!m_f.WartetAufBietzeit || m_f.BietSchritt != 2)
+        return;
+    if (!ok) {
+        debug(u"Sitzungsprüfung ohne Antwort: "_s + text);
+        return;
+    }
+    const Seitenlage lage = SeiteErkennen(text.toLower(), m_f.Name);
+    if (lage != Seitenlage::Abgemeldet && lage != Seitenlage::Anmeldeformular && lage != Seitenlage::Ausgeloggt
+        && lage != Seitenlage::FremdesMitglied) {
+        debug(u"Sitzung besteht"_s);
+        return;
+    }
+    // The review page would be refused at the bid time: sign in again and enter the bid anew.
+    debug(u"Sitzung vor der Bietzeit verloren: neu anmelden und Gebot neu eingeben"_s);
+    bietzeitAus();
+    m_f.WartetAufBietzeit = false;
+    m_f.BietSchritt = 0;
+    m_f.Beschäftigt = true;
+    m_f.AutoEinloggen = true;
+    timerAn();
+    status(Statusmeldung::ZurAnmeldung);
+    zurAnmeldung();
+}
+
+void IE_Kv::bietzeitErreicht()
+{
+    if (!m_f.WartetAufBietzeit)
+        return;
+    if (bietzeitDa())
+        bietzeitBestätigen();
+    else
+        bietzeitStellen();
+}
+
+void IE_Kv::bietzeitBestätigen()
+{
+    bietzeitAus();
+    m_f.WartetAufBietzeit = false;
+    debug(u"Bietzeit erreicht"_s);
+    m_f.LadePhase = 0;
+    gebotBestätigen();
+}
