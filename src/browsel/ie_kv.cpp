@@ -135,12 +135,8 @@ void IE_Kv::timerAus()
 
 void IE_Kv::HtmlSet(const QString &HtmlText, bool AutoEinloggen, bool RefreshM, bool TimeOutMM)
 {
+    bietfristenLöschen();
     m_f.Beschäftigt = true;
-    m_f.AuswertFrist = 0;
-    m_f.NeuladeFrist = 0;
-    m_f.BietSchritt = 0;
-    m_f.FehlerWiederholung = false;
-    m_f.WartetAufBietzeit = false;
     m_f.LoginUmweg = false;
     m_f.FormularUmgeleitet = false;
     m_f.LadeFrist = frist(12);
@@ -276,12 +272,8 @@ void IE_Kv::TimeOutTick()
         debug(u"Seite geladen"_s);
         seiteAuswerten();
     } else if (m_f.Gebottime.isValid() && m_uhr.jetzt().msecsTo(m_f.Gebottime) < -AufgebenNachMs) {
-        m_f.WartetAufBietzeit = false;
-        m_f.AuswertFrist = 0;
+        bietfristenLöschen();
         m_f.LadeFrist = 0;
-        m_f.NeuladeFrist = 0;
-        m_f.BietSchritt = 0;
-        m_f.FehlerWiederholung = false;
         m_f.LadePhase = 0;
         m_f.MaxGebot = u"0"_s;
         m_f.AuktionsNr.clear();
@@ -341,6 +333,15 @@ QString IE_Kv::UrlHtml()
     }
     debug(u"UrlHtml"_s);
     return m_browser->koerperHtml();
+}
+
+void IE_Kv::bietfristenLöschen()
+{
+    m_f.WartetAufBietzeit = false;
+    m_f.AuswertFrist = 0;
+    m_f.NeuladeFrist = 0;
+    m_f.BietSchritt = 0;
+    m_f.FehlerWiederholung = false;
 }
 
 void IE_Kv::bietStandLöschen()
@@ -429,11 +430,7 @@ void IE_Kv::GebotSet(const QString &AuktionsNr, const QString &MaxGebot, const Q
 {
     const std::optional<double> betrag = BetragWert(MaxGebot);
     if (!Gebottime.isValid() || !betrag || *betrag == 0) {
-        m_f.WartetAufBietzeit = false;
-        m_f.AuswertFrist = 0;
-        m_f.NeuladeFrist = 0;
-        m_f.BietSchritt = 0;
-        m_f.FehlerWiederholung = false;
+        bietfristenLöschen();
         m_f.LadeFrist = 0;
         m_f.MaxGebot = u"0"_s;
         m_f.AuktionsNr = u"0"_s;
@@ -449,11 +446,7 @@ void IE_Kv::GebotSet(const QString &AuktionsNr, const QString &MaxGebot, const Q
     if (AuktionsNr == m_f.AuktionsNr && betragText == m_f.MaxGebot)
         return;
 
-    m_f.AuswertFrist = 0;
-    m_f.NeuladeFrist = 0;
-    m_f.BietSchritt = 0;
-    m_f.FehlerWiederholung = false;
-    m_f.WartetAufBietzeit = false;
+    bietfristenLöschen();
     bietzeitAus();
     m_f.ListIndex = ListIndex;
     m_f.Gebottime = Gebottime;

@@ -145,6 +145,8 @@ private:
     bool anmeldeformularAbgelehnt();
     // The user must act in the browser: show it, and keep the job from timing out meanwhile.
     void demNutzerZeigen();
+    // The bid leaves its steps: no bid time awaited, no evaluation or reload due, no repeat.
+    void bietfristenLöschen();
     void bietStandLöschen();
 
     const Uhr &m_uhr;

@@ -55,23 +55,15 @@ bool IE_Kv::lageZuNiedrig()
 {
     status(Statusmeldung::Überboten);
     debug(u"Gebot zu niedrig"_s);
-    m_f.WartetAufBietzeit = false;
-    m_f.AuswertFrist = 0;
+    bietfristenLöschen();
     m_f.LadeFrist = 0;
-    m_f.NeuladeFrist = 0;
-    m_f.BietSchritt = 0;
-    m_f.FehlerWiederholung = false;
     return true;
 }
 
 bool IE_Kv::lageBeendet()
 {
     status(Statusmeldung::AuktionBeendet);
-    m_f.WartetAufBietzeit = false;
-    m_f.AuswertFrist = 0;
-    m_f.NeuladeFrist = 0;
-    m_f.BietSchritt = 0;
-    m_f.FehlerWiederholung = false;
+    bietfristenLöschen();
     debug(u"Auktion Beendet"_s);
     return true;
 }
@@ -269,11 +261,7 @@ bool IE_Kv::lageSonst()
     Q_EMIT Complett();
     m_f.Beschäftigt = false;
     if (m_f.Gebottime.isValid() && m_f.Gebottime <= m_uhr.jetzt()) {
-        m_f.WartetAufBietzeit = false;
-        m_f.AuswertFrist = 0;
-        m_f.NeuladeFrist = 0;
-        m_f.BietSchritt = 0;
-        m_f.FehlerWiederholung = false;
+        bietfristenLöschen();
         debug(u"Auktion Beendet2"_s);
         status(Statusmeldung::AuktionBeendet);
     }
@@ -313,15 +301,11 @@ void IE_Kv::bestätigungOhneAntwort(const QString &grund)
           + u"): nicht noch einmal bestätigt, das Ergebnis zeigt die Artikelseite"_s);
     if (m_browser)
         m_browser->stoppen();
+    bietfristenLöschen();
     m_f.LadeFrist = 0;
     m_f.AufrufFrist = 0;
-    m_f.AuswertFrist = 0;
-    m_f.NeuladeFrist = 0;
     m_f.NurLaden = false;
     m_f.TimeOutMM = false;
-    m_f.WartetAufBietzeit = false;
-    m_f.BietSchritt = 0;
-    m_f.FehlerWiederholung = false;
     m_f.Beschäftigt = false;
     timerAus();
 }
