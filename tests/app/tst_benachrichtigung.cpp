@@ -5,6 +5,7 @@
 #include "frmanzeige.h"
 #include "palvarofixture.h"
 #include "sitzung.h"
+#include "testeinstellungen.h"
 
 #include <QAction>
 #include <QDBusArgument>
