@@ -11,13 +11,8 @@ using namespace Qt::StringLiterals;
 
 void ZeithostsAufLoopback()
 {
-    // Port 1 of loopback refuses: an automatic time query fails without leaving the machine.
     Einstellungen e;
-    for (const auto *server : {&Einstellung::Zeitserver1, &Einstellung::Zeitserver2, &Einstellung::Zeitserver3,
-                               &Einstellung::Zeitserver4, &Einstellung::Zeitserver5, &Einstellung::Zeitserver6,
-                               &Einstellung::Zeitserver7})
-        e.schreiben(*server, u"127.0.0.1:1"_s);
-    e.schreiben(Einstellung::SommerTabelle, u"http://127.0.0.1:1/sommer.mic"_s);
+    ZeithostsSetzen(e);
 }
 
 PalvaroFixture::PalvaroFixture(const QString &sitzungsbus)
