@@ -70,20 +70,20 @@ QString Messseite::starten()
     return QString::fromLatin1(zeile.mid(5));
 }
 
+// Nobody answers them, so one serves every set-up.
+static StilleMeldungen &stilleMeldungen()
+{
+    static StilleMeldungen meldungen;
+    return meldungen;
+}
+
 Abrufseite::Abrufseite(const Uhr &uhr, const QString &ordnerPfad, const QByteArray &auktionsdatei,
                        const QString &artikelHost, int abrufer)
-    : ordner(ordnerPfad)
-    , log(uhr, ordner.datei(QStringLiteral("fehlerM.txt")))
-    , speicher(tabelle, ordner, uhr, log, meldungen)
+    : Auktionsbestand(uhr, ordnerPfad, stilleMeldungen())
     , abschaltenFrage(uhr, log)
     , abruf(uhr, log, tabelle, speicher, verbindung, einstellungen, löscher, monitor, ordner.temp())
 {
-    ordner.anlegen();
-    QFile datei(ordner.datei(QStringLiteral("DataBas.dat")));
-    datei.open(QIODevice::WriteOnly);
-    datei.write(auktionsdatei);
-    datei.close();
-    speicher.AuktionenLaden();
+    laden(auktionsdatei);
     einstellungen.schreiben(Einstellung::ArtikelHost, artikelHost);
     verbindung.InternetDa = true;
     abschaltenFrage.starten();

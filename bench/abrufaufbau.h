@@ -5,10 +5,7 @@
 
 #include "abrufrotation.h"
 #include "abschaltenfrage.h"
-#include "auktionsspeicher.h"
-#include "auktionstabelle.h"
-#include "datenordner.h"
-#include "debuglog.h"
+#include "auktionsbestand.h"
 #include "einstellungen.h"
 #include "meldungen.h"
 #include "monitorwerte.h"
@@ -58,7 +55,7 @@ public:
 // The program's side: the list loaded from the auction file, the rotation with `abrufer` fetchers
 // asking `artikelHost`, its parser, and the deletion of parsed pages by the program's 400 ms
 // countdown (without it the temp folder fills and every free-name search grows with it).
-class Abrufseite
+class Abrufseite : public Auktionsbestand
 {
 public:
     Abrufseite(const Uhr &uhr, const QString &ordnerPfad, const QByteArray &auktionsdatei, const QString &artikelHost,
@@ -67,11 +64,6 @@ public:
     // Calls `seite` for every page a fetcher delivers: with true when it has a body.
     void jedeSeite(QObject *kontext, const std::function<void(bool)> &seite);
 
-    Datenordner ordner;
-    DebugLog log;
-    StilleMeldungen meldungen;
-    AuktionsTabelle tabelle;
-    AuktionsSpeicher speicher;
     Einstellungen einstellungen;
     Verbindungszustand verbindung;
     AbschaltenFrage abschaltenFrage;

@@ -15,6 +15,7 @@
 #include "sandbox.h"
 #include "seiten.h"
 #include "seitenauswertung.h"
+#include "testeinstellungen.h"
 #include "uhr.h"
 
 #include <QCoreApplication>
@@ -91,7 +92,7 @@ int main(int argc, char **argv)
     const int abrufer = argc > 2 ? std::max(1, atoi(argv[2])) : 8;
     const bool schliessen = argc > 3 && QByteArray(argv[3]) == "schliessen";
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    EinstellungenIsolieren(dir.filePath(QStringLiteral("config")));
     Echtzeituhr uhr; // the clock the program runs on
 
     Messseite site(uhr, dir.path());

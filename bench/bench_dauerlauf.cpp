@@ -7,6 +7,7 @@
 //   build/bench/bench_dauerlauf [SEITEN [ZEILEN]]    default 10000 pages, 100 lines per page
 
 #include "abrufaufbau.h"
+#include "testeinstellungen.h"
 #include "uhr.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,7 @@ int main(int argc, char **argv)
     const int ziel = argc > 1 ? std::max(1000, atoi(argv[1])) : 10000;
     const int zeilenJeSeite = argc > 2 ? std::max(0, atoi(argv[2])) : 100;
     QTemporaryDir dir;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
+    EinstellungenIsolieren(dir.filePath(QStringLiteral("config")));
     Echtzeituhr uhr;
 
     Messseite site(uhr, dir.path());

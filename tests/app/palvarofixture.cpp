@@ -2,28 +2,17 @@
 
 #include "einstellungen.h"
 #include "testdateien.h"
+#include "testeinstellungen.h"
 #include "windows1252.h"
 
 #include <QDir>
-#include <QSettings>
 
 using namespace Qt::StringLiterals;
 
-void EinstellungenIsolieren(const QString &ordner)
-{
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(ordner));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ordner);
-}
-
 void ZeithostsAufLoopback()
 {
-    // Port 1 of loopback refuses: an automatic time query fails without leaving the machine.
     Einstellungen e;
-    for (const auto *server : {&Einstellung::Zeitserver1, &Einstellung::Zeitserver2, &Einstellung::Zeitserver3,
-                               &Einstellung::Zeitserver4, &Einstellung::Zeitserver5, &Einstellung::Zeitserver6,
-                               &Einstellung::Zeitserver7})
-        e.schreiben(*server, u"127.0.0.1:1"_s);
-    e.schreiben(Einstellung::SommerTabelle, u"http://127.0.0.1:1/sommer.mic"_s);
+    ZeithostsSetzen(e);
 }
 
 PalvaroFixture::PalvaroFixture(const QString &sitzungsbus)
@@ -40,16 +29,10 @@ PalvaroFixture::PalvaroFixture(const QString &sitzungsbus)
     // Item pages from a loopback port where nothing listens: the rotation runs, nothing leaves.
     Einstellungen().schreiben(Einstellung::ArtikelHost, u"127.0.0.1:9"_s);
     // The site's other pages likewise, for the account window's browsers.
-    for (const auto *host : {&Einstellung::SeiteDE, &Einstellung::SeiteUS, &Einstellung::AnmeldeHostDE,
-                             &Einstellung::AnmeldeHostUS, &Einstellung::MeinEbayHostDE, &Einstellung::MeinEbayHostUS,
-                             &Einstellung::GebotHostUS, &Einstellung::UebersichtHostDE,
-                             &Einstellung::ZeitseiteHostDE, &Einstellung::StartseiteHostDE, &Einstellung::SucheHostDE})
-        Einstellungen().schreiben(*host, u"127.0.0.1:9"_s);
+    Einstellungen seiten;
+    SeitenhostsSetzen(seiten, u"127.0.0.1:9"_s);
     ZeithostsAufLoopback();
-    palvaro = std::make_unique<Palvaro>(uhr, meldungen, ordner.filePath(u"daten"_s), [this]() -> Motor * {
-        browser.append(new SkriptMotor(&browserHalter));
-        return browser.last();
-    });
+    palvaro = std::make_unique<Palvaro>(uhr, meldungen, ordner.filePath(u"daten"_s), browser.fabrik());
     palvaro->tray.infobereichDa = true;
     QDir().mkpath(ordner.filePath(u"daten"_s));
 }

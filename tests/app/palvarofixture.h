@@ -1,7 +1,7 @@
 #pragma once
 
 #include "palvaro.h"
-#include "skriptmotor.h"
+#include "skriptbrowser.h"
 #include "testmeldungen.h"
 #include "testuhr.h"
 
@@ -23,14 +23,10 @@ struct PalvaroFixture
     QTemporaryDir ordner;
     TestUhr uhr;
     TestMeldungen meldungen;
-    // The scripted browsers of the account window's controls, in the order they were made.
-    QObject browserHalter;
-    QList<SkriptMotor *> browser;
+    // The scripted browsers of the account window's controls.
+    SkriptBrowser browser;
     std::unique_ptr<Palvaro> palvaro;
 };
 
 // Points the time servers and the summer-time table at a closed port of loopback.
 void ZeithostsAufLoopback();
-
-// Points the settings of this test process at the folder; call before any settings are read.
-void EinstellungenIsolieren(const QString &ordner);

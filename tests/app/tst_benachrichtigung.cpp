@@ -5,6 +5,7 @@
 #include "frmanzeige.h"
 #include "palvarofixture.h"
 #include "sitzung.h"
+#include "testeinstellungen.h"
 
 #include <QAction>
 #include <QDBusArgument>
@@ -40,29 +41,15 @@ class TstBenachrichtigung : public QObject
 
     QDBusMessage attrappe(const QString &methode, const QVariantList &argumente) const
     {
-        QDBusMessage anfrage = QDBusMessage::createMethodCall(Dienst, Pfad, Attrappe, methode);
-        anfrage.setArguments(argumente);
-        return m_bus.verbindung().call(anfrage);
+        return m_bus.rufen(Dienst, Pfad, Attrappe, methode, argumente);
     }
 
     QList<Notiz> notizen() const
     {
-        const QDBusMessage antwort = attrappe(u"GetMethodCalls"_s, {u"Notify"_s});
         QList<Notiz> liste;
-        if (antwort.type() != QDBusMessage::ReplyMessage)
-            return liste;
-        const QDBusArgument aufrufe = antwort.arguments().at(0).value<QDBusArgument>();
-        aufrufe.beginArray();
-        while (!aufrufe.atEnd()) {
-            quint64 zeit = 0;
-            QVariantList a;
-            aufrufe.beginStructure();
-            aufrufe >> zeit >> a;
-            aufrufe.endStructure();
+        for (const QVariantList &a : m_bus.aufrufe(Dienst, Pfad, u"Notify"_s))
             liste.append({a.value(0).toString(), a.value(2).toString(), a.value(3).toString(), a.value(4).toString(),
                           qdbus_cast<QStringList>(a.value(5)), qdbus_cast<QVariantMap>(a.value(6))});
-        }
-        aufrufe.endArray();
         return liste;
     }
 

@@ -2,6 +2,7 @@
 #include "debuglog.h"
 #include "einstellungen.h"
 #include "palvarofixture.h"
+#include "testeinstellungen.h"
 #include "testuhr.h"
 
 #include <QCheckBox>

@@ -51,15 +51,6 @@ private:
         p().tray.infobereichDa = true;
         p().starten(false);
     }
-    QStringList navigiert() const
-    {
-        QStringList z;
-        for (const SkriptMotor *m : f->browser)
-            for (const QString &a : m->aufrufe)
-                if (a.startsWith(u"navigieren "_s))
-                    z.append(a.mid(11));
-        return z;
-    }
     QStringList texte() const
     {
         QStringList t;
@@ -103,7 +94,7 @@ private Q_SLOTS:
         // Once the connection is seen, the keeper opens the session: sign-out first, if there is an account.
         p().verbindung.InternetDa = true;
         p().sitzung->Timer1Tick();
-        QCOMPARE(navigiert().value(0), mitKonto ? u"http://127.0.0.1:9/ws2/eBayISAPI.dll?SignIn"_s : QString());
+        QCOMPARE(f->browser.navigiert().value(0), mitKonto ? u"http://127.0.0.1:9/ws2/eBayISAPI.dll?SignIn"_s : QString());
         QCOMPARE(p().login->lblStatus->text(), mitKonto ? u"Ausloggen bei Ebay"_s : u"Bitte Account anlegen."_s);
         QCOMPARE(p().anzeige->Status->text(), p().login->lblStatus->text());
     }
@@ -154,12 +145,12 @@ private Q_SLOTS:
             QCOMPARE(f->meldungen.boxen.at(0).symbol, Meldungen::Symbol::Warnung);
             QCOMPARE(f->meldungen.boxen.at(0).titel, u"Palvaro: Fehler"_s);
             QCOMPARE(f->meldungen.boxen.at(0).text, NichtEingeloggt);
-            QVERIFY(f->browser.isEmpty());
+            QVERIFY(f->browser.motoren.isEmpty());
             return;
         }
-        QCOMPARE(f->browser.size(), 1);
-        QCOMPARE(f->browser.at(0)->aufrufe.value(0), u"navigieren "_s + adresse);
-        QVERIFY(f->browser.at(0)->aufrufe.contains(u"sichtbar 1"_s));
+        QCOMPARE(f->browser.motoren.size(), 1);
+        QCOMPARE(f->browser.motoren.at(0)->aufrufe.value(0), u"navigieren "_s + adresse);
+        QVERIFY(f->browser.motoren.at(0)->aufrufe.contains(u"sichtbar 1"_s));
     }
 
     void zurAuktion_ohneZeile_tutNichts()
@@ -168,7 +159,7 @@ private Q_SLOTS:
         p().sitzung->EingeLogt = true;
         p().anzeige->ListKlick = 0;
         p().anzeige->ZurAuktion->click();
-        QVERIFY(f->browser.isEmpty());
+        QVERIFY(f->browser.motoren.isEmpty());
         QVERIFY(f->meldungen.boxen.isEmpty());
     }
 
@@ -193,8 +184,9 @@ private Q_SLOTS:
         const IE_Kv::Felder &felder = p().meinEbay.IeMeinEbay().felder();
         QCOMPARE(felder.Name, u"kv_bieter"_s);
         QCOMPARE(felder.Pass, u"Ge#heim-7q"_s);
-        QVERIFY(!navigiert().isEmpty());
-        QVERIFY2(navigiert().last().contains(u"?MyeBay&LogUID=kv_bieter&"_s), qPrintable(navigiert().last()));
+        QVERIFY(!f->browser.navigiert().isEmpty());
+        const QString letzte = f->browser.navigiert().last();
+        QVERIFY2(letzte.contains(u"?MyeBay&LogUID=kv_bieter&"_s), qPrintable(letzte));
     }
 
     void verbindungsart_setztDenSockel_data()
@@ -278,9 +270,9 @@ private Q_SLOTS:
         starten(3, true);
         p().verbindung.InternetDa = true;
         p().sitzung->Timer1Tick();
-        QCOMPARE(f->browser.size(), 2);
+        QCOMPARE(f->browser.motoren.size(), 2);
         p().debugForm().IEanzeigen->click();
-        for (const SkriptMotor *m : std::as_const(f->browser))
+        for (const SkriptMotor *m : std::as_const(f->browser.motoren))
             QCOMPARE(m->aufrufe.last(), u"sichtbar 1"_s);
         QCOMPARE(p().debugForm().IEanzeigen->text(), u"IE anzeigen"_s);
     }

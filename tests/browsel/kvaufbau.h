@@ -1,15 +1,14 @@
 #pragma once
 
 #include "ie_kv.h"
-#include "skriptmotor.h"
+#include "skriptbrowser.h"
 #include "testuhr.h"
 
 #include <QList>
-#include <QObject>
 #include <QStringList>
 
 // One control on the scripted engine and the standing clock, with everything it reported.
-struct KvAufbau
+struct KvAufbau : SkriptBrowser
 {
     struct Status
     {
@@ -19,14 +18,8 @@ struct KvAufbau
     };
 
     TestUhr uhr;
-    QObject halter; // owns the engines, so a test can still look at one the control let go
-    QList<SkriptMotor *> motoren;
-    IE_Kv kv{uhr, [this]() -> Motor * {
-                 if (!fabrikLiefert)
-                     return nullptr;
-                 motoren.append(new SkriptMotor(&halter));
-                 return motoren.last();
-             }};
+    // The engines outlive the control, so a test can still look at one the control let go.
+    IE_Kv kv{uhr, [this, neu = fabrik()]() -> Motor * { return fabrikLiefert ? neu() : nullptr; }};
     bool fabrikLiefert = true;
     QList<Status> stati;
     QStringList debug;

@@ -1,5 +1,6 @@
 #include "dbusmockbus.h"
 
+#include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QTest>
@@ -67,4 +68,36 @@ QString DbusmockBus::starten(const QString &vorlage, const QString &dienst)
     if (!bereit)
         return u"Attrappe "_s + vorlage + u" meldet sich nicht"_s;
     return {};
+}
+
+QDBusMessage DbusmockBus::rufen(const QString &dienst, const QString &pfad, const QString &schnittstelle,
+                                const QString &methode, const QVariantList &argumente) const
+{
+    QDBusMessage anfrage = QDBusMessage::createMethodCall(dienst, pfad, schnittstelle, methode);
+    anfrage.setArguments(argumente);
+    const QDBusMessage antwort = verbindung().call(anfrage);
+    if (antwort.type() == QDBusMessage::ErrorMessage)
+        qWarning() << methode << antwort.errorMessage();
+    return antwort;
+}
+
+QList<QVariantList> DbusmockBus::aufrufe(const QString &dienst, const QString &pfad, const QString &methode) const
+{
+    const QDBusMessage antwort
+        = rufen(dienst, pfad, u"org.freedesktop.DBus.Mock"_s, u"GetMethodCalls"_s, {methode});
+    QList<QVariantList> liste;
+    if (antwort.type() != QDBusMessage::ReplyMessage)
+        return liste;
+    const QDBusArgument feld = antwort.arguments().value(0).value<QDBusArgument>();
+    feld.beginArray();
+    while (!feld.atEnd()) {
+        quint64 zeit = 0;
+        QVariantList argumente;
+        feld.beginStructure();
+        feld >> zeit >> argumente;
+        feld.endStructure();
+        liste.append(argumente);
+    }
+    feld.endArray();
+    return liste;
 }

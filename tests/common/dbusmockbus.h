@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariantList>
 
 // A private D-Bus of the test that stands in for the system bus or the session bus (as the
 // template asks), with one of python-dbusmock's templates on it, so the machine's own services
@@ -24,6 +27,12 @@ public:
 
     // The bus's address, for a program that is to take it as its system bus.
     QString adresse() const { return m_adresse; }
+
+    // Calls a method on the bus; a failure comes back as the error reply, and is warned about.
+    QDBusMessage rufen(const QString &dienst, const QString &pfad, const QString &schnittstelle,
+                       const QString &methode, const QVariantList &argumente = {}) const;
+    // The arguments of every call of methode the template's object at pfad received, in order.
+    QList<QVariantList> aufrufe(const QString &dienst, const QString &pfad, const QString &methode) const;
 
 private:
     QString m_name;

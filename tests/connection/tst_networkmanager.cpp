@@ -10,7 +10,6 @@
 #include "vaufbau.h"
 #include "verbindungszustand.h"
 
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -70,12 +69,7 @@ class NetworkManagerTest : public QObject
     QDBusMessage rufen(const QString &pfad, const QString &schnittstelle, const QString &methode,
                        const QVariantList &argumente = {})
     {
-        QDBusMessage m = QDBusMessage::createMethodCall(Dienst, pfad, schnittstelle, methode);
-        m.setArguments(argumente);
-        const QDBusMessage antwort = bus().call(m);
-        if (antwort.type() == QDBusMessage::ErrorMessage)
-            qWarning() << methode << antwort.errorMessage();
-        return antwort;
+        return m_dbus.rufen(Dienst, pfad, schnittstelle, methode, argumente);
     }
 
     void profilAnlegen(const QString &name, const QString &art, const QString &bluetoothArt = {})
@@ -99,23 +93,7 @@ class NetworkManagerTest : public QObject
                "['/org/freedesktop/NetworkManager/Devices/ppp0'], args[0], '/', 'Wahl', dbus.UInt32(1)))"_s});
     }
 
-    int aufrufe(const QString &methode)
-    {
-        const QDBusMessage a = rufen(Manager, Mock, u"GetMethodCalls"_s, {methode});
-        const QDBusArgument liste = a.arguments().value(0).value<QDBusArgument>();
-        int anzahl = 0;
-        liste.beginArray();
-        while (!liste.atEnd()) {
-            liste.beginStructure();
-            quint64 zeit = 0;
-            QVariantList argumente;
-            liste >> zeit >> argumente;
-            liste.endStructure();
-            ++anzahl;
-        }
-        liste.endArray();
-        return anzahl;
-    }
+    int aufrufe(const QString &methode) { return int(m_dbus.aufrufe(Dienst, Manager, methode).size()); }
 
     // The entry at list position 0 ("T-Online DSL") is dialled in DSL mode by the button.
     void dslWählen()

@@ -1,31 +1,15 @@
 #pragma once
 
-#include "auktionsspeicher.h"
-#include "auktionstabelle.h"
-#include "datenordner.h"
-#include "debuglog.h"
 #include "energiewerte.h"
 #include "gebotsprotokoll.h"
+#include "listenumgebung.h"
 #include "monitorlauf.h"
 #include "monitorwerte.h"
-#include "testmeldungen.h"
-#include "testuhr.h"
-#include "verbindungszustand.h"
-
-#include <QTemporaryDir>
 
 // The monitor loop over a list that the test fills, with a clock that stands still and the
 // bids going to the recorder.
-struct MonitorUmgebung
+struct MonitorUmgebung : ListenUmgebung
 {
-    QTemporaryDir dir;
-    TestUhr uhr{QDateTime(QDate(2026, 12, 13), QTime(14, 0, 0))};
-    Datenordner ordner{dir.filePath(QStringLiteral("daten"))};
-    DebugLog log{uhr, ordner.datei(QStringLiteral("fehlerM.txt"))};
-    TestMeldungen meldungen;
-    AuktionsTabelle tabelle;
-    AuktionsSpeicher speicher{tabelle, ordner, uhr, log, meldungen};
-    Verbindungszustand verbindung;
     Energiewerte energie;
     Monitorwerte werte;
     Gebotsprotokoll gebote{tabelle, log};
@@ -38,7 +22,6 @@ struct MonitorUmgebung
 
     MonitorUmgebung()
     {
-        ordner.anlegen();
         lauf.VerbindungWahl = [this](bool autoKv) { wahlen.append(autoKv); };
         lauf.SleepTimerStart = [this](int s) { schlafCountdowns.append(s); };
         lauf.VerbindungTrennen = [this](int s) { trennCountdowns.append(s); };

@@ -1,48 +1,31 @@
 #pragma once
 
 #include "abrufrotation.h"
-#include "auktionsspeicher.h"
-#include "auktionstabelle.h"
-#include "datenordner.h"
-#include "debuglog.h"
 #include "einstellungen.h"
+#include "listenumgebung.h"
 #include "loescher.h"
 #include "monitorwerte.h"
 #include "sandbox.h"
-#include "testmeldungen.h"
-#include "testuhr.h"
-#include "verbindungszustand.h"
+#include "testeinstellungen.h"
 #include "wincoms.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 // The fetch rotation on a fresh data folder and settings, with the item-page host pointed at
 // an in-process simulated site, and a clock that stands still until the test moves it.
-struct RotationsUmgebung
+struct RotationsUmgebung : ListenUmgebung
 {
-    QTemporaryDir dir;
-    bool konfiguriert = [this] {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
-        return true;
-    }();
-    TestUhr uhr{QDateTime(QDate(2026, 12, 13), QTime(14, 0, 0))};
     Sandbox sandbox{uhr};
-    Datenordner ordner{dir.filePath(QStringLiteral("daten"))};
-    DebugLog log{uhr, ordner.datei(QStringLiteral("fehlerM.txt"))};
-    TestMeldungen meldungen;
-    AuktionsTabelle tabelle;
-    AuktionsSpeicher speicher{tabelle, ordner, uhr, log, meldungen};
-    Verbindungszustand verbindung;
-    Einstellungen einstellungen;
+    Einstellungen einstellungen = [this] {
+        EinstellungenIsolieren(dir.filePath(QStringLiteral("config")));
+        return Einstellungen();
+    }();
     Löscher löscher;
     Monitorwerte monitor;
     Abrufrotation abruf{uhr, log, tabelle, speicher, verbindung, einstellungen, löscher, monitor, ordner.temp()};
 
     RotationsUmgebung()
     {
-        ordner.anlegen();
         sandbox.starten();
         einstellungen.schreiben(Einstellung::ArtikelHost, sandbox.adresse());
         verbindung.InternetDa = true;
@@ -64,15 +47,7 @@ struct RotationsUmgebung
                 + d.ende.toString(QStringLiteral("dd.MM.yy HH:mm:ss")).toLatin1() + "<S>50<S>Auto\r\n";
             txc += (cookies.value(i - 1).isEmpty() ? QByteArray("Leer") : cookies.value(i - 1).toLatin1()) + "\r\n";
         }
-        QFile d(ordner.datei(QStringLiteral("DataBas.dat")));
-        d.open(QIODevice::WriteOnly);
-        d.write(dat);
-        d.close();
-        QFile c(ordner.datei(QStringLiteral("DataBas.txc")));
-        c.open(QIODevice::WriteOnly);
-        c.write(txc);
-        c.close();
-        speicher.AuktionenLaden();
+        laden(dat, txc);
     }
 
     // Moves the clock on and lets every fetcher tick (twice: a tick does one thing at most).

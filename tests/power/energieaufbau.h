@@ -6,12 +6,12 @@
 #include "energiesparmodus.h"
 #include "energiewerte.h"
 #include "logind.h"
+#include "testeinstellungen.h"
 #include "testmeldungen.h"
 #include "testuhr.h"
 #include "wecktimerattrappe.h"
 
 #include <QDBusConnection>
-#include <QFile>
 #include <QMap>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -25,9 +25,7 @@ struct EnergieAufbau
 {
     explicit EnergieAufbau(const QDBusConnection &bus, const QMap<QString, QString> &werte = {})
     {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(ordner.filePath(QStringLiteral("einstellungen"))));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           ordner.filePath(QStringLiteral("einstellungen")));
+        EinstellungenIsolieren(ordner.filePath(QStringLiteral("einstellungen")));
         {
             QSettings roh(QSettings::NativeFormat, QSettings::UserScope, Anwendungsname::Hersteller,
                           Anwendungsname::Titel);

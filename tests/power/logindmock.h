@@ -30,12 +30,7 @@ public:
 
     QDBusMessage rufen(const QString &schnittstelle, const QString &methode, const QVariantList &argumente = {})
     {
-        QDBusMessage m = QDBusMessage::createMethodCall(Dienst, Pfad, schnittstelle, methode);
-        m.setArguments(argumente);
-        const QDBusMessage antwort = bus().call(m);
-        if (antwort.type() == QDBusMessage::ErrorMessage)
-            qWarning() << methode << antwort.errorMessage();
-        return antwort;
+        return m_bus.rufen(Dienst, Pfad, schnittstelle, methode, argumente);
     }
 
     // What logind answers to CanSuspend or CanHibernate: a word, or a failure when empty.
@@ -54,21 +49,12 @@ public:
     {
         QStringList liste;
         for (const QString &methode : {QStringLiteral("Suspend"), QStringLiteral("Hibernate")}) {
-            const QDBusMessage a = rufen(Mock, QStringLiteral("GetMethodCalls"), {methode});
-            const QDBusArgument feld = a.arguments().value(0).value<QDBusArgument>();
-            feld.beginArray();
-            while (!feld.atEnd()) {
-                feld.beginStructure();
-                quint64 zeit = 0;
-                QVariantList argumente;
-                feld >> zeit >> argumente;
-                feld.endStructure();
+            for (const QVariantList &argumente : m_bus.aufrufe(Dienst, Pfad, methode)) {
                 QStringList texte;
                 for (const QVariant &v : argumente)
                     texte << (v.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
                 liste << methode + u'(' + texte.join(u',') + u')';
             }
-            feld.endArray();
         }
         return liste;
     }

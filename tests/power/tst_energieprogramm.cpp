@@ -8,6 +8,7 @@
 #include "logindmock.h"
 #include "palvarofixture.h"
 #include "testdateien.h"
+#include "testeinstellungen.h"
 #include "weckrecht.h"
 #include "windows1252.h"
 

@@ -1,11 +1,8 @@
 #include "auktionstabelle.h"
-#include "debuglog.h"
 #include "gebotsverteilung.h"
-#include "skriptmotor.h"
-#include "testuhr.h"
+#include "sitzungsaufbau.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -22,21 +19,13 @@ AuctionEntry zeile(const QString &nummer, Zustand zustand = Zustand::Auto)
 }
 
 // The dispatch on scripted browsers, a standing clock and a list of three armed auctions.
-struct Verteilung
+struct Verteilung : SitzungsAufbau
 {
-    QTemporaryDir ordner;
-    TestUhr uhr;
     AuktionsTabelle tabelle;
-    DebugLog log{uhr, ordner.filePath(u"fehlerM.txt"_s)};
-    QObject halter;
-    QList<SkriptMotor *> motoren;
     bool eingeloggt = true;
     QStringList statuszeile;
     Gebotsverteilung v{uhr,
-                       [this]() -> Motor * {
-                           motoren.append(new SkriptMotor(&halter));
-                           return motoren.last();
-                       },
+                       fabrik(),
                        tabelle,
                        log,
                        {[this] { return eingeloggt; },
@@ -56,13 +45,7 @@ struct Verteilung
     {
         v.GebotSet(betrag, nummer, bietzeit(), listIndex, false);
     }
-    int ladevorgänge() const
-    {
-        int n = 0;
-        for (const SkriptMotor *m : motoren)
-            n += int(m->aufrufe.filter(u"navigieren"_s).size());
-        return n;
-    }
+    int ladevorgänge() const { return int(navigiert().size()); }
     // A page arrives in the control of the slot and is evaluated after its settle time.
     void seite(int platz, const QString &text)
     {

@@ -1,19 +1,14 @@
 #include "anwendungsname.h"
-#include "debuglog.h"
-#include "einstellungen.h"
 #include "kontodaten.h"
 #include "kontoschutz.h"
 #include "login.h"
 #include "sitzung.h"
-#include "skriptmotor.h"
+#include "sitzungsaufbau.h"
 #include "testmeldungen.h"
-#include "testuhr.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -25,30 +20,17 @@ const QString Pass = u"Ge#heim-7q"_s;
 
 // The account window over a real session on scripted browsers, with its own settings, key file
 // and message boxes; every host on loopback.
-struct Kontofenster
+struct Kontofenster : SitzungsAufbau
 {
-    QTemporaryDir ordner;
-    TestUhr uhr;
-    Einstellungen einstellungen = [this] {
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ordner.filePath(u"config"_s));
-        return Einstellungen();
-    }();
-    DebugLog log{uhr, ordner.filePath(u"fehlerM.txt"_s)};
     std::unique_ptr<Kontoschutz> schutz = Kontoschutz::einrichten(ordner.path(), {}, [](const QString &) {}, false);
     Kontospeicher konto{einstellungen, schutz.get()};
     TestMeldungen meldungen;
-    QObject halter;
-    QList<SkriptMotor *> motoren;
     bool internet = true;
     QList<int> lader;
     QString hauptStatus;
     int zugangsprompt = 0;
-    IE_Kv::MotorFabrik fabrik = [this]() -> Motor * {
-        motoren.append(new SkriptMotor(&halter));
-        return motoren.last();
-    };
     Sitzung sitzung{uhr,
-                    fabrik,
+                    fabrik(),
                     einstellungen,
                     konto,
                     log,
@@ -56,7 +38,7 @@ struct Kontofenster
                      [] { return true; }, [this](const QString &t) { w.Statusweitergabe(t); },
                      [this] { w.zugangsdatenFalsch(); }}};
     LogIN w{uhr,
-            fabrik,
+            fabrik(),
             einstellungen,
             konto,
             meldungen,
@@ -67,12 +49,7 @@ struct Kontofenster
 
     Kontofenster()
     {
-        for (const auto *host : {&Einstellung::SeiteDE, &Einstellung::SeiteUS, &Einstellung::AnmeldeHostDE,
-                                 &Einstellung::AnmeldeHostUS, &Einstellung::MeinEbayHostDE,
-                                 &Einstellung::MeinEbayHostUS, &Einstellung::GebotHostUS,
-                                 &Einstellung::UebersichtHostDE, &Einstellung::ZeitseiteHostDE,
-                                 &Einstellung::StartseiteHostDE, &Einstellung::SucheHostDE})
-            einstellungen.schreiben(*host, u"127.0.0.1:9"_s);
+        SeitenhostsSetzen(einstellungen, u"127.0.0.1:9"_s);
         einstellungen.schreiben(Einstellung::AnmeldeHostDE, u"127.0.0.1:1"_s);
         einstellungen.schreiben(Einstellung::MeinEbayHostDE, u"127.0.0.1:3"_s);
     }
@@ -89,15 +66,6 @@ struct Kontofenster
         QFile f(ordner.filePath(u"config/"_s + Anwendungsname::Hersteller + u'/' + Anwendungsname::Titel
                                 + u".conf"_s));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    QStringList navigiert() const
-    {
-        QStringList z;
-        for (const SkriptMotor *m : motoren)
-            for (const QString &a : m->aufrufe)
-                if (a.startsWith(u"navigieren "_s))
-                    z.append(a.mid(11));
-        return z;
     }
     void melden(const QString &text, int code) { Q_EMIT sitzung.IE_Kv1(0).StatusGeb(text, qint16(code), 0); }
     // After saving: the sign-out reports 0, one second later the keeper signs in.

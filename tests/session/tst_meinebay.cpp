@@ -1,15 +1,11 @@
 #include "auktionstabelle.h"
-#include "debuglog.h"
-#include "einstellungen.h"
 #include "marktplatz.h"
 #include "meinebay.h"
 #include "seiten.h"
-#include "skriptmotor.h"
+#include "sitzungsaufbau.h"
 #include "testmeldungen.h"
-#include "testuhr.h"
 
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -21,19 +17,10 @@ const QString Basis = u"http://127.0.0.1:3"_s;
 
 // The import on a scripted browser and a standing clock; every host on loopback. The watch
 // lists are the simulated site's own pages.
-struct Aufbau
+struct Aufbau : SitzungsAufbau
 {
-    QTemporaryDir ordner;
-    TestUhr uhr;
-    Einstellungen einstellungen = [this] {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(ordner.filePath(u"config"_s)));
-        return Einstellungen();
-    }();
-    DebugLog log{uhr, ordner.filePath(u"fehlerM.txt"_s)};
     AuktionsTabelle tabelle;
     TestMeldungen meldungen;
-    QObject halter;
-    QList<SkriptMotor *> motoren;
     Marktplatz markt{uhr};
     bool eingeLogt = true;
     QString eBay = u"ebay.de"_s;
@@ -41,10 +28,7 @@ struct Aufbau
     QStringList gesendet;
     QList<bool> endeRückgabe;
     MeinEbayImport imp{uhr,
-                       [this]() -> Motor * {
-                           motoren.append(new SkriptMotor(&halter));
-                           return motoren.last();
-                       },
+                       fabrik(),
                        einstellungen,
                        tabelle,
                        meldungen,
@@ -61,10 +45,6 @@ struct Aufbau
     {
         einstellungen.schreiben(Einstellung::SeiteDE, u"ebay.de"_s);
         einstellungen.schreiben(Einstellung::SeiteUS, u"ebay.com"_s);
-        einstellungen.schreiben(Einstellung::AnmeldeHostDE, u"127.0.0.1:1"_s);
-        einstellungen.schreiben(Einstellung::AnmeldeHostUS, u"127.0.0.1:2"_s);
-        einstellungen.schreiben(Einstellung::MeinEbayHostDE, u"127.0.0.1:3"_s);
-        einstellungen.schreiben(Einstellung::MeinEbayHostUS, u"127.0.0.1:4"_s);
     }
 
     SkriptMotor &motor() { return *motoren.last(); }
@@ -127,13 +107,7 @@ struct Aufbau
         laufen(0.7);
     }
 
-    int navigationen() const
-    {
-        int n = 0;
-        for (const SkriptMotor *m : motoren)
-            n += int(m->aufrufe.filter(QRegularExpression(u"^navigieren "_s)).size());
-        return n;
-    }
+    int navigationen() const { return int(navigiert().size()); }
 };
 
 } // namespace

@@ -1,13 +1,9 @@
-#include "debuglog.h"
-#include "einstellungen.h"
 #include "kontodaten.h"
 #include "kontoschutz.h"
 #include "sitzung.h"
-#include "skriptmotor.h"
-#include "testuhr.h"
+#include "sitzungsaufbau.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -15,17 +11,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The session on scripted browsers and a standing clock; every host on loopback.
-struct Aufbau
+struct Aufbau : SitzungsAufbau
 {
-    QTemporaryDir ordner;
-    TestUhr uhr;
-    Einstellungen einstellungen = [this] {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(ordner.filePath(u"config"_s)));
-        return Einstellungen();
-    }();
-    DebugLog log{uhr, ordner.filePath(u"fehlerM.txt"_s)};
-    QObject halter;
-    QList<SkriptMotor *> motoren;
     bool internet = true;
     bool bietphase = false;
     int vergessen = 0;
@@ -36,38 +23,18 @@ struct Aufbau
     Kontoschutz schutz{QList<QByteArray>{QByteArray(32, 'k')}};
     Kontospeicher konto{einstellungen, &schutz};
     Sitzung s{uhr,
-              [this]() -> Motor * {
-                  motoren.append(new SkriptMotor(&halter));
-                  return motoren.last();
-              },
+              fabrik(),
               einstellungen,
               konto,
               log,
               {[this] { return internet; }, [this] { ++vergessen; }, [this] { return bietphase; }, [] { return true; },
                [this](const QString &t) { statuszeile.append(t); }, [this] { ++falsch; }}};
 
-    Aufbau()
-    {
-        kontoSpeichern(name, pass);
-        einstellungen.schreiben(Einstellung::AnmeldeHostDE, u"127.0.0.1:1"_s);
-        einstellungen.schreiben(Einstellung::AnmeldeHostUS, u"127.0.0.1:2"_s);
-        einstellungen.schreiben(Einstellung::MeinEbayHostDE, u"127.0.0.1:3"_s);
-        einstellungen.schreiben(Einstellung::MeinEbayHostUS, u"127.0.0.1:4"_s);
-    }
+    Aufbau() { kontoSpeichern(name, pass); }
 
     void kontoSpeichern(const QString &n, const QString &p) { konto.speichern({n, p, u"4"_s, u"8"_s}); }
     void vor(double sekunden) { uhr.stellen(uhr.jetzt().addMSecs(qRound64(sekunden * 1000))); }
     void melden(const QString &text, int code) { Q_EMIT s.IE_Kv1(0).StatusGeb(text, qint16(code), 0); }
-    // The addresses the first control's browser was sent to.
-    QStringList ziele() const
-    {
-        QStringList z;
-        for (const SkriptMotor *m : motoren)
-            for (const QString &a : m->aufrufe)
-                if (a.startsWith(u"navigieren "_s))
-                    z.append(a.mid(11));
-        return z;
-    }
     // The first control's browser shows a page, and the control's ticks run until it is evaluated
     // (a page that the control reloads first comes once more).
     void seite(const QString &text)
@@ -107,17 +74,17 @@ private Q_SLOTS:
         Aufbau a;
         QVERIFY(a.s.LogInGo());
         QVERIFY(!a.s.EingeLogt);
-        QVERIFY(a.ziele().contains(u"http://127.0.0.1:1/ws2/eBayISAPI.dll?SignIn"_s));
+        QVERIFY(a.navigiert().contains(u"http://127.0.0.1:1/ws2/eBayISAPI.dll?SignIn"_s));
         QCOMPARE(a.statuszeile.last(), u"Ausloggen bei Ebay"_s);
         a.melden(u"Ausgeloggt"_s, 0);
         // The sign-in follows one second after the sign-out, not before.
         a.vor(0.5);
         a.s.Timer1Tick();
-        QVERIFY(!a.ziele().contains(u"https://127.0.0.1:3/ws/eBayISAPI.dll?MyeBay"_s));
+        QVERIFY(!a.navigiert().contains(u"https://127.0.0.1:3/ws/eBayISAPI.dll?MyeBay"_s));
         a.vor(0.6);
         a.s.Timer1Tick();
-        QVERIFY(a.ziele().contains(u"https://127.0.0.1:3/ws/eBayISAPI.dll?MyeBay"_s));
-        QVERIFY(a.ziele().contains(u"https://127.0.0.1:4/ws/eBayISAPI.dll?MyeBay"_s));
+        QVERIFY(a.navigiert().contains(u"https://127.0.0.1:3/ws/eBayISAPI.dll?MyeBay"_s));
+        QVERIFY(a.navigiert().contains(u"https://127.0.0.1:4/ws/eBayISAPI.dll?MyeBay"_s));
         QCOMPARE(a.s.IE_Kv1(0).felder().eBaySing, u"https://127.0.0.1:1/ws2/eBayISAPI.dll?SignIn"_s);
         QCOMPARE(a.s.IE_Kv1(0).felder().Pass, a.pass);
         a.melden(u"Eingeloggt"_s, 3);
@@ -167,7 +134,7 @@ private Q_SLOTS:
         Aufbau a;
         a.kontoSpeichern(name, pass);
         QVERIFY(!a.s.LogInGo());
-        QVERIFY(a.ziele().isEmpty());
+        QVERIFY(a.navigiert().isEmpty());
         QCOMPARE(a.statuszeile.contains(u"Bitte Account anlegen."_s), meldung);
     }
 
@@ -214,32 +181,32 @@ private Q_SLOTS:
         Aufbau a;
         a.anmelden();
         QVERIFY(a.s.EingeLogt);
-        const qsizetype vorher = a.ziele().size();
+        const qsizetype vorher = a.navigiert().size();
         a.bietphase = true;
         a.vor(301);
         a.s.Timer1Tick();
-        QCOMPARE(a.ziele().size(), vorher);
+        QCOMPARE(a.navigiert().size(), vorher);
         a.bietphase = false;
         a.vor(0.8);
         a.s.Timer1Tick();
-        QCOMPARE(a.ziele().size(), vorher + 1);
+        QCOMPARE(a.navigiert().size(), vorher + 1);
         QCOMPARE(a.statuszeile.last(), u"Ebay Login wird aufgefrischt"_s);
         a.melden(u"Eingeloggt"_s, 3);
         QCOMPARE(a.statuszeile.last(), u"eBay Login erfolgreich aktualisiert."_s);
         // The next refresh is five minutes on, not sooner.
         a.vor(299);
         a.s.Timer1Tick();
-        QCOMPARE(a.ziele().size(), vorher + 1);
+        QCOMPARE(a.navigiert().size(), vorher + 1);
     }
 
     void anderesMitgliedMeldetAb()
     {
         Aufbau a;
         a.anmelden();
-        const qsizetype vorher = a.ziele().size();
+        const qsizetype vorher = a.navigiert().size();
         a.melden(u"Anderes Mitglied"_s, 14);
         QVERIFY(!a.s.EingeLogt);
-        QVERIFY(a.ziele().size() > vorher);
+        QVERIFY(a.navigiert().size() > vorher);
         // The first browser is the session control's on the chosen site: it signs out.
         QCOMPARE(a.motoren.first()->aufrufe.filter(u"navigieren"_s).last(),
                  u"navigieren http://127.0.0.1:1/ws2/eBayISAPI.dll?SignIn"_s);
@@ -271,11 +238,11 @@ private Q_SLOTS:
         QCOMPARE(a.vergessen, stoppen ? 1 : 0);
         QVERIFY(!a.s.IE_Kv1(0).timeOut().isActive());
         // No refresh and no sign-in follow while it is down.
-        const qsizetype vorher = a.ziele().size();
+        const qsizetype vorher = a.navigiert().size();
         a.internet = false;
         a.vor(400);
         a.s.Timer1Tick();
-        QCOMPARE(a.ziele().size(), vorher);
+        QCOMPARE(a.navigiert().size(), vorher);
     }
 };
 

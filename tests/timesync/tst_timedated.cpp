@@ -5,7 +5,6 @@
 #include "timedateduhr.h"
 #include "zeitaufbau.h"
 
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -48,12 +47,7 @@ class TimedatedTest : public QObject
 
     QDBusMessage rufen(const QString &schnittstelle, const QString &methode, const QVariantList &argumente = {})
     {
-        QDBusMessage m = QDBusMessage::createMethodCall(Dienst, Pfad, schnittstelle, methode);
-        m.setArguments(argumente);
-        const QDBusMessage antwort = bus().call(m);
-        if (antwort.type() == QDBusMessage::ErrorMessage)
-            qWarning() << methode << antwort.errorMessage();
-        return antwort;
+        return m_dbus.rufen(Dienst, Pfad, schnittstelle, methode, argumente);
     }
 
     void setTimeCode(const QString &code)
@@ -69,19 +63,9 @@ class TimedatedTest : public QObject
 
     QList<Aufruf> setTimeAufrufe()
     {
-        const QDBusMessage a = rufen(Mock, u"GetMethodCalls"_s, {u"SetTime"_s});
-        const QDBusArgument liste = a.arguments().value(0).value<QDBusArgument>();
         QList<Aufruf> aufrufe;
-        liste.beginArray();
-        while (!liste.atEnd()) {
-            liste.beginStructure();
-            quint64 zeit = 0;
-            QVariantList argumente;
-            liste >> zeit >> argumente;
-            liste.endStructure();
+        for (const QVariantList &argumente : m_dbus.aufrufe(Dienst, Pfad, u"SetTime"_s))
             aufrufe.append({argumente.value(0).toLongLong(), argumente.value(1).toBool(), argumente.value(2).toBool()});
-        }
-        liste.endArray();
         return aufrufe;
     }
 

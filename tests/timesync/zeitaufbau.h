@@ -4,10 +4,10 @@
 #include "einstellungen.h"
 #include "internettime.h"
 #include "systemuhrattrappe.h"
+#include "testeinstellungen.h"
 #include "testuhr.h"
 #include "verbindungszustand.h"
 
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -23,21 +23,9 @@ struct ZeitAufbau
                         Systemuhr *andereSystemuhr = nullptr)
         : uhr(start)
     {
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(ordner.filePath(QStringLiteral("einstellungen"))));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           ordner.filePath(QStringLiteral("einstellungen")));
-        {
-            Einstellungen e;
-            const Einstellungswert<QString> *alle[] = {&Einstellung::Zeitserver1, &Einstellung::Zeitserver2,
-                                                       &Einstellung::Zeitserver3, &Einstellung::Zeitserver4,
-                                                       &Einstellung::Zeitserver5, &Einstellung::Zeitserver6,
-                                                       &Einstellung::Zeitserver7};
-            for (int i = 0; i < 7; ++i)
-                e.schreiben(*alle[i], server.value(i, QStringLiteral("127.0.0.1:1")));
-            e.schreiben(Einstellung::SommerTabelle,
-                        tabelle.isEmpty() ? QStringLiteral("http://127.0.0.1:1/sommer.mic") : tabelle);
-        }
+        EinstellungenIsolieren(ordner.filePath(QStringLiteral("einstellungen")));
         einstellungen = std::make_unique<Einstellungen>();
+        ZeithostsSetzen(*einstellungen, server, tabelle);
         log = std::make_unique<DebugLog>(uhr, ordner.filePath(QStringLiteral("fehlerM.txt")));
         zeit = std::make_unique<InternetTime>(uhr, *einstellungen, *log, verbindung,
                                               andereSystemuhr ? *andereSystemuhr : systemuhr);
