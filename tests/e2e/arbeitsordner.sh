@@ -42,9 +42,19 @@ programm_einrichten() {
 }
 
 # xvfb_starten [SIZE]: a virtual display of its own (1280x800 unless SIZE says), exported as DISPLAY.
+# Tests that run side by side start and end their displays at the same moments; a display that
+# does not answer is started anew.
 xvfb_starten() {
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x800}x24" -nolisten tcp 3>"$work/display" 2>/dev/null &
-    pids+=($!)
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    export DISPLAY=:$(cat "$work/display")
+    for _ in 1 2 3; do
+        : >"$work/display"
+        Xvfb -displayfd 3 -screen 0 "${1:-1280x800}x24" -nolisten tcp 3>"$work/display" 2>>"$work/xvfb.log" &
+        pids+=($!)
+        for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+        export DISPLAY=:$(cat "$work/display")
+        xdpyinfo >/dev/null 2>&1 && return 0
+        kill "${pids[-1]}" 2>/dev/null || true
+    done
+    echo "Xvfb did not start"
+    cat "$work/xvfb.log"
+    exit 1
 }
