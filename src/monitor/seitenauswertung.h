@@ -25,11 +25,23 @@ struct Seitenangaben
     qsizetype PosBeschreibung = 0;
 };
 
+// The head of an item page as cut between its markers: the end time text, the title and the
+// item number, unchanged. Cuts the page so that it begins behind the item number's marker.
+struct Seitenkopf
+{
+    QString EndeText;
+    QString Titel;
+    QString Nummer;
+};
+Seitenkopf SeitenkopfLesen(QString &seite);
+
 // Reads a page text; nothing when it carries no end time that can be cut.
 std::optional<Seitenangaben> SeiteLesen(QString seite);
 
 // Reads the item pages the fetchers stored and writes what they say into the rows of the
 // auction list and their per-row data.
+struct AuctionEntry;
+
 class Seitenauswertung
 {
 public:
@@ -52,6 +64,12 @@ public:
         [](const QString &, const QString &, Zustand) {};
 
 private:
+    // The end time the page gives; false when it is no date.
+    bool endeÜbernehmen(const Seitenangaben &a, AuctionEntry &neu) const;
+    // Who leads, with the price when it is the account.
+    void statusÜbernehmen(const Seitenangaben &a, AuctionEntry &neu, const std::optional<qint64> &preis) const;
+    static bool geändert(const AuctionEntry &alt, const AuctionEntry &neu);
+
     const Uhr &m_uhr;
     AuktionsTabelle &m_tabelle;
     const bool &m_belegt;
