@@ -12,7 +12,6 @@
 
 class AuktionsSpeicher;
 class AuktionsTabelle;
-struct AuctionEntry;
 class DebugLog;
 class Gebotsannahme;
 class Uhr;
@@ -83,7 +82,7 @@ Q_SIGNALS:
     void zeitabgleichAnfordern(double senTim);
 
 private:
-    struct Pass;     // what one pass reads once and gathers over the rows
+    struct Pass;       // what one pass reads once and gathers over the rows
     struct Zeilenbild; // what a pass makes of one row
     Zeilenbild zeileSehen(const AuctionEntry &e, Pass &pass) const;
     static QString zeilenMeldung(const AuctionEntry &e, const Zeilenbild &bild, bool infoEndetBald);

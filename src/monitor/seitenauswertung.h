@@ -11,6 +11,7 @@ class AuktionsTabelle;
 class DebugLog;
 class Löscher;
 class Uhr;
+struct AuctionEntry;
 
 // What an item page says, cut out of its text front to back.
 struct Seitenangaben
@@ -40,8 +41,6 @@ std::optional<Seitenangaben> SeiteLesen(QString seite);
 
 // Reads the item pages the fetchers stored and writes what they say into the rows of the
 // auction list and their per-row data.
-struct AuctionEntry;
-
 class Seitenauswertung
 {
 public:
