@@ -3,6 +3,7 @@
 #include "auktionstabelle.h"
 #include "debuglog.h"
 #include "uhr.h"
+#include "zeilentext.h"
 
 #include <utility>
 
@@ -305,7 +306,7 @@ void Gebotsverteilung::GebotRE()
     for (auto f = m_fehlgeschlagen.cbegin(); f != m_fehlgeschlagen.cend(); ++f) {
         const int zeile = zeileDerAuktion(f.key(), 0);
         if (zeile != 0 && m_tabelle.zeile(zeile).zustand == Zustand::Auto
-            && m_tabelle.zeile(zeile).MeinGebot.trimmed() == f.value())
+            && GebotText(m_tabelle.zeile(zeile).MeinGebot) == f.value())
             m_tabelle.ändern(zeile, [](AuctionEntry &e) {
                 e.Status = ZustandText(Zustand::Fehler);
                 e.zustand = Zustand::Fehler;

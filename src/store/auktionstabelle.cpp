@@ -1,5 +1,7 @@
 #include "auktionstabelle.h"
 
+#include "zeilentext.h"
+
 #include <QBrush>
 #include <QGuiApplication>
 #include <QPalette>
@@ -12,19 +14,23 @@ QString spaltenText(const AuctionEntry &e, int spalte)
     switch (spalte) {
     case AuktionsTabelle::Nummer: return e.AuktionsNr;
     case AuktionsTabelle::Titel: return e.Titel;
-    case AuktionsTabelle::Endzeit: return e.Endzeit;
-    case AuktionsTabelle::Gebote: return e.Gebote;
-    case AuktionsTabelle::MeinGebot: return e.MeinGebot;
+    case AuktionsTabelle::Endzeit: return EndzeitSpalte(e);
+    case AuktionsTabelle::Gebote: return GeboteSpalte(e);
+    case AuktionsTabelle::MeinGebot: return GebotText(e.MeinGebot);
     case AuktionsTabelle::Status: return e.Status;
     default: return {};
     }
 }
 
-QColor textfarbe(int farbe)
+QColor textfarbe(Zeilenfarbe farbe)
 {
-    if (farbe == AuctionEntry::GrauText)
-        return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
-    return QColor(farbe & 0xFF, (farbe >> 8) & 0xFF, (farbe >> 16) & 0xFF);
+    switch (farbe) {
+    case Zeilenfarbe::Orange: return QColor(255, 128, 0);
+    case Zeilenfarbe::Rot: return QColor(255, 0, 0);
+    case Zeilenfarbe::Grau: return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    case Zeilenfarbe::Schwarz: break;
+    }
+    return QColor(0, 0, 0);
 }
 
 Qt::Alignment spaltenAusrichtung(int spalte)
