@@ -80,6 +80,7 @@ QAction *schalter(QMenu *menü, const QString &text)
 
 frmAnzeige::frmAnzeige(Palvaro &palvaro)
     : m_palvaro(palvaro)
+    , m_schalter(palvaro.schalter())
     , m_fläche(new QWidget(this))
 {
     setWindowTitle(u" Ombrix Palvaro 2.2"_s);
@@ -228,7 +229,7 @@ void frmAnzeige::menüsAnlegen()
         ListKlick = 0;
     });
     connect(Countdown_MT, &QAction::triggered, this, [this, &p](bool an) {
-        CountdownAn = an;
+        m_schalter.CountdownAn = an;
         p.einstellungen.schreiben(Einstellung::CondDown, an);
         if (!an) {
             p.speicher.CookiesSpeichern();
@@ -258,14 +259,14 @@ void frmAnzeige::menüsAnlegen()
     });
     connect(SofortNachricht_M2, &QAction::triggered, this, [this] { SofortNachrichtSub(); });
     connect(InfoEndetbald, &QAction::triggered, this, [this, &p](bool an) {
-        InfoEndetBaldAn = an;
+        m_schalter.InfoEndetBaldAn = an;
         p.einstellungen.schreiben(Einstellung::HelpInfoEndet, an);
     });
     connect(Benachrichtigungen_M, &QAction::triggered, this,
             [&p](bool an) { p.einstellungen.schreiben(Einstellung::Benachrichtigungen, an); });
     connect(Direkthilfe_M, &QAction::triggered, this, [this, &p](bool an) {
-        SchnellHilfeAn = an ? 1 : 0;
-        p.einstellungen.schreiben(Einstellung::DirectHilfe, SchnellHilfeAn);
+        m_schalter.SchnellHilfeAn = an ? 1 : 0;
+        p.einstellungen.schreiben(Einstellung::DirectHilfe, m_schalter.SchnellHilfeAn);
     });
     connect(FAQ_MM, &QAction::triggered, this, [this, &p] { p.faq->Texteinladen(this, true); });
     connect(InfoKv, &QAction::triggered, this, [this, &p] {
@@ -277,33 +278,34 @@ void frmAnzeige::menüsAnlegen()
 void frmAnzeige::EinstellungenLesen()
 {
     const Einstellungen &e = m_palvaro.einstellungen;
-    CountdownAn = e.lesen(Einstellung::CondDown);
-    SofortNachrichtAn = e.lesen(Einstellung::SofortNachricht);
-    SchnellHilfeAn = e.lesen(Einstellung::DirectHilfe);
-    InfoEndetBaldAn = e.lesen(Einstellung::HelpInfoEndet);
-    Countdown_MT->setChecked(CountdownAn);
-    SofortNachricht_M2->setChecked(SofortNachrichtAn);
-    m_palvaro.tray.SofortNachricht_M1->setChecked(SofortNachrichtAn);
-    Direkthilfe_M->setChecked(SchnellHilfeAn == 1);
+    m_schalter.CountdownAn = e.lesen(Einstellung::CondDown);
+    m_schalter.SofortNachrichtAn = e.lesen(Einstellung::SofortNachricht);
+    m_schalter.SchnellHilfeAn = e.lesen(Einstellung::DirectHilfe);
+    m_schalter.InfoEndetBaldAn = e.lesen(Einstellung::HelpInfoEndet);
+    Countdown_MT->setChecked(m_schalter.CountdownAn);
+    SofortNachricht_M2->setChecked(m_schalter.SofortNachrichtAn);
+    m_palvaro.tray.SofortNachricht_M1->setChecked(m_schalter.SofortNachrichtAn);
+    Direkthilfe_M->setChecked(m_schalter.SchnellHilfeAn == 1);
     MitWindowsStarten->setChecked(e.lesen(Einstellung::AutoStart));
-    InfoEndetbald->setChecked(InfoEndetBaldAn);
+    InfoEndetbald->setChecked(m_schalter.InfoEndetBaldAn);
     Benachrichtigungen_M->setChecked(e.lesen(Einstellung::Benachrichtigungen));
 }
 
 void frmAnzeige::SofortNachrichtSub()
 {
-    SofortNachrichtAn = !SofortNachrichtAn;
-    SofortNachricht_M2->setChecked(SofortNachrichtAn);
-    m_palvaro.tray.SofortNachricht_M1->setChecked(SofortNachrichtAn);
-    if (!SofortNachrichtAn)
+    m_schalter.SofortNachrichtAn = !m_schalter.SofortNachrichtAn;
+    SofortNachricht_M2->setChecked(m_schalter.SofortNachrichtAn);
+    m_palvaro.tray.SofortNachricht_M1->setChecked(m_schalter.SofortNachrichtAn);
+    if (!m_schalter.SofortNachrichtAn)
         m_palvaro.schnellhilfe.HilfeVerbergen();
-    m_palvaro.einstellungen.schreiben(Einstellung::SofortNachricht, SofortNachrichtAn);
+    m_palvaro.einstellungen.schreiben(Einstellung::SofortNachricht, m_schalter.SofortNachrichtAn);
 }
 
 void frmAnzeige::Timer1Takt()
 {
     const Uhr &uhr = m_palvaro.uhr;
     const Verbindungszustand &verbindung = m_palvaro.verbindung;
+    double &senTim = m_schalter.senTim;
     // The clock synchronisation is due, or midnight has passed since it was scheduled.
     const float jetzt = float(uhr.sekundenSeitMitternacht());
     if (float(senTim) > 1.0f && (jetzt >= float(senTim) || jetzt <= float(senTim) - 120.0f)) {
@@ -323,7 +325,7 @@ void frmAnzeige::Timer1Takt()
         LabelTime->setText(u"Verbindung getrennt"_s);
     }
     BeobachteteC->setText(u"Beobachte "_s + QString::number(m_palvaro.tabelle.anzahl()) + u" ,  zu zahlen "_s
-                          + BetragFormat(GesamtPreis) + u" €"_s);
+                          + BetragFormat(m_schalter.GesamtPreis) + u" €"_s);
 }
 
 QList<int> frmAnzeige::markierteZeilen() const

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 class Palvaro;
+struct Anzeigeschalter;
 class QAction;
 class QLabel;
 class QMenu;
@@ -86,15 +87,6 @@ public:
     int ListKlick = 0;
     // 1 while the window is being brought back from the notification area.
     int MeShow = 0;
-    // Clock synchronisation: 0 to be scheduled, 1 nothing due, above 1 when it starts.
-    double senTim = 0;
-    // What the user would have to pay.
-    double GesamtPreis = 0;
-
-    bool CountdownAn = true;
-    bool SofortNachrichtAn = true;
-    int SchnellHilfeAn = 1;
-    bool InfoEndetBaldAn = true;
 
 Q_SIGNALS:
     // "&Mein eBay" (button and menu item): import the watched auctions.
@@ -112,6 +104,7 @@ private:
     int pixel(double twips) const;
 
     Palvaro &m_palvaro;
+    Anzeigeschalter &m_schalter;
     QWidget *m_fläche;
     QList<QWidget *> m_steuerelemente;
     FensterLayout m_layout;

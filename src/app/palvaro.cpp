@@ -84,7 +84,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
                                              if (login)
                                                  login->Statusweitergabe(text);
                                          }})
-    , lauf(uhr, log, tabelle, speicher, verbindung, energie, monitor, gebote)
+    , lauf(uhr, log, tabelle, speicher, verbindung, energie, monitor, gebote, m_schalter, m_kontowerte)
     , systemuhr(log, QDBusConnection::systemBus())
     , internetTime(uhr, einstellungen, log, verbindung, systemuhr)
     , internetTimeFenster(std::make_unique<InternetTimeFenster>(internetTime, anzeige.get()))
@@ -97,7 +97,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , fangquelle(std::make_unique<X11Fangquelle>(log))
     , fang(uhr, *fangquelle, tabelle)
     , faq(std::make_unique<FAQKv>(einstellungen, anzeige.get()))
-    , login(std::make_unique<LogIN>(uhr, browser, einstellungen, kontodaten, meldungen, log, *sitzung,
+    , login(std::make_unique<LogIN>(uhr, browser, einstellungen, kontodaten, meldungen, log, *sitzung, m_kontowerte,
                                     LogIN::Anbindung{[this](int anzahl) { abruf.Lader(anzahl); },
                                                      [this](const QString &text) { anzeige->Status->setText(text); },
                                                      [this] { debugForm().KvABKv(); }},
@@ -109,20 +109,17 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     connect(&vaufbau, &VAufbau::Statusweitergabe, login.get(), &LogIN::Statusweitergabe);
     connect(&vaufbau, &VAufbau::SockelSp, login.get(), &LogIN::SockelSp);
     connect(vaufbauFenster.get(), &VAufbauFenster::verborgen, this, [this] { kontoPrüfen(vaufbauFenster.get()); });
-    abruf.auswertung.AuktionsUser = [this] { return login->AuktionsUser; };
+    abruf.auswertung.AuktionsUser = [this] { return m_kontowerte.AuktionsUser; };
     connect(&abruf, &Abrufrotation::status, anzeige->Status, &QLabel::setText);
-    abruf.auswertung.CountdownAn = [this] { return anzeige->CountdownAn; };
-    lauf.CountdownAn = [this] { return anzeige->CountdownAn; };
-    lauf.InfoEndetBald = [this] { return anzeige->InfoEndetBaldAn; };
-    lauf.Zeit = [this] { return Zeit(); };
-    connect(&lauf, &Monitorlauf::gesamtPreis, anzeige.get(), [this](double preis) { anzeige->GesamtPreis = preis; });
-    connect(&lauf, &Monitorlauf::zeitabgleichAnfordern, anzeige.get(), [this](double um) { anzeige->senTim = um; });
+    abruf.auswertung.CountdownAn = [this] { return m_schalter.CountdownAn; };
+    connect(&lauf, &Monitorlauf::gesamtPreis, this, [this](double preis) { m_schalter.GesamtPreis = preis; });
+    connect(&lauf, &Monitorlauf::zeitabgleichAnfordern, this, [this](double um) { m_schalter.senTim = um; });
     lauf.VerbindungWahl = [this](bool autoKv) { vaufbau.VerbindungWahl(autoKv); };
     connect(&vaufbau, &VAufbau::Trennen_block, this, [this] { lauf.Trennen_block(); });
     connect(&internetTime, &InternetTime::statusMelden, anzeige->Status, &QLabel::setText);
-    schnellhilfe.SchnellHilfeAn = [this] { return anzeige->SchnellHilfeAn == 1; };
-    schnellhilfe.SofortNachrichtAn = [this] { return anzeige->SofortNachrichtAn; };
-    schnellhilfe.Nachricht = [this] { nachricht.Nachricht(anzeige->SofortNachrichtAn, monitor.Meldungsliste); };
+    schnellhilfe.SchnellHilfeAn = [this] { return m_schalter.SchnellHilfeAn == 1; };
+    schnellhilfe.SofortNachrichtAn = [this] { return m_schalter.SofortNachrichtAn; };
+    schnellhilfe.Nachricht = [this] { nachricht.Nachricht(m_schalter.SofortNachrichtAn, monitor.Meldungsliste); };
     schnellhilfe.Fangen = [this] {
         if (fangquelle->verfügbar())
             fang.Fangen();
@@ -189,11 +186,6 @@ void Palvaro::powerAnbinden()
     energiesparmodus.WakeStopGeändert = [this](double wakeStop) { abruf.WakeStop = wakeStop != 0 ? 1 : 0; };
     connect(energiesparmodusFRM.get(), &EnergiesparmodusFRM::verborgen, this,
             [this] { abschaltenFrageFenster->OderformAB = anzeige.get(); });
-}
-
-QString Palvaro::Zeit() const
-{
-    return login->BieterZeitKv->text().trimmed();
 }
 
 void Palvaro::listeNeuLaden()

@@ -2,6 +2,7 @@
 
 #include "abrufrotation.h"
 #include "abschaltenfrage.h"
+#include "anzeigeschalter.h"
 #include "auktionsfang.h"
 #include "auktionenloeschen.h"
 #include "auktionsspeicher.h"
@@ -17,6 +18,7 @@
 #include "icmpecho.h"
 #include "ie_kv.h"
 #include "kontodaten.h"
+#include "kontowerte.h"
 #include "kontoschutz.h"
 #include "loescher.h"
 #include "logind.h"
@@ -99,8 +101,10 @@ public:
     // The add and change dialog, created on first use.
     frmAddItem &AddItem();
 
-    // The bid lead "Zeit" in seconds, as the account window holds it.
-    QString Zeit() const;
+    // The main window's switches and the monitor's totals it shows.
+    Anzeigeschalter &schalter() { return m_schalter; }
+    // The bid lead "Zeit" and the member name, as the account window hands them over.
+    const Kontowerte &kontowerte() const { return m_kontowerte; }
 
     // Stops the fetches and reads the auction file again, so that list and rotation show what it
     // holds now.
@@ -116,6 +120,8 @@ public:
 
     const Uhr &uhr;
     Meldungen &meldungen;
+    Anzeigeschalter m_schalter;
+    Kontowerte m_kontowerte;
     Einstellungen einstellungen;
     Datenordner ordner;
     DebugLog log;

@@ -1,10 +1,12 @@
 #include "monitorlauf.h"
 
+#include "anzeigeschalter.h"
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
 #include "debuglog.h"
 #include "energiewerte.h"
 #include "gebotsannahme.h"
+#include "kontowerte.h"
 #include "monitorwerte.h"
 #include "texthelfer.h"
 #include "uhr.h"
@@ -76,7 +78,8 @@ int WakeupKvFür(qint64 nächste)
 
 Monitorlauf::Monitorlauf(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tabelle, AuktionsSpeicher &speicher,
                          const Verbindungszustand &verbindung, Energiewerte &energie, Monitorwerte &werte,
-                         Gebotsannahme &gebote, QObject *parent)
+                         Gebotsannahme &gebote, const Anzeigeschalter &schalter, const Kontowerte &konto,
+                         QObject *parent)
     : QObject(parent)
     , m_uhr(uhr)
     , m_log(log)
@@ -86,6 +89,8 @@ Monitorlauf::Monitorlauf(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tabelle
     , m_energie(energie)
     , m_werte(werte)
     , m_gebote(gebote)
+    , m_schalter(schalter)
+    , m_konto(konto)
 {
     TimerLesen.setInterval(140);
     Anzeige_Timer.setInterval(60);
@@ -165,13 +170,13 @@ void Monitorlauf::Durchlauf()
         return;
 
     const qint64 jetzt = m_uhr.jetzt().toSecsSinceEpoch();
-    const QString zeitText = Zeit().trimmed();
+    const QString zeitText = m_konto.Zeit.trimmed();
     bool zeitOk = false;
     qint64 zeit = zeitText.toLongLong(&zeitOk);
     if (!zeitOk)
         zeit = 0;
-    const bool countdownAn = CountdownAn();
-    const bool infoEndetBald = InfoEndetBald();
+    const bool countdownAn = m_schalter.CountdownAn;
+    const bool infoEndetBald = m_schalter.InfoEndetBaldAn;
 
     bool abgegeben = false;
     QStringList bietAuktionen;

@@ -105,10 +105,10 @@ private Q_SLOTS:
         f->palvaro->tray.SofortNachricht_M1->trigger();
         QCOMPARE(fenster->SofortNachricht_M2->isChecked(), false);
         QCOMPARE(f->palvaro->tray.SofortNachricht_M1->isChecked(), false);
-        QCOMPARE(fenster->SofortNachrichtAn, false);
+        QCOMPARE(f->palvaro->schalter().SofortNachrichtAn, false);
         fenster->SofortNachricht_M2->trigger();
         QCOMPARE(f->palvaro->tray.SofortNachricht_M1->isChecked(), true);
-        QCOMPARE(fenster->SofortNachrichtAn, true);
+        QCOMPARE(f->palvaro->schalter().SofortNachrichtAn, true);
     }
 
     void endedAuctions_hideAndComeBack()
@@ -220,21 +220,21 @@ private Q_SLOTS:
         QFETCH(int, art);
         QFETCH(double, senTim);
         QFETCH(QString, uhrzeitLabel);
-        fenster->senTim = 99;
+        f->palvaro->schalter().senTim = 99;
         if (online)
-            fenster->senTim = 0;
+            f->palvaro->schalter().senTim = 0;
         f->palvaro->verbindung.InternetDa = online;
         f->palvaro->verbindung.VerbindungsArt = art;
         f->palvaro->monitor.LetzteDatenZeit = u"11:59:58"_s;
-        fenster->GesamtPreis = 12.5;
+        f->palvaro->schalter().GesamtPreis = 12.5;
         fenster->Timer1Takt();
         QCOMPARE(fenster->LabelTime->text(), uhrzeitLabel);
-        QCOMPARE(fenster->senTim, senTim);
+        QCOMPARE(f->palvaro->schalter().senTim, senTim);
         QCOMPARE(fenster->BeobachteteC->text(), u"Beobachte 3 ,  zu zahlen 12,50 €"_s);
         // A synchronisation already scheduled is not moved.
         f->uhr.stellen(f->uhr.jetzt().addSecs(2));
         fenster->Timer1Takt();
-        QCOMPARE(fenster->senTim, senTim);
+        QCOMPARE(f->palvaro->schalter().senTim, senTim);
     }
 
     void widening_widensTitleMost()

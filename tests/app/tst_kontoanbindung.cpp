@@ -88,7 +88,7 @@ private Q_SLOTS:
             QCOMPARE(p().login->parentWidget(), p().anzeige.get());
         QCOMPARE(p().login->Text1->text(), mitKonto ? u"kv_bieter"_s : QString());
         QCOMPARE(p().abruf.anzahlAbrufer(), abrufer);
-        QCOMPARE(p().Zeit(), zeit);
+        QCOMPARE(p().kontowerte().Zeit, zeit);
         QVERIFY(p().sitzung->timer1().isActive());
 
         // Once the connection is seen, the keeper opens the session: sign-out first, if there is an account.

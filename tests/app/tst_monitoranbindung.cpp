@@ -27,20 +27,20 @@ private Q_SLOTS:
     {
         QVERIFY(f->palvaro->lauf.TimerLesen.isActive());
         QCOMPARE(f->palvaro->lauf.TimerLesen.interval(), 140);
-        QCOMPARE(f->palvaro->Zeit(), u"4"_s);
+        QCOMPARE(f->palvaro->kontowerte().Zeit, u"4"_s);
     }
 
     void pass_followsTheMainWindowsSwitches()
     {
         Palvaro &p = *f->palvaro;
-        p.anzeige->InfoEndetBaldAn = false;
+        p.schalter().InfoEndetBaldAn = false;
         p.lauf.TimerLesenTakt();
         QCOMPARE(p.tabelle.zeile(1).Endzeit, u"00:05:00"_s);
         QCOMPARE(p.monitor.Meldungsliste, QString());
-        p.anzeige->InfoEndetBaldAn = true;
+        p.schalter().InfoEndetBaldAn = true;
         p.lauf.TimerLesenTakt();
         QCOMPARE(p.monitor.Meldungsliste, u"100 Endet 00:05:00 "_s);
-        p.anzeige->CountdownAn = false;
+        p.schalter().CountdownAn = false;
         f->uhr.stellen(f->uhr.jetzt().addSecs(1));
         p.lauf.TimerLesenTakt();
         QCOMPARE(p.tabelle.zeile(1).Endzeit, u"00:05:00"_s);
@@ -51,7 +51,7 @@ private Q_SLOTS:
         Palvaro &p = *f->palvaro;
         p.tabelle.ändern(1, [](AuctionEntry &e) { e.Gebote = u"12,50  G. 003"_s; });
         p.lauf.TimerLesenTakt();
-        QCOMPARE(p.anzeige->GesamtPreis, 20.0);
+        QCOMPARE(p.schalter().GesamtPreis, 20.0);
         p.anzeige->Timer1Takt();
         QCOMPARE(p.anzeige->BeobachteteC->text(), u"Beobachte 2 ,  zu zahlen 20,00 €"_s);
     }

@@ -124,9 +124,9 @@ private Q_SLOTS:
         f->palvaro->starten(false);
         frmAnzeige &fenster = *f->palvaro->anzeige;
         QVERIFY(!fenster.Countdown_MT->isChecked());
-        QVERIFY(!fenster.CountdownAn);
+        QVERIFY(!f->palvaro->schalter().CountdownAn);
         QVERIFY(!fenster.Direkthilfe_M->isChecked());
-        QCOMPARE(fenster.SchnellHilfeAn, 0);
+        QCOMPARE(f->palvaro->schalter().SchnellHilfeAn, 0);
         QVERIFY(fenster.MitWindowsStarten->isChecked());
     }
 

@@ -174,9 +174,9 @@ private Q_SLOTS:
         f->palvaro->verbindung.InternetDa = true;
         f->palvaro->verbindung.VerbindungsArt = 3;
         f->uhr.stellen(QDateTime(QDate(2026, 12, 16), uhr));
-        anzeige->senTim = senTim;
+        f->palvaro->schalter().senTim = senTim;
         anzeige->Timer1Takt();
-        QCOMPARE(anzeige->senTim, gestartet ? 1.0 : senTim);
+        QCOMPARE(f->palvaro->schalter().senTim, gestartet ? 1.0 : senTim);
         QCOMPARE(zeit->Automatik && zeit->Schließen, gestartet);
         QCOMPARE(zeit->InternetZeit, gestartet ? u"Verbindungsaufbau mit Server"_s
                                                : u"Bitte stellen Sie, mit eimem Zeitserver, eine Verbindung her."_s);
