@@ -71,6 +71,25 @@ LogIN::LogIN(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &ein
     lblStatus->setObjectName(u"lblStatus"_s);
     BebugLabel->setObjectName(u"BebugLabel"_s);
 
+    anordnen();
+
+    // Transparent and without caption in the top left corner, above the layout.
+    BebugLabel->setGeometry(0, 0, TwipsZuPixel(375), TwipsZuPixel(255));
+    BebugLabel->setAttribute(Qt::WA_TranslucentBackground);
+    BebugLabel->raise();
+
+    // The monitor bids with the lead as it stands in the box, saved or not.
+    m_werte.Zeit = BieterZeitKv->text().trimmed();
+    connect(BieterZeitKv, &QLineEdit::textChanged, this,
+            [this](const QString &zeit) { m_werte.Zeit = zeit.trimmed(); });
+    connect(Speichern, &QPushButton::clicked, this, [this] { SpeichernKlick(); });
+    connect(Abbrechen, &QPushButton::clicked, this, &QWidget::hide);
+    connect(BebugLabel, &Klicklabel::geklickt, this, [this] { m_a.KvABKv(); });
+    connect(&m_sitzung, &Sitzung::gespeichertEingeloggt, this, [this] { Abbrechen->setText(u"Schließen"_s); });
+}
+
+void LogIN::anordnen()
+{
     auto *raster = new QGridLayout(this);
     raster->setContentsMargins(TwipsZuPixel(240), TwipsZuPixel(300), TwipsZuPixel(240), TwipsZuPixel(180));
     raster->addWidget(new QLabel(u"Name     :"_s, this), 0, 0);
@@ -87,20 +106,6 @@ LogIN::LogIN(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &ein
     raster->addWidget(lblStatus, 5, 0, 1, 3);
     raster->setSizeConstraint(QLayout::SetFixedSize);
     Text1->setMinimumWidth(TwipsZuPixel(2400));
-
-    // Transparent and without caption in the top left corner, above the layout.
-    BebugLabel->setGeometry(0, 0, TwipsZuPixel(375), TwipsZuPixel(255));
-    BebugLabel->setAttribute(Qt::WA_TranslucentBackground);
-    BebugLabel->raise();
-
-    // The monitor bids with the lead as it stands in the box, saved or not.
-    m_werte.Zeit = BieterZeitKv->text().trimmed();
-    connect(BieterZeitKv, &QLineEdit::textChanged, this,
-            [this](const QString &zeit) { m_werte.Zeit = zeit.trimmed(); });
-    connect(Speichern, &QPushButton::clicked, this, [this] { SpeichernKlick(); });
-    connect(Abbrechen, &QPushButton::clicked, this, &QWidget::hide);
-    connect(BebugLabel, &Klicklabel::geklickt, this, [this] { m_a.KvABKv(); });
-    connect(&m_sitzung, &Sitzung::gespeichertEingeloggt, this, [this] { Abbrechen->setText(u"Schließen"_s); });
 }
 
 LogIN::~LogIN() = default;

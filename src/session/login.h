@@ -90,6 +90,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The fields in their grid, at the size the window keeps.
+    void anordnen();
     bool eingeloggtSonstMelden();
 
     const Uhr &m_uhr;
