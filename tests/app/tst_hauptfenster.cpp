@@ -1,3 +1,4 @@
+#include "anzeigeschalter.h"
 #include "auktionsspeicher.h"
 #include "einstellungen.h"
 #include "frmanzeige.h"
@@ -97,6 +98,21 @@ private Q_SLOTS:
         const QSettings gelesen(u"Ombrix Software"_s, u"Ombrix Palvaro 2.2"_s);
         QCOMPARE(gelesen.value(schlüssel).toString(), nachUmschalten.toString());
         QCOMPARE(aktion->isChecked(), nachUmschalten.toBool());
+    }
+
+    void switches_reachWhatTheLogicReads()
+    {
+        const Anzeigeschalter &schalter = f->palvaro->schalter();
+        QVERIFY(schalter.CountdownAn && schalter.InfoEndetBaldAn);
+        QCOMPARE(schalter.SchnellHilfeAn, 1);
+        findeAktion(u"Countdown"_s)->trigger();
+        findeAktion(u"Info Endet bald"_s)->trigger();
+        findeAktion(u"Schnell Hilfe"_s)->trigger();
+        QVERIFY(!schalter.CountdownAn);
+        QVERIFY(!schalter.InfoEndetBaldAn);
+        QCOMPARE(schalter.SchnellHilfeAn, 0);
+        findeAktion(u"Countdown"_s)->trigger();
+        QVERIFY(schalter.CountdownAn);
     }
 
     void sofortNachricht_keepsBothCheckMarksEqual()
