@@ -49,7 +49,7 @@ public:
     {
         std::function<void(const QString &)> hauptStatus;  // the main window's status label
         std::function<void(const QString &)> kontoStatus;  // the account window's status line
-        std::function<void()> importBeendet;               // the "Mein eBay" import's auctions are stored
+        std::function<void()> importBeendet;               // every fetched page is stored: a running import is over
         std::function<void()> listeNeuLaden;
     };
 
