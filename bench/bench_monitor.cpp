@@ -2,12 +2,14 @@
 // clock moving on by 140 ms between passes as the timer would. Prints the median and the
 // worst pass, the share of one core at one pass per 140 ms, and how many rows a pass redraws.
 // Not a test: run it by hand.
+#include "anzeigeschalter.h"
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
 #include "datenordner.h"
 #include "debuglog.h"
 #include "energiewerte.h"
 #include "gebotsprotokoll.h"
+#include "kontowerte.h"
 #include "meldungen.h"
 #include "monitorlauf.h"
 #include "monitorwerte.h"
@@ -84,7 +86,9 @@ void messen(int anzahl)
     Energiewerte energie;
     Monitorwerte werte;
     Gebotsprotokoll gebote(tabelle, log);
-    Monitorlauf lauf(uhr, log, tabelle, speicher, verbindung, energie, werte, gebote);
+    Anzeigeschalter schalter;
+    Kontowerte konto;
+    Monitorlauf lauf(uhr, log, tabelle, speicher, verbindung, energie, werte, gebote, schalter, konto);
     tabelle.setzen(zeilen(anzahl, uhr.m_jetzt));
     int geänderteZeilen = 0;
     QObject::connect(&tabelle, &QAbstractItemModel::dataChanged, &tabelle, [&] { ++geänderteZeilen; });

@@ -6,13 +6,9 @@
 #include "auktionstabelle.h"
 #include "debuglog.h"
 #include "fenster.h"
-#include "energiesparmodusfrm.h"
-#include "frmanzeige.h"
 #include "loescher.h"
-#include "login.h"
 #include "meldungen.h"
 #include "monitorlauf.h"
-#include "palvaro.h"
 #include "seitenauswertung.h"
 #include "texthelfer.h"
 #include "wincoms.h"
@@ -49,9 +45,8 @@ bool gebotLesbar(const QString &text)
 }
 }
 
-frmAddItem::frmAddItem(Palvaro &palvaro)
-    : QDialog(palvaro.anzeige.get(), Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                                         | Qt::WindowCloseButtonHint)
+frmAddItem::frmAddItem(Teile teile, Anbindung anbindung, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , Label1(new QLabel(u"Auktions Nr. :"_s, this))
     , txtItemID(new QLineEdit(this))
     , Label2(new QLabel(u"Max Gebot   :"_s, this))
@@ -59,10 +54,10 @@ frmAddItem::frmAddItem(Palvaro &palvaro)
     , AutoBieten(new QCheckBox(u"Auto Bieten "_s, this))
     , cmdOK(new QPushButton(u"&OK"_s, this))
     , cmdCancel(new QPushButton(u"&Schließen"_s, this))
-    , m_palvaro(palvaro)
+    , m_teile(std::move(teile))
+    , m_a(std::move(anbindung))
 {
     setWindowTitle(u" Neue  Auktion"_s);
-    setWindowIcon(m_palvaro.energiesparmodusFRM->windowIcon());
     setModal(false);
     setAutoFillBackground(true);
     QPalette farben = palette();
@@ -86,7 +81,7 @@ frmAddItem::frmAddItem(Palvaro &palvaro)
     AutoBieten->setObjectName(u"AutoBieten"_s);
     cmdOK->setObjectName(u"cmdOK"_s);
     cmdCancel->setObjectName(u"cmdCancel"_s);
-    WinComM.push_back(std::make_unique<WinComS>(m_palvaro.uhr, m_palvaro.log, m_palvaro.ordner.temp()));
+    WinComM.push_back(std::make_unique<WinComS>(m_teile.uhr, m_teile.log, m_teile.temp));
     Seitendateien.append(QString());
     TimerDatei.setInterval(200);
     connect(&TimerDatei, &QTimer::timeout, this, [this] { TimerDateiTakt(); });
@@ -121,11 +116,11 @@ void frmAddItem::AuktionNeu(QWidget *OderForm)
 
 void frmAddItem::Ändern(int zeile, QWidget *OderForm)
 {
-    if (zeile < 1 || zeile > m_palvaro.tabelle.anzahl()) {
-        m_palvaro.log.DebugKv(u"frmAddItem Ändern: keine Zeile "_s + QString::number(zeile));
+    if (zeile < 1 || zeile > m_teile.tabelle.anzahl()) {
+        m_teile.log.DebugKv(u"frmAddItem Ändern: keine Zeile "_s + QString::number(zeile));
         return;
     }
-    const AuctionEntry &e = m_palvaro.tabelle.zeile(zeile);
+    const AuctionEntry &e = m_teile.tabelle.zeile(zeile);
     Änderungszeile = zeile;
     txtItemID->setText(e.AuktionsNr.trimmed());
     MaxGebot->setText(GebotText(e.MeinGebot));
@@ -137,7 +132,7 @@ void frmAddItem::Ändern(int zeile, QWidget *OderForm)
 
 void frmAddItem::OkKlick()
 {
-    Meldungen &meldungen = m_palvaro.meldungen;
+    Meldungen &meldungen = m_teile.meldungen;
     if (txtItemID->text().isEmpty()) {
         meldungen.hinweis(this, Meldungen::Symbol::Keins, Anwendungsname::Titel,
                           u"bitte geben Sie dei Auktionsnummerein"_s);
@@ -172,7 +167,7 @@ int frmAddItem::FreierAbrufer()
         if (WinComM.at(i)->State() == 0)
             return static_cast<int>(i);
     const int neu = static_cast<int>(WinComM.size());
-    auto abrufer = std::make_unique<WinComS>(m_palvaro.uhr, m_palvaro.log, m_palvaro.ordner.temp());
+    auto abrufer = std::make_unique<WinComS>(m_teile.uhr, m_teile.log, m_teile.temp);
     connect(abrufer.get(), &WinComS::Empfangen, this,
             [this, neu](const QString &datei, int, const QString &, const QString &) { Empfangen(neu, datei); });
     WinComM.push_back(std::move(abrufer));
@@ -187,7 +182,7 @@ void frmAddItem::AuktionSenden(const QString &AuktionsNr, bool EndeRückgabe)
     Nummern.resize(Seitendateien.size());
     Nummern[i] = AuktionsNr.trimmed();
     this->EndeRückgabe = EndeRückgabe;
-    WinComM.at(i)->ISender(m_palvaro.abruf.Artikeladresse(AuktionsNr));
+    WinComM.at(i)->ISender(m_teile.abruf.Artikeladresse(AuktionsNr));
     Verarbeitet = false;
 }
 
@@ -201,15 +196,15 @@ void frmAddItem::Empfangen(int i, const QString &Datei)
     cmdOK->setEnabled(true);
     cmdCancel->setEnabled(true);
     Beschäftigt(false);
-    m_palvaro.log.DebugKv(u"frmAddItem: Abruf ohne Seite"_s);
-    m_palvaro.anzeige->Status->setText(u"Fehler beim Auktionspeichern"_s);
+    m_teile.log.DebugKv(u"frmAddItem: Abruf ohne Seite"_s);
+    m_a.hauptStatus(u"Fehler beim Auktionspeichern"_s);
 }
 
 void frmAddItem::Seitelesen(const QString &datei, const QString &auktionsNr)
 {
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly)) {
-        m_palvaro.log.DebugKv(u"frmAddItem TimerDatei Fehler "_s + QString::number(int(f.error())) + u' '
+        m_teile.log.DebugKv(u"frmAddItem TimerDatei Fehler "_s + QString::number(int(f.error())) + u' '
                               + f.errorString());
         return;
     }
@@ -230,18 +225,18 @@ void frmAddItem::Seitelesen(const QString &datei, const QString &auktionsNr)
     const QString &titel = kopf.Titel;
     const QString nummer = ZahlFiltern(kopf.Nummer.trimmed());
     if (titel.isEmpty()) {
-        m_palvaro.log.DebugKv(u"frmAddItem: Seite ohne Titel "_s + datei);
+        m_teile.log.DebugKv(u"frmAddItem: Seite ohne Titel "_s + datei);
         return;
     }
     // The auction is the one asked for; a page may claim any number.
     if (nummer != auktionsNr)
-        m_palvaro.log.DebugKv(u"frmAddItem: Seite nennt Auktion %1, gespeichert als %2"_s.arg(nummer, auktionsNr));
+        m_teile.log.DebugKv(u"frmAddItem: Seite nennt Auktion %1, gespeichert als %2"_s.arg(nummer, auktionsNr));
     QString gebot = MaxGebot->text();
     if (!gebotLesbar(gebot)) {
-        m_palvaro.log.DebugKv(u"frmAddItem: Gebot ist kein Betrag, gespeichert ohne Gebot: "_s + gebot);
+        m_teile.log.DebugKv(u"frmAddItem: Gebot ist kein Betrag, gespeichert ohne Gebot: "_s + gebot);
         gebot.clear();
     }
-    m_palvaro.speicher.AuktionSpeichern(AuktionsSpeicher::Satzzeile(auktionsNr, titel, ende, gebot, status));
+    m_teile.speicher.AuktionSpeichern(AuktionsSpeicher::Satzzeile(auktionsNr, titel, ende, gebot, status));
 }
 
 void frmAddItem::TimerDateiTakt()
@@ -254,7 +249,7 @@ void frmAddItem::TimerDateiTakt()
         Verarbeitet = true;
         gelesen = true;
         Seitelesen(datei, Nummern.value(i));
-        m_palvaro.löscher.LöscherAdd(datei);
+        m_teile.löscher.LöscherAdd(datei);
         Seitendateien[i].clear();
     }
     if (gelesen || !Verarbeitet)
@@ -266,24 +261,24 @@ void frmAddItem::Fertig()
 {
     Verarbeitet = false;
     if (EndeRückgabe) {
-        m_palvaro.login->Statusweitergabe(u"Auktion wurde gespeichert"_s);
+        m_a.kontoStatus(u"Auktion wurde gespeichert"_s);
         txtItemID->setFocus();
     } else {
-        m_palvaro.login->Statusweitergabe(u"Auktionen wurden gespeichert"_s);
+        m_a.kontoStatus(u"Auktionen wurden gespeichert"_s);
     }
-    m_palvaro.meinEbay.MeinEbayAnfrage = false;
+    m_a.importBeendet();
     txtItemID->clear();
     MaxGebot->clear();
     cmdOK->setEnabled(true);
     cmdCancel->setEnabled(true);
     TimerDatei.stop();
     Beschäftigt(false);
-    m_palvaro.listeNeuLaden();
+    m_a.listeNeuLaden();
 }
 
 int frmAddItem::ZeileDerNummer(const QString &nummer) const
 {
-    const AuktionsTabelle &tabelle = m_palvaro.tabelle;
+    const AuktionsTabelle &tabelle = m_teile.tabelle;
     if (Änderungszeile >= 1 && Änderungszeile <= tabelle.anzahl()
         && tabelle.zeile(Änderungszeile).AuktionsNr.trimmed() == nummer.trimmed())
         return Änderungszeile;
@@ -299,17 +294,17 @@ void frmAddItem::Speichern()
     const QString nummer = txtItemID->text();
     const int zeile = ZeileDerNummer(nummer);
     if (zeile == 0) {
-        m_palvaro.log.DebugKv(u"frmAddItem Speichern: Auktion "_s + nummer + u" nicht mehr in der Liste"_s);
+        m_teile.log.DebugKv(u"frmAddItem Speichern: Auktion "_s + nummer + u" nicht mehr in der Liste"_s);
         Schließen();
         return;
     }
-    const QString titel = m_palvaro.tabelle.zeile(zeile).Titel;
-    const QString ende = m_palvaro.lauf.TimeAbE(zeile);
+    const QString titel = m_teile.tabelle.zeile(zeile).Titel;
+    const QString ende = m_teile.lauf.TimeAbE(zeile);
     const bool auto_ = AutoBieten->isChecked();
     const QString status = auto_ ? u"Auto"_s : u"Manuell"_s;
     const std::optional<qint64> cent = auto_ ? BetragCent(MaxGebot->text()) : std::nullopt;
     const QString gebot = GebotText(cent);
-    m_palvaro.tabelle.ändern(zeile, [&](AuctionEntry &e) {
+    m_teile.tabelle.ändern(zeile, [&](AuctionEntry &e) {
         e.AuktionsNr = nummer;
         e.Titel = titel;
         e.MeinGebot = cent;
@@ -317,9 +312,9 @@ void frmAddItem::Speichern()
         e.zustand = auto_ ? Zustand::Auto : Zustand::Manuell;
     });
     const std::optional<bool> platzBehalten =
-        m_palvaro.speicher.AuktionSpeichern(QStringList{nummer, titel, ende.trimmed(), gebot, status}.join(FeldTrenner));
+        m_teile.speicher.AuktionSpeichern(QStringList{nummer, titel, ende.trimmed(), gebot, status}.join(FeldTrenner));
     if (!platzBehalten.value_or(false)) {
-        m_palvaro.listeNeuLaden();
+        m_a.listeNeuLaden();
     }
     Schließen();
 }
@@ -342,7 +337,7 @@ void frmAddItem::Schließen()
         WinComM.at(i)->Closer();
     for (QString &datei : Seitendateien) {
         if (!datei.isEmpty())
-            m_palvaro.löscher.LöscherAdd(datei);
+            m_teile.löscher.LöscherAdd(datei);
         datei.clear();
     }
     TimerDatei.stop();

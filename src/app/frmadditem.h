@@ -4,10 +4,18 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
-class Palvaro;
+class Abrufrotation;
+class AuktionsSpeicher;
+class AuktionsTabelle;
+class DebugLog;
+class Löscher;
+class Meldungen;
+class Monitorlauf;
+class Uhr;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -22,7 +30,30 @@ class frmAddItem : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmAddItem(Palvaro &palvaro);
+    // What the dialog reads and writes.
+    struct Teile
+    {
+        const Uhr &uhr;
+        DebugLog &log;
+        Meldungen &meldungen;
+        AuktionsTabelle &tabelle;
+        AuktionsSpeicher &speicher;
+        Löscher &löscher;
+        const Abrufrotation &abruf;
+        const Monitorlauf &lauf;
+        // The folder "temp", where the fetchers store the pages.
+        QString temp;
+    };
+    // What it tells the program.
+    struct Anbindung
+    {
+        std::function<void(const QString &)> hauptStatus;  // the main window's status label
+        std::function<void(const QString &)> kontoStatus;  // the account window's status line
+        std::function<void()> importBeendet;               // every fetched page is stored: a running import is over
+        std::function<void()> listeNeuLaden;
+    };
+
+    frmAddItem(Teile teile, Anbindung anbindung, QWidget *parent);
     ~frmAddItem() override;
 
     // Shows the dialog for a new auction; the boxes keep what they hold.
@@ -75,6 +106,7 @@ private:
     void Beschäftigt(bool an);
     void Zeigen(QWidget *OderForm);
 
-    Palvaro &m_palvaro;
+    Teile m_teile;
+    Anbindung m_a;
     bool m_sanduhr = false;
 };

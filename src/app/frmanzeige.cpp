@@ -1,23 +1,19 @@
 #include "frmanzeige.h"
 
-#include "auktionenloeschen.h"
-#include "auktionsspeicher.h"
+#include "anzeigeschalter.h"
 #include "auktionstabelle.h"
 #include "benachrichtigungssymbol.h"
 #include "debuglog.h"
 #include "einstellungen.h"
-#include "faqkv.h"
 #include "fenster.h"
-#include "frmadditem.h"
-#include "login.h"
 #include "meldungen.h"
-#include "palvaro.h"
+#include "monitorwerte.h"
 #include "programmsymbol.h"
 #include "reggist.h"
-#include "schnellhilfe.h"
 #include "statuslabel.h"
 #include "texthelfer.h"
 #include "uhr.h"
+#include "verbindungszustand.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,7 +24,6 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QUrl>
 #include <QTimer>
 #include <QTreeView>
 
@@ -78,258 +73,251 @@ QAction *schalter(QMenu *menü, const QString &text)
 }
 }
 
-frmAnzeige::frmAnzeige(Palvaro &palvaro)
-    : m_palvaro(palvaro)
+frmAnzeige::frmAnzeige(Hauptfensterteile teile, Hauptfensterbefehle &befehle)
+    : m_teile(teile)
+    , m_befehle(befehle)
+    , m_schalter(teile.schalter)
     , m_fläche(new QWidget(this))
 {
     setWindowTitle(u" Ombrix Palvaro 2.2"_s);
     setWindowIcon(Programmsymbol());
     setCentralWidget(m_fläche);
 
-    NeueAuktion = new QPushButton(u"&Neue Auktion"_s, m_fläche);
-    Gebotaendern = new QPushButton(u"&Gebot Ändern"_s, m_fläche);
-    LöscheAuktion = new QPushButton(u"&Lösche Auktion"_s, m_fläche);
-    ZurAuktion = new QPushButton(u"&Zur Auktion"_s, m_fläche);
-    ZurAuktion->setObjectName(u"ZurAuktion"_s);
-    MeinEbay = new QPushButton(u"&Mein eBay"_s, m_fläche);
-    MeinEbay->setObjectName(u"MeinEbay"_s);
-    AuktionAN = new QTreeView(m_fläche);
-    AuktionAN->setModel(&m_palvaro.tabelle);
-    AuktionAN->setRootIsDecorated(false);
-    AuktionAN->setUniformRowHeights(true);
-    AuktionAN->setAllColumnsShowFocus(true);
-    AuktionAN->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    AuktionAN->setSelectionBehavior(QAbstractItemView::SelectRows);
-    AuktionAN->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    AuktionAN->header()->setStretchLastSection(false);
-    Status = new Statuslabel(m_fläche);
-    BeobachteteC = new Statuslabel(m_fläche);
-    LabelTime = new Statuslabel(m_fläche);
-    m_steuerelemente = {NeueAuktion, Gebotaendern, LöscheAuktion, AuktionAN, Status, BeobachteteC, LabelTime,
-                        ZurAuktion, MeinEbay};
+    m_NeueAuktion = new QPushButton(u"&Neue Auktion"_s, m_fläche);
+    m_Gebotaendern = new QPushButton(u"&Gebot Ändern"_s, m_fläche);
+    m_LöscheAuktion = new QPushButton(u"&Lösche Auktion"_s, m_fläche);
+    m_ZurAuktion = new QPushButton(u"&Zur Auktion"_s, m_fläche);
+    m_ZurAuktion->setObjectName(u"ZurAuktion"_s);
+    m_MeinEbay = new QPushButton(u"&Mein eBay"_s, m_fläche);
+    m_MeinEbay->setObjectName(u"MeinEbay"_s);
+    m_AuktionAN = new QTreeView(m_fläche);
+    m_AuktionAN->setModel(&m_teile.tabelle);
+    m_AuktionAN->setRootIsDecorated(false);
+    m_AuktionAN->setUniformRowHeights(true);
+    m_AuktionAN->setAllColumnsShowFocus(true);
+    m_AuktionAN->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_AuktionAN->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_AuktionAN->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_AuktionAN->header()->setStretchLastSection(false);
+    m_Status = new Statuslabel(m_fläche);
+    m_BeobachteteC = new Statuslabel(m_fläche);
+    m_LabelTime = new Statuslabel(m_fläche);
+    m_steuerelemente = {m_NeueAuktion, m_Gebotaendern, m_LöscheAuktion, m_AuktionAN, m_Status,
+                        m_BeobachteteC, m_LabelTime, m_ZurAuktion, m_MeinEbay};
     // Quick help finds the controls by these names.
     setObjectName(u"frmAnzeige"_s);
-    NeueAuktion->setObjectName(u"NeueAuktion"_s);
-    Gebotaendern->setObjectName(u"Gebotaendern"_s);
-    LöscheAuktion->setObjectName(u"LöscheAuktion"_s);
-    AuktionAN->setObjectName(u"AuktionAN"_s);
-    Status->setObjectName(u"Status"_s);
-    BeobachteteC->setObjectName(u"BeobachteteC"_s);
-    LabelTime->setObjectName(u"LabelTime"_s);
+    m_NeueAuktion->setObjectName(u"NeueAuktion"_s);
+    m_Gebotaendern->setObjectName(u"Gebotaendern"_s);
+    m_LöscheAuktion->setObjectName(u"LöscheAuktion"_s);
+    m_AuktionAN->setObjectName(u"AuktionAN"_s);
+    m_Status->setObjectName(u"Status"_s);
+    m_BeobachteteC->setObjectName(u"BeobachteteC"_s);
+    m_LabelTime->setObjectName(u"LabelTime"_s);
 
     menüsAnlegen();
+    menüsAnbinden();
+    knöpfeAnbinden();
+}
 
-    connect(AuktionAN, &QTreeView::clicked, this, [this](const QModelIndex &index) {
-        ListKlick = index.row() + 1;
-        AuktionAN->viewport()->update();
+void frmAnzeige::knöpfeAnbinden()
+{
+    connect(m_AuktionAN, &QTreeView::clicked, this, [this](const QModelIndex &index) {
+        m_ListKlick = index.row() + 1;
+        m_AuktionAN->viewport()->update();
     });
-    connect(&m_palvaro.speicher, &AuktionsSpeicher::geladen, this, [this] { ListKlickSub(); });
-    connect(&m_palvaro.speicher, &AuktionsSpeicher::status, Status, &QLabel::setText);
-    connect(LöscheAuktion, &QPushButton::clicked, Makiertelöschen_M, &QAction::trigger);
-    connect(NeueAuktion, &QPushButton::clicked, this, [this] { m_palvaro.AddItem().AuktionNeu(this); });
-    connect(Gebotaendern, &QPushButton::clicked, Gebotändern_TM, &QAction::trigger);
-    connect(ZurAuktion, &QPushButton::clicked, this, [this] {
-        if (ListKlick <= 0 || ListKlick > m_palvaro.tabelle.anzahl())
+    connect(m_LöscheAuktion, &QPushButton::clicked, m_Makiertelöschen_M, &QAction::trigger);
+    connect(m_NeueAuktion, &QPushButton::clicked, this, [this] { m_befehle.AuktionNeu(this); });
+    connect(m_Gebotaendern, &QPushButton::clicked, m_Gebotändern_TM, &QAction::trigger);
+    connect(m_ZurAuktion, &QPushButton::clicked, this, [this] { m_befehle.zurAuktion(m_ListKlick); });
+    connect(m_MeinEbay, &QPushButton::clicked, this, &frmAnzeige::meinEbayAngefordert);
+    connect(m_AuktionAN, &QTreeView::doubleClicked, m_Gebotändern_TM, &QAction::trigger);
+    connect(&m_Timer1, &QTimer::timeout, this, [this] { Timer1Takt(); });
+    Benachrichtigungssymbol &tray = m_teile.tray;
+    connect(&tray, &Benachrichtigungssymbol::linksKlick, this, [this] {
+        if (m_teile.tray.herforStop)
             return;
-        const QString nummer = m_palvaro.tabelle.zeile(ListKlick).AuktionsNr.trimmed();
-        m_palvaro.login->AuktionsLink(u"https://"_s + m_palvaro.einstellungen.lesen(Einstellung::SucheHostDE)
-                                      + u"/search/search.dll?from=R40&satitle="_s
-                                      + QString::fromLatin1(QUrl::toPercentEncoding(nummer)));
-    });
-    connect(MeinEbay, &QPushButton::clicked, this, &frmAnzeige::meinEbayAngefordert);
-    connect(AuktionAN, &QTreeView::doubleClicked, Gebotändern_TM, &QAction::trigger);
-    connect(&Timer1, &QTimer::timeout, this, [this] { Timer1Takt(); });
-    connect(&m_palvaro.tray, &Benachrichtigungssymbol::linksKlick, this, [this] {
-        if (m_palvaro.tray.herforStop)
-            return;
-        m_palvaro.tray.herforStop = true;
+        m_teile.tray.herforStop = true;
         Zurückholen();
     });
-    connect(m_palvaro.tray.mnuShow, &QAction::triggered, this, [this] { Zurückholen(); });
-    connect(m_palvaro.tray.SofortNachricht_M1, &QAction::triggered, this, [this] { SofortNachrichtSub(); });
-    connect(m_palvaro.tray.mnuExit, &QAction::triggered, &m_palvaro, &Palvaro::Beenden);
+    connect(tray.mnuShow, &QAction::triggered, this, [this] { Zurückholen(); });
+    connect(tray.SofortNachricht_M1, &QAction::triggered, this, [this] { SofortNachrichtSub(); });
+    connect(tray.mnuExit, &QAction::triggered, this, [this] { m_befehle.Beenden(); });
 }
 
 void frmAnzeige::menüsAnlegen()
 {
-    Auktionen_Menü = menuBar()->addMenu(u"Auktionen"_s);
-    NeueAuktion_TM = Auktionen_Menü->addAction(u"Neue Auktion"_s);
-    Gebotändern_TM = Auktionen_Menü->addAction(u"Gebot ändern"_s);
-    Auktionen_Menü->addSeparator();
-    AuktionLöschen_TM = Auktionen_Menü->addAction(u"Auktion    löschen"_s);
-    Makiertelöschen_M = Auktionen_Menü->addAction(u"Markierte  löschen"_s);
-    BeendeteLöschen_TM = Auktionen_Menü->addAction(u"Beendete löschen "_s);
-    Auktionen_Menü->addSeparator();
-    Beender_T = Auktionen_Menü->addAction(u"Beenden"_s);
+    m_Auktionen_Menü = menuBar()->addMenu(u"Auktionen"_s);
+    m_NeueAuktion_TM = m_Auktionen_Menü->addAction(u"Neue Auktion"_s);
+    m_Gebotändern_TM = m_Auktionen_Menü->addAction(u"Gebot ändern"_s);
+    m_Auktionen_Menü->addSeparator();
+    m_AuktionLöschen_TM = m_Auktionen_Menü->addAction(u"Auktion    löschen"_s);
+    m_Makiertelöschen_M = m_Auktionen_Menü->addAction(u"Markierte  löschen"_s);
+    m_BeendeteLöschen_TM = m_Auktionen_Menü->addAction(u"Beendete löschen "_s);
+    m_Auktionen_Menü->addSeparator();
+    m_Beender_T = m_Auktionen_Menü->addAction(u"Beenden"_s);
 
-    Ansicht_Menü = menuBar()->addMenu(u"Ansicht"_s);
-    BeendeteAuktionen_T = schalter(Ansicht_Menü, u"Beendete Auktionen"_s);
-    BeendeteAuktionen_T->setChecked(true);
-    Ansicht_Menü->addSeparator();
-    Countdown_MT = schalter(Ansicht_Menü, u"Countdown"_s);
+    m_Ansicht_Menü = menuBar()->addMenu(u"Ansicht"_s);
+    m_BeendeteAuktionen_T = schalter(m_Ansicht_Menü, u"Beendete Auktionen"_s);
+    m_BeendeteAuktionen_T->setChecked(true);
+    m_Ansicht_Menü->addSeparator();
+    m_Countdown_MT = schalter(m_Ansicht_Menü, u"Countdown"_s);
 
-    Einstellungen_Menü = menuBar()->addMenu(u"Einstellungen"_s);
-    Einergieverwaltung_M = Einstellungen_Menü->addAction(u"Energieverwaltung"_s);
-    MeinAcound_TM = Einstellungen_Menü->addAction(u"Mein Account"_s);
-    MeinAcound_TM->setObjectName(u"MeinAcound_TM"_s);
-    Verbindungseinstellung_M = Einstellungen_Menü->addAction(u"Verbindungseinstellung"_s);
-    Einstellungen_Menü->addSeparator();
-    MitWindowsStarten = schalter(Einstellungen_Menü, u"Mit Windows starten"_s);
-    SofortNachricht_M2 = schalter(Einstellungen_Menü, u"Sofort Nachricht"_s);
-    InfoEndetbald = schalter(Einstellungen_Menü, u"Info Endet bald"_s);
-    Benachrichtigungen_M = schalter(Einstellungen_Menü, u"Desktop-Benachrichtigungen"_s);
-    Benachrichtigungen_M->setObjectName(u"Benachrichtigungen_M"_s);
+    m_Einstellungen_Menü = menuBar()->addMenu(u"Einstellungen"_s);
+    m_Einergieverwaltung_M = m_Einstellungen_Menü->addAction(u"Energieverwaltung"_s);
+    m_MeinAcound_TM = m_Einstellungen_Menü->addAction(u"Mein Account"_s);
+    m_MeinAcound_TM->setObjectName(u"MeinAcound_TM"_s);
+    m_Verbindungseinstellung_M = m_Einstellungen_Menü->addAction(u"Verbindungseinstellung"_s);
+    m_Einstellungen_Menü->addSeparator();
+    m_MitWindowsStarten = schalter(m_Einstellungen_Menü, u"Mit Windows starten"_s);
+    m_SofortNachricht_M2 = schalter(m_Einstellungen_Menü, u"Sofort Nachricht"_s);
+    m_InfoEndetbald = schalter(m_Einstellungen_Menü, u"Info Endet bald"_s);
+    m_Benachrichtigungen_M = schalter(m_Einstellungen_Menü, u"Desktop-Benachrichtigungen"_s);
+    m_Benachrichtigungen_M->setObjectName(u"Benachrichtigungen_M"_s);
 
-    Link_Menü = menuBar()->addMenu(u"Link"_s);
-    Ebay_MM = Link_Menü->addAction(m_palvaro.einstellungen.lesen(Einstellung::StartseiteHostDE));
-    Ebay_MM->setObjectName(u"Ebay_MM"_s);
-    MeinEbay_MM = Link_Menü->addAction(u"Mein eBay"_s);
-    MeinEbay_MM->setObjectName(u"MeinEbay_MM"_s);
-    Bewertung_MM = Link_Menü->addAction(u"Bewertung"_s);
-    Bewertung_MM->setObjectName(u"Bewertung_MM"_s);
+    m_Link_Menü = menuBar()->addMenu(u"Link"_s);
+    m_Ebay_MM = m_Link_Menü->addAction(m_teile.einstellungen.lesen(Einstellung::StartseiteHostDE));
+    m_Ebay_MM->setObjectName(u"Ebay_MM"_s);
+    m_MeinEbay_MM = m_Link_Menü->addAction(u"Mein eBay"_s);
+    m_MeinEbay_MM->setObjectName(u"MeinEbay_MM"_s);
+    m_Bewertung_MM = m_Link_Menü->addAction(u"Bewertung"_s);
+    m_Bewertung_MM->setObjectName(u"Bewertung_MM"_s);
 
-    Hilfe_Menü = menuBar()->addMenu(u"Hilfe"_s);
-    FAQ_MM = Hilfe_Menü->addAction(u"FAQ"_s);
-    Hilfe_Menü->addSeparator();
-    Direkthilfe_M = schalter(Hilfe_Menü, u"Schnell Hilfe"_s);
-    Hilfe_Menü->addSeparator();
-    InfoKv = Hilfe_Menü->addAction(u"Info"_s);
+    m_Hilfe_Menü = menuBar()->addMenu(u"Hilfe"_s);
+    m_FAQ_MM = m_Hilfe_Menü->addAction(u"FAQ"_s);
+    m_Hilfe_Menü->addSeparator();
+    m_Direkthilfe_M = schalter(m_Hilfe_Menü, u"Schnell Hilfe"_s);
+    m_Hilfe_Menü->addSeparator();
+    m_InfoKv = m_Hilfe_Menü->addAction(u"Info"_s);
 
-    I_Time = menuBar()->addAction(u"I Time"_s);
+    m_I_Time = menuBar()->addAction(u"I Time"_s);
+}
 
-    Palvaro &p = m_palvaro;
-    connect(NeueAuktion_TM, &QAction::triggered, this, [this, &p] {
-        p.AddItem().AuktionNeu(this);
-        ListKlick = 0;
+void frmAnzeige::menüsAnbinden()
+{
+    Hauptfensterbefehle &b = m_befehle;
+    Einstellungen &e = m_teile.einstellungen;
+    connect(m_NeueAuktion_TM, &QAction::triggered, this, [this, &b] {
+        b.AuktionNeu(this);
+        m_ListKlick = 0;
     });
-    connect(Gebotändern_TM, &QAction::triggered, this, [this, &p] {
-        if (ListKlick > 0)
-            p.AddItem().Ändern(ListKlick, this);
+    connect(m_Gebotändern_TM, &QAction::triggered, this, [this, &b] {
+        if (m_ListKlick > 0)
+            b.GebotÄndern(m_ListKlick, this);
     });
-    connect(AuktionLöschen_TM, &QAction::triggered, this, [this, &p] {
-        p.schnellhilfe.HilfeVerbergen();
-        p.speicher.AuktionEntfernenFrage(ListKlick, this);
-        p.listeNeuLaden();
+    connect(m_AuktionLöschen_TM, &QAction::triggered, this, [this, &b] { b.auktionLöschen(m_ListKlick, this); });
+    connect(m_Makiertelöschen_M, &QAction::triggered, this,
+            [this, &b] { b.markierteLöschen(m_ListKlick, markierteZeilen(), this); });
+    connect(m_BeendeteLöschen_TM, &QAction::triggered, this, [&b] { b.beendeteLöschen(); });
+    connect(m_Beender_T, &QAction::triggered, this, [&b] { b.Beenden(); });
+    connect(m_BeendeteAuktionen_T, &QAction::triggered, this, [this, &b](bool an) {
+        b.beendeteZeigen(an);
+        m_ListKlick = 0;
     });
-    connect(Makiertelöschen_M, &QAction::triggered, this, [this, &p] {
-        p.schnellhilfe.HilfeVerbergen();
-        p.abruf.Closer();
-        p.löschen.markierte(ListKlick, markierteZeilen(), this);
+    connect(m_Countdown_MT, &QAction::triggered, this, [this, &b, &e](bool an) {
+        m_schalter.CountdownAn = an;
+        e.schreiben(Einstellung::CondDown, an);
+        if (!an)
+            b.gespeichertNeuLaden();
     });
-    connect(BeendeteLöschen_TM, &QAction::triggered, this, [&p] {
-        p.abruf.Closer();
-        p.löschen.beendete();
+    connect(m_Einergieverwaltung_M, &QAction::triggered, this, [&b] { b.energieFensterZeigen(); });
+    connect(m_Verbindungseinstellung_M, &QAction::triggered, this, [&b] { b.verbindungsFensterZeigen(); });
+    connect(m_MeinAcound_TM, &QAction::triggered, this, [this, &b] { b.kontoFensterZeigen(this); });
+    connect(m_Ebay_MM, &QAction::triggered, this, [&b] { b.seiteÖffnen(u"eBay"_s); });
+    connect(m_MeinEbay_MM, &QAction::triggered, this, [&b] { b.seiteÖffnen(u"Mein eBay"_s); });
+    connect(m_Bewertung_MM, &QAction::triggered, this, [&b] { b.seiteÖffnen(u"Bewertung"_s); });
+    connect(m_I_Time, &QAction::triggered, this, [&b] { b.zeitFensterZeigen(); });
+    connect(m_MitWindowsStarten, &QAction::triggered, this, &frmAnzeige::autostartSchalten);
+    connect(m_SofortNachricht_M2, &QAction::triggered, this, [this] { SofortNachrichtSub(); });
+    connect(m_InfoEndetbald, &QAction::triggered, this, [this, &e](bool an) {
+        m_schalter.InfoEndetBaldAn = an;
+        e.schreiben(Einstellung::HelpInfoEndet, an);
     });
-    connect(Beender_T, &QAction::triggered, &p, &Palvaro::Beenden);
-    connect(BeendeteAuktionen_T, &QAction::triggered, this, [this, &p](bool an) {
-        p.speicher.BeendeteAusblenden = !an;
-        p.speicher.CookiesSpeichern();
-        p.listeNeuLaden();
-        ListKlick = 0;
+    connect(m_Benachrichtigungen_M, &QAction::triggered, this,
+            [&e](bool an) { e.schreiben(Einstellung::Benachrichtigungen, an); });
+    connect(m_Direkthilfe_M, &QAction::triggered, this, [this, &e](bool an) {
+        m_schalter.SchnellHilfeAn = an ? 1 : 0;
+        e.schreiben(Einstellung::DirectHilfe, m_schalter.SchnellHilfeAn);
     });
-    connect(Countdown_MT, &QAction::triggered, this, [this, &p](bool an) {
-        CountdownAn = an;
-        p.einstellungen.schreiben(Einstellung::CondDown, an);
-        if (!an) {
-            p.speicher.CookiesSpeichern();
-            p.listeNeuLaden();
-        }
+    connect(m_FAQ_MM, &QAction::triggered, this, [this, &b] { b.faqZeigen(this); });
+    connect(m_InfoKv, &QAction::triggered, this, [this] {
+        m_teile.meldungen.hinweis(this, Meldungen::Symbol::Information, u"Info"_s,
+                                  u"Ombrix Palvaro 2.2\n\nVersion 2.2\nBietet automatisch kurz vor Auktionsende."_s);
     });
-    connect(Einergieverwaltung_M, &QAction::triggered, &p, &Palvaro::energieFensterZeigen);
-    connect(Verbindungseinstellung_M, &QAction::triggered, &p, &Palvaro::verbindungsFensterZeigen);
-    connect(MeinAcound_TM, &QAction::triggered, this, [this, &p] { p.kontoFensterZeigen(this); });
-    connect(Ebay_MM, &QAction::triggered, this, [&p] { p.login->WebLInk(u"eBay"_s); });
-    connect(MeinEbay_MM, &QAction::triggered, this, [&p] { p.login->WebLInk(u"Mein eBay"_s); });
-    connect(Bewertung_MM, &QAction::triggered, this, [&p] { p.login->WebLInk(u"Bewertung"_s); });
-    connect(I_Time, &QAction::triggered, &p, &Palvaro::zeitFensterZeigen);
-    connect(MitWindowsStarten, &QAction::triggered, this, [this, &p](bool an) {
-        const QString name = u"Ombrix_Palvaro"_s;
-        QString fehler;
-        if (!(an ? AutostartEin(name, QCoreApplication::applicationFilePath(), &fehler) : AutostartAus(name, &fehler))) {
-            const QString text = (an ? u"Der Autostart-Eintrag %1 kann nicht angelegt werden: %2"_s
-                                     : u"Der Autostart-Eintrag %1 kann nicht entfernt werden: %2"_s)
-                                     .arg(AutostartDatei(name), fehler);
-            p.log.DebugKv(text);
-            p.meldungen.hinweis(this, Meldungen::Symbol::Warnung, u"Fehler"_s, text);
-            an = !an;
-            MitWindowsStarten->setChecked(an);
-        }
-        p.einstellungen.schreiben(Einstellung::AutoStart, an);
-    });
-    connect(SofortNachricht_M2, &QAction::triggered, this, [this] { SofortNachrichtSub(); });
-    connect(InfoEndetbald, &QAction::triggered, this, [this, &p](bool an) {
-        InfoEndetBaldAn = an;
-        p.einstellungen.schreiben(Einstellung::HelpInfoEndet, an);
-    });
-    connect(Benachrichtigungen_M, &QAction::triggered, this,
-            [&p](bool an) { p.einstellungen.schreiben(Einstellung::Benachrichtigungen, an); });
-    connect(Direkthilfe_M, &QAction::triggered, this, [this, &p](bool an) {
-        SchnellHilfeAn = an ? 1 : 0;
-        p.einstellungen.schreiben(Einstellung::DirectHilfe, SchnellHilfeAn);
-    });
-    connect(FAQ_MM, &QAction::triggered, this, [this, &p] { p.faq->Texteinladen(this, true); });
-    connect(InfoKv, &QAction::triggered, this, [this, &p] {
-        p.meldungen.hinweis(this, Meldungen::Symbol::Information, u"Info"_s,
-                            u"Ombrix Palvaro 2.2\n\nVersion 2.2\nBietet automatisch kurz vor Auktionsende."_s);
-    });
+}
+
+void frmAnzeige::autostartSchalten(bool an)
+{
+    const QString name = u"Ombrix_Palvaro"_s;
+    QString fehler;
+    if (!(an ? AutostartEin(name, QCoreApplication::applicationFilePath(), &fehler) : AutostartAus(name, &fehler))) {
+        const QString text = (an ? u"Der Autostart-Eintrag %1 kann nicht angelegt werden: %2"_s
+                                 : u"Der Autostart-Eintrag %1 kann nicht entfernt werden: %2"_s)
+                                 .arg(AutostartDatei(name), fehler);
+        m_teile.log.DebugKv(text);
+        m_teile.meldungen.hinweis(this, Meldungen::Symbol::Warnung, u"Fehler"_s, text);
+        an = !an;
+        m_MitWindowsStarten->setChecked(an);
+    }
+    m_teile.einstellungen.schreiben(Einstellung::AutoStart, an);
 }
 
 void frmAnzeige::EinstellungenLesen()
 {
-    const Einstellungen &e = m_palvaro.einstellungen;
-    CountdownAn = e.lesen(Einstellung::CondDown);
-    SofortNachrichtAn = e.lesen(Einstellung::SofortNachricht);
-    SchnellHilfeAn = e.lesen(Einstellung::DirectHilfe);
-    InfoEndetBaldAn = e.lesen(Einstellung::HelpInfoEndet);
-    Countdown_MT->setChecked(CountdownAn);
-    SofortNachricht_M2->setChecked(SofortNachrichtAn);
-    m_palvaro.tray.SofortNachricht_M1->setChecked(SofortNachrichtAn);
-    Direkthilfe_M->setChecked(SchnellHilfeAn == 1);
-    MitWindowsStarten->setChecked(e.lesen(Einstellung::AutoStart));
-    InfoEndetbald->setChecked(InfoEndetBaldAn);
-    Benachrichtigungen_M->setChecked(e.lesen(Einstellung::Benachrichtigungen));
+    const Einstellungen &e = m_teile.einstellungen;
+    m_schalter.CountdownAn = e.lesen(Einstellung::CondDown);
+    m_schalter.SofortNachrichtAn = e.lesen(Einstellung::SofortNachricht);
+    m_schalter.SchnellHilfeAn = e.lesen(Einstellung::DirectHilfe);
+    m_schalter.InfoEndetBaldAn = e.lesen(Einstellung::HelpInfoEndet);
+    m_Countdown_MT->setChecked(m_schalter.CountdownAn);
+    m_SofortNachricht_M2->setChecked(m_schalter.SofortNachrichtAn);
+    m_teile.tray.SofortNachricht_M1->setChecked(m_schalter.SofortNachrichtAn);
+    m_Direkthilfe_M->setChecked(m_schalter.SchnellHilfeAn == 1);
+    m_MitWindowsStarten->setChecked(e.lesen(Einstellung::AutoStart));
+    m_InfoEndetbald->setChecked(m_schalter.InfoEndetBaldAn);
+    m_Benachrichtigungen_M->setChecked(e.lesen(Einstellung::Benachrichtigungen));
 }
 
 void frmAnzeige::SofortNachrichtSub()
 {
-    SofortNachrichtAn = !SofortNachrichtAn;
-    SofortNachricht_M2->setChecked(SofortNachrichtAn);
-    m_palvaro.tray.SofortNachricht_M1->setChecked(SofortNachrichtAn);
-    if (!SofortNachrichtAn)
-        m_palvaro.schnellhilfe.HilfeVerbergen();
-    m_palvaro.einstellungen.schreiben(Einstellung::SofortNachricht, SofortNachrichtAn);
+    m_schalter.SofortNachrichtAn = !m_schalter.SofortNachrichtAn;
+    m_SofortNachricht_M2->setChecked(m_schalter.SofortNachrichtAn);
+    m_teile.tray.SofortNachricht_M1->setChecked(m_schalter.SofortNachrichtAn);
+    if (!m_schalter.SofortNachrichtAn)
+        m_befehle.hilfeVerbergen();
+    m_teile.einstellungen.schreiben(Einstellung::SofortNachricht, m_schalter.SofortNachrichtAn);
 }
 
 void frmAnzeige::Timer1Takt()
 {
-    const Uhr &uhr = m_palvaro.uhr;
-    const Verbindungszustand &verbindung = m_palvaro.verbindung;
+    const Uhr &uhr = m_teile.uhr;
+    const Verbindungszustand &verbindung = m_teile.verbindung;
+    double &senTim = m_schalter.senTim;
     // The clock synchronisation is due, or midnight has passed since it was scheduled.
     const float jetzt = float(uhr.sekundenSeitMitternacht());
     if (float(senTim) > 1.0f && (jetzt >= float(senTim) || jetzt <= float(senTim) - 120.0f)) {
         senTim = 1;
-        m_palvaro.log.DebugKv(u"Zeitabgleich: automatische Abfrage des Zeitservers"_s);
-        m_palvaro.internetTime.ZeitAbfrage(true, true);
+        m_teile.log.DebugKv(u"Zeitabgleich: automatische Abfrage des Zeitservers"_s);
+        m_befehle.zeitabgleichStarten();
     }
     if (verbindung.InternetDa) {
         if (senTim == 0 && verbindung.VerbindungsArt > Verbindungszustand::AnalogIsdn)
             senTim = Frist(uhr, 6);
         else if (senTim == 0 && verbindung.VerbindungsArt == Verbindungszustand::AnalogIsdn)
             senTim = Frist(uhr, 8);
-        LabelTime->setText(uhr.jetzt().time().toString(u"HH:mm:ss"_s) + u"  Letzte Daten: "_s
-                           + m_palvaro.monitor.LetzteDatenZeit);
+        m_LabelTime->setText(uhr.jetzt().time().toString(u"HH:mm:ss"_s) + u"  Letzte Daten: "_s
+                           + m_teile.monitor.LetzteDatenZeit);
     } else {
         senTim = 0;
-        LabelTime->setText(u"Verbindung getrennt"_s);
+        m_LabelTime->setText(u"Verbindung getrennt"_s);
     }
-    BeobachteteC->setText(u"Beobachte "_s + QString::number(m_palvaro.tabelle.anzahl()) + u" ,  zu zahlen "_s
-                          + BetragFormat(GesamtPreis) + u" €"_s);
+    m_BeobachteteC->setText(u"Beobachte "_s + QString::number(m_teile.tabelle.anzahl()) + u" ,  zu zahlen "_s
+                          + BetragFormat(m_schalter.GesamtPreis) + u" €"_s);
 }
 
 QList<int> frmAnzeige::markierteZeilen() const
 {
     QList<int> zeilen;
-    const QModelIndexList auswahl = AuktionAN->selectionModel()->selectedRows();
+    const QModelIndexList auswahl = m_AuktionAN->selectionModel()->selectedRows();
     for (const QModelIndex &index : auswahl)
         zeilen.append(index.row() + 1);
     std::sort(zeilen.begin(), zeilen.end());
@@ -361,12 +349,12 @@ void frmAnzeige::FormFest()
         A{0, 1 / (5 / 3.0), 0, 1 / 5.0},
         A{0, 1 / 1.25, 0, 1 / 5.0},
     };
-    m_pixelJeTwip = pixelJeTwip(AuktionAN);
+    m_pixelJeTwip = pixelJeTwip(m_AuktionAN);
     QList<double> spalten = SpaltenBreiten;
-    const double listenBreite = rechtecke.at(m_steuerelemente.indexOf(AuktionAN)).width;
-    const double rand = (2 * AuktionAN->frameWidth()
-                         + AuktionAN->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
-                                                           AuktionAN->verticalScrollBar()))
+    const double listenBreite = rechtecke.at(m_steuerelemente.indexOf(m_AuktionAN)).width;
+    const double rand = (2 * m_AuktionAN->frameWidth()
+                         + m_AuktionAN->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                           m_AuktionAN->verticalScrollBar()))
         / m_pixelJeTwip;
     spalten[TitelSpalte] = listenBreite - rand;
     for (qsizetype i = 0; i < spalten.size(); ++i)
@@ -389,7 +377,7 @@ void frmAnzeige::layoutAnwenden()
     }
     const QList<double> spalten = m_layout.spalten(breite);
     for (qsizetype i = 0; i < spalten.size(); ++i)
-        AuktionAN->header()->resizeSection(static_cast<int>(i), pixel(spalten.at(i)));
+        m_AuktionAN->header()->resizeSection(static_cast<int>(i), pixel(spalten.at(i)));
 }
 
 int frmAnzeige::pixel(double twips) const
@@ -407,41 +395,41 @@ void frmAnzeige::resizeEvent(QResizeEvent *event)
 void frmAnzeige::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && MeShow == 0)
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_MeShow == 0)
         QTimer::singleShot(0, this, [this] { InsInfobereich(); });
 }
 
 void frmAnzeige::InsInfobereich()
 {
-    if (!m_palvaro.tray.infobereichDa) {
+    if (!m_teile.tray.infobereichDa) {
         if (!m_infobereichFehltGemeldet) {
             m_infobereichFehltGemeldet = true;
-            m_palvaro.log.DebugKv(u"Kein Infobereich auf diesem Desktop: Palvaro bleibt als Fenster minimiert"_s);
+            m_teile.log.DebugKv(u"Kein Infobereich auf diesem Desktop: Palvaro bleibt als Fenster minimiert"_s);
         }
         showMinimized();
         return;
     }
     hide();
-    m_palvaro.tray.TrayAdd(windowIcon(), windowTitle());
-    m_palvaro.tray.ImTray = true;
-    m_palvaro.tray.herforStop = false;
+    m_teile.tray.TrayAdd(windowIcon(), windowTitle());
+    m_teile.tray.ImTray = true;
+    m_teile.tray.herforStop = false;
 }
 
 void frmAnzeige::Zurückholen()
 {
-    MeShow = 1;
+    m_MeShow = 1;
     showNormal();
     raise();
     activateWindow();
-    m_palvaro.tray.ImTray = false;
-    m_palvaro.tray.TrayDelete();
-    MeShow = 0;
+    m_teile.tray.ImTray = false;
+    m_teile.tray.TrayDelete();
+    m_MeShow = 0;
 }
 
 void frmAnzeige::closeEvent(QCloseEvent *event)
 {
     // Only the user's close asks; the end of the desktop session lets the window go.
-    if (m_ohneFrage || qApp->isSavingSession() || m_palvaro.SchließenFragen())
+    if (m_ohneFrage || qApp->isSavingSession() || m_befehle.SchließenFragen())
         event->accept();
     else
         event->ignore();

@@ -5,19 +5,71 @@
 #include <QMainWindow>
 #include <QTimer>
 
-class Palvaro;
+class AuktionsTabelle;
+class Benachrichtigungssymbol;
+class DebugLog;
+class Einstellungen;
+class Meldungen;
 class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
 class QTreeView;
+class Uhr;
+struct Anzeigeschalter;
+struct Monitorwerte;
+struct Verbindungszustand;
+
+// What the main window asks of the program: the procedures behind its menus and buttons.
+// Rows are counted from 1; `über` is the window a dialog or message is centred over.
+class Hauptfensterbefehle
+{
+public:
+    virtual void AuktionNeu(QWidget *über) = 0;
+    virtual void GebotÄndern(int zeile, QWidget *über) = 0;
+    virtual void auktionLöschen(int zeile, QWidget *über) = 0;
+    virtual void markierteLöschen(int zeile, const QList<int> &markiert, QWidget *über) = 0;
+    virtual void beendeteLöschen() = 0;
+    virtual void beendeteZeigen(bool an) = 0;
+    virtual void gespeichertNeuLaden() = 0;
+    virtual void zurAuktion(int zeile) = 0;
+    // One of the site's pages ("eBay", "Mein eBay", "Bewertung") for the user.
+    virtual void seiteÖffnen(const QString &seite) = 0;
+    virtual void energieFensterZeigen() = 0;
+    virtual void verbindungsFensterZeigen() = 0;
+    virtual void kontoFensterZeigen(QWidget *über) = 0;
+    virtual void zeitFensterZeigen() = 0;
+    virtual void faqZeigen(QWidget *über) = 0;
+    virtual void hilfeVerbergen() = 0;
+    // The clock synchronisation that the window's timer found due.
+    virtual void zeitabgleichStarten() = 0;
+    virtual void Beenden() = 0;
+    virtual bool SchließenFragen() = 0;
+
+protected:
+    ~Hauptfensterbefehle() = default;
+};
+
+// The parts the main window reads and shows.
+struct Hauptfensterteile
+{
+    const Uhr &uhr;
+    DebugLog &log;
+    Meldungen &meldungen;
+    Einstellungen &einstellungen;
+    AuktionsTabelle &tabelle;
+    Benachrichtigungssymbol &tray;
+    const Verbindungszustand &verbindung;
+    const Monitorwerte &monitor;
+    Anzeigeschalter &schalter;
+};
 
 // The main window: the list of watched auctions, the status labels and the menus.
 class frmAnzeige : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit frmAnzeige(Palvaro &palvaro);
+    frmAnzeige(Hauptfensterteile teile, Hauptfensterbefehle &befehle);
 
     // Records the layout for resizing.
     void FormFest();
@@ -25,7 +77,7 @@ public:
     // Reads the switches of the menus from the settings and sets their check marks.
     void EinstellungenLesen();
 
-    void ListKlickSub() { ListKlick = 0; }
+    void ListKlickSub() { m_ListKlick = 0; }
     void SofortNachrichtSub();
 
     // One tick of Timer1: the clock and count labels.
@@ -43,58 +95,41 @@ public:
     // Ends the program on the next close without asking.
     void ohneFrageSchließen() { m_ohneFrage = true; }
 
-    QPushButton *NeueAuktion;
-    QPushButton *Gebotaendern;
-    QPushButton *LöscheAuktion;
-    QPushButton *ZurAuktion;
-    QPushButton *MeinEbay;
-    QTreeView *AuktionAN;
-    QLabel *Status;
-    QLabel *BeobachteteC;
-    QLabel *LabelTime;
-    QTimer Timer1;
-
-    QMenu *Auktionen_Menü;
-    QMenu *Ansicht_Menü;
-    QMenu *Einstellungen_Menü;
-    QMenu *Hilfe_Menü;
-    QAction *NeueAuktion_TM;
-    QAction *Gebotändern_TM;
-    QAction *AuktionLöschen_TM;
-    QAction *Makiertelöschen_M;
-    QAction *BeendeteLöschen_TM;
-    QAction *Beender_T;
-    QAction *BeendeteAuktionen_T;
-    QAction *Countdown_MT;
-    QAction *Einergieverwaltung_M;
-    QAction *Verbindungseinstellung_M;
-    QAction *MitWindowsStarten;
-    QAction *SofortNachricht_M2;
-    QAction *InfoEndetbald;
-    QAction *Benachrichtigungen_M;
-    QAction *Direkthilfe_M;
-    QAction *FAQ_MM;
-    QAction *InfoKv;
-    QAction *I_Time;
-    QMenu *Link_Menü;
-    QAction *MeinAcound_TM;
-    QAction *Ebay_MM;
-    QAction *MeinEbay_MM;
-    QAction *Bewertung_MM;
-
     // Row last clicked, from 1; 0 = none.
-    int ListKlick = 0;
+    int ListKlick() const { return m_ListKlick; }
+    void ListKlickSetzen(int zeile) { m_ListKlick = zeile; }
     // 1 while the window is being brought back from the notification area.
-    int MeShow = 0;
-    // Clock synchronisation: 0 to be scheduled, 1 nothing due, above 1 when it starts.
-    double senTim = 0;
-    // What the user would have to pay.
-    double GesamtPreis = 0;
+    int MeShow() const { return m_MeShow; }
 
-    bool CountdownAn = true;
-    bool SofortNachrichtAn = true;
-    int SchnellHilfeAn = 1;
-    bool InfoEndetBaldAn = true;
+    QLabel *Status() const { return m_Status; }
+    QTimer &Timer1() { return m_Timer1; }
+
+    // The controls and menu items, for the tests that drive them.
+    QPushButton *NeueAuktion() const { return m_NeueAuktion; }
+    QPushButton *Gebotaendern() const { return m_Gebotaendern; }
+    QPushButton *LöscheAuktion() const { return m_LöscheAuktion; }
+    QPushButton *ZurAuktion() const { return m_ZurAuktion; }
+    QPushButton *MeinEbay() const { return m_MeinEbay; }
+    QTreeView *AuktionAN() const { return m_AuktionAN; }
+    QLabel *BeobachteteC() const { return m_BeobachteteC; }
+    QLabel *LabelTime() const { return m_LabelTime; }
+    QMenu *Einstellungen_Menü() const { return m_Einstellungen_Menü; }
+    QAction *NeueAuktion_TM() const { return m_NeueAuktion_TM; }
+    QAction *AuktionLöschen_TM() const { return m_AuktionLöschen_TM; }
+    QAction *Makiertelöschen_M() const { return m_Makiertelöschen_M; }
+    QAction *BeendeteLöschen_TM() const { return m_BeendeteLöschen_TM; }
+    QAction *Beender_T() const { return m_Beender_T; }
+    QAction *BeendeteAuktionen_T() const { return m_BeendeteAuktionen_T; }
+    QAction *Countdown_MT() const { return m_Countdown_MT; }
+    QAction *Einergieverwaltung_M() const { return m_Einergieverwaltung_M; }
+    QAction *Verbindungseinstellung_M() const { return m_Verbindungseinstellung_M; }
+    QAction *MitWindowsStarten() const { return m_MitWindowsStarten; }
+    QAction *SofortNachricht_M2() const { return m_SofortNachricht_M2; }
+    QAction *InfoEndetbald() const { return m_InfoEndetbald; }
+    QAction *Benachrichtigungen_M() const { return m_Benachrichtigungen_M; }
+    QAction *Direkthilfe_M() const { return m_Direkthilfe_M; }
+    QAction *FAQ_MM() const { return m_FAQ_MM; }
+    QAction *MeinAcound_TM() const { return m_MeinAcound_TM; }
 
 Q_SIGNALS:
     // "&Mein eBay" (button and menu item): import the watched auctions.
@@ -107,11 +142,61 @@ protected:
 
 private:
     void menüsAnlegen();
+    void menüsAnbinden();
+    void knöpfeAnbinden();
     void layoutAnwenden();
+    // "Mit Windows starten": writes or removes the autostart entry; a failure is reported and
+    // the check mark goes back.
+    void autostartSchalten(bool an);
     // Twips of the layout in pixels at the scale of the font in use.
     int pixel(double twips) const;
 
-    Palvaro &m_palvaro;
+    Hauptfensterteile m_teile;
+    Hauptfensterbefehle &m_befehle;
+    Anzeigeschalter &m_schalter;
+
+    QPushButton *m_NeueAuktion;
+    QPushButton *m_Gebotaendern;
+    QPushButton *m_LöscheAuktion;
+    QPushButton *m_ZurAuktion;
+    QPushButton *m_MeinEbay;
+    QTreeView *m_AuktionAN;
+    QLabel *m_Status;
+    QLabel *m_BeobachteteC;
+    QLabel *m_LabelTime;
+    QTimer m_Timer1;
+
+    QMenu *m_Auktionen_Menü;
+    QMenu *m_Ansicht_Menü;
+    QMenu *m_Einstellungen_Menü;
+    QMenu *m_Hilfe_Menü;
+    QAction *m_NeueAuktion_TM;
+    QAction *m_Gebotändern_TM;
+    QAction *m_AuktionLöschen_TM;
+    QAction *m_Makiertelöschen_M;
+    QAction *m_BeendeteLöschen_TM;
+    QAction *m_Beender_T;
+    QAction *m_BeendeteAuktionen_T;
+    QAction *m_Countdown_MT;
+    QAction *m_Einergieverwaltung_M;
+    QAction *m_Verbindungseinstellung_M;
+    QAction *m_MitWindowsStarten;
+    QAction *m_SofortNachricht_M2;
+    QAction *m_InfoEndetbald;
+    QAction *m_Benachrichtigungen_M;
+    QAction *m_Direkthilfe_M;
+    QAction *m_FAQ_MM;
+    QAction *m_InfoKv;
+    QAction *m_I_Time;
+    QMenu *m_Link_Menü;
+    QAction *m_MeinAcound_TM;
+    QAction *m_Ebay_MM;
+    QAction *m_MeinEbay_MM;
+    QAction *m_Bewertung_MM;
+
+    int m_ListKlick = 0;
+    int m_MeShow = 0;
+
     QWidget *m_fläche;
     QList<QWidget *> m_steuerelemente;
     FensterLayout m_layout;

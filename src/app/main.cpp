@@ -105,7 +105,7 @@ int main(int argc, char *argv[])
     BrowserProfil *browser = BrowserProfil::imDatenordner(datenordner.pfad(), &app);
     Palvaro palvaro(uhr, meldungen, datenordner, browser->fabrik());
     if (!qtDeutsch)
-        palvaro.log.DebugKv(u"Qt-Übersetzung qtbase_de fehlt: Knöpfe erscheinen englisch"_s);
+        palvaro.log().DebugKv(u"Qt-Übersetzung qtbase_de fehlt: Knöpfe erscheinen englisch"_s);
     QObject::connect(&instanz, &EinzelInstanz::nachVorne, &palvaro, &Palvaro::nachVorneHolen);
     // exit, not quit: quit first closes every window, and one that only hides itself (the account
     // window, the event log) would keep the program running. An end that comes while start-up
@@ -119,7 +119,7 @@ int main(int argc, char *argv[])
         },
         Qt::QueuedConnection);
     // A logout or a shutdown of the system ends the program as "Beenden" does.
-    Endesignale signale(palvaro.log);
+    Endesignale signale(palvaro.log());
     QObject::connect(&signale, &Endesignale::beenden, &palvaro, &Palvaro::Beenden);
     palvaro.starten(Palvaro::automatischGestartet(QApplication::arguments()));
     return beendet ? 0 : QApplication::exec();

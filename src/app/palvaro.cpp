@@ -8,13 +8,10 @@
 #include "faqkv.h"
 #include "fenster.h"
 #include "frmadditem.h"
-#include "frmanzeige.h"
 #include "frmresource.h"
 #include "internettimefenster.h"
-#include "login.h"
 #include "meldungen.h"
 #include "reggist.h"
-#include "sitzung.h"
 #include "vaufbaufenster.h"
 #include "x11fangquelle.h"
 
@@ -22,8 +19,8 @@
 #include <QDBusConnection>
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -47,188 +44,296 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &pfad, IE_K
 Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &datenordner, IE_Kv::MotorFabrik browser,
                  QObject *parent)
     : QObject(parent)
-    , uhr(uhr)
-    , meldungen(meldungen)
-    , ordner(datenordner)
-    , log(uhr, ordner.datei(u"fehlerM.txt"_s))
-    , benachrichtigung(einstellungen, log, QDBusConnection::sessionBus())
-    , speicher(tabelle, ordner, uhr, log, meldungen)
-    , löschen(speicher, tabelle, meldungen, uhr)
-    , einwahl(log, QDBusConnection::systemBus())
-    , echo(log)
-    , vaufbau(verbindung, einwahl, echo, einstellungen, meldungen, uhr, log)
-    , abschaltenFrage(uhr, log)
-    , abruf(uhr, log, tabelle, speicher, verbindung, einstellungen, löscher, monitor, ordner.temp())
-    , tray(log)
-    , anzeige(std::make_unique<frmAnzeige>(*this))
-    , vaufbauFenster(std::make_unique<VAufbauFenster>(vaufbau, anzeige.get()))
-    , resource(std::make_unique<frmResource>(abruf))
-    , kontoschutz(schutzEinrichten(ordner, einstellungen, log))
-    , kontodaten(einstellungen, kontoschutz.get())
-    , sitzung(std::make_unique<Sitzung>(
-          uhr, browser, einstellungen, kontodaten, log,
-          Sitzung::Anbindung{[this] { return verbindung.InternetDa; }, [this] { verbindung.InternetDa = false; },
-                             [this] { return monitor.BietphaseAktiv; }, [this] { return abruf.WakeStop == 0; },
-                             [this](const QString &text) {
-                                 if (login)
-                                     login->Statusweitergabe(text);
-                             },
-                             [this] {
-                                 if (login)
-                                     login->zugangsdatenFalsch();
-                             }}))
-    , gebote(uhr, browser, tabelle, log,
-             Gebotsverteilung::Anbindung{[this] { return sitzung->EingeLogt; },
-                                         [this] { return login ? login->bietZugang() : Gebotsverteilung::Zugang{}; },
-                                         [this](const QString &text) {
-                                             if (login)
-                                                 login->Statusweitergabe(text);
-                                         }})
-    , lauf(uhr, log, tabelle, speicher, verbindung, energie, monitor, gebote)
-    , systemuhr(log, QDBusConnection::systemBus())
-    , internetTime(uhr, einstellungen, log, verbindung, systemuhr)
-    , internetTimeFenster(std::make_unique<InternetTimeFenster>(internetTime, anzeige.get()))
-    , logind(log, QDBusConnection::systemBus())
-    , energiesparmodus(uhr, einstellungen, meldungen, log, energie, weckTimer, logind)
-    , energiesparmodusFRM(std::make_unique<EnergiesparmodusFRM>(energiesparmodus, anzeige.get()))
-    , abschaltenFrageFenster(std::make_unique<AbschaltenFrageFenster>(abschaltenFrage, anzeige.get()))
-    , schnellhilfe(uhr, zeigerumgebung)
-    , nachricht(uhr, schnellhilfe)
-    , fangquelle(std::make_unique<X11Fangquelle>(log))
-    , fang(uhr, *fangquelle, tabelle)
-    , faq(std::make_unique<FAQKv>(einstellungen, anzeige.get()))
-    , login(std::make_unique<LogIN>(uhr, browser, einstellungen, kontodaten, meldungen, log, *sitzung,
-                                    LogIN::Anbindung{[this](int anzahl) { abruf.Lader(anzahl); },
-                                                     [this](const QString &text) { anzeige->Status->setText(text); },
-                                                     [this] { debugForm().KvABKv(); }},
-                                    anzeige.get()))
-    , browserFabrik(browser)
-    , meinEbay(uhr, [this]() -> Motor * { return browserFabrik ? browserFabrik() : nullptr; }, einstellungen, tabelle,
-               meldungen, log, {})
+    , m_uhr(uhr)
+    , m_meldungen(meldungen)
+    , m_ordner(datenordner)
+    , m_log(uhr, m_ordner.datei(u"fehlerM.txt"_s))
+    , m_benachrichtigung(m_einstellungen, m_log, QDBusConnection::sessionBus())
+    , m_speicher(m_tabelle, m_ordner, uhr, m_log, meldungen)
+    , m_löschen(m_speicher, m_tabelle, meldungen, uhr)
+    , m_einwahl(m_log, QDBusConnection::systemBus())
+    , m_echo(m_log)
+    , m_vaufbau(m_verbindung, m_einwahl, m_echo, m_einstellungen, meldungen, uhr, m_log)
+    , m_abschaltenFrage(uhr, m_log)
+    , m_abruf(uhr, m_log, m_tabelle, m_speicher, m_verbindung, m_einstellungen, m_löscher, m_monitor, m_ordner.temp())
+    , m_tray(m_log)
+    , m_anzeige(std::make_unique<frmAnzeige>(hauptfensterTeile(), *this))
+    , m_vaufbauFenster(std::make_unique<VAufbauFenster>(m_vaufbau, m_anzeige.get()))
+    , m_resource(std::make_unique<frmResource>(m_abruf))
+    , m_kontoschutz(schutzEinrichten(m_ordner, m_einstellungen, m_log))
+    , m_kontodaten(m_einstellungen, m_kontoschutz.get())
+    , m_sitzung(std::make_unique<Sitzung>(uhr, browser, m_einstellungen, m_kontodaten, m_log, sitzungsAnbindung()))
+    , m_gebote(uhr, browser, m_tabelle, m_log, gebotsAnbindung())
+    , m_lauf(uhr, m_log, m_tabelle, m_speicher, m_verbindung, m_energie, m_monitor, m_gebote, m_schalter, m_kontowerte)
+    , m_systemuhr(m_log, QDBusConnection::systemBus())
+    , m_internetTime(uhr, m_einstellungen, m_log, m_verbindung, m_systemuhr)
+    , m_internetTimeFenster(std::make_unique<InternetTimeFenster>(m_internetTime, m_anzeige.get()))
+    , m_logind(m_log, QDBusConnection::systemBus())
+    , m_energiesparmodus(uhr, m_einstellungen, meldungen, m_log, m_energie, m_weckTimer, m_logind)
+    , m_energiesparmodusFRM(std::make_unique<EnergiesparmodusFRM>(m_energiesparmodus, m_anzeige.get()))
+    , m_abschaltenFrageFenster(std::make_unique<AbschaltenFrageFenster>(m_abschaltenFrage, m_anzeige.get()))
+    , m_schnellhilfe(uhr, m_zeigerumgebung)
+    , m_nachricht(uhr, m_schnellhilfe)
+    , m_fangquelle(std::make_unique<X11Fangquelle>(m_log))
+    , m_fang(uhr, *m_fangquelle, m_tabelle)
+    , m_faq(std::make_unique<FAQKv>(m_einstellungen, m_anzeige.get()))
+    , m_login(std::make_unique<LogIN>(uhr, browser, m_einstellungen, m_kontodaten, meldungen, m_log, *m_sitzung,
+                                      m_kontowerte, kontoAnbindung(), m_anzeige.get()))
+    , m_browserFabrik(browser)
+    , m_meinEbay(uhr, [this]() -> Motor * { return m_browserFabrik ? m_browserFabrik() : nullptr; }, m_einstellungen,
+                 m_tabelle, meldungen, m_log, {})
 {
-    connect(&vaufbau, &VAufbau::Statusweitergabe, login.get(), &LogIN::Statusweitergabe);
-    connect(&vaufbau, &VAufbau::SockelSp, login.get(), &LogIN::SockelSp);
-    connect(vaufbauFenster.get(), &VAufbauFenster::verborgen, this, [this] { kontoPrüfen(vaufbauFenster.get()); });
-    abruf.auswertung.AuktionsUser = [this] { return login->AuktionsUser; };
-    connect(&abruf, &Abrufrotation::status, anzeige->Status, &QLabel::setText);
-    abruf.auswertung.CountdownAn = [this] { return anzeige->CountdownAn; };
-    lauf.CountdownAn = [this] { return anzeige->CountdownAn; };
-    lauf.InfoEndetBald = [this] { return anzeige->InfoEndetBaldAn; };
-    lauf.Zeit = [this] { return Zeit(); };
-    connect(&lauf, &Monitorlauf::gesamtPreis, anzeige.get(), [this](double preis) { anzeige->GesamtPreis = preis; });
-    connect(&lauf, &Monitorlauf::zeitabgleichAnfordern, anzeige.get(), [this](double um) { anzeige->senTim = um; });
-    lauf.VerbindungWahl = [this](bool autoKv) { vaufbau.VerbindungWahl(autoKv); };
-    connect(&vaufbau, &VAufbau::Trennen_block, this, [this] { lauf.Trennen_block(); });
-    connect(&internetTime, &InternetTime::statusMelden, anzeige->Status, &QLabel::setText);
-    schnellhilfe.SchnellHilfeAn = [this] { return anzeige->SchnellHilfeAn == 1; };
-    schnellhilfe.SofortNachrichtAn = [this] { return anzeige->SofortNachrichtAn; };
-    schnellhilfe.Nachricht = [this] { nachricht.Nachricht(anzeige->SofortNachrichtAn, monitor.Meldungsliste); };
-    schnellhilfe.Fangen = [this] {
-        if (fangquelle->verfügbar())
-            fang.Fangen();
-    };
-    fang.AuktionSenden = [this](const QString &nummer) { AddItem().AuktionSenden(nummer, false); };
-    connect(&fang, &Auktionsfang::status, anzeige->Status, &QLabel::setText);
-    faq->Symbol = energiesparmodusFRM->windowIcon();
-    MeinEbayImport::Anbindung &import = meinEbay.anbindung();
-    import.eingeLogt = [this] { return sitzung->EingeLogt; };
-    import.eBay = [this] { return sitzung->eBay; };
-    import.name = [this] { return kontodaten.laden().name; };
-    import.pass = [this] { return kontodaten.laden().pass; };
-    import.statusweitergabe = [this](const QString &text) { login->Statusweitergabe(text); };
-    import.auktionSenden = [this](const QString &nummer, bool ende) { AddItem().AuktionSenden(nummer, ende); };
-    import.eltern = [this]() -> QWidget * { return anzeige.get(); };
-    connect(anzeige.get(), &frmAnzeige::meinEbayAngefordert, this, &Palvaro::MeinEbaySenden);
+    fensterAnbinden();
+    monitorAnbinden();
+    hilfeAnbinden();
+    importAnbinden();
     powerAnbinden();
     benachrichtigungAnbinden();
 }
 
+Hauptfensterteile Palvaro::hauptfensterTeile()
+{
+    return {m_uhr,  m_log,  m_meldungen, m_einstellungen, m_tabelle, m_tray, m_verbindung, m_monitor,
+            m_schalter};
+}
+
+Sitzung::Anbindung Palvaro::sitzungsAnbindung()
+{
+    return {[this] { return m_verbindung.InternetDa; },
+            [this] { m_verbindung.InternetDa = false; },
+            [this] { return m_monitor.BietphaseAktiv; },
+            [this] { return m_abruf.WakeStop == 0; },
+            [this](const QString &text) {
+                if (m_login)
+                    m_login->Statusweitergabe(text);
+            },
+            [this] {
+                if (m_login)
+                    m_login->zugangsdatenFalsch();
+            }};
+}
+
+Gebotsverteilung::Anbindung Palvaro::gebotsAnbindung()
+{
+    return {[this] { return m_sitzung->EingeLogt; },
+            [this] { return m_login ? m_login->bietZugang() : Gebotsverteilung::Zugang{}; },
+            [this](const QString &text) {
+                if (m_login)
+                    m_login->Statusweitergabe(text);
+            }};
+}
+
+LogIN::Anbindung Palvaro::kontoAnbindung()
+{
+    return {[this](int anzahl) { m_abruf.Lader(anzahl); },
+            [this](const QString &text) { m_anzeige->Status()->setText(text); },
+            [this] { debugForm().KvABKv(); }};
+}
+
+void Palvaro::fensterAnbinden()
+{
+    connect(&m_vaufbau, &VAufbau::Statusweitergabe, m_login.get(), &LogIN::Statusweitergabe);
+    connect(&m_vaufbau, &VAufbau::SockelSp, m_login.get(), &LogIN::SockelSp);
+    connect(m_vaufbauFenster.get(), &VAufbauFenster::verborgen, this, [this] { kontoPrüfen(m_vaufbauFenster.get()); });
+    connect(m_anzeige.get(), &frmAnzeige::meinEbayAngefordert, this, &Palvaro::MeinEbaySenden);
+    connect(&m_speicher, &AuktionsSpeicher::geladen, m_anzeige.get(), &frmAnzeige::ListKlickSub);
+    QLabel *status = m_anzeige->Status();
+    connect(&m_speicher, &AuktionsSpeicher::status, status, &QLabel::setText);
+    connect(&m_abruf, &Abrufrotation::status, status, &QLabel::setText);
+    connect(&m_internetTime, &InternetTime::statusMelden, status, &QLabel::setText);
+    connect(&m_fang, &Auktionsfang::status, status, &QLabel::setText);
+}
+
+void Palvaro::monitorAnbinden()
+{
+    m_abruf.auswertung.AuktionsUser = [this] { return m_kontowerte.AuktionsUser; };
+    m_abruf.auswertung.CountdownAn = [this] { return m_schalter.CountdownAn; };
+    connect(&m_lauf, &Monitorlauf::gesamtPreis, this, [this](double preis) { m_schalter.GesamtPreis = preis; });
+    connect(&m_lauf, &Monitorlauf::zeitabgleichAnfordern, this, [this](double um) { m_schalter.senTim = um; });
+    m_lauf.VerbindungWahl = [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); };
+    connect(&m_vaufbau, &VAufbau::Trennen_block, this, [this] { m_lauf.Trennen_block(); });
+}
+
+void Palvaro::hilfeAnbinden()
+{
+    m_schnellhilfe.SchnellHilfeAn = [this] { return m_schalter.SchnellHilfeAn == 1; };
+    m_schnellhilfe.SofortNachrichtAn = [this] { return m_schalter.SofortNachrichtAn; };
+    m_schnellhilfe.Nachricht = [this] { m_nachricht.Nachricht(m_schalter.SofortNachrichtAn, m_monitor.Meldungsliste); };
+    m_schnellhilfe.Fangen = [this] {
+        if (m_fangquelle->verfügbar())
+            m_fang.Fangen();
+    };
+    m_fang.AuktionSenden = [this](const QString &nummer) { AddItem().AuktionSenden(nummer, false); };
+    m_faq->Symbol = m_energiesparmodusFRM->windowIcon();
+}
+
+void Palvaro::importAnbinden()
+{
+    MeinEbayImport::Anbindung &import = m_meinEbay.anbindung();
+    import.eingeLogt = [this] { return m_sitzung->EingeLogt; };
+    import.eBay = [this] { return m_sitzung->eBay; };
+    import.name = [this] { return m_kontodaten.laden().name; };
+    import.pass = [this] { return m_kontodaten.laden().pass; };
+    import.statusweitergabe = [this](const QString &text) { m_login->Statusweitergabe(text); };
+    import.auktionSenden = [this](const QString &nummer, bool ende) { AddItem().AuktionSenden(nummer, ende); };
+    import.eltern = [this]() -> QWidget * { return m_anzeige.get(); };
+}
+
 void Palvaro::benachrichtigungAnbinden()
 {
-    connect(&benachrichtigung, &Benachrichtigung::angeklickt, this, &Palvaro::nachVorneHolen);
-    connect(&gebote, &Gebotsverteilung::ausgang, &benachrichtigung, &Benachrichtigung::gebotsausgang);
-    abruf.auswertung.AusgangNachEnde = [this](const QString &nummer, const QString &titel, Zustand ausgang) {
-        benachrichtigung.gebotsausgang(nummer, titel, ausgang);
+    connect(&m_benachrichtigung, &Benachrichtigung::angeklickt, this, &Palvaro::nachVorneHolen);
+    connect(&m_gebote, &Gebotsverteilung::ausgang, &m_benachrichtigung, &Benachrichtigung::gebotsausgang);
+    m_abruf.auswertung.AusgangNachEnde = [this](const QString &nummer, const QString &titel, Zustand ausgang) {
+        m_benachrichtigung.gebotsausgang(nummer, titel, ausgang);
     };
-    connect(sitzung.get(), &Sitzung::anmeldungAbgewiesen, &benachrichtigung, &Benachrichtigung::anmeldungAbgewiesen);
+    connect(m_sitzung.get(), &Sitzung::anmeldungAbgewiesen, &m_benachrichtigung,
+            &Benachrichtigung::anmeldungAbgewiesen);
     // Only a setting that the bids of this phase rely on is worth a notification.
-    connect(&internetTime, &InternetTime::automatischNichtGestellt, &benachrichtigung, [this](const QString &grund) {
-        if (monitor.BietphaseAktiv)
-            benachrichtigung.uhrNichtGestellt(monitor.BietAuktionen, grund);
-    });
+    connect(&m_internetTime, &InternetTime::automatischNichtGestellt, &m_benachrichtigung,
+            [this](const QString &grund) {
+                if (m_monitor.BietphaseAktiv)
+                    m_benachrichtigung.uhrNichtGestellt(m_monitor.BietAuktionen, grund);
+            });
 }
 
 void Palvaro::MeinEbaySenden()
 {
-    meinEbay.MeinEbaySenden();
+    m_meinEbay.MeinEbaySenden();
 }
 
 void Palvaro::powerAnbinden()
 {
-    lauf.SleepTimerStart = [this](int sekunden) { abschaltenFrage.SleepTimerStart(sekunden); };
-    lauf.VerbindungTrennen = [this](int sekunden) { abschaltenFrage.VerbindungTrennen(sekunden); };
-    abschaltenFrage.Einschläfern = [this](int weckzeit) { energiesparmodus.Einschläfern(weckzeit); };
-    abschaltenFrage.SchlafAbbrechen = [this] { energiesparmodus.SchlafAbbrechen(); };
-    abschaltenFrage.VerbindungWahl = [this](bool autoKv) { vaufbau.VerbindungWahl(autoKv); };
-    abschaltenFrage.TrennAll = [this](bool zurück) { vaufbau.TrennAll(zurück); };
-    energiesparmodus.Stoppen = [this] { sitzung->Stoppen(); };
-    energiesparmodus.RasVerbunden = [this] { return verbindung.RasVerbunden; };
-    energiesparmodus.VerbindungsArt = [this] { return verbindung.VerbindungsArt; };
-    energiesparmodus.VerbindungWahl = [this](bool autoKv) { vaufbau.VerbindungWahl(autoKv); };
-    energiesparmodus.TrennAll = [this](bool zurück) { vaufbau.TrennAll(zurück); };
-    energiesparmodus.InternetWeg = [this] { verbindung.InternetDa = false; };
-    energiesparmodus.PingNeustarten = [this] {
-        vaufbau.Ping_Timer.stop();
-        vaufbau.Ping_Timer.start(400);
+    m_lauf.SleepTimerStart = [this](int sekunden) { m_abschaltenFrage.SleepTimerStart(sekunden); };
+    m_lauf.VerbindungTrennen = [this](int sekunden) { m_abschaltenFrage.VerbindungTrennen(sekunden); };
+    m_abschaltenFrage.Einschläfern = [this](int weckzeit) { m_energiesparmodus.Einschläfern(weckzeit); };
+    m_abschaltenFrage.SchlafAbbrechen = [this] { m_energiesparmodus.SchlafAbbrechen(); };
+    m_abschaltenFrage.VerbindungWahl = [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); };
+    m_abschaltenFrage.TrennAll = [this](bool zurück) { m_vaufbau.TrennAll(zurück); };
+    m_energiesparmodus.Stoppen = [this] { m_sitzung->Stoppen(); };
+    m_energiesparmodus.RasVerbunden = [this] { return m_verbindung.RasVerbunden; };
+    m_energiesparmodus.VerbindungsArt = [this] { return m_verbindung.VerbindungsArt; };
+    m_energiesparmodus.VerbindungWahl = [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); };
+    m_energiesparmodus.TrennAll = [this](bool zurück) { m_vaufbau.TrennAll(zurück); };
+    m_energiesparmodus.InternetWeg = [this] { m_verbindung.InternetDa = false; };
+    m_energiesparmodus.PingNeustarten = [this] {
+        m_vaufbau.Ping_Timer.stop();
+        m_vaufbau.Ping_Timer.start(400);
     };
-    energiesparmodus.HilfeVerbergen = [this] { schnellhilfe.HilfeVerbergen(); };
-    energiesparmodus.BietphaseAktiv = [this] { return monitor.BietphaseAktiv; };
-    energiesparmodus.BietAuktionen = [this] { return monitor.BietAuktionen; };
-    energiesparmodus.SleepTimerStart = [this](double sekunden) { abschaltenFrage.SleepTimerStart(sekunden); };
-    energiesparmodus.ZweimalPiepen = [this] { Doppelton(this, &QApplication::beep); };
-    energiesparmodus.WakeStopGeändert = [this](double wakeStop) { abruf.WakeStop = wakeStop != 0 ? 1 : 0; };
-    connect(energiesparmodusFRM.get(), &EnergiesparmodusFRM::verborgen, this,
-            [this] { abschaltenFrageFenster->OderformAB = anzeige.get(); });
-}
-
-QString Palvaro::Zeit() const
-{
-    return login->BieterZeitKv->text().trimmed();
+    m_energiesparmodus.HilfeVerbergen = [this] { m_schnellhilfe.HilfeVerbergen(); };
+    m_energiesparmodus.BietphaseAktiv = [this] { return m_monitor.BietphaseAktiv; };
+    m_energiesparmodus.BietAuktionen = [this] { return m_monitor.BietAuktionen; };
+    m_energiesparmodus.SleepTimerStart = [this](double sekunden) { m_abschaltenFrage.SleepTimerStart(sekunden); };
+    m_energiesparmodus.ZweimalPiepen = [this] { Doppelton(this, &QApplication::beep); };
+    m_energiesparmodus.WakeStopGeändert = [this](double wakeStop) { m_abruf.WakeStop = wakeStop != 0 ? 1 : 0; };
+    connect(m_energiesparmodusFRM.get(), &EnergiesparmodusFRM::verborgen, this,
+            [this] { m_abschaltenFrageFenster->OderformAB = m_anzeige.get(); });
 }
 
 void Palvaro::listeNeuLaden()
 {
-    abruf.Closer();
-    speicher.AuktionenLaden();
+    m_abruf.Closer();
+    m_speicher.AuktionenLaden();
+}
+
+void Palvaro::gespeichertNeuLaden()
+{
+    m_speicher.CookiesSpeichern();
+    listeNeuLaden();
+}
+
+void Palvaro::AuktionNeu(QWidget *über)
+{
+    AddItem().AuktionNeu(über);
+}
+
+void Palvaro::GebotÄndern(int zeile, QWidget *über)
+{
+    AddItem().Ändern(zeile, über);
+}
+
+void Palvaro::auktionLöschen(int zeile, QWidget *über)
+{
+    m_schnellhilfe.HilfeVerbergen();
+    m_speicher.AuktionEntfernenFrage(zeile, über);
+    listeNeuLaden();
+}
+
+void Palvaro::markierteLöschen(int zeile, const QList<int> &markiert, QWidget *über)
+{
+    m_schnellhilfe.HilfeVerbergen();
+    m_abruf.Closer();
+    m_löschen.markierte(zeile, markiert, über);
+}
+
+void Palvaro::beendeteLöschen()
+{
+    m_abruf.Closer();
+    m_löschen.beendete();
+}
+
+void Palvaro::beendeteZeigen(bool an)
+{
+    m_speicher.BeendeteAusblenden = !an;
+    gespeichertNeuLaden();
+}
+
+void Palvaro::zurAuktion(int zeile)
+{
+    if (zeile <= 0 || zeile > m_tabelle.anzahl())
+        return;
+    const QString nummer = m_tabelle.zeile(zeile).AuktionsNr.trimmed();
+    m_login->AuktionsLink(u"https://"_s + m_einstellungen.lesen(Einstellung::SucheHostDE)
+                          + u"/search/search.dll?from=R40&satitle="_s
+                          + QString::fromLatin1(QUrl::toPercentEncoding(nummer)));
+}
+
+void Palvaro::seiteÖffnen(const QString &seite)
+{
+    m_login->WebLInk(seite);
+}
+
+void Palvaro::faqZeigen(QWidget *über)
+{
+    m_faq->Texteinladen(über, true);
+}
+
+void Palvaro::hilfeVerbergen()
+{
+    m_schnellhilfe.HilfeVerbergen();
+}
+
+void Palvaro::zeitabgleichStarten()
+{
+    m_internetTime.ZeitAbfrage(true, true);
 }
 
 void Palvaro::kontoFensterZeigen(QWidget *über)
 {
-    login->EinstellungeLaden();
-    login->adjustSize();
-    FormMittig(über, login.get());
-    login->show();
-    login->raise();
-    login->activateWindow();
+    m_login->EinstellungeLaden();
+    m_login->adjustSize();
+    FormMittig(über, m_login.get());
+    m_login->show();
+    m_login->raise();
+    m_login->activateWindow();
 }
 
 void Palvaro::kontoPrüfen(QWidget *über)
 {
-    if (login->LogInDaten())
+    if (m_login->LogInDaten())
         return;
     // Stored values that no key at hand opens are there, only locked: asking for them anew would
     // meet a save that refuses to overwrite them.
-    if (!kontodaten.unlesbar().isEmpty()) {
-        meldungen.hinweis(über, Meldungen::Symbol::Warnung, Anwendungsname::Titel,
-                          Kontospeicher::unlesbarHinweis());
+    if (!m_kontodaten.unlesbar().isEmpty()) {
+        m_meldungen.hinweis(über, Meldungen::Symbol::Warnung, Anwendungsname::Titel,
+                            Kontospeicher::unlesbarHinweis());
         return;
     }
-    login->adjustSize();
-    FormMittig(über, login.get());
-    login->show();
-    login->raise();
-    meldungen.hinweis(über, Meldungen::Symbol::Keins, Anwendungsname::Titel,
-                      u"Bitte Geben Sie Ihre Acound - Daten ein."_s);
+    m_login->adjustSize();
+    FormMittig(über, m_login.get());
+    m_login->show();
+    m_login->raise();
+    m_meldungen.hinweis(über, Meldungen::Symbol::Keins, Anwendungsname::Titel,
+                        u"Bitte Geben Sie Ihre Acound - Daten ein."_s);
 }
 
 Palvaro::~Palvaro() = default;
@@ -244,10 +349,10 @@ bool Palvaro::automatischGestartet(QStringList argumente)
 
 void Palvaro::starten(bool autoStart)
 {
-    WindowsName = WindowsNameLesen();
-    anzeige->FormFest();
+    m_WindowsName = WindowsNameLesen();
+    m_anzeige->FormFest();
     if (!autoStart)
-        anzeige->show();
+        m_anzeige->show();
     Vorher(autoStart);
 }
 
@@ -257,80 +362,80 @@ void Palvaro::Vorher(bool autoStart)
         return;
     m_vorherGelaufen = true;
 
-    const Datenordner::Bericht &bericht = ordner.bericht();
+    const Datenordner::Bericht &bericht = m_ordner.bericht();
     for (const QString &zeile : bericht.verschärft)
-        log.DebugKv(zeile);
+        m_log.DebugKv(zeile);
     if (!bericht) {
-        log.DebugKv(bericht.fehler);
-        anzeige->Status->setText(bericht.fehler);
+        m_log.DebugKv(bericht.fehler);
+        m_anzeige->Status()->setText(bericht.fehler);
     }
-    abschaltenFrage.starten();
-    login->EinstellungeLaden();
+    m_abschaltenFrage.starten();
+    m_login->EinstellungeLaden();
     // The pool takes the stored fetch count, or the window's default without account data.
-    // The monitor, the fetches and the session run from here on, whatever the start-up shows.
-    login->SockelÜbernehmen();
-    lauf.starten();
-    sitzung->starten();
-    internetTime.Install();
-    vaufbau.Einladen();
-    if (!energiesparmodus.Einladen())
-        log.DebugKv(u"Vorher Energie einlade fehler"_s);
-    energiesparmodus.starten();
-    schnellhilfe.TexteLaden();
-    anzeige->EinstellungenLesen();
+    // The m_monitor, the fetches and the session run from here on, whatever the start-up shows.
+    m_login->SockelÜbernehmen();
+    m_lauf.starten();
+    m_sitzung->starten();
+    m_internetTime.Install();
+    m_vaufbau.Einladen();
+    if (!m_energiesparmodus.Einladen())
+        m_log.DebugKv(u"Vorher Energie einlade fehler"_s);
+    m_energiesparmodus.starten();
+    m_schnellhilfe.TexteLaden();
+    m_anzeige->EinstellungenLesen();
     if (autoStart) {
-        anzeige->InsInfobereich();
+        m_anzeige->InsInfobereich();
     } else {
-        anzeige->showNormal();
-        FensterZentrieren(anzeige.get());
+        m_anzeige->showNormal();
+        FensterZentrieren(m_anzeige.get());
     }
-    speicher.AuktionenLaden();
-    if (verbindung.VerbindungsArt == Verbindungszustand::KeineGewählt) {
-        verbindung.VerbindungHinweis = 1;
+    m_speicher.AuktionenLaden();
+    if (m_verbindung.VerbindungsArt == Verbindungszustand::KeineGewählt) {
+        m_verbindung.VerbindungHinweis = 1;
         verbindungsFensterZeigen();
     } else {
-        if (verbindung.VerbindungsArt == Verbindungszustand::Dsl)
-            vaufbau.VerbindungWahl(true);
-        kontoPrüfen(anzeige.get());
+        if (m_verbindung.VerbindungsArt == Verbindungszustand::Dsl)
+            m_vaufbau.VerbindungWahl(true);
+        kontoPrüfen(m_anzeige.get());
     }
-    anzeige->Timer1.start(400);
-    faq->Texteinladen(anzeige.get(), false);
+    m_anzeige->Timer1().start(400);
+    m_faq->Texteinladen(m_anzeige.get(), false);
 }
 
 void Palvaro::verbindungsFensterZeigen()
 {
-    vaufbauFenster->adjustSize();
-    FormMittig(anzeige.get(), vaufbauFenster.get());
-    vaufbauFenster->show();
-    vaufbauFenster->raise();
-    vaufbauFenster->activateWindow();
+    m_vaufbauFenster->adjustSize();
+    FormMittig(m_anzeige.get(), m_vaufbauFenster.get());
+    m_vaufbauFenster->show();
+    m_vaufbauFenster->raise();
+    m_vaufbauFenster->activateWindow();
 }
 
 void Palvaro::aufräumen()
 {
-    abruf.Closer();
-    speicher.CookiesSpeichern();
-    tray.ImTray = false;
-    tray.TrayDelete();
-    energiesparmodusFRM->entladen();
-    const QStringList geblieben = ordner.tempLeeren();
+    m_abruf.Closer();
+    m_speicher.CookiesSpeichern();
+    m_tray.ImTray = false;
+    m_tray.TrayDelete();
+    m_energiesparmodusFRM->entladen();
+    const QStringList geblieben = m_ordner.tempLeeren();
     if (!geblieben.isEmpty())
-        log.DebugKv(u"temp nicht geleert: "_s + geblieben.join(u", "_s));
+        m_log.DebugKv(u"temp nicht geleert: "_s + geblieben.join(u", "_s));
 }
 
 void Palvaro::Beenden()
 {
     aufräumen();
-    anzeige->ohneFrageSchließen();
-    anzeige->close();
+    m_anzeige->ohneFrageSchließen();
+    m_anzeige->close();
     Q_EMIT beendet();
 }
 
 bool Palvaro::SchließenFragen()
 {
-    sitzung->IE_Kv1(0).IEclose();
-    sitzung->IE_Kv1(0).IEtrennen();
-    if (!meldungen.frage(anzeige.get(), Anwendungsname::Titel, u"Möchten Sie Ombrix Palvaro wirklich Beenden ?"_s,
+    m_sitzung->IE_Kv1(0).IEclose();
+    m_sitzung->IE_Kv1(0).IEtrennen();
+    if (!m_meldungen.frage(m_anzeige.get(), Anwendungsname::Titel, u"Möchten Sie Ombrix Palvaro wirklich Beenden ?"_s,
                          Meldungen::Antwort::Nein))
         return false;
     aufräumen();
@@ -340,46 +445,46 @@ bool Palvaro::SchließenFragen()
 
 void Palvaro::nachVorneHolen()
 {
-    if (tray.ImTray) {
-        anzeige->Zurückholen();
+    if (m_tray.ImTray) {
+        m_anzeige->Zurückholen();
         return;
     }
-    anzeige->showNormal();
-    anzeige->raise();
-    anzeige->activateWindow();
+    m_anzeige->showNormal();
+    m_anzeige->raise();
+    m_anzeige->activateWindow();
 }
 
 void Palvaro::zeitFensterZeigen()
 {
-    internetTimeFenster->adjustSize();
-    FormMittig(anzeige.get(), internetTimeFenster.get());
-    internetTimeFenster->setWindowModality(Qt::ApplicationModal);
-    internetTimeFenster->show();
-    internetTimeFenster->raise();
-    internetTimeFenster->activateWindow();
+    m_internetTimeFenster->adjustSize();
+    FormMittig(m_anzeige.get(), m_internetTimeFenster.get());
+    m_internetTimeFenster->setWindowModality(Qt::ApplicationModal);
+    m_internetTimeFenster->show();
+    m_internetTimeFenster->raise();
+    m_internetTimeFenster->activateWindow();
 }
 
 void Palvaro::energieFensterZeigen()
 {
-    energiesparmodusFRM->adjustSize();
-    FormMittig(anzeige.get(), energiesparmodusFRM.get());
-    abschaltenFrageFenster->OderformAB = energiesparmodusFRM.get();
-    energiesparmodusFRM->show();
-    energiesparmodusFRM->raise();
-    energiesparmodusFRM->activateWindow();
+    m_energiesparmodusFRM->adjustSize();
+    FormMittig(m_anzeige.get(), m_energiesparmodusFRM.get());
+    m_abschaltenFrageFenster->OderformAB = m_energiesparmodusFRM.get();
+    m_energiesparmodusFRM->show();
+    m_energiesparmodusFRM->raise();
+    m_energiesparmodusFRM->activateWindow();
 }
 
 DebugForm &Palvaro::debugForm()
 {
     if (!m_debugForm) {
-        m_debugForm = std::make_unique<DebugForm>(log, einstellungen);
-        connect(m_debugForm->ComReTaste, &QPushButton::clicked, resource.get(), [this] {
-            resource->show();
-            resource->raise();
+        m_debugForm = std::make_unique<DebugForm>(m_log, m_einstellungen);
+        connect(m_debugForm->ComReTaste, &QPushButton::clicked, m_resource.get(), [this] {
+            m_resource->show();
+            m_resource->raise();
         });
-        connect(m_debugForm->IEanzeigen, &QPushButton::clicked, sitzung.get(), [this] {
-            sitzung->IE_Kv1(0).Sichtbar(true);
-            sitzung->IE_Kv1(1).Sichtbar(true);
+        connect(m_debugForm->IEanzeigen, &QPushButton::clicked, m_sitzung.get(), [this] {
+            m_sitzung->IE_Kv1(0).Sichtbar(true);
+            m_sitzung->IE_Kv1(1).Sichtbar(true);
         });
     }
     return *m_debugForm;
@@ -387,7 +492,15 @@ DebugForm &Palvaro::debugForm()
 
 frmAddItem &Palvaro::AddItem()
 {
-    if (!m_addItem)
-        m_addItem = std::make_unique<frmAddItem>(*this);
+    if (!m_addItem) {
+        m_addItem = std::make_unique<frmAddItem>(
+            frmAddItem::Teile{m_uhr, m_log, m_meldungen, m_tabelle, m_speicher, m_löscher, m_abruf, m_lauf,
+                              m_ordner.temp()},
+            frmAddItem::Anbindung{[this](const QString &text) { m_anzeige->Status()->setText(text); },
+                                  [this](const QString &text) { m_login->Statusweitergabe(text); },
+                                  [this] { m_meinEbay.MeinEbayAnfrage = false; }, [this] { listeNeuLaden(); }},
+            m_anzeige.get());
+        m_addItem->setWindowIcon(m_energiesparmodusFRM->windowIcon());
+    }
     return *m_addItem;
 }

@@ -2,6 +2,7 @@
 
 #include "abrufrotation.h"
 #include "abschaltenfrage.h"
+#include "anzeigeschalter.h"
 #include "auktionsfang.h"
 #include "auktionenloeschen.h"
 #include "auktionsspeicher.h"
@@ -13,10 +14,13 @@
 #include "einstellungen.h"
 #include "energiesparmodus.h"
 #include "energiewerte.h"
+#include "frmanzeige.h"
 #include "gebotsverteilung.h"
 #include "icmpecho.h"
 #include "ie_kv.h"
 #include "kontodaten.h"
+#include "kontowerte.h"
+#include "login.h"
 #include "kontoschutz.h"
 #include "loescher.h"
 #include "logind.h"
@@ -25,6 +29,7 @@
 #include "internettime.h"
 #include "monitorwerte.h"
 #include "schnellhilfe.h"
+#include "sitzung.h"
 #include "sofortnachricht.h"
 #include "networkmanagereinwahl.h"
 #include "timedateduhr.h"
@@ -42,17 +47,15 @@ class DebugForm;
 class EnergiesparmodusFRM;
 class FAQKv;
 class InternetTimeFenster;
-class LogIN;
 class Meldungen;
-class Sitzung;
 class Uhr;
 class VAufbauFenster;
 class frmAddItem;
 class frmResource;
-class frmAnzeige;
 
-// Owns every window and service of the program; the windows reach each other through it.
-class Palvaro : public QObject
+// Owns every window and service of the program and wires them; the windows get only the parts
+// and procedures they use.
+class Palvaro : public QObject, public Hauptfensterbefehle
 {
     Q_OBJECT
 public:
@@ -76,22 +79,22 @@ public:
     void Vorher(bool autoStart);
 
     // Ends the program without a question.
-    void Beenden();
+    void Beenden() override;
 
     // The main window's close box: asks, and ends the program on Yes (then true).
-    bool SchließenFragen();
+    bool SchließenFragen() override;
 
     // A later start of the program asked this copy to come forward.
     void nachVorneHolen();
 
     // Shows the connection window centred over the main window.
-    void verbindungsFensterZeigen();
+    void verbindungsFensterZeigen() override;
 
     // Shows the time window modally, centred over the main window.
-    void zeitFensterZeigen();
+    void zeitFensterZeigen() override;
 
     // Shows the power window centred over the main window; the countdown attaches to it meanwhile.
-    void energieFensterZeigen();
+    void energieFensterZeigen() override;
 
     // The event-log window, created on first use.
     DebugForm &debugForm();
@@ -99,85 +102,156 @@ public:
     // The add and change dialog, created on first use.
     frmAddItem &AddItem();
 
-    // The bid lead "Zeit" in seconds, as the account window holds it.
-    QString Zeit() const;
-
     // Stops the fetches and reads the auction file again, so that list and rotation show what it
     // holds now.
     void listeNeuLaden();
+    // Saves the cookies and the list's state first, then reads the auction file again.
+    void gespeichertNeuLaden() override;
+
+    // The add dialog for a new auction, and for changing the bid of row zeile.
+    void AuktionNeu(QWidget *über) override;
+    void GebotÄndern(int zeile, QWidget *über) override;
+    // Deletes row zeile after the user's Yes, then reads the list again.
+    void auktionLöschen(int zeile, QWidget *über) override;
+    // Deletes the selected rows (or the clicked one) after the user's Yes.
+    void markierteLöschen(int zeile, const QList<int> &markiert, QWidget *über) override;
+    // Deletes every ended auction.
+    void beendeteLöschen() override;
+    // Shows or hides the ended auctions in the list.
+    void beendeteZeigen(bool an) override;
+    // Opens the site's search for the auction of row zeile in a browser window for the user.
+    void zurAuktion(int zeile) override;
+    void seiteÖffnen(const QString &seite) override;
+    void faqZeigen(QWidget *über) override;
+    void hilfeVerbergen() override;
+    void zeitabgleichStarten() override;
 
     // Shows the account window centred over the given window, with the stored data.
-    void kontoFensterZeigen(QWidget *über);
+    void kontoFensterZeigen(QWidget *über) override;
     // Without complete account data: the account window and the request to fill it in; when stored
     // values open with no key at hand, the note that they stay as they are.
     void kontoPrüfen(QWidget *über);
     // Imports the auctions watched in "Mein eBay" (the main window's "&Mein eBay").
     void MeinEbaySenden();
 
-    const Uhr &uhr;
-    Meldungen &meldungen;
-    Einstellungen einstellungen;
-    Datenordner ordner;
-    DebugLog log;
-    // The desktop's notifications of outcomes; a click brings the main window forward.
-    Benachrichtigung benachrichtigung;
-    AuktionsTabelle tabelle;
-    AuktionsSpeicher speicher;
-    AuktionenLöschen löschen;
-    Verbindungszustand verbindung;
-    NetworkManagerEinwahl einwahl;
-    IcmpEcho echo;
-    VAufbau vaufbau;
-    Monitorwerte monitor;
-    // The countdown window's logic; it also holds the deferred deletion.
-    AbschaltenFrage abschaltenFrage;
-    Löscher &löscher = abschaltenFrage.löscher;
-    Abrufrotation abruf;
-    Benachrichtigungssymbol tray;
-    std::unique_ptr<frmAnzeige> anzeige;
-    std::unique_ptr<VAufbauFenster> vaufbauFenster;
-    std::unique_ptr<frmResource> resource;
-    Energiewerte energie;
-    // The account data, encrypted with the user's key; null when no key can be had.
-    std::unique_ptr<Kontoschutz> kontoschutz;
-    Kontospeicher kontodaten;
-    // The site session of the account window.
-    std::unique_ptr<Sitzung> sitzung;
-    // The account window's bid controls, fed by the monitor.
-    Gebotsverteilung gebote;
-    Monitorlauf lauf;
+    // The main window's switches and the monitor's totals it shows.
+    Anzeigeschalter &schalter() { return m_schalter; }
+    // The bid lead "Zeit" and the member name, as the account window hands them over.
+    const Kontowerte &kontowerte() const { return m_kontowerte; }
+
+    // The parts, for the tests that look into them.
+    Einstellungen &einstellungen() { return m_einstellungen; }
+    const Datenordner &ordner() const { return m_ordner; }
+    DebugLog &log() { return m_log; }
+    Benachrichtigung &benachrichtigung() { return m_benachrichtigung; }
+    AuktionsTabelle &tabelle() { return m_tabelle; }
+    AuktionsSpeicher &speicher() { return m_speicher; }
+    Verbindungszustand &verbindung() { return m_verbindung; }
+    NetworkManagerEinwahl &einwahl() { return m_einwahl; }
+    VAufbau &vaufbau() { return m_vaufbau; }
+    Monitorwerte &monitor() { return m_monitor; }
+    AbschaltenFrage &abschaltenFrage() { return m_abschaltenFrage; }
+    Abrufrotation &abruf() { return m_abruf; }
+    Benachrichtigungssymbol &tray() { return m_tray; }
+    frmAnzeige *anzeige() const { return m_anzeige.get(); }
+    VAufbauFenster *vaufbauFenster() const { return m_vaufbauFenster.get(); }
+    frmResource *resource() const { return m_resource.get(); }
+    Energiewerte &energie() { return m_energie; }
+    Kontospeicher &kontodaten() { return m_kontodaten; }
+    Sitzung *sitzung() const { return m_sitzung.get(); }
+    Gebotsverteilung &gebote() { return m_gebote; }
+    Monitorlauf &lauf() { return m_lauf; }
     // The system's product name, read at start.
-    QString WindowsName;
-    TimedatedUhr systemuhr;
-    InternetTime internetTime;
-    std::unique_ptr<InternetTimeFenster> internetTimeFenster;
-    TimerfdWeckTimer weckTimer;
-    Logind logind;
-    Energiesparmodus energiesparmodus;
-    std::unique_ptr<EnergiesparmodusFRM> energiesparmodusFRM;
-    std::unique_ptr<AbschaltenFrageFenster> abschaltenFrageFenster;
-    QtZeigerumgebung zeigerumgebung;
-    Schnellhilfe schnellhilfe;
-    Sofortnachricht nachricht;
-    std::unique_ptr<Fangquelle> fangquelle;
-    Auktionsfang fang;
-    std::unique_ptr<FAQKv> faq;
-    // The account window " Mein eBay Account".
-    std::unique_ptr<LogIN> login;
-    // Makes the browser of the "Mein eBay" import's control: the one the program was given,
-    // unless a test drives the import on another engine.
-    IE_Kv::MotorFabrik browserFabrik;
-    // The "Mein eBay" import.
-    MeinEbayImport meinEbay;
+    const QString &WindowsName() const { return m_WindowsName; }
+    InternetTime &internetTime() { return m_internetTime; }
+    InternetTimeFenster *internetTimeFenster() const { return m_internetTimeFenster.get(); }
+    TimerfdWeckTimer &weckTimer() { return m_weckTimer; }
+    Logind &logind() { return m_logind; }
+    Energiesparmodus &energiesparmodus() { return m_energiesparmodus; }
+    EnergiesparmodusFRM *energiesparmodusFRM() const { return m_energiesparmodusFRM.get(); }
+    AbschaltenFrageFenster *abschaltenFrageFenster() const { return m_abschaltenFrageFenster.get(); }
+    Schnellhilfe &schnellhilfe() { return m_schnellhilfe; }
+    Auktionsfang &fang() { return m_fang; }
+    FAQKv *faq() const { return m_faq.get(); }
+    LogIN *login() const { return m_login.get(); }
+    MeinEbayImport &meinEbay() { return m_meinEbay; }
+    // Drives the "Mein eBay" import on another engine than the program's own.
+    void importBrowserSetzen(IE_Kv::MotorFabrik fabrik) { m_browserFabrik = std::move(fabrik); }
 
 Q_SIGNALS:
     // The program has saved what it keeps and wants the process to end.
     void beendet();
 
 private:
-    void aufräumen();
+    Sitzung::Anbindung sitzungsAnbindung();
+    Gebotsverteilung::Anbindung gebotsAnbindung();
+    LogIN::Anbindung kontoAnbindung();
+    Hauptfensterteile hauptfensterTeile();
+    void fensterAnbinden();
+    void monitorAnbinden();
+    void hilfeAnbinden();
+    void importAnbinden();
     void powerAnbinden();
     void benachrichtigungAnbinden();
+    void aufräumen();
+
+    const Uhr &m_uhr;
+    Meldungen &m_meldungen;
+    // Written by the main window and the account window, read by the monitor and the help.
+    Anzeigeschalter m_schalter;
+    Kontowerte m_kontowerte;
+    Einstellungen m_einstellungen;
+    Datenordner m_ordner;
+    DebugLog m_log;
+    // The desktop's notifications of outcomes; a click brings the main window forward.
+    Benachrichtigung m_benachrichtigung;
+    AuktionsTabelle m_tabelle;
+    AuktionsSpeicher m_speicher;
+    AuktionenLöschen m_löschen;
+    Verbindungszustand m_verbindung;
+    NetworkManagerEinwahl m_einwahl;
+    IcmpEcho m_echo;
+    VAufbau m_vaufbau;
+    Monitorwerte m_monitor;
+    // The countdown window's logic; it also holds the deferred deletion.
+    AbschaltenFrage m_abschaltenFrage;
+    Löscher &m_löscher = m_abschaltenFrage.löscher;
+    Abrufrotation m_abruf;
+    Benachrichtigungssymbol m_tray;
+    std::unique_ptr<frmAnzeige> m_anzeige;
+    std::unique_ptr<VAufbauFenster> m_vaufbauFenster;
+    std::unique_ptr<frmResource> m_resource;
+    Energiewerte m_energie;
+    // The account data, encrypted with the user's key; null when no key can be had.
+    std::unique_ptr<Kontoschutz> m_kontoschutz;
+    Kontospeicher m_kontodaten;
+    // The site session of the account window.
+    std::unique_ptr<Sitzung> m_sitzung;
+    // The account window's bid controls, fed by the monitor.
+    Gebotsverteilung m_gebote;
+    Monitorlauf m_lauf;
+    QString m_WindowsName;
+    TimedatedUhr m_systemuhr;
+    InternetTime m_internetTime;
+    std::unique_ptr<InternetTimeFenster> m_internetTimeFenster;
+    TimerfdWeckTimer m_weckTimer;
+    Logind m_logind;
+    Energiesparmodus m_energiesparmodus;
+    std::unique_ptr<EnergiesparmodusFRM> m_energiesparmodusFRM;
+    std::unique_ptr<AbschaltenFrageFenster> m_abschaltenFrageFenster;
+    QtZeigerumgebung m_zeigerumgebung;
+    Schnellhilfe m_schnellhilfe;
+    Sofortnachricht m_nachricht;
+    std::unique_ptr<Fangquelle> m_fangquelle;
+    Auktionsfang m_fang;
+    std::unique_ptr<FAQKv> m_faq;
+    // The account window " Mein eBay Account".
+    std::unique_ptr<LogIN> m_login;
+    // Makes the browser of the "Mein eBay" import's control: the one the program was given,
+    // unless a test drives the import on another engine.
+    IE_Kv::MotorFabrik m_browserFabrik;
+    // The "Mein eBay" import.
+    MeinEbayImport m_meinEbay;
 
     bool m_vorherGelaufen = false;
     std::unique_ptr<DebugForm> m_debugForm;

@@ -1,10 +1,12 @@
 #include "monitorlauf.h"
 
+#include "anzeigeschalter.h"
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
 #include "debuglog.h"
 #include "energiewerte.h"
 #include "gebotsannahme.h"
+#include "kontowerte.h"
 #include "monitorwerte.h"
 #include "texthelfer.h"
 #include "uhr.h"
@@ -64,7 +66,8 @@ int WakeupKvFür(qint64 nächste)
 
 Monitorlauf::Monitorlauf(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tabelle, AuktionsSpeicher &speicher,
                          const Verbindungszustand &verbindung, Energiewerte &energie, Monitorwerte &werte,
-                         Gebotsannahme &gebote, QObject *parent)
+                         Gebotsannahme &gebote, const Anzeigeschalter &schalter, const Kontowerte &konto,
+                         QObject *parent)
     : QObject(parent)
     , m_uhr(uhr)
     , m_log(log)
@@ -74,6 +77,8 @@ Monitorlauf::Monitorlauf(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tabelle
     , m_energie(energie)
     , m_werte(werte)
     , m_gebote(gebote)
+    , m_schalter(schalter)
+    , m_konto(konto)
 {
     TimerLesen.setInterval(140);
     Anzeige_Timer.setInterval(60);
@@ -157,14 +162,14 @@ void Monitorlauf::Durchlauf()
 
     Pass pass;
     pass.jetzt = m_uhr.jetzt().toSecsSinceEpoch();
-    const QString zeitText = Zeit().trimmed();
+    const QString zeitText = m_konto.Zeit.trimmed();
     pass.zeitLeer = zeitText.isEmpty();
     bool zeitOk = false;
     pass.zeit = zeitText.toLongLong(&zeitOk);
     if (!zeitOk)
         pass.zeit = 0;
-    const bool countdownAn = CountdownAn();
-    pass.infoEndetBald = InfoEndetBald();
+    const bool countdownAn = m_schalter.CountdownAn;
+    pass.infoEndetBald = m_schalter.InfoEndetBaldAn;
 
     for (int r = 1; r <= n && r <= m_tabelle.anzahl(); ++r) {
         const Zeilenbild bild = zeileSehen(m_tabelle.zeile(r), pass);

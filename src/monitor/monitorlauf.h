@@ -12,10 +12,12 @@
 
 class AuktionsSpeicher;
 class AuktionsTabelle;
+struct Anzeigeschalter;
 class DebugLog;
 class Gebotsannahme;
 class Uhr;
 struct Energiewerte;
+struct Kontowerte;
 struct Monitorwerte;
 struct Verbindungszustand;
 
@@ -34,9 +36,11 @@ public:
     // Orange from four hours before the end.
     static constexpr qint64 OrangeAb = 14400;
 
+    // schalter: the list's countdown switch and the ending-soon hint; konto: the bid lead "Zeit".
     Monitorlauf(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tabelle, AuktionsSpeicher &speicher,
                 const Verbindungszustand &verbindung, Energiewerte &energie, Monitorwerte &werte,
-                Gebotsannahme &gebote, QObject *parent = nullptr);
+                Gebotsannahme &gebote, const Anzeigeschalter &schalter, const Kontowerte &konto,
+                QObject *parent = nullptr);
 
     // Starts TimerLesen (140 ms) and Anzeige_Timer (60 ms).
     void starten();
@@ -54,11 +58,6 @@ public:
     // A dial-up connection that the user opened by hand must not be hung up by the monitor.
     void Trennen_block() { TrennSperre = true; }
 
-    // Where the pass's settings come from: the list's countdown switch, the ending-soon hint,
-    // and the bid lead "Zeit" in seconds (a text: empty counts as no lead).
-    std::function<bool()> CountdownAn = [] { return true; };
-    std::function<bool()> InfoEndetBald = [] { return true; };
-    std::function<QString()> Zeit = [] { return QStringLiteral("4"); };
     // What the pass asks of the connection and of the countdown window.
     std::function<void(bool)> VerbindungWahl;
     std::function<void(int)> SleepTimerStart;
@@ -102,5 +101,7 @@ private:
     Energiewerte &m_energie;
     Monitorwerte &m_werte;
     Gebotsannahme &m_gebote;
+    const Anzeigeschalter &m_schalter;
+    const Kontowerte &m_konto;
     bool m_zeilenGesehen = false;
 };

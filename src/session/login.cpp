@@ -29,7 +29,8 @@ void Klicklabel::mousePressEvent(QMouseEvent *event)
 }
 
 LogIN::LogIN(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &einstellungen, Kontospeicher &konto,
-             Meldungen &meldungen, DebugLog &log, Sitzung &sitzung, Anbindung anbindung, QWidget *parent)
+             Meldungen &meldungen, DebugLog &log, Sitzung &sitzung, Kontowerte &werte, Anbindung anbindung,
+             QWidget *parent)
     // Fixed single border, only a close box; as an owned dialog it has no taskbar button.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , Text1(new QLineEdit(this))
@@ -47,6 +48,7 @@ LogIN::LogIN(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &ein
     , m_meldungen(meldungen)
     , m_log(log)
     , m_sitzung(sitzung)
+    , m_werte(werte)
     , m_a(std::move(anbindung))
 {
     setWindowTitle(u" Mein eBay Account"_s);
@@ -69,6 +71,25 @@ LogIN::LogIN(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &ein
     lblStatus->setObjectName(u"lblStatus"_s);
     BebugLabel->setObjectName(u"BebugLabel"_s);
 
+    anordnen();
+
+    // Transparent and without caption in the top left corner, above the layout.
+    BebugLabel->setGeometry(0, 0, TwipsZuPixel(375), TwipsZuPixel(255));
+    BebugLabel->setAttribute(Qt::WA_TranslucentBackground);
+    BebugLabel->raise();
+
+    // The monitor bids with the lead as it stands in the box, saved or not.
+    m_werte.Zeit = BieterZeitKv->text().trimmed();
+    connect(BieterZeitKv, &QLineEdit::textChanged, this,
+            [this](const QString &zeit) { m_werte.Zeit = zeit.trimmed(); });
+    connect(Speichern, &QPushButton::clicked, this, [this] { SpeichernKlick(); });
+    connect(Abbrechen, &QPushButton::clicked, this, &QWidget::hide);
+    connect(BebugLabel, &Klicklabel::geklickt, this, [this] { m_a.KvABKv(); });
+    connect(&m_sitzung, &Sitzung::gespeichertEingeloggt, this, [this] { Abbrechen->setText(u"Schließen"_s); });
+}
+
+void LogIN::anordnen()
+{
     auto *raster = new QGridLayout(this);
     raster->setContentsMargins(TwipsZuPixel(240), TwipsZuPixel(300), TwipsZuPixel(240), TwipsZuPixel(180));
     raster->addWidget(new QLabel(u"Name     :"_s, this), 0, 0);
@@ -85,16 +106,6 @@ LogIN::LogIN(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &ein
     raster->addWidget(lblStatus, 5, 0, 1, 3);
     raster->setSizeConstraint(QLayout::SetFixedSize);
     Text1->setMinimumWidth(TwipsZuPixel(2400));
-
-    // Transparent and without caption in the top left corner, above the layout.
-    BebugLabel->setGeometry(0, 0, TwipsZuPixel(375), TwipsZuPixel(255));
-    BebugLabel->setAttribute(Qt::WA_TranslucentBackground);
-    BebugLabel->raise();
-
-    connect(Speichern, &QPushButton::clicked, this, [this] { SpeichernKlick(); });
-    connect(Abbrechen, &QPushButton::clicked, this, &QWidget::hide);
-    connect(BebugLabel, &Klicklabel::geklickt, this, [this] { m_a.KvABKv(); });
-    connect(&m_sitzung, &Sitzung::gespeichertEingeloggt, this, [this] { Abbrechen->setText(u"Schließen"_s); });
 }
 
 LogIN::~LogIN() = default;
@@ -113,7 +124,7 @@ void LogIN::EinstellungeLaden()
 bool LogIN::LogInDaten()
 {
     const Kontodaten d = m_konto.laden();
-    AuktionsUser = d.name;
+    m_werte.AuktionsUser = d.name;
     if (!d.name.isEmpty() && !d.pass.isEmpty() && !d.zeit.isEmpty() && !d.sockel.isEmpty()) {
         SockelÜbernehmen();
         return true;
@@ -150,7 +161,7 @@ void LogIN::SpeichernKlick()
                             Kontospeicher::unlesbarHinweis());
         return;
     }
-    AuktionsUser = d.name;
+    m_werte.AuktionsUser = d.name;
     SockelÜbernehmen();
     m_sitzung.GeradeGespeichert = true;
     m_sitzung.LogInGo();
@@ -206,7 +217,7 @@ void LogIN::WebLInk(const QString &links)
                     "&SaveSetting=off&ssPageName=MerchMax&pass="_s
                   + m_einstellungen.lesen(Einstellung::UebersichtToken) + u"&userid="_s
                   // The member name is the user's text: it must not add parameters of its own.
-                  + QString::fromLatin1(QUrl::toPercentEncoding(AuktionsUser));
+                  + QString::fromLatin1(QUrl::toPercentEncoding(m_werte.AuktionsUser));
     } else if (links == u"Mein eBay"_s) {
         adresse = m_sitzung.meinEbaySeite(deutsch);
     } else if (links == u"eBay"_s) {

@@ -2,6 +2,7 @@
 
 #include "gebotsverteilung.h"
 #include "ie_kv.h"
+#include "kontowerte.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -46,8 +47,10 @@ public:
         std::function<void()> KvABKv;                          // the event log's access prompt
     };
 
+    // werte: where the window hands the bid lead and the member name over to the logic.
     LogIN(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &einstellungen, Kontospeicher &konto,
-          Meldungen &meldungen, DebugLog &log, Sitzung &sitzung, Anbindung anbindung, QWidget *parent = nullptr);
+          Meldungen &meldungen, DebugLog &log, Sitzung &sitzung, Kontowerte &werte, Anbindung anbindung,
+          QWidget *parent = nullptr);
     ~LogIN() override;
 
     // Puts the stored account data into the text boxes.
@@ -80,9 +83,6 @@ public:
     QLabel *lblStatus;
     Klicklabel *BebugLabel;
 
-    // The stored member name; the item pages' high bidder is compared with it.
-    QString AuktionsUser;
-
     // The link opener, created on first use; null before.
     IE_Kv *IE_Kv1_5() const { return m_linkOeffner.get(); }
 
@@ -90,6 +90,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The fields in their grid, at the size the window keeps.
+    void anordnen();
     bool eingeloggtSonstMelden();
 
     const Uhr &m_uhr;
@@ -99,6 +101,7 @@ private:
     Meldungen &m_meldungen;
     DebugLog &m_log;
     Sitzung &m_sitzung;
+    Kontowerte &m_werte;
     Anbindung m_a;
     std::unique_ptr<IE_Kv> m_linkOeffner;
 };

@@ -33,7 +33,7 @@ PalvaroFixture::PalvaroFixture(const QString &sitzungsbus)
     SeitenhostsSetzen(seiten, u"127.0.0.1:9"_s);
     ZeithostsAufLoopback();
     palvaro = std::make_unique<Palvaro>(uhr, meldungen, ordner.filePath(u"daten"_s), browser.fabrik());
-    palvaro->tray.infobereichDa = true;
+    palvaro->tray().infobereichDa = true;
     QDir().mkpath(ordner.filePath(u"daten"_s));
 }
 
@@ -47,5 +47,5 @@ void PalvaroFixture::auktionsdatei(const QStringList &sätze) const
 
 QString PalvaroFixture::datei(const QString &name) const
 {
-    return palvaro->ordner.datei(name);
+    return palvaro->ordner().datei(name);
 }

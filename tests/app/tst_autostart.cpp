@@ -31,7 +31,7 @@ private Q_SLOTS:
 
     void menuItem_writesTheEntryAndRemovesItAgain()
     {
-        QAction *schalter = f->palvaro->anzeige->MitWindowsStarten;
+        QAction *schalter = f->palvaro->anzeige()->MitWindowsStarten();
         schalter->trigger();
         QVERIFY(schalter->isChecked());
         QVERIFY(Einstellungen().lesen(Einstellung::AutoStart));
@@ -51,18 +51,18 @@ private Q_SLOTS:
     {
         // A file where the autostart folder should be.
         dateiSchreiben(QFileInfo(eintrag).absolutePath(), "kein Ordner");
-        QAction *schalter = f->palvaro->anzeige->MitWindowsStarten;
+        QAction *schalter = f->palvaro->anzeige()->MitWindowsStarten();
         schalter->trigger();
         QVERIFY(!schalter->isChecked());
         QVERIFY(!Einstellungen().lesen(Einstellung::AutoStart));
         QCOMPARE(f->meldungen.boxen.size(), 1);
         QVERIFY(f->meldungen.boxen.first().text.contains(u"kann nicht angelegt werden"_s));
-        QVERIFY(f->palvaro->log.text().contains(u"Autostart-Eintrag"_s));
+        QVERIFY(f->palvaro->log().text().contains(u"Autostart-Eintrag"_s));
     }
 
     void entryThatCannotBeRemoved_saysSoAndKeepsTheItemOn()
     {
-        QAction *schalter = f->palvaro->anzeige->MitWindowsStarten;
+        QAction *schalter = f->palvaro->anzeige()->MitWindowsStarten();
         schalter->trigger();
         QVERIFY(QFile::exists(eintrag));
         // A folder in the entry's place cannot be removed as a file, even by root.
@@ -77,8 +77,8 @@ private Q_SLOTS:
 
     void startUp_readsTheSystemName()
     {
-        QCOMPARE(f->palvaro->WindowsName, WindowsNameLesen());
-        QVERIFY(!f->palvaro->WindowsName.isEmpty());
+        QCOMPARE(f->palvaro->WindowsName(), WindowsNameLesen());
+        QVERIFY(!f->palvaro->WindowsName().isEmpty());
     }
 
 private:

@@ -189,44 +189,44 @@ private Q_SLOTS:
     {
         PalvaroFixture f(m_bus.adresse());
         Palvaro &p = *f.palvaro;
-        p.anzeige->EinstellungenLesen();
-        QAction *schalter = p.anzeige->Benachrichtigungen_M;
+        p.anzeige()->EinstellungenLesen();
+        QAction *schalter = p.anzeige()->Benachrichtigungen_M();
         QCOMPARE(schalter->text(), u"Desktop-Benachrichtigungen"_s);
         QVERIFY(schalter->isChecked());
         schalter->trigger();
         QVERIFY(!Einstellungen().lesen(Einstellung::Benachrichtigungen));
-        Q_EMIT p.gebote.ausgang(u"110012345601"_s, u"Röhrenradio"_s, Zustand::Höchstbieter, QString());
+        Q_EMIT p.gebote().ausgang(u"110012345601"_s, u"Röhrenradio"_s, Zustand::Höchstbieter, QString());
         schalter->trigger();
         QVERIFY(Einstellungen().lesen(Einstellung::Benachrichtigungen));
-        Q_EMIT p.gebote.ausgang(u"110012345602"_s, u"Plattenspieler"_s, Zustand::Überboten, QString());
+        Q_EMIT p.gebote().ausgang(u"110012345602"_s, u"Plattenspieler"_s, Zustand::Überboten, QString());
         // Messages on one connection arrive in order: the one switched off would have come first.
         QTRY_COMPARE(notizen().size(), 1);
         QCOMPARE(notizen().at(0).überschrift, u"Überboten: Plattenspieler"_s);
 
         // The session and the clock: a clock left unset outside a bid phase is no news.
         const QString grund = u"Die Uhr wurde nicht gestellt: Zeitserver 127.0.0.1:1 antwortet nicht."_s;
-        p.monitor.BietphaseAktiv = false;
-        Q_EMIT p.internetTime.automatischNichtGestellt(grund);
-        p.monitor.BietphaseAktiv = true;
-        p.monitor.BietAuktionen = u"110012345602"_s;
-        Q_EMIT p.internetTime.automatischNichtGestellt(grund);
-        Q_EMIT p.sitzung->anmeldungAbgewiesen(Statuscode::ZugangUngültig);
+        p.monitor().BietphaseAktiv = false;
+        Q_EMIT p.internetTime().automatischNichtGestellt(grund);
+        p.monitor().BietphaseAktiv = true;
+        p.monitor().BietAuktionen = u"110012345602"_s;
+        Q_EMIT p.internetTime().automatischNichtGestellt(grund);
+        Q_EMIT p.sitzung()->anmeldungAbgewiesen(Statuscode::ZugangUngültig);
         QTRY_COMPARE(notizen().size(), 3);
         QCOMPARE(notizen().at(1).überschrift, u"Uhr vor dem Bieten nicht gestellt"_s);
         QCOMPARE(notizen().at(2).überschrift, u"eBay-Anmeldung abgewiesen"_s);
 
-        p.anzeige->show();
-        p.anzeige->InsInfobereich();
-        QVERIFY(p.tray.ImTray);
-        QVERIFY(!p.anzeige->isVisible());
-        QSignalSpy angeklickt(&p.benachrichtigung, &Benachrichtigung::angeklickt);
+        p.anzeige()->show();
+        p.anzeige()->InsInfobereich();
+        QVERIFY(p.tray().ImTray);
+        QVERIFY(!p.anzeige()->isVisible());
+        QSignalSpy angeklickt(&p.benachrichtigung(), &Benachrichtigung::angeklickt);
         const uint nummer = letzteNummer();
         // Another program's notification, and another action of this one, are not its click.
         klicken(nummer + 1000, u"default"_s);
         klicken(nummer, u"andere"_s);
         klicken(nummer, u"default"_s);
-        QTRY_VERIFY(!p.tray.ImTray);
-        QVERIFY(p.anzeige->isVisible());
+        QTRY_VERIFY(!p.tray().ImTray);
+        QVERIFY(p.anzeige()->isVisible());
         // The signals arrive in order, so the two before were seen and left alone.
         QCOMPARE(angeklickt.size(), 1);
     }

@@ -71,7 +71,7 @@ private Q_SLOTS:
             QApplication::setFont(schrift);
         }
         frmAnzeige &fenster = starten();
-        QTreeView *liste = fenster.AuktionAN;
+        QTreeView *liste = fenster.AuktionAN();
         // What the list itself needs for the widest cell of a column.
         const QAbstractItemView *ansicht = liste;
         QHeaderView *kopf = liste->header();
@@ -123,7 +123,7 @@ private Q_SLOTS:
     {
         QFETCH(int, mehr);
         frmAnzeige &fenster = starten();
-        QHeaderView *kopf = fenster.AuktionAN->header();
+        QHeaderView *kopf = fenster.AuktionAN()->header();
         QList<int> vorher;
         for (int spalte = 0; spalte < AuktionsTabelle::SpaltenAnzahl; ++spalte)
             vorher << kopf->sectionSize(spalte);
@@ -183,8 +183,8 @@ private Q_SLOTS:
     {
         QApplication::setFont(QFont(u"DejaVu Sans"_s, 11));
         frmAnzeige &fenster = starten();
-        const QList<QWidget *> elemente = {fenster.Status, fenster.BeobachteteC, fenster.LabelTime,
-                                           fenster.AuktionAN, fenster.LöscheAuktion};
+        const QList<QWidget *> elemente = {fenster.Status(), fenster.BeobachteteC(), fenster.LabelTime(),
+                                           fenster.AuktionAN(), fenster.LöscheAuktion()};
         for (const QWidget *w : elemente)
             QCOMPARE(w->font(), QApplication::font());
     }
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, abgeschnitten);
         frmAnzeige &fenster = starten();
-        auto *label = qobject_cast<Statuslabel *>(fenster.Status);
+        auto *label = qobject_cast<Statuslabel *>(fenster.Status());
         QVERIFY(label);
         label->setText(text);
         QCOMPARE(label->text(), text);
@@ -233,27 +233,27 @@ private:
         f = std::make_unique<PalvaroFixture>();
         Einstellungen().schreiben(Einstellung::VerbindugsModus, 3);
         f->palvaro->starten(false);
-        f->palvaro->tabelle.setzen({längsteZeile()});
+        f->palvaro->tabelle().setzen({längsteZeile()});
         QCoreApplication::processEvents();
-        return *f->palvaro->anzeige;
+        return *f->palvaro->anzeige();
     }
 
     static QWidget *steuerelement(frmAnzeige &fenster, const QString &name)
     {
         if (name == u"AuktionAN"_s)
-            return fenster.AuktionAN;
+            return fenster.AuktionAN();
         if (name == u"LöscheAuktion"_s)
-            return fenster.LöscheAuktion;
+            return fenster.LöscheAuktion();
         if (name == u"ZurAuktion"_s)
-            return fenster.ZurAuktion;
+            return fenster.ZurAuktion();
         if (name == u"MeinEbay"_s)
-            return fenster.MeinEbay;
+            return fenster.MeinEbay();
         if (name == u"Status"_s)
-            return fenster.Status;
+            return fenster.Status();
         if (name == u"BeobachteteC"_s)
-            return fenster.BeobachteteC;
+            return fenster.BeobachteteC();
         if (name == u"LabelTime"_s)
-            return fenster.LabelTime;
+            return fenster.LabelTime();
         return nullptr;
     }
 

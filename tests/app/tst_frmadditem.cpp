@@ -90,7 +90,7 @@ private:
 
     int zeileVon(const QString &nummer) const
     {
-        const AuktionsTabelle &t = f->palvaro->tabelle;
+        const AuktionsTabelle &t = f->palvaro->tabelle();
         for (int r = 1; r <= t.anzahl(); ++r)
             if (t.zeile(r).AuktionsNr == nummer)
                 return r;
@@ -99,7 +99,7 @@ private:
 
     void hinzufügen(const QString &nummer, const QString &gebot, bool autoBieten)
     {
-        dialog->AuktionNeu(f->palvaro->anzeige.get());
+        dialog->AuktionNeu(f->palvaro->anzeige());
         dialog->txtItemID->setText(nummer);
         dialog->MaxGebot->setText(gebot);
         dialog->AutoBieten->setChecked(autoBieten);
@@ -115,9 +115,9 @@ private Q_SLOTS:
         Einstellungen().schreiben(Einstellung::ArtikelHost, site->adresse());
         auktionAnlegen(Bekannt, u"Lötkolben mit Ständer"_s, 7200);
         auktionAnlegen(Zweite, u"Zange"_s, 9000);
-        QVERIFY(f->palvaro->ordner.anlegen());
+        QVERIFY(f->palvaro->ordner().anlegen());
         f->auktionsdatei({});
-        f->palvaro->speicher.AuktionenLaden();
+        f->palvaro->speicher().AuktionenLaden();
         dialog = &f->palvaro->AddItem();
     }
 
@@ -152,15 +152,15 @@ private Q_SLOTS:
 
         const int zeile = zeileVon(Bekannt);
         QVERIFY(zeile > 0);
-        const AuctionEntry &e = f->palvaro->tabelle.zeile(zeile);
+        const AuctionEntry &e = f->palvaro->tabelle().zeile(zeile);
         QCOMPARE(e.Titel, u"Lötkolben mit Ständer"_s);
         QCOMPARE(e.Status, status);
         QCOMPARE(GebotText(e.MeinGebot), meinGebot);
         QCOMPARE(e.zustand, autoBieten ? Zustand::Auto : Zustand::Manuell);
         QCOMPARE(e.EndzeitDatum, f->uhr.jetzt().addSecs(7200).addMSecs(-f->uhr.jetzt().time().msec()));
         QVERIFY(datBytes().contains(u"<S>"_s + status));
-        QCOMPARE(f->palvaro->anzeige->Status->text(), u"Auktion wurde gespeichert"_s);
-        QCOMPARE(f->palvaro->login->lblStatus->text(), u"Auktion wurde gespeichert"_s);
+        QCOMPARE(f->palvaro->anzeige()->Status()->text(), u"Auktion wurde gespeichert"_s);
+        QCOMPARE(f->palvaro->login()->lblStatus->text(), u"Auktion wurde gespeichert"_s);
         QVERIFY(dialog->txtItemID->text().isEmpty());
         QVERIFY(dialog->MaxGebot->text().isEmpty());
         QVERIFY(dialog->cmdOK->isEnabled());
@@ -171,11 +171,11 @@ private Q_SLOTS:
     void add_numberAlreadyListed_keepsOneRecord()
     {
         f->auktionsdatei({Bekannt + u"<S>Alter Titel<S>15.12.26 13:00:00<S><S>Manuell"_s});
-        f->palvaro->speicher.AuktionenLaden();
+        f->palvaro->speicher().AuktionenLaden();
         hinzufügen(Bekannt, u"20"_s, true);
         seitenLesen();
-        QCOMPARE(f->palvaro->tabelle.anzahl(), 1);
-        QCOMPARE(f->palvaro->tabelle.zeile(1).Titel, u"Lötkolben mit Ständer"_s);
+        QCOMPARE(f->palvaro->tabelle().anzahl(), 1);
+        QCOMPARE(f->palvaro->tabelle().zeile(1).Titel, u"Lötkolben mit Ständer"_s);
         QCOMPARE(datBytes().count(Bekannt + u"<S>"_s), 1);
     }
 
@@ -199,23 +199,23 @@ private Q_SLOTS:
         hinzufügen(u" "_s + Bekannt + u" "_s, u"12"_s, true);
         seitenLesen();
 
-        QCOMPARE(f->palvaro->tabelle.anzahl(), 1);
-        QCOMPARE(f->palvaro->tabelle.zeile(1).AuktionsNr, Bekannt);
-        QCOMPARE(f->palvaro->tabelle.zeile(1).Titel, u"Zange"_s);
+        QCOMPARE(f->palvaro->tabelle().anzahl(), 1);
+        QCOMPARE(f->palvaro->tabelle().zeile(1).AuktionsNr, Bekannt);
+        QCOMPARE(f->palvaro->tabelle().zeile(1).Titel, u"Zange"_s);
         QVERIFY2(datBytes().startsWith(u"<SPR>\r\n"_s + Bekannt + u"<S>Zange<S>"_s), qPrintable(datBytes()));
         QVERIFY(!datBytes().contains(Zweite));
-        QVERIFY(f->palvaro->log.text().contains(u"Seite nennt Auktion 3002, gespeichert als 3001"_s));
+        QVERIFY(f->palvaro->log().text().contains(u"Seite nennt Auktion 3002, gespeichert als 3001"_s));
     }
 
     void add_numberTheSiteDoesNotKnow_storesNothing()
     {
         hinzufügen(u"999999"_s, u""_s, false);
         seitenLesen();
-        QCOMPARE(f->palvaro->tabelle.anzahl(), 0);
+        QCOMPARE(f->palvaro->tabelle().anzahl(), 0);
         QVERIFY(!datBytes().contains(u"999999"_s));
         QVERIFY(dialog->cmdOK->isEnabled());
         // The page came, without a title: the completion still follows.
-        QCOMPARE(f->palvaro->anzeige->Status->text(), u"Auktion wurde gespeichert"_s);
+        QCOMPARE(f->palvaro->anzeige()->Status()->text(), u"Auktion wurde gespeichert"_s);
     }
 
     void add_siteUnreachable_saysSoAndStoresNothing()
@@ -223,11 +223,11 @@ private Q_SLOTS:
         site->verweigern(true);
         hinzufügen(Bekannt, u"20"_s, true);
         abrufeAbwarten();
-        QCOMPARE(f->palvaro->anzeige->Status->text(), u"Fehler beim Auktionspeichern"_s);
+        QCOMPARE(f->palvaro->anzeige()->Status()->text(), u"Fehler beim Auktionspeichern"_s);
         QVERIFY(dialog->cmdOK->isEnabled());
         QVERIFY(dialog->cmdCancel->isEnabled());
         dialog->TimerDateiTakt();
-        QCOMPARE(f->palvaro->tabelle.anzahl(), 0);
+        QCOMPARE(f->palvaro->tabelle().anzahl(), 0);
     }
 
     void ok_refusesWhatCannotBeStored_data()
@@ -265,27 +265,27 @@ private Q_SLOTS:
         QVERIFY(f->meldungen.boxen.isEmpty());
         QCOMPARE(dialog->WinComM.size(), std::size_t(2));
         seitenLesen();
-        QCOMPARE(f->palvaro->tabelle.anzahl(), 0);
+        QCOMPARE(f->palvaro->tabelle().anzahl(), 0);
     }
 
     void capture_storesManualAndEmptiesTheBidBox()
     {
-        dialog->AuktionNeu(f->palvaro->anzeige.get());
+        dialog->AuktionNeu(f->palvaro->anzeige());
         dialog->MaxGebot->setText(u"30"_s);
         dialog->AutoBieten->setChecked(true);
-        f->palvaro->login->Statusweitergabe(u"Mein eBay Daten Verarbeiten"_s);
+        f->palvaro->login()->Statusweitergabe(u"Mein eBay Daten Verarbeiten"_s);
         dialog->AuktionSenden(Bekannt, false);
         dialog->AuktionSenden(Zweite, false);
         QCOMPARE(dialog->WinComM.size(), std::size_t(3));
         seitenLesen();
-        QCOMPARE(f->palvaro->tabelle.anzahl(), 2);
+        QCOMPARE(f->palvaro->tabelle().anzahl(), 2);
         for (int r = 1; r <= 2; ++r) {
-            QCOMPARE(f->palvaro->tabelle.zeile(r).Status, u"Manuell"_s);
-            QCOMPARE(Spaltentext(f->palvaro->tabelle, r, AuktionsTabelle::MeinGebot).trimmed(), QString());
+            QCOMPARE(f->palvaro->tabelle().zeile(r).Status, u"Manuell"_s);
+            QCOMPARE(Spaltentext(f->palvaro->tabelle(), r, AuktionsTabelle::MeinGebot).trimmed(), QString());
         }
         QVERIFY(dialog->MaxGebot->text().isEmpty());
-        QCOMPARE(f->palvaro->anzeige->Status->text(), u"Auktionen wurden gespeichert"_s);
-        QCOMPARE(f->palvaro->login->lblStatus->text(), u"Auktionen wurden gespeichert"_s);
+        QCOMPARE(f->palvaro->anzeige()->Status()->text(), u"Auktionen wurden gespeichert"_s);
+        QCOMPARE(f->palvaro->login()->lblStatus->text(), u"Auktionen wurden gespeichert"_s);
     }
 
     // Loaded on first use, the dialog takes the power settings window's icon as it stands then.
@@ -296,8 +296,8 @@ private Q_SLOTS:
         QPixmap bild(16, 16);
         bild.fill(Qt::darkYellow);
         const QIcon symbol(bild);
-        f->palvaro->energiesparmodusFRM->setWindowIcon(symbol);
-        QVERIFY(f->palvaro->anzeige->windowIcon().cacheKey() != symbol.cacheKey());
+        f->palvaro->energiesparmodusFRM()->setWindowIcon(symbol);
+        QVERIFY(f->palvaro->anzeige()->windowIcon().cacheKey() != symbol.cacheKey());
         dialog = &f->palvaro->AddItem();
         QCOMPARE(dialog->windowIcon().cacheKey(), symbol.cacheKey());
     }
@@ -321,14 +321,14 @@ private Q_SLOTS:
         QFETCH(QString, meinGebot);
         f->auktionsdatei({Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>12,00<S>Auto"_s,
                           Zweite + u"<S>Zange<S>15.12.26 16:00:00<S><S>Manuell"_s});
-        f->palvaro->speicher.AuktionenLaden();
-        f->palvaro->tabelle.ändern(1, [&](AuctionEntry &e) {
+        f->palvaro->speicher().AuktionenLaden();
+        f->palvaro->tabelle().ändern(1, [&](AuctionEntry &e) {
             e.zustand = static_cast<Zustand>(zustand);
             e.Status = ZustandText(e.zustand);
         });
-        QSignalSpy geladen(&f->palvaro->speicher, &AuktionsSpeicher::geladen);
+        QSignalSpy geladen(&f->palvaro->speicher(), &AuktionsSpeicher::geladen);
 
-        dialog->Ändern(1, f->palvaro->anzeige.get());
+        dialog->Ändern(1, f->palvaro->anzeige());
         QCOMPARE(dialog->windowTitle(), u"Auktion ändern"_s);
         QVERIFY(dialog->txtItemID->isReadOnly());
         QCOMPARE(dialog->txtItemID->text(), Bekannt);
@@ -339,7 +339,7 @@ private Q_SLOTS:
         dialog->AutoBieten->setChecked(autoBieten);
         dialog->cmdOK->click();
 
-        const AuctionEntry &e = f->palvaro->tabelle.zeile(1);
+        const AuctionEntry &e = f->palvaro->tabelle().zeile(1);
         QCOMPARE(e.zustand, autoBieten ? Zustand::Auto : Zustand::Manuell);
         QCOMPARE(e.Status, status);
         QCOMPARE(GebotText(e.MeinGebot), meinGebot.trimmed()); // " ": no bid
@@ -368,47 +368,47 @@ private Q_SLOTS:
 
         hinzufügen(Bekannt, u"15"_s, true);
         seitenLesen();
-        QCOMPARE(p.tabelle.anzahl(), 1);
-        p.lauf.Durchlauf();
-        QCOMPARE(Spaltentext(p.tabelle, 1, AuktionsTabelle::Endzeit), u"01:00:00"_s);
-        QCOMPARE(p.tabelle.zeile(1).Farbe, Zeilenfarbe::Orange);
+        QCOMPARE(p.tabelle().anzahl(), 1);
+        p.lauf().Durchlauf();
+        QCOMPARE(Spaltentext(p.tabelle(), 1, AuktionsTabelle::Endzeit), u"01:00:00"_s);
+        QCOMPARE(p.tabelle().zeile(1).Farbe, Zeilenfarbe::Orange);
 
         // The rivals bid; the rotation brings the new price into the row.
         f->uhr.stellen(f->uhr.jetzt().addSecs(600));
-        p.verbindung.InternetDa = true;
-        p.abruf.Lader(1);
-        const auto gebote = [&p] { return Spaltentext(p.tabelle, 1, AuktionsTabelle::Gebote); };
+        p.verbindung().InternetDa = true;
+        p.abruf().Lader(1);
+        const auto gebote = [&p] { return Spaltentext(p.tabelle(), 1, AuktionsTabelle::Gebote); };
         for (int runde = 0; runde < 600 && !gebote().contains(u"G."_s); ++runde) {
             QTest::qWait(2);
             f->uhr.stellen(f->uhr.jetzt().addMSecs(100));
-            p.abruf.TimerInternetTakt();
-            p.abruf.abrufer(1).Takt();
-            p.abruf.TimerDateiTakt();
+            p.abruf().TimerInternetTakt();
+            p.abruf().abrufer(1).Takt();
+            p.abruf().TimerDateiTakt();
         }
-        p.abruf.Closer();
+        p.abruf().Closer();
         QVERIFY2(gebote().startsWith(u"20,50"_s), qPrintable(gebote()));
-        p.lauf.Durchlauf();
-        QCOMPARE(p.tabelle.zeile(1).Status, u"Ü. B."_s);
-        QCOMPARE(p.tabelle.zeile(1).zustand, Zustand::Überboten);
+        p.lauf().Durchlauf();
+        QCOMPARE(p.tabelle().zeile(1).Status, u"Ü. B."_s);
+        QCOMPARE(p.tabelle().zeile(1).zustand, Zustand::Überboten);
         // Signed in, so that only the bid window keeps the dispatch idle.
-        p.sitzung->EingeLogt = true;
-        QCOMPARE(p.gebote.platzAnzahl(), 0);
+        p.sitzung()->EingeLogt = true;
+        QCOMPARE(p.gebote().platzAnzahl(), 0);
 
         // Inside the bid window the armed row goes to a bid control with its amount and bid time.
         f->uhr.stellen(ende.addSecs(-184));
-        p.lauf.Durchlauf();
-        QCOMPARE(p.tabelle.zeile(1).Farbe, Zeilenfarbe::Rot);
-        QCOMPARE(p.gebote.platzAnzahl(), 1);
-        const IE_Kv::Felder &bieter = p.gebote.WebBieten(1).felder();
+        p.lauf().Durchlauf();
+        QCOMPARE(p.tabelle().zeile(1).Farbe, Zeilenfarbe::Rot);
+        QCOMPARE(p.gebote().platzAnzahl(), 1);
+        const IE_Kv::Felder &bieter = p.gebote().WebBieten(1).felder();
         QCOMPARE(bieter.AuktionsNr, Bekannt);
         QCOMPARE(bieter.MaxGebot, u"15.00"_s);
         QCOMPARE(bieter.Gebottime, ende.addSecs(-4));
         QCOMPARE(bieter.ListIndex, 1);
 
         f->uhr.stellen(ende.addSecs(1));
-        p.lauf.Durchlauf();
-        QCOMPARE(Spaltentext(p.tabelle, 1, AuktionsTabelle::Endzeit), u"Auktion beendet"_s);
-        QCOMPARE(p.tabelle.zeile(1).Farbe, Zeilenfarbe::Grau);
+        p.lauf().Durchlauf();
+        QCOMPARE(Spaltentext(p.tabelle(), 1, AuktionsTabelle::Endzeit), u"Auktion beendet"_s);
+        QCOMPARE(p.tabelle().zeile(1).Farbe, Zeilenfarbe::Grau);
     }
 
     // A reload while the dialog is open moves the auction to another row; the change must
@@ -417,41 +417,41 @@ private Q_SLOTS:
     {
         f->auktionsdatei({Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>12,00<S>Auto"_s,
                           Zweite + u"<S>Zange<S>15.12.26 16:00:00<S><S>Manuell"_s});
-        f->palvaro->speicher.AuktionenLaden();
-        dialog->Ändern(1, f->palvaro->anzeige.get());
-        f->palvaro->speicher.AuktionSpeichern(u"3000<S>Schraubstock<S>15.12.26 13:00:00<S><S>Manuell"_s);
-        f->palvaro->speicher.AuktionenLaden();
-        QCOMPARE(f->palvaro->tabelle.zeile(1).AuktionsNr, u"3000"_s);
+        f->palvaro->speicher().AuktionenLaden();
+        dialog->Ändern(1, f->palvaro->anzeige());
+        f->palvaro->speicher().AuktionSpeichern(u"3000<S>Schraubstock<S>15.12.26 13:00:00<S><S>Manuell"_s);
+        f->palvaro->speicher().AuktionenLaden();
+        QCOMPARE(f->palvaro->tabelle().zeile(1).AuktionsNr, u"3000"_s);
         dialog->MaxGebot->setText(u"30"_s);
         dialog->cmdOK->click();
         const int zeile = zeileVon(Bekannt);
-        QCOMPARE(f->palvaro->tabelle.zeile(zeile).Titel, u"Lötkolben"_s);
-        QCOMPARE(Spaltentext(f->palvaro->tabelle, zeile, AuktionsTabelle::MeinGebot), u"30,00"_s);
-        QCOMPARE(f->palvaro->tabelle.zeile(zeileVon(u"3000"_s)).Titel, u"Schraubstock"_s);
+        QCOMPARE(f->palvaro->tabelle().zeile(zeile).Titel, u"Lötkolben"_s);
+        QCOMPARE(Spaltentext(f->palvaro->tabelle(), zeile, AuktionsTabelle::MeinGebot), u"30,00"_s);
+        QCOMPARE(f->palvaro->tabelle().zeile(zeileVon(u"3000"_s)).Titel, u"Schraubstock"_s);
         QVERIFY(datBytes().contains(Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>30,00<S>Auto"_s));
         QCOMPARE(datBytes().count(u"<S>"_s), 12);
     }
 
     void mainWindow_opensTheDialog()
     {
-        frmAnzeige *fenster = f->palvaro->anzeige.get();
+        frmAnzeige *fenster = f->palvaro->anzeige();
         f->auktionsdatei({Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>12,00<S>Auto"_s});
-        f->palvaro->speicher.AuktionenLaden();
-        fenster->ListKlick = 0;
-        fenster->Gebotaendern->click();
+        f->palvaro->speicher().AuktionenLaden();
+        fenster->ListKlickSetzen(0);
+        fenster->Gebotaendern()->click();
         QVERIFY(!dialog->isVisible());
-        fenster->NeueAuktion->click();
+        fenster->NeueAuktion()->click();
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowTitle(), u"Neue  Auktion"_s);
         QVERIFY(!dialog->txtItemID->isReadOnly());
         dialog->cmdCancel->click();
         QVERIFY(!dialog->isVisible());
-        fenster->ListKlick = 1;
-        fenster->NeueAuktion_TM->trigger();
-        QCOMPARE(fenster->ListKlick, 0);
+        fenster->ListKlickSetzen(1);
+        fenster->NeueAuktion_TM()->trigger();
+        QCOMPARE(fenster->ListKlick(), 0);
         dialog->cmdCancel->click();
-        fenster->ListKlick = 1;
-        Q_EMIT fenster->AuktionAN->doubleClicked(f->palvaro->tabelle.index(0, 0));
+        fenster->ListKlickSetzen(1);
+        Q_EMIT fenster->AuktionAN()->doubleClicked(f->palvaro->tabelle().index(0, 0));
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->windowTitle(), u"Auktion ändern"_s);
         QCOMPARE(dialog->txtItemID->text(), Bekannt);

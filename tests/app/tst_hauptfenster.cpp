@@ -1,3 +1,4 @@
+#include "anzeigeschalter.h"
 #include "auktionsspeicher.h"
 #include "einstellungen.h"
 #include "frmanzeige.h"
@@ -40,7 +41,7 @@ private Q_SLOTS:
         f = std::make_unique<PalvaroFixture>();
         f->auktionsdatei({Beendet, Läuft, Später});
         f->palvaro->starten(false);
-        fenster = f->palvaro->anzeige.get();
+        fenster = f->palvaro->anzeige();
     }
 
     void cleanup()
@@ -100,35 +101,50 @@ private Q_SLOTS:
         QCOMPARE(aktion->isChecked(), nachUmschalten.toBool());
     }
 
+    void switches_reachWhatTheLogicReads()
+    {
+        const Anzeigeschalter &schalter = f->palvaro->schalter();
+        QVERIFY(schalter.CountdownAn && schalter.InfoEndetBaldAn);
+        QCOMPARE(schalter.SchnellHilfeAn, 1);
+        findeAktion(u"Countdown"_s)->trigger();
+        findeAktion(u"Info Endet bald"_s)->trigger();
+        findeAktion(u"Schnell Hilfe"_s)->trigger();
+        QVERIFY(!schalter.CountdownAn);
+        QVERIFY(!schalter.InfoEndetBaldAn);
+        QCOMPARE(schalter.SchnellHilfeAn, 0);
+        findeAktion(u"Countdown"_s)->trigger();
+        QVERIFY(schalter.CountdownAn);
+    }
+
     void sofortNachricht_keepsBothCheckMarksEqual()
     {
-        QCOMPARE(f->palvaro->tray.SofortNachricht_M1->isChecked(), true);
-        f->palvaro->tray.SofortNachricht_M1->trigger();
-        QCOMPARE(fenster->SofortNachricht_M2->isChecked(), false);
-        QCOMPARE(f->palvaro->tray.SofortNachricht_M1->isChecked(), false);
-        QCOMPARE(fenster->SofortNachrichtAn, false);
-        fenster->SofortNachricht_M2->trigger();
-        QCOMPARE(f->palvaro->tray.SofortNachricht_M1->isChecked(), true);
-        QCOMPARE(fenster->SofortNachrichtAn, true);
+        QCOMPARE(f->palvaro->tray().SofortNachricht_M1->isChecked(), true);
+        f->palvaro->tray().SofortNachricht_M1->trigger();
+        QCOMPARE(fenster->SofortNachricht_M2()->isChecked(), false);
+        QCOMPARE(f->palvaro->tray().SofortNachricht_M1->isChecked(), false);
+        QCOMPARE(f->palvaro->schalter().SofortNachrichtAn, false);
+        fenster->SofortNachricht_M2()->trigger();
+        QCOMPARE(f->palvaro->tray().SofortNachricht_M1->isChecked(), true);
+        QCOMPARE(f->palvaro->schalter().SofortNachrichtAn, true);
     }
 
     void endedAuctions_hideAndComeBack()
     {
-        QCOMPARE(nummern(f->palvaro->tabelle), (QStringList{u"100"_s, u"200"_s, u"300"_s}));
-        fenster->BeendeteAuktionen_T->trigger();
-        QCOMPARE(nummern(f->palvaro->tabelle), (QStringList{u"200"_s, u"300"_s}));
-        fenster->BeendeteAuktionen_T->trigger();
-        QCOMPARE(nummern(f->palvaro->tabelle), (QStringList{u"100"_s, u"200"_s, u"300"_s}));
+        QCOMPARE(nummern(f->palvaro->tabelle()), (QStringList{u"100"_s, u"200"_s, u"300"_s}));
+        fenster->BeendeteAuktionen_T()->trigger();
+        QCOMPARE(nummern(f->palvaro->tabelle()), (QStringList{u"200"_s, u"300"_s}));
+        fenster->BeendeteAuktionen_T()->trigger();
+        QCOMPARE(nummern(f->palvaro->tabelle()), (QStringList{u"100"_s, u"200"_s, u"300"_s}));
     }
 
     void countdownOff_reloadsStoredEndTimes()
     {
-        f->palvaro->tabelle.ändern(2, [](AuctionEntry &e) { e.Restzeit = 300; });
-        fenster->Countdown_MT->trigger(); // off
-        QCOMPARE(Spaltentext(f->palvaro->tabelle, 2, AuktionsTabelle::Endzeit), u"20.12.26 10:00:00"_s);
-        f->palvaro->tabelle.ändern(2, [](AuctionEntry &e) { e.Restzeit = 240; });
-        fenster->Countdown_MT->trigger(); // on: the list stays as it is
-        QCOMPARE(Spaltentext(f->palvaro->tabelle, 2, AuktionsTabelle::Endzeit), u"00:04:00"_s);
+        f->palvaro->tabelle().ändern(2, [](AuctionEntry &e) { e.Restzeit = 300; });
+        fenster->Countdown_MT()->trigger(); // off
+        QCOMPARE(Spaltentext(f->palvaro->tabelle(), 2, AuktionsTabelle::Endzeit), u"20.12.26 10:00:00"_s);
+        f->palvaro->tabelle().ändern(2, [](AuctionEntry &e) { e.Restzeit = 240; });
+        fenster->Countdown_MT()->trigger(); // on: the list stays as it is
+        QCOMPARE(Spaltentext(f->palvaro->tabelle(), 2, AuktionsTabelle::Endzeit), u"00:04:00"_s);
     }
 
     void deleting_withoutSelection_says_data()
@@ -150,13 +166,13 @@ private Q_SLOTS:
         QFETCH(QString, titel);
         QFETCH(QString, text);
         if (befehl.startsWith(u'&'))
-            fenster->LöscheAuktion->click();
+            fenster->LöscheAuktion()->click();
         else
             findeAktion(befehl)->trigger();
         QCOMPARE(f->meldungen.boxen.size(), 1);
         QCOMPARE(f->meldungen.boxen.first().titel, titel);
         QCOMPARE(f->meldungen.boxen.first().text, text);
-        QCOMPARE(f->palvaro->tabelle.anzahl(), 3);
+        QCOMPARE(f->palvaro->tabelle().anzahl(), 3);
     }
 
     void deletingSelected_removesOnYesOnly_data()
@@ -172,34 +188,34 @@ private Q_SLOTS:
         QFETCH(bool, ja);
         QFETCH(QStringList, bleiben);
         klicken(1);
-        fenster->AuktionAN->selectionModel()->select(f->palvaro->tabelle.index(2, 0),
+        fenster->AuktionAN()->selectionModel()->select(f->palvaro->tabelle().index(2, 0),
                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
         f->meldungen.antworten.enqueue(ja);
-        fenster->LöscheAuktion->click();
+        fenster->LöscheAuktion()->click();
         QCOMPARE(f->meldungen.boxen.last().titel, u"Frage"_s);
         QCOMPARE(f->meldungen.boxen.last().text, u"Auktion(en) wirklich Löschen ?"_s);
         QCOMPARE(f->meldungen.boxen.last().vorgabe, Meldungen::Antwort::Nein);
-        QCOMPARE(nummern(f->palvaro->tabelle), bleiben);
-        QCOMPARE(fenster->ListKlick, ja ? 0 : 1);
+        QCOMPARE(nummern(f->palvaro->tabelle()), bleiben);
+        QCOMPARE(fenster->ListKlick(), ja ? 0 : 1);
     }
 
     void deletingClickedAuction_asksWithItsNumber()
     {
         klicken(3);
         f->meldungen.antworten.enqueue(true);
-        fenster->AuktionLöschen_TM->trigger();
+        fenster->AuktionLöschen_TM()->trigger();
         QCOMPARE(f->meldungen.boxen.last().titel, u"Auktion Nr.300"_s);
         QCOMPARE(f->meldungen.boxen.last().text, u"Auktion wirklich Löschen ?"_s);
         QCOMPARE(f->meldungen.boxen.last().vorgabe, Meldungen::Antwort::Nein);
-        QCOMPARE(nummern(f->palvaro->tabelle), (QStringList{u"100"_s, u"200"_s}));
+        QCOMPARE(nummern(f->palvaro->tabelle()), (QStringList{u"100"_s, u"200"_s}));
     }
 
     void deletingEnded_removesOnlyThoseBeforeNow()
     {
         f->uhr.stellen(QDateTime(QDate(2026, 12, 20), QTime(10, 0, 0)));
-        fenster->BeendeteLöschen_TM->trigger();
+        fenster->BeendeteLöschen_TM()->trigger();
         QVERIFY(f->meldungen.boxen.isEmpty());
-        QCOMPARE(nummern(f->palvaro->tabelle), (QStringList{u"200"_s, u"300"_s}));
+        QCOMPARE(nummern(f->palvaro->tabelle()), (QStringList{u"200"_s, u"300"_s}));
     }
 
     void timer_showsConnectionAndCount_data()
@@ -221,21 +237,21 @@ private Q_SLOTS:
         QFETCH(int, art);
         QFETCH(double, senTim);
         QFETCH(QString, uhrzeitLabel);
-        fenster->senTim = 99;
+        f->palvaro->schalter().senTim = 99;
         if (online)
-            fenster->senTim = 0;
-        f->palvaro->verbindung.InternetDa = online;
-        f->palvaro->verbindung.VerbindungsArt = art;
-        f->palvaro->monitor.LetzteDatenZeit = u"11:59:58"_s;
-        fenster->GesamtPreis = 12.5;
+            f->palvaro->schalter().senTim = 0;
+        f->palvaro->verbindung().InternetDa = online;
+        f->palvaro->verbindung().VerbindungsArt = art;
+        f->palvaro->monitor().LetzteDatenZeit = u"11:59:58"_s;
+        f->palvaro->schalter().GesamtPreis = 12.5;
         fenster->Timer1Takt();
-        QCOMPARE(fenster->LabelTime->text(), uhrzeitLabel);
-        QCOMPARE(fenster->senTim, senTim);
-        QCOMPARE(fenster->BeobachteteC->text(), u"Beobachte 3 ,  zu zahlen 12,50 €"_s);
+        QCOMPARE(fenster->LabelTime()->text(), uhrzeitLabel);
+        QCOMPARE(f->palvaro->schalter().senTim, senTim);
+        QCOMPARE(fenster->BeobachteteC()->text(), u"Beobachte 3 ,  zu zahlen 12,50 €"_s);
         // A synchronisation already scheduled is not moved.
         f->uhr.stellen(f->uhr.jetzt().addSecs(2));
         fenster->Timer1Takt();
-        QCOMPARE(fenster->senTim, senTim);
+        QCOMPARE(f->palvaro->schalter().senTim, senTim);
     }
 
     void widening_widensTitleMost()
@@ -243,14 +259,14 @@ private Q_SLOTS:
         fenster->resize(1000, 400);
         QTest::qWait(0);
         QCoreApplication::processEvents();
-        const int titel = fenster->AuktionAN->columnWidth(1);
-        const int nummer = fenster->AuktionAN->columnWidth(0);
+        const int titel = fenster->AuktionAN()->columnWidth(1);
+        const int nummer = fenster->AuktionAN()->columnWidth(0);
         fenster->resize(1000 + 80, 400);
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         // 80 pixels are 1200 twips at 96 dpi: 900 twips (60 px) for the title, 60 twips (4 px) for the others.
-        QCOMPARE(fenster->AuktionAN->columnWidth(1) - titel, 60);
-        QCOMPARE(fenster->AuktionAN->columnWidth(0) - nummer, 4);
+        QCOMPARE(fenster->AuktionAN()->columnWidth(1) - titel, 60);
+        QCOMPARE(fenster->AuktionAN()->columnWidth(0) - nummer, 4);
     }
 
 private:
@@ -267,9 +283,9 @@ private:
 
     void klicken(int zeile)
     {
-        const QModelIndex index = f->palvaro->tabelle.index(zeile - 1, 0);
-        fenster->AuktionAN->setCurrentIndex(index);
-        Q_EMIT fenster->AuktionAN->clicked(index);
+        const QModelIndex index = f->palvaro->tabelle().index(zeile - 1, 0);
+        fenster->AuktionAN()->setCurrentIndex(index);
+        Q_EMIT fenster->AuktionAN()->clicked(index);
     }
 
     std::unique_ptr<PalvaroFixture> f;

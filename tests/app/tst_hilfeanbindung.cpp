@@ -40,17 +40,17 @@ private Q_SLOTS:
     {
         QFETCH(int, faq);
         QFETCH(bool, sichtbar);
-        f->palvaro->einstellungen.schreiben(Einstellung::FAQ, faq);
+        f->palvaro->einstellungen().schreiben(Einstellung::FAQ, faq);
         f->palvaro->starten(false);
         Palvaro &p = *f->palvaro;
-        QCOMPARE(p.schnellhilfe.einträge.size(), 30);
-        QVERIFY(p.schnellhilfe.Tim.isActive());
-        QCOMPARE(p.faq->isVisible(), sichtbar);
-        QCOMPARE(p.faq->FAQTREE->topLevelItemCount(), 7);
+        QCOMPARE(p.schnellhilfe().einträge.size(), 30);
+        QVERIFY(p.schnellhilfe().Tim.isActive());
+        QCOMPARE(p.faq()->isVisible(), sichtbar);
+        QCOMPARE(p.faq()->FAQTREE->topLevelItemCount(), 7);
         // The menu item shows it whatever the setting, with the check box as the setting says.
-        p.anzeige->FAQ_MM->trigger();
-        QVERIFY(p.faq->isVisible());
-        QCOMPARE(p.faq->NichtMehr->isChecked(), sichtbar);
+        p.anzeige()->FAQ_MM()->trigger();
+        QVERIFY(p.faq()->isVisible());
+        QCOMPARE(p.faq()->NichtMehr->isChecked(), sichtbar);
     }
 
     void mainWindowControls_findTheirEntries_data()
@@ -71,9 +71,9 @@ private Q_SLOTS:
         f->palvaro->starten(false);
         Palvaro &p = *f->palvaro;
         QWidget *w = nullptr;
-        for (const Schnellhilfe::HilfeEintrag &e : std::as_const(p.schnellhilfe.einträge)) {
+        for (const Schnellhilfe::HilfeEintrag &e : std::as_const(p.schnellhilfe().einträge)) {
             if (e.steuerelement == steuerelement) {
-                w = Schnellhilfe::steuerelementIn(p.anzeige.get(), e);
+                w = Schnellhilfe::steuerelementIn(p.anzeige(), e);
                 QCOMPARE(e.text, text);
             }
         }
@@ -85,9 +85,9 @@ private Q_SLOTS:
     {
         f->palvaro->starten(false);
         Palvaro &p = *f->palvaro;
-        QWidget *fenster[] = {p.vaufbauFenster.get(), p.internetTimeFenster.get(), &p.AddItem()};
+        QWidget *fenster[] = {p.vaufbauFenster(), p.internetTimeFenster(), &p.AddItem()};
         int gefunden = 0;
-        for (const Schnellhilfe::HilfeEintrag &e : std::as_const(p.schnellhilfe.einträge))
+        for (const Schnellhilfe::HilfeEintrag &e : std::as_const(p.schnellhilfe().einträge))
             for (QWidget *w : fenster)
                 if (Schnellhilfe::steuerelementIn(w, e))
                     ++gefunden;
@@ -99,34 +99,34 @@ private Q_SLOTS:
     {
         f->palvaro->starten(false);
         Palvaro &p = *f->palvaro;
-        p.schnellhilfe.helptext().größeSetzen(3350, 1460);
-        p.anzeige->SofortNachricht_M2->trigger();
-        QVERIFY(!p.schnellhilfe.helptext().offen());
-        QVERIFY(!p.anzeige->SofortNachricht_M2->isChecked());
-        QVERIFY(!p.tray.SofortNachricht_M1->isChecked());
-        QVERIFY(!p.einstellungen.lesen(Einstellung::SofortNachricht));
-        p.tray.SofortNachricht_M1->trigger();
-        QVERIFY(p.anzeige->SofortNachricht_M2->isChecked());
-        QVERIFY(p.tray.SofortNachricht_M1->isChecked());
+        p.schnellhilfe().helptext().größeSetzen(3350, 1460);
+        p.anzeige()->SofortNachricht_M2()->trigger();
+        QVERIFY(!p.schnellhilfe().helptext().offen());
+        QVERIFY(!p.anzeige()->SofortNachricht_M2()->isChecked());
+        QVERIFY(!p.tray().SofortNachricht_M1->isChecked());
+        QVERIFY(!p.einstellungen().lesen(Einstellung::SofortNachricht));
+        p.tray().SofortNachricht_M1->trigger();
+        QVERIFY(p.anzeige()->SofortNachricht_M2()->isChecked());
+        QVERIFY(p.tray().SofortNachricht_M1->isChecked());
     }
 
     void deletingAuctions_hidesThePopup()
     {
         f->palvaro->starten(false);
         Palvaro &p = *f->palvaro;
-        p.schnellhilfe.helptext().größeSetzen(2620, 640);
-        p.anzeige->LöscheAuktion->click(); // nothing selected: a message, the popup is gone first
-        QVERIFY(!p.schnellhilfe.helptext().offen());
+        p.schnellhilfe().helptext().größeSetzen(2620, 640);
+        p.anzeige()->LöscheAuktion()->click(); // nothing selected: a message, the popup is gone first
+        QVERIFY(!p.schnellhilfe().helptext().offen());
     }
 
     void monitorMessages_reachThePopup()
     {
         f->palvaro->starten(false);
         Palvaro &p = *f->palvaro;
-        p.schnellhilfe.Vorbereitet = false;
-        p.monitor.Meldungsliste = u"Gebot wird gesetzt<S>Kaffeemühle"_s;
-        p.schnellhilfe.Nachricht();
-        QCOMPARE(p.schnellhilfe.helptext().text(),
+        p.schnellhilfe().Vorbereitet = false;
+        p.monitor().Meldungsliste = u"Gebot wird gesetzt<S>Kaffeemühle"_s;
+        p.schnellhilfe().Nachricht();
+        QCOMPARE(p.schnellhilfe().helptext().text(),
                  u"Palvaro Sofort Nachricht\r\nGebot wird gesetzt\r\nKaffeemühle\r\n\r\n"_s);
     }
 
@@ -134,8 +134,8 @@ private Q_SLOTS:
     {
         f->palvaro->starten(false);
         Palvaro &p = *f->palvaro;
-        p.fang.AuktionAusTitel(u"eBay: Artikel 987654321 endet"_s);
-        QCOMPARE(p.anzeige->Status->text(), u"eBay Daten Verarbeiten"_s);
+        p.fang().AuktionAusTitel(u"eBay: Artikel 987654321 endet"_s);
+        QCOMPARE(p.anzeige()->Status()->text(), u"eBay Daten Verarbeiten"_s);
         // The add dialog fetches it in the background without showing itself.
         QVERIFY(!p.AddItem().isVisible());
         QVERIFY(p.AddItem().WinComM.size() > 1);

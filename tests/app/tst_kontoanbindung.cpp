@@ -38,7 +38,7 @@ private:
         f = std::make_unique<PalvaroFixture>();
         Einstellungen().schreiben(Einstellung::VerbindugsModus, verbindungsArt);
         if (mitKonto)
-            p().kontodaten.speichern({u"kv_bieter"_s, u"Ge#heim-7q"_s, u"6"_s, u"14"_s});
+            p().kontodaten().speichern({u"kv_bieter"_s, u"Ge#heim-7q"_s, u"6"_s, u"14"_s});
         f->auktionsdatei({u"100<S>Eins<S>20.12.26 10:00:00<S>1<S>Auto"_s});
         p().starten(false);
     }
@@ -48,7 +48,7 @@ private:
         f->palvaro.reset();
         f->meldungen.boxen.clear();
         f->palvaro = std::make_unique<Palvaro>(f->uhr, f->meldungen, f->ordner.filePath(u"daten"_s));
-        p().tray.infobereichDa = true;
+        p().tray().infobereichDa = true;
         p().starten(false);
     }
     QStringList texte() const
@@ -82,31 +82,31 @@ private Q_SLOTS:
         QFETCH(int, abrufer);
         QFETCH(QString, zeit);
         starten(art, mitKonto);
-        QCOMPARE(p().login->isVisible(), kontofenster);
+        QCOMPARE(p().login()->isVisible(), kontofenster);
         QCOMPARE(texte().contains(KontoBitte), kontofenster);
         if (kontofenster)
-            QCOMPARE(p().login->parentWidget(), p().anzeige.get());
-        QCOMPARE(p().login->Text1->text(), mitKonto ? u"kv_bieter"_s : QString());
-        QCOMPARE(p().abruf.anzahlAbrufer(), abrufer);
-        QCOMPARE(p().Zeit(), zeit);
-        QVERIFY(p().sitzung->timer1().isActive());
+            QCOMPARE(p().login()->parentWidget(), p().anzeige());
+        QCOMPARE(p().login()->Text1->text(), mitKonto ? u"kv_bieter"_s : QString());
+        QCOMPARE(p().abruf().anzahlAbrufer(), abrufer);
+        QCOMPARE(p().kontowerte().Zeit, zeit);
+        QVERIFY(p().sitzung()->timer1().isActive());
 
         // Once the connection is seen, the keeper opens the session: sign-out first, if there is an account.
-        p().verbindung.InternetDa = true;
-        p().sitzung->Timer1Tick();
+        p().verbindung().InternetDa = true;
+        p().sitzung()->Timer1Tick();
         QCOMPARE(f->browser.navigiert().value(0), mitKonto ? u"http://127.0.0.1:9/ws2/eBayISAPI.dll?SignIn"_s : QString());
-        QCOMPARE(p().login->lblStatus->text(), mitKonto ? u"Ausloggen bei Ebay"_s : u"Bitte Account anlegen."_s);
-        QCOMPARE(p().anzeige->Status->text(), p().login->lblStatus->text());
+        QCOMPARE(p().login()->lblStatus->text(), mitKonto ? u"Ausloggen bei Ebay"_s : u"Bitte Account anlegen."_s);
+        QCOMPARE(p().anzeige()->Status()->text(), p().login()->lblStatus->text());
     }
 
     void menue_meinAccount_zeigtDieGespeichertenDaten()
     {
         starten(3, true);
-        p().login->Text1->setText(u"getippt"_s);
-        p().anzeige->MeinAcound_TM->trigger();
-        QVERIFY(p().login->isVisible());
-        QCOMPARE(p().login->Text1->text(), u"kv_bieter"_s);
-        QCOMPARE(p().login->windowTitle(), u" Mein eBay Account"_s);
+        p().login()->Text1->setText(u"getippt"_s);
+        p().anzeige()->MeinAcound_TM()->trigger();
+        QVERIFY(p().login()->isVisible());
+        QCOMPARE(p().login()->Text1->text(), u"kv_bieter"_s);
+        QCOMPARE(p().login()->windowTitle(), u" Mein eBay Account"_s);
         QVERIFY(f->meldungen.boxen.isEmpty());
     }
 
@@ -133,11 +133,11 @@ private Q_SLOTS:
         QFETCH(bool, eingeloggt);
         QFETCH(QString, adresse);
         starten(3, true);
-        p().sitzung->EingeLogt = eingeloggt;
-        frmAnzeige &a = *p().anzeige;
-        a.ListKlick = 1;
+        p().sitzung()->EingeLogt = eingeloggt;
+        frmAnzeige &a = *p().anzeige();
+        a.ListKlickSetzen(1);
         if (eintrag == u"ZurAuktion"_s)
-            a.ZurAuktion->click();
+            a.ZurAuktion()->click();
         else
             a.findChild<QAction *>(eintrag)->trigger();
         QCOMPARE(f->meldungen.boxen.size(), eingeloggt ? 0 : 1);
@@ -156,9 +156,9 @@ private Q_SLOTS:
     void zurAuktion_ohneZeile_tutNichts()
     {
         starten(3, true);
-        p().sitzung->EingeLogt = true;
-        p().anzeige->ListKlick = 0;
-        p().anzeige->ZurAuktion->click();
+        p().sitzung()->EingeLogt = true;
+        p().anzeige()->ListKlickSetzen(0);
+        p().anzeige()->ZurAuktion()->click();
         QVERIFY(f->browser.motoren.isEmpty());
         QVERIFY(f->meldungen.boxen.isEmpty());
     }
@@ -166,10 +166,10 @@ private Q_SLOTS:
     void meinEbay_fordertDenImportAn()
     {
         starten(3, true);
-        QSignalSpy angefordert(p().anzeige.get(), &frmAnzeige::meinEbayAngefordert);
-        QCOMPARE(p().anzeige->MeinEbay->text(), u"&Mein eBay"_s);
-        QCOMPARE(p().anzeige->ZurAuktion->text(), u"&Zur Auktion"_s);
-        p().anzeige->MeinEbay->click();
+        QSignalSpy angefordert(p().anzeige(), &frmAnzeige::meinEbayAngefordert);
+        QCOMPARE(p().anzeige()->MeinEbay()->text(), u"&Mein eBay"_s);
+        QCOMPARE(p().anzeige()->ZurAuktion()->text(), u"&Zur Auktion"_s);
+        p().anzeige()->MeinEbay()->click();
         QCOMPARE(angefordert.size(), 1);
     }
 
@@ -177,11 +177,11 @@ private Q_SLOTS:
     void meinEbay_meldetSichMitDemGespeichertenKontoAn()
     {
         starten(3, true);
-        p().login->Text1->setText(u"getippt"_s);
-        p().login->Text2->setText(u"ungespeichert"_s);
-        p().sitzung->EingeLogt = true;
+        p().login()->Text1->setText(u"getippt"_s);
+        p().login()->Text2->setText(u"ungespeichert"_s);
+        p().sitzung()->EingeLogt = true;
         p().MeinEbaySenden();
-        const IE_Kv::Felder &felder = p().meinEbay.IeMeinEbay().felder();
+        const IE_Kv::Felder &felder = p().meinEbay().IeMeinEbay().felder();
         QCOMPARE(felder.Name, u"kv_bieter"_s);
         QCOMPARE(felder.Pass, u"Ge#heim-7q"_s);
         QVERIFY(!f->browser.navigiert().isEmpty());
@@ -202,11 +202,11 @@ private Q_SLOTS:
         QFETCH(int, art);
         QFETCH(int, sockel);
         starten(3, true);
-        p().vaufbau.ArtGewählt(art);
-        QCOMPARE(p().login->SockelKv->text(), QString::number(sockel));
-        QCOMPARE(p().kontodaten.laden().sockel, QString::number(sockel));
-        QCOMPARE(p().kontodaten.laden().pass, u"Ge#heim-7q"_s);
-        QCOMPARE(p().abruf.anzahlAbrufer(), sockel);
+        p().vaufbau().ArtGewählt(art);
+        QCOMPARE(p().login()->SockelKv->text(), QString::number(sockel));
+        QCOMPARE(p().kontodaten().laden().sockel, QString::number(sockel));
+        QCOMPARE(p().kontodaten().laden().pass, u"Ge#heim-7q"_s);
+        QCOMPARE(p().abruf().anzahlAbrufer(), sockel);
     }
 
     // The account's key out of reach (the key file gone, no Secret Service): the stored values stay,
@@ -224,26 +224,26 @@ private Q_SLOTS:
         neuStarten();
         QCOMPARE(texte(), QStringList{Kontospeicher::unlesbarHinweis()});
         QCOMPARE(f->meldungen.boxen.at(0).art, TestMeldungen::Box::Hinweis);
-        QVERIFY(!p().login->isVisible());
-        QVERIFY2(p().log.text().contains(u"kein neuer Schlüssel"_s), qPrintable(p().log.text()));
-        p().vaufbau.ArtGewählt(2);
-        QCOMPARE(p().abruf.anzahlAbrufer(), 14);
+        QVERIFY(!p().login()->isVisible());
+        QVERIFY2(p().log().text().contains(u"kein neuer Schlüssel"_s), qPrintable(p().log().text()));
+        p().vaufbau().ArtGewählt(2);
+        QCOMPARE(p().abruf().anzahlAbrufer(), 14);
         QCOMPARE(Kontospeicher::versiegelt(Einstellungen()), gespeichert);
         QVERIFY(!QFile::exists(schlüsseldatei));
 
         QVERIFY(dateiSchreiben(schlüsseldatei, schlüssel));
         neuStarten();
         QVERIFY(f->meldungen.boxen.isEmpty());
-        QCOMPARE(p().login->Text1->text(), u"kv_bieter"_s);
-        QCOMPARE(p().kontodaten.laden().pass, u"Ge#heim-7q"_s);
+        QCOMPARE(p().login()->Text1->text(), u"kv_bieter"_s);
+        QCOMPARE(p().kontodaten().laden().pass, u"Ge#heim-7q"_s);
     }
 
     void verbindung_meldetAufDerStatuszeile()
     {
         starten(3, true);
-        Q_EMIT p().vaufbau.Statusweitergabe(u"Keine Internetverbindung"_s);
-        QCOMPARE(p().login->lblStatus->text(), u"Keine Internetverbindung"_s);
-        QCOMPARE(p().anzeige->Status->text(), u"Keine Internetverbindung"_s);
+        Q_EMIT p().vaufbau().Statusweitergabe(u"Keine Internetverbindung"_s);
+        QCOMPARE(p().login()->lblStatus->text(), u"Keine Internetverbindung"_s);
+        QCOMPARE(p().anzeige()->Status()->text(), u"Keine Internetverbindung"_s);
     }
 
     void verbindungsfensterSchliessen_fragtNachDemKonto_data()
@@ -256,20 +256,20 @@ private Q_SLOTS:
     {
         QFETCH(bool, mitKonto);
         starten(0, mitKonto);
-        QVERIFY(p().vaufbauFenster->isVisible());
-        p().vaufbau.ArtGewählt(3);
+        QVERIFY(p().vaufbauFenster()->isVisible());
+        p().vaufbau().ArtGewählt(3);
         f->meldungen.boxen.clear();
-        p().vaufbauFenster->Command1->click();
-        QVERIFY(!p().vaufbauFenster->isVisible());
-        QCOMPARE(p().login->isVisible(), !mitKonto);
+        p().vaufbauFenster()->Command1->click();
+        QVERIFY(!p().vaufbauFenster()->isVisible());
+        QCOMPARE(p().login()->isVisible(), !mitKonto);
         QCOMPARE(texte(), mitKonto ? QStringList{} : QStringList{KontoBitte});
     }
 
     void ieAnzeigen_zeigtDieSitzungsbrowser()
     {
         starten(3, true);
-        p().verbindung.InternetDa = true;
-        p().sitzung->Timer1Tick();
+        p().verbindung().InternetDa = true;
+        p().sitzung()->Timer1Tick();
         QCOMPARE(f->browser.motoren.size(), 2);
         p().debugForm().IEanzeigen->click();
         for (const SkriptMotor *m : std::as_const(f->browser.motoren))
@@ -280,9 +280,9 @@ private Q_SLOTS:
     void bebugLabel_oeffnetDenZugangDesEreignisfensters()
     {
         starten(3, true);
-        p().anzeige->MeinAcound_TM->trigger();
-        QVERIFY(QTest::qWaitForWindowExposed(p().login.get()));
-        QTest::mouseClick(p().login->BebugLabel, Qt::LeftButton);
+        p().anzeige()->MeinAcound_TM()->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(p().login()));
+        QTest::mouseClick(p().login()->BebugLabel, Qt::LeftButton);
         QVERIFY(p().debugForm().isVisible());
         QVERIFY(p().debugForm().TextCKv->isVisible());
         QVERIFY(!p().debugForm().IEanzeigen->isVisible());

@@ -59,7 +59,7 @@ private:
 
     const AuctionEntry *zeile(const QString &nummer) const
     {
-        const AuktionsTabelle &t = f->palvaro->tabelle;
+        const AuktionsTabelle &t = f->palvaro->tabelle();
         for (int r = 1; r <= t.anzahl(); ++r)
             if (t.zeile(r).AuktionsNr == nummer)
                 return &t.zeile(r);
@@ -85,17 +85,17 @@ private Q_SLOTS:
         e.schreiben(Einstellung::SeiteDE, u"127.0.0.1"_s);
         profil = std::make_unique<BrowserProfil>(f->ordner.filePath(u"browser"_s), pem);
         Palvaro &p = *f->palvaro;
-        p.browserFabrik = profil->fabrik();
+        p.importBrowserSetzen(profil->fabrik());
         // What the account window gives once it is signed in.
-        MeinEbayImport::Anbindung &a = p.meinEbay.anbindung();
+        MeinEbayImport::Anbindung &a = p.meinEbay().anbindung();
         a.eingeLogt = [] { return true; };
         a.eBay = [] { return u"127.0.0.1"_s; };
         a.name = [] { return u"palvaro_tester"_s; };
         a.pass = [this] { return passwort; };
-        QVERIFY(p.ordner.anlegen());
+        QVERIFY(p.ordner().anlegen());
         f->auktionsdatei({Gelistet + u"<S>Zange<S>15.12.26 16:00:00<S>7<S>Auto"_s});
-        p.speicher.AuktionenLaden();
-        QCOMPARE(p.tabelle.anzahl(), 1);
+        p.speicher().AuktionenLaden();
+        QCOMPARE(p.tabelle().anzahl(), 1);
     }
 
     void cleanup()
@@ -115,15 +115,15 @@ private Q_SLOTS:
         auktion(u"3004"_s, u"Nicht beobachtet"_s, 5400, false);
         const QDateTime start = f->uhr.jetzt();
         // The main window's "&Mein eBay".
-        Q_EMIT f->palvaro->anzeige->meinEbayAngefordert();
-        QVERIFY(f->palvaro->meinEbay.MeinEbayAnfrage);
-        QCOMPARE(f->palvaro->anzeige->Status->text(), u"Mein eBay wird abgefragt."_s);
-        QVERIFY(warten([this] { return !f->palvaro->meinEbay.MeinEbayAnfrage; }, 90000));
+        Q_EMIT f->palvaro->anzeige()->meinEbayAngefordert();
+        QVERIFY(f->palvaro->meinEbay().MeinEbayAnfrage);
+        QCOMPARE(f->palvaro->anzeige()->Status()->text(), u"Mein eBay wird abgefragt."_s);
+        QVERIFY(warten([this] { return !f->palvaro->meinEbay().MeinEbayAnfrage; }, 90000));
 
-        QCOMPARE(f->palvaro->anzeige->Status->text(), u"Auktionen wurden gespeichert"_s);
+        QCOMPARE(f->palvaro->anzeige()->Status()->text(), u"Auktionen wurden gespeichert"_s);
         // The account window's status line no longer says the import is at work.
-        QCOMPARE(f->palvaro->login->lblStatus->text(), u"Auktionen wurden gespeichert"_s);
-        QCOMPARE(f->palvaro->tabelle.anzahl(), 3);
+        QCOMPARE(f->palvaro->login()->lblStatus->text(), u"Auktionen wurden gespeichert"_s);
+        QCOMPARE(f->palvaro->tabelle().anzahl(), 3);
         const QList<std::tuple<QString, QString, int>> neu{{u"3001"_s, u"Lötkolben mit Ständer"_s, 7200},
                                                             {u"3003"_s, u"Schraubstock mit Backen"_s, 5400}};
         for (const auto &[nummer, titel, sekunden] : neu) {
@@ -144,7 +144,7 @@ private Q_SLOTS:
             if (a.ziel.contains(u"ViewItem"_s) && a.ziel.contains(u"item=3001"_s))
                 ++artikelseiten;
         QCOMPARE(artikelseiten, 1);
-        QVERIFY(!f->palvaro->log.text().contains(Passwort));
+        QVERIFY(!f->palvaro->log().text().contains(Passwort));
     }
 
     void falschesPasswort_endetMitDerMeldungDesBrowsers()
@@ -152,20 +152,20 @@ private Q_SLOTS:
         auktion(u"3001"_s, u"Lötkolben"_s, 7200);
         passwort = u"falsch"_s;
         f->palvaro->MeinEbaySenden();
-        QVERIFY(f->palvaro->meinEbay.MeinEbayAnfrage);
-        QVERIFY(warten([this] { return !f->palvaro->meinEbay.MeinEbayAnfrage; }, 90000));
-        QCOMPARE(f->palvaro->anzeige->Status->text(), u"Ihre Zugangsdaten. sind ungültig"_s);
-        QCOMPARE(f->palvaro->tabelle.anzahl(), 1);
+        QVERIFY(f->palvaro->meinEbay().MeinEbayAnfrage);
+        QVERIFY(warten([this] { return !f->palvaro->meinEbay().MeinEbayAnfrage; }, 90000));
+        QCOMPARE(f->palvaro->anzeige()->Status()->text(), u"Ihre Zugangsdaten. sind ungültig"_s);
+        QCOMPARE(f->palvaro->tabelle().anzahl(), 1);
     }
 
     void nichtEingeloggt_zeigtDieWarnung()
     {
-        f->palvaro->meinEbay.anbindung().eingeLogt = [] { return false; };
-        Q_EMIT f->palvaro->anzeige->meinEbayAngefordert();
+        f->palvaro->meinEbay().anbindung().eingeLogt = [] { return false; };
+        Q_EMIT f->palvaro->anzeige()->meinEbayAngefordert();
         QCOMPARE(f->meldungen.boxen.size(), 1);
         QCOMPARE(f->meldungen.boxen.at(0).text, u"Nicht bei eBay eingeloggt."_s);
         QCOMPARE(f->meldungen.boxen.at(0).titel, u"Palvaro: Fehler"_s);
-        QVERIFY(!f->palvaro->meinEbay.MeinEbayAnfrage);
+        QVERIFY(!f->palvaro->meinEbay().MeinEbayAnfrage);
         QVERIFY(site->marktplatz().anfragen().empty());
     }
 };

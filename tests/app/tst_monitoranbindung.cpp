@@ -26,47 +26,47 @@ private Q_SLOTS:
 
     void startUp_startsThePassEvery140ms()
     {
-        QVERIFY(f->palvaro->lauf.TimerLesen.isActive());
-        QCOMPARE(f->palvaro->lauf.TimerLesen.interval(), 140);
-        QCOMPARE(f->palvaro->Zeit(), u"4"_s);
+        QVERIFY(f->palvaro->lauf().TimerLesen.isActive());
+        QCOMPARE(f->palvaro->lauf().TimerLesen.interval(), 140);
+        QCOMPARE(f->palvaro->kontowerte().Zeit, u"4"_s);
     }
 
     void pass_followsTheMainWindowsSwitches()
     {
         Palvaro &p = *f->palvaro;
-        p.anzeige->InfoEndetBaldAn = false;
-        p.lauf.TimerLesenTakt();
-        QCOMPARE(Spaltentext(p.tabelle, 1, AuktionsTabelle::Endzeit), u"00:05:00"_s);
-        QCOMPARE(p.monitor.Meldungsliste, QString());
-        p.anzeige->InfoEndetBaldAn = true;
-        p.lauf.TimerLesenTakt();
-        QCOMPARE(p.monitor.Meldungsliste, u"100 Endet 00:05:00 "_s);
-        p.anzeige->CountdownAn = false;
+        p.schalter().InfoEndetBaldAn = false;
+        p.lauf().TimerLesenTakt();
+        QCOMPARE(Spaltentext(p.tabelle(), 1, AuktionsTabelle::Endzeit), u"00:05:00"_s);
+        QCOMPARE(p.monitor().Meldungsliste, QString());
+        p.schalter().InfoEndetBaldAn = true;
+        p.lauf().TimerLesenTakt();
+        QCOMPARE(p.monitor().Meldungsliste, u"100 Endet 00:05:00 "_s);
+        p.schalter().CountdownAn = false;
         f->uhr.stellen(f->uhr.jetzt().addSecs(1));
-        p.lauf.TimerLesenTakt();
-        QCOMPARE(Spaltentext(p.tabelle, 1, AuktionsTabelle::Endzeit), u"00:05:00"_s);
+        p.lauf().TimerLesenTakt();
+        QCOMPARE(Spaltentext(p.tabelle(), 1, AuktionsTabelle::Endzeit), u"00:05:00"_s);
     }
 
     void total_showsInTheMiddleLabel()
     {
         Palvaro &p = *f->palvaro;
-        p.tabelle.ändern(1, [](AuctionEntry &e) { GeboteSetzen(e, u"12,50  G. 003"_s); });
-        p.lauf.TimerLesenTakt();
-        QCOMPARE(p.anzeige->GesamtPreis, 20.0);
-        p.anzeige->Timer1Takt();
-        QCOMPARE(p.anzeige->BeobachteteC->text(), u"Beobachte 2 ,  zu zahlen 20,00 €"_s);
+        p.tabelle().ändern(1, [](AuctionEntry &e) { GeboteSetzen(e, u"12,50  G. 003"_s); });
+        p.lauf().TimerLesenTakt();
+        QCOMPARE(p.schalter().GesamtPreis, 20.0);
+        p.anzeige()->Timer1Takt();
+        QCOMPARE(p.anzeige()->BeobachteteC()->text(), u"Beobachte 2 ,  zu zahlen 20,00 €"_s);
     }
 
     void connectionWindow_blocksTheHangUpAndTakesTheDial()
     {
         Palvaro &p = *f->palvaro;
-        Q_EMIT p.vaufbau.Trennen_block();
-        QVERIFY(p.lauf.TrennSperre);
-        p.verbindung.VerbindungsArt = Verbindungszustand::AnalogIsdn;
-        p.vaufbau.WählWunsch = false;
-        p.lauf.TimerLesenTakt();
-        QVERIFY(p.vaufbau.WählWunsch);
-        QVERIFY(p.lauf.WahlAngestoßen);
+        Q_EMIT p.vaufbau().Trennen_block();
+        QVERIFY(p.lauf().TrennSperre);
+        p.verbindung().VerbindungsArt = Verbindungszustand::AnalogIsdn;
+        p.vaufbau().WählWunsch = false;
+        p.lauf().TimerLesenTakt();
+        QVERIFY(p.vaufbau().WählWunsch);
+        QVERIFY(p.lauf().WahlAngestoßen);
     }
 
 private:

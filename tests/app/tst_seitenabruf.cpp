@@ -24,14 +24,14 @@ private Q_SLOTS:
         f = std::make_unique<PalvaroFixture>();
         f->auktionsdatei({u"100<S>Eins<S>20.12.26 10:00:00<S>1<S>Auto"_s, u"200<S>Zwei<S>21.12.26 10:00:00<S>2<S>Auto"_s});
         f->palvaro->starten(false);
-        fenster = f->palvaro->anzeige.get();
+        fenster = f->palvaro->anzeige();
     }
 
     void cleanup() { f.reset(); }
 
     void startUp_buildsThePoolWithItsDefault()
     {
-        QCOMPARE(f->palvaro->abruf.anzahlAbrufer(), 8);
+        QCOMPARE(f->palvaro->abruf().anzahlAbrufer(), 8);
     }
 
     void listOperations_stopEveryFetchFirst_data()
@@ -47,13 +47,13 @@ private Q_SLOTS:
     void listOperations_stopEveryFetchFirst()
     {
         QFETCH(QString, befehl);
-        const QHash<QString, QAction *> befehle{{u"AuktionLöschen_TM"_s, fenster->AuktionLöschen_TM},
-                                               {u"Makiertelöschen_M"_s, fenster->Makiertelöschen_M},
-                                               {u"BeendeteLöschen_TM"_s, fenster->BeendeteLöschen_TM},
-                                               {u"BeendeteAuktionen_T"_s, fenster->BeendeteAuktionen_T},
-                                               {u"Countdown_MT"_s, fenster->Countdown_MT}};
-        Abrufrotation &abruf = f->palvaro->abruf;
-        f->palvaro->verbindung.InternetDa = true;
+        const QHash<QString, QAction *> befehle{{u"AuktionLöschen_TM"_s, fenster->AuktionLöschen_TM()},
+                                               {u"Makiertelöschen_M"_s, fenster->Makiertelöschen_M()},
+                                               {u"BeendeteLöschen_TM"_s, fenster->BeendeteLöschen_TM()},
+                                               {u"BeendeteAuktionen_T"_s, fenster->BeendeteAuktionen_T()},
+                                               {u"Countdown_MT"_s, fenster->Countdown_MT()}};
+        Abrufrotation &abruf = f->palvaro->abruf();
+        f->palvaro->verbindung().InternetDa = true;
         abruf.TimerInternetTakt();
         abruf.TimerInternetTakt();
         QCOMPARE(abruf.AbrufDatei(1), u"stop"_s);
@@ -67,20 +67,20 @@ private Q_SLOTS:
 
     void failedFetch_showsInTheStatusLabel()
     {
-        Q_EMIT f->palvaro->abruf.status(u"Fehler keine Daten: 12:00:00 Pos.: 2"_s);
-        QCOMPARE(fenster->Status->text(), u"Fehler keine Daten: 12:00:00 Pos.: 2"_s);
+        Q_EMIT f->palvaro->abruf().status(u"Fehler keine Daten: 12:00:00 Pos.: 2"_s);
+        QCOMPARE(fenster->Status()->text(), u"Fehler keine Daten: 12:00:00 Pos.: 2"_s);
     }
 
     void resurcen_showsTheRotation()
     {
-        QVERIFY(!f->palvaro->resource->isVisible());
-        Abrufrotation &abruf = f->palvaro->abruf;
-        f->palvaro->verbindung.InternetDa = true;
+        QVERIFY(!f->palvaro->resource()->isVisible());
+        Abrufrotation &abruf = f->palvaro->abruf();
+        f->palvaro->verbindung().InternetDa = true;
         abruf.TimerInternetTakt();
         DebugForm &log = f->palvaro->debugForm();
         QCOMPARE(log.ComReTaste->text(), u"Resurcen"_s);
         log.ComReTaste->click();
-        frmResource &fenster = *f->palvaro->resource;
+        frmResource &fenster = *f->palvaro->resource();
         QVERIFY(fenster.isVisible());
         QCOMPARE(fenster.Abrufer->rowCount(), 8);
         QCOMPARE(fenster.Abrufer->item(0, 1)->text(), u"lädt"_s);

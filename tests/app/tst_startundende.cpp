@@ -70,17 +70,17 @@ private Q_SLOTS:
     void start_readsDefaultsCreatesTempAndLoads()
     {
         f->palvaro->starten(false);
-        frmAnzeige &fenster = *f->palvaro->anzeige;
+        frmAnzeige &fenster = *f->palvaro->anzeige();
         QVERIFY(fenster.isVisible());
         QVERIFY(QDir(f->datei(u"temp"_s)).exists());
-        QCOMPARE(f->palvaro->tabelle.anzahl(), 1);
-        QVERIFY(fenster.Countdown_MT->isChecked());
-        QVERIFY(fenster.SofortNachricht_M2->isChecked());
-        QVERIFY(fenster.Direkthilfe_M->isChecked());
-        QVERIFY(!fenster.MitWindowsStarten->isChecked());
-        QVERIFY(fenster.InfoEndetbald->isChecked());
-        QVERIFY(fenster.Timer1.isActive());
-        QCOMPARE(fenster.Timer1.interval(), 400);
+        QCOMPARE(f->palvaro->tabelle().anzahl(), 1);
+        QVERIFY(fenster.Countdown_MT()->isChecked());
+        QVERIFY(fenster.SofortNachricht_M2()->isChecked());
+        QVERIFY(fenster.Direkthilfe_M()->isChecked());
+        QVERIFY(!fenster.MitWindowsStarten()->isChecked());
+        QVERIFY(fenster.InfoEndetbald()->isChecked());
+        QVERIFY(fenster.Timer1().isActive());
+        QCOMPARE(fenster.Timer1().interval(), 400);
     }
 
     // Nobody may be at the screen: with a damaged record and its box unanswered, the start-up
@@ -105,12 +105,12 @@ private Q_SLOTS:
         QVERIFY(box);
         QVERIFY(box->text().startsWith(u"Die Datei DataBas.dat ist beschädigt"_s));
         // The German amount is an amount; only the line that is none is left out.
-        QCOMPARE(f->palvaro->tabelle.anzahl(), 1);
-        QCOMPARE(Spaltentext(f->palvaro->tabelle, 1, AuktionsTabelle::MeinGebot), u"1600,00"_s);
-        QVERIFY(f->palvaro->lauf.TimerLesen.isActive());
-        QVERIFY(f->palvaro->sitzung->timer1().isActive());
-        QVERIFY(f->palvaro->anzeige->Timer1.isActive());
-        QVERIFY(f->palvaro->abruf.anzahlAbrufer() > 0); // the pool is built and its timer runs
+        QCOMPARE(f->palvaro->tabelle().anzahl(), 1);
+        QCOMPARE(Spaltentext(f->palvaro->tabelle(), 1, AuktionsTabelle::MeinGebot), u"1600,00"_s);
+        QVERIFY(f->palvaro->lauf().TimerLesen.isActive());
+        QVERIFY(f->palvaro->sitzung()->timer1().isActive());
+        QVERIFY(f->palvaro->anzeige()->Timer1().isActive());
+        QVERIFY(f->palvaro->abruf().anzahlAbrufer() > 0); // the pool is built and its timer runs
         box->done(0);
     }
 
@@ -123,62 +123,62 @@ private Q_SLOTS:
             einstellungen.schreiben(Einstellung::AutoStart, true);
         }
         f->palvaro->starten(false);
-        frmAnzeige &fenster = *f->palvaro->anzeige;
-        QVERIFY(!fenster.Countdown_MT->isChecked());
-        QVERIFY(!fenster.CountdownAn);
-        QVERIFY(!fenster.Direkthilfe_M->isChecked());
-        QCOMPARE(fenster.SchnellHilfeAn, 0);
-        QVERIFY(fenster.MitWindowsStarten->isChecked());
+        frmAnzeige &fenster = *f->palvaro->anzeige();
+        QVERIFY(!fenster.Countdown_MT()->isChecked());
+        QVERIFY(!f->palvaro->schalter().CountdownAn);
+        QVERIFY(!fenster.Direkthilfe_M()->isChecked());
+        QCOMPARE(f->palvaro->schalter().SchnellHilfeAn, 0);
+        QVERIFY(fenster.MitWindowsStarten()->isChecked());
     }
 
     void autoStart_sitsInTheNotificationArea()
     {
         f->palvaro->starten(true);
-        QVERIFY(!f->palvaro->anzeige->isVisible());
-        QVERIFY(f->palvaro->tray.angezeigt());
-        QVERIFY(f->palvaro->tray.ImTray);
-        QCOMPARE(f->palvaro->tray.tip(), u" Ombrix Palvaro 2.2"_s);
-        QCOMPARE(f->palvaro->tabelle.anzahl(), 1);
+        QVERIFY(!f->palvaro->anzeige()->isVisible());
+        QVERIFY(f->palvaro->tray().angezeigt());
+        QVERIFY(f->palvaro->tray().ImTray);
+        QCOMPARE(f->palvaro->tray().tip(), u" Ombrix Palvaro 2.2"_s);
+        QCOMPARE(f->palvaro->tabelle().anzahl(), 1);
     }
 
     void autoStart_withoutNotificationArea_staysAMinimisedWindow()
     {
-        f->palvaro->tray.infobereichDa = false;
+        f->palvaro->tray().infobereichDa = false;
         f->palvaro->starten(true);
-        QVERIFY(!f->palvaro->tray.angezeigt());
-        QVERIFY(f->palvaro->anzeige->isMinimized());
-        QVERIFY(f->palvaro->log.text().contains(u"Kein Infobereich"_s));
+        QVERIFY(!f->palvaro->tray().angezeigt());
+        QVERIFY(f->palvaro->anzeige()->isMinimized());
+        QVERIFY(f->palvaro->log().text().contains(u"Kein Infobereich"_s));
     }
 
     void minimising_hidesIntoTray_andALeftClickBringsItBack()
     {
         f->palvaro->starten(false);
-        frmAnzeige &fenster = *f->palvaro->anzeige;
+        frmAnzeige &fenster = *f->palvaro->anzeige();
         fenster.showMinimized();
-        QTRY_VERIFY(f->palvaro->tray.angezeigt());
+        QTRY_VERIFY(f->palvaro->tray().angezeigt());
         QVERIFY(!fenster.isVisible());
-        QVERIFY(f->palvaro->log.text().contains(u"TrayADD  EN"_s));
+        QVERIFY(f->palvaro->log().text().contains(u"TrayADD  EN"_s));
 
-        Q_EMIT f->palvaro->tray.linksKlick();
+        Q_EMIT f->palvaro->tray().linksKlick();
         QVERIFY(fenster.isVisible());
         QVERIFY(!fenster.isMinimized());
-        QVERIFY(!f->palvaro->tray.angezeigt());
-        QVERIFY(!f->palvaro->tray.ImTray);
-        QCOMPARE(fenster.MeShow, 0);
+        QVERIFY(!f->palvaro->tray().angezeigt());
+        QVERIFY(!f->palvaro->tray().ImTray);
+        QCOMPARE(fenster.MeShow(), 0);
 
         // A second click before the window went back again is ignored.
         fenster.hide();
-        Q_EMIT f->palvaro->tray.linksKlick();
+        Q_EMIT f->palvaro->tray().linksKlick();
         QVERIFY(!fenster.isVisible());
     }
 
     void trayAdd_whileShown_updatesInsteadOfAdding()
     {
-        Benachrichtigungssymbol &tray = f->palvaro->tray;
+        Benachrichtigungssymbol &tray = f->palvaro->tray();
         tray.TrayAdd(QIcon(), u"erst"_s);
         tray.TrayAdd(QIcon(), u"dann"_s);
         QCOMPARE(tray.tip(), u"dann"_s);
-        QVERIFY(f->palvaro->log.text().contains(u"TrayADD mod EN"_s));
+        QVERIFY(f->palvaro->log().text().contains(u"TrayADD mod EN"_s));
         tray.TrayDelete();
         QVERIFY(!tray.angezeigt());
     }
@@ -186,7 +186,7 @@ private Q_SLOTS:
     void trayMenu_hasItsItems()
     {
         QStringList texte;
-        for (QAction *eintrag : f->palvaro->tray.mnuOptions.actions())
+        for (QAction *eintrag : f->palvaro->tray().mnuOptions.actions())
             texte << (eintrag->isSeparator() ? u"-"_s : eintrag->text());
         QCOMPARE(texte, (QStringList{u"Palvaro Anzeigen"_s, u"Sofort Nachricht"_s, u"-"_s, u"Beenden"_s}));
     }
@@ -203,17 +203,17 @@ private Q_SLOTS:
         QFETCH(bool, ja);
         f->palvaro->starten(false);
         dateiSchreiben(f->datei(u"temp/Spr1.KvT"_s), "seite");
-        f->palvaro->speicher.setCookie(1, u"neu=2"_s);
+        f->palvaro->speicher().setCookie(1, u"neu=2"_s);
         QSignalSpy beendet(f->palvaro.get(), &Palvaro::beendet);
         f->meldungen.antworten.enqueue(ja);
 
-        f->palvaro->anzeige->close();
+        f->palvaro->anzeige()->close();
 
         QCOMPARE(f->meldungen.boxen.size(), 1);
         QCOMPARE(f->meldungen.boxen.first().text, u"Möchten Sie Ombrix Palvaro wirklich Beenden ?"_s);
         QCOMPARE(f->meldungen.boxen.first().vorgabe, Meldungen::Antwort::Nein);
         QCOMPARE(beendet.size(), ja ? 1 : 0);
-        QCOMPARE(f->palvaro->anzeige->isVisible(), !ja);
+        QCOMPARE(f->palvaro->anzeige()->isVisible(), !ja);
         QCOMPARE(QFile::exists(f->datei(u"temp/Spr1.KvT"_s)), !ja);
         QVERIFY(QDir(f->datei(u"temp"_s)).exists());
         QCOMPARE(dateiBytes(f->datei(u"DataBas.txc"_s)), ja ? QByteArray("neu=2\r\n") : QByteArray("sitzung=1\r\n"));
@@ -236,12 +236,12 @@ private Q_SLOTS:
             // Return answers with the default: the program stays.
             QTest::keyClick(box, Qt::Key_Return);
         });
-        f->palvaro->anzeige->close();
+        f->palvaro->anzeige()->close();
         knöpfe.sort();
         QCOMPARE(knöpfe, (QStringList{u"Ja"_s, u"Nein"_s}));
         QVERIFY(erster);
         QCOMPARE(erster->text().remove(u'&'), u"Nein"_s);
-        QVERIFY(f->palvaro->anzeige->isVisible());
+        QVERIFY(f->palvaro->anzeige()->isVisible());
     }
 
     void beenden_endsWithoutAQuestion_fromMenuAndTray_data()
@@ -258,13 +258,13 @@ private Q_SLOTS:
         dateiSchreiben(f->datei(u"temp/Aus1.txt"_s), "x");
         QSignalSpy beendet(f->palvaro.get(), &Palvaro::beendet);
         if (ausDemInfobereich)
-            f->palvaro->tray.mnuExit->trigger();
+            f->palvaro->tray().mnuExit->trigger();
         else
-            f->palvaro->anzeige->Beender_T->trigger();
+            f->palvaro->anzeige()->Beender_T()->trigger();
         QVERIFY(f->meldungen.boxen.isEmpty());
         QCOMPARE(beendet.size(), 1);
         QVERIFY(!QFile::exists(f->datei(u"temp/Aus1.txt"_s)));
-        QVERIFY(!f->palvaro->tray.angezeigt());
+        QVERIFY(!f->palvaro->tray().angezeigt());
         QCOMPARE(dateiBytes(f->datei(u"DataBas.txc"_s)), QByteArray("sitzung=1\r\n"));
     }
 
@@ -275,14 +275,14 @@ private Q_SLOTS:
         dateiSchreiben(imWeg, "kein Ordner");
         Palvaro palvaro(f->uhr, f->meldungen, imWeg + u"/daten"_s);
         palvaro.starten(false);
-        QVERIFY(palvaro.anzeige->isVisible());
-        QCOMPARE(palvaro.tabelle.anzahl(), 0);
-        QVERIFY(palvaro.anzeige->Status->text().contains(u"kann nicht angelegt werden"_s));
-        QVERIFY(palvaro.log.text().contains(u"kann nicht angelegt werden"_s));
+        QVERIFY(palvaro.anzeige()->isVisible());
+        QCOMPARE(palvaro.tabelle().anzahl(), 0);
+        QVERIFY(palvaro.anzeige()->Status()->text().contains(u"kann nicht angelegt werden"_s));
+        QVERIFY(palvaro.log().text().contains(u"kann nicht angelegt werden"_s));
 
-        const std::optional<bool> gespeichert = palvaro.speicher.AuktionSpeichern(u"5<S>T<S>20.12.26 10:00:00<S><S>Auto"_s);
+        const std::optional<bool> gespeichert = palvaro.speicher().AuktionSpeichern(u"5<S>T<S>20.12.26 10:00:00<S><S>Auto"_s);
         QVERIFY(!gespeichert.has_value());
-        QVERIFY(palvaro.anzeige->Status->text().contains(u"nicht geschrieben"_s));
+        QVERIFY(palvaro.anzeige()->Status()->text().contains(u"nicht geschrieben"_s));
     }
 
     // Started with umask 022, the data folder, its folders and the files the program makes are
@@ -298,11 +298,11 @@ private Q_SLOTS:
         {
             Palvaro palvaro(f->uhr, f->meldungen, daten);
             palvaro.starten(false);
-            QCOMPARE(palvaro.tabelle.anzahl(), 1);
-            QVERIFY(palvaro.speicher.AuktionSpeichern(u"5<S>Fünf<S>20.12.26 11:00:00<S><S>Manuell"_s).has_value());
-            palvaro.speicher.CookiesSpeichern();
-            QVERIFY(palvaro.log.text().contains(u"Rechte verschärft: %1 0755 -> 0700"_s.arg(daten)));
-            QVERIFY(palvaro.log.text().contains(u"Rechte verschärft: %1/DataBas.dat 0644 -> 0600"_s.arg(daten)));
+            QCOMPARE(palvaro.tabelle().anzahl(), 1);
+            QVERIFY(palvaro.speicher().AuktionSpeichern(u"5<S>Fünf<S>20.12.26 11:00:00<S><S>Manuell"_s).has_value());
+            palvaro.speicher().CookiesSpeichern();
+            QVERIFY(palvaro.log().text().contains(u"Rechte verschärft: %1 0755 -> 0700"_s.arg(daten)));
+            QVERIFY(palvaro.log().text().contains(u"Rechte verschärft: %1/DataBas.dat 0644 -> 0600"_s.arg(daten)));
         }
         ::umask(maske);
         for (const QString &ordner : QStringList{daten, daten + u"/temp"_s, daten + u"/browser"_s})
@@ -328,15 +328,15 @@ private Q_SLOTS:
         {
             Palvaro palvaro(f->uhr, f->meldungen, daten);
             palvaro.starten(false);
-            ersatz = palvaro.ordner.pfad();
-            QCOMPARE(palvaro.tabelle.anzahl(), 0);
+            ersatz = palvaro.ordner().pfad();
+            QCOMPARE(palvaro.tabelle().anzahl(), 0);
             const QString meldung = u"Datenordner %1 abgelehnt: %1 gehört einem anderen Benutzer (UID 65534)"_s.arg(daten);
-            QVERIFY2(palvaro.anzeige->Status->text().startsWith(meldung), qPrintable(palvaro.anzeige->Status->text()));
-            QVERIFY(palvaro.log.text().contains(meldung));
-            QVERIFY(palvaro.speicher.AuktionSpeichern(u"5<S>Fünf<S>20.12.26 11:00:00<S><S>Manuell"_s).has_value());
-            QCOMPARE(palvaro.tabelle.anzahl(), 0);
-            palvaro.speicher.AuktionenLaden();
-            QCOMPARE(palvaro.tabelle.anzahl(), 1);
+            QVERIFY2(palvaro.anzeige()->Status()->text().startsWith(meldung), qPrintable(palvaro.anzeige()->Status()->text()));
+            QVERIFY(palvaro.log().text().contains(meldung));
+            QVERIFY(palvaro.speicher().AuktionSpeichern(u"5<S>Fünf<S>20.12.26 11:00:00<S><S>Manuell"_s).has_value());
+            QCOMPARE(palvaro.tabelle().anzahl(), 0);
+            palvaro.speicher().AuktionenLaden();
+            QCOMPARE(palvaro.tabelle().anzahl(), 1);
         }
         QCOMPARE(QDir(daten).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{u"DataBas.dat"_s});

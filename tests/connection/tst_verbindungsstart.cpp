@@ -66,14 +66,14 @@ private Q_SLOTS:
         QElapsedTimer seitStart;
         seitStart.start();
         Palvaro &p = starten(3);
-        QCOMPARE(p.anzeige->LabelTime->text(), QString());
-        QTRY_VERIFY(p.verbindung.InternetDa);
+        QCOMPARE(p.anzeige()->LabelTime()->text(), QString());
+        QTRY_VERIFY(p.verbindung().InternetDa);
         const qint64 bisOnline = seitStart.elapsed();
-        QCOMPARE(p.vaufbau.onoff, u"Verbunden"_s);
-        QTRY_COMPARE(p.anzeige->LabelTime->text(), u"12:00:00  Letzte Daten: "_s);
+        QCOMPARE(p.vaufbau().onoff, u"Verbunden"_s);
+        QTRY_COMPARE(p.anzeige()->LabelTime()->text(), u"12:00:00  Letzte Daten: "_s);
         qInfo("InternetDa nach %lld ms, Uhrzeit in der Anzeige nach %lld ms", bisOnline, seitStart.elapsed());
-        QVERIFY(p.einwahl.einträge().isEmpty());
-        QVERIFY(!p.vaufbauFenster->isVisible());
+        QVERIFY(p.einwahl().einträge().isEmpty());
+        QVERIFY(!p.vaufbauFenster()->isVisible());
         // Nothing about the connection; only the account data are still missing.
         QCOMPARE(m_meldungen.gezeigt.size(), 1);
         QCOMPARE(m_meldungen.gezeigt.at(0).text, u"Bitte Geben Sie Ihre Acound - Daten ein."_s);
@@ -83,41 +83,41 @@ private Q_SLOTS:
     void ersterStart_zeigtVerbindungsfensterMitHinweis()
     {
         Palvaro &p = starten(0);
-        QVERIFY(p.vaufbauFenster->isVisible());
-        QCOMPARE(p.vaufbauFenster->windowTitle(), u"Verbindungseingenschaften"_s);
-        QCOMPARE(p.vaufbauFenster->parentWidget(), p.anzeige.get());
+        QVERIFY(p.vaufbauFenster()->isVisible());
+        QCOMPARE(p.vaufbauFenster()->windowTitle(), u"Verbindungseingenschaften"_s);
+        QCOMPARE(p.vaufbauFenster()->parentWidget(), p.anzeige());
         QTRY_COMPARE(m_meldungen.gezeigt.size(), 1);
         QCOMPARE(m_meldungen.gezeigt.at(0).text, u"Bitte Verbindung festlegen."_s);
-        QVERIFY(!p.vaufbau.WählWunsch);
+        QVERIFY(!p.vaufbau().WählWunsch);
     }
 
     void dsl_waehltBeimStart()
     {
         Palvaro &p = starten(2);
-        QVERIFY(p.vaufbau.WählWunsch);
-        QVERIFY(!p.vaufbauFenster->isVisible());
+        QVERIFY(p.vaufbau().WählWunsch);
+        QVERIFY(!p.vaufbauFenster()->isVisible());
     }
 
     void menue_verbindungseinstellungZeigtFenster()
     {
         Palvaro &p = starten(3);
-        const QList<QAction *> aktionen = p.anzeige->Einstellungen_Menü->actions();
+        const QList<QAction *> aktionen = p.anzeige()->Einstellungen_Menü()->actions();
         // The power and account items stand before it.
-        const qsizetype i = aktionen.indexOf(p.anzeige->Verbindungseinstellung_M);
+        const qsizetype i = aktionen.indexOf(p.anzeige()->Verbindungseinstellung_M());
         QVERIFY(i >= 0 && aktionen.size() >= i + 3);
         QCOMPARE(aktionen.at(i)->text(), u"Verbindungseinstellung"_s);
         QVERIFY(aktionen.at(i + 1)->isSeparator());
         QCOMPARE(aktionen.at(i + 2)->text(), u"Mit Windows starten"_s);
-        p.anzeige->Verbindungseinstellung_M->trigger();
-        QVERIFY(p.vaufbauFenster->isVisible());
-        QVERIFY(p.vaufbauFenster->LAN_OP->isChecked());
+        p.anzeige()->Verbindungseinstellung_M()->trigger();
+        QVERIFY(p.vaufbauFenster()->isVisible());
+        QVERIFY(p.vaufbauFenster()->LAN_OP->isChecked());
     }
 
     void verbindungsstatus_inDerStatuszeile()
     {
         Palvaro &p = starten(3);
-        Q_EMIT p.vaufbau.Statusweitergabe(u"Keine Internetverbindung"_s);
-        QCOMPARE(p.anzeige->Status->text(), u"Keine Internetverbindung"_s);
+        Q_EMIT p.vaufbau().Statusweitergabe(u"Keine Internetverbindung"_s);
+        QCOMPARE(p.anzeige()->Status()->text(), u"Keine Internetverbindung"_s);
     }
 };
 

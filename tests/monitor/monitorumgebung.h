@@ -1,6 +1,8 @@
 #pragma once
 
+#include "anzeigeschalter.h"
 #include "energiewerte.h"
+#include "kontowerte.h"
 #include "gebotsprotokoll.h"
 #include "listenumgebung.h"
 #include "monitorlauf.h"
@@ -16,7 +18,9 @@ struct MonitorUmgebung : ListenUmgebung
     Gebotsprotokoll gebote{tabelle, log};
     double GesamtPreis = -1;
     double senTim = 0;
-    Monitorlauf lauf{uhr, log, tabelle, speicher, verbindung, energie, werte, gebote};
+    Anzeigeschalter schalter;
+    Kontowerte konto;
+    Monitorlauf lauf{uhr, log, tabelle, speicher, verbindung, energie, werte, gebote, schalter, konto};
     QList<bool> wahlen;
     QList<int> schlafCountdowns;
     QList<int> trennCountdowns;

@@ -126,7 +126,7 @@ private Q_SLOTS:
         QFETCH(int, farbe);
         QFETCH(qint64, bietVorEnde);
         MonitorUmgebung u;
-        u.lauf.Zeit = [zeit] { return zeit; };
+        u.konto.Zeit = zeit;
         AuctionEntry andere = u.zeile(u"111"_s, 9 * 3600, Zustand::Manuell);
         AuctionEntry e = u.zeile(u"222"_s, sekunden, static_cast<Zustand>(zustand));
         e.Sofortkauf = sofort;
@@ -272,7 +272,7 @@ private Q_SLOTS:
         QFETCH(bool, infoEndetBald);
         QFETCH(QString, meldung);
         MonitorUmgebung u;
-        u.lauf.InfoEndetBald = [infoEndetBald] { return infoEndetBald; };
+        u.schalter.InfoEndetBaldAn = infoEndetBald;
         u.tabelle.setzen({u.zeile(u"555"_s, sekunden, static_cast<Zustand>(zustand)),
                           u.zeile(u"556"_s, 7200, Zustand::Manuell)});
         u.lauf.Durchlauf();
@@ -289,10 +289,10 @@ private Q_SLOTS:
         MonitorUmgebung u;
         AuctionEntry e = u.zeile(u"1"_s, 245, Zustand::Manuell);
         u.tabelle.setzen({e});
-        u.lauf.CountdownAn = [] { return false; };
+        u.schalter.CountdownAn = false;
         u.lauf.Durchlauf();
         QCOMPARE(endzeit(u, 1), u"13.12.26 14:04:05"_s);
-        u.lauf.CountdownAn = [] { return true; };
+        u.schalter.CountdownAn = true;
         u.lauf.Durchlauf();
         QCOMPARE(endzeit(u, 1), u"00:04:05"_s);
         u.gehen(246);

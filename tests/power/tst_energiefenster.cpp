@@ -73,41 +73,41 @@ private Q_SLOTS:
         QFETCH(QString, text);
 
         Palvaro &p = *f->palvaro;
-        QWidget *w = fenster == u"EnergiesparmodusFRM"_s ? static_cast<QWidget *>(p.energiesparmodusFRM.get())
-                                                         : p.abschaltenFrageFenster.get();
+        QWidget *w = fenster == u"EnergiesparmodusFRM"_s ? static_cast<QWidget *>(p.energiesparmodusFRM())
+                                                         : p.abschaltenFrageFenster();
         QCOMPARE(w->objectName(), fenster);
         const auto *control = w->findChild<QWidget *>(name);
         QVERIFY2(control, qPrintable(name));
         QCOMPARE(beschriftung(control), text);
-        QCOMPARE(p.energiesparmodusFRM->windowTitle(), u"Energiesparmodus"_s);
-        QCOMPARE(p.abschaltenFrageFenster->windowTitle(), u" Energiesparmodus wirklich starten ?"_s);
-        QVERIFY(!(p.energiesparmodusFRM->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QCOMPARE(p.energiesparmodusFRM()->windowTitle(), u"Energiesparmodus"_s);
+        QCOMPARE(p.abschaltenFrageFenster()->windowTitle(), u" Energiesparmodus wirklich starten ?"_s);
+        QVERIFY(!(p.energiesparmodusFRM()->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     }
 
     void menuItem_showsTheWindow_andTheCountdownAttachesToIt()
     {
         Palvaro &p = *f->palvaro;
         p.starten(false);
-        QCOMPARE(p.anzeige->Einergieverwaltung_M->text(), u"Energieverwaltung"_s);
-        QCOMPARE(p.abschaltenFrageFenster->OderformAB, p.anzeige.get());
-        p.anzeige->Einergieverwaltung_M->trigger();
-        QVERIFY(p.energiesparmodusFRM->isVisible());
-        QCOMPARE(p.abschaltenFrageFenster->OderformAB, p.energiesparmodusFRM.get());
+        QCOMPARE(p.anzeige()->Einergieverwaltung_M()->text(), u"Energieverwaltung"_s);
+        QCOMPARE(p.abschaltenFrageFenster()->OderformAB, p.anzeige());
+        p.anzeige()->Einergieverwaltung_M()->trigger();
+        QVERIFY(p.energiesparmodusFRM()->isVisible());
+        QCOMPARE(p.abschaltenFrageFenster()->OderformAB, p.energiesparmodusFRM());
         // A countdown now belongs to the power window.
-        p.lauf.SleepTimerStart(30);
-        QVERIFY(p.abschaltenFrageFenster->isVisible());
-        QCOMPARE(p.abschaltenFrageFenster->parentWidget(), p.energiesparmodusFRM.get());
-        QCOMPARE(p.abschaltenFrageFenster->windowTitle(), u"Energiesparmodus wirklich starten ?"_s);
-        p.abschaltenFrageFenster->StopenKv->click();
-        QVERIFY(!p.abschaltenFrageFenster->isVisible());
+        p.lauf().SleepTimerStart(30);
+        QVERIFY(p.abschaltenFrageFenster()->isVisible());
+        QCOMPARE(p.abschaltenFrageFenster()->parentWidget(), p.energiesparmodusFRM());
+        QCOMPARE(p.abschaltenFrageFenster()->windowTitle(), u"Energiesparmodus wirklich starten ?"_s);
+        p.abschaltenFrageFenster()->StopenKv->click();
+        QVERIFY(!p.abschaltenFrageFenster()->isVisible());
 
-        p.energiesparmodusFRM->Abbrechen_Modus->click();
-        QVERIFY(!p.energiesparmodusFRM->isVisible());
-        QCOMPARE(p.abschaltenFrageFenster->OderformAB, p.anzeige.get());
+        p.energiesparmodusFRM()->Abbrechen_Modus->click();
+        QVERIFY(!p.energiesparmodusFRM()->isVisible());
+        QCOMPARE(p.abschaltenFrageFenster()->OderformAB, p.anzeige());
         // The close box only hides the window.
-        p.anzeige->Einergieverwaltung_M->trigger();
-        QVERIFY(!p.energiesparmodusFRM->close());
-        QVERIFY(!p.energiesparmodusFRM->isVisible());
+        p.anzeige()->Einergieverwaltung_M()->trigger();
+        QVERIFY(!p.energiesparmodusFRM()->close());
+        QVERIFY(!p.energiesparmodusFRM()->isVisible());
     }
 
     void clicks_storeTheChoices_andShowTheIcon_data()
@@ -136,13 +136,13 @@ private Q_SLOTS:
         Palvaro &p = *f->palvaro;
         p.starten(false);
         p.energieFensterZeigen();
-        p.energiesparmodusFRM->findChild<QAbstractButton *>(knopf)->click();
+        p.energiesparmodusFRM()->findChild<QAbstractButton *>(knopf)->click();
         const Einstellungen e;
         QCOMPARE(e.lesen(Einstellung::Energie), energie);
         QCOMPARE(e.lesen(Einstellung::Ruhemodus), ruhemodus);
         QCOMPARE(e.lesen(Einstellung::Auktion), auktion);
-        QCOMPARE(p.energiesparmodusFRM->symbol.isVisible(), !tip.isEmpty());
-        QCOMPARE(p.energiesparmodusFRM->symbol.toolTip(), tip);
+        QCOMPARE(p.energiesparmodusFRM()->symbol.isVisible(), !tip.isEmpty());
+        QCOMPARE(p.energiesparmodusFRM()->symbol.toolTip(), tip);
     }
 
     void startUp_loadsThePowerSettings_data()
@@ -169,45 +169,45 @@ private Q_SLOTS:
         e.schreiben(Einstellung::Ruhemodus, ruhemodus);
         Palvaro &p = *f->palvaro;
         p.starten(false);
-        QCOMPARE(p.log.text().contains(u"Vorher Energie einlade fehler"_s), fehler);
-        QCOMPARE(p.energiesparmodusFRM->EnergiesparmodusAktivieren->isChecked(), energie == u"True"_s);
-        QCOMPARE(p.energiesparmodusFRM->Ruhemodus_Modus->isChecked(), ruhemodus == u"True"_s);
-        QCOMPARE(p.energiesparmodusFRM->symbol.isVisible(), !tip.isEmpty());
-        QCOMPARE(p.energiesparmodusFRM->symbol.toolTip(), tip);
-        QVERIFY(p.energiesparmodus.WaitTimer.isActive());
-        QVERIFY(p.abschaltenFrage.Timer1.isActive());
-        QVERIFY(!p.energiesparmodusFRM->isVisible());
+        QCOMPARE(p.log().text().contains(u"Vorher Energie einlade fehler"_s), fehler);
+        QCOMPARE(p.energiesparmodusFRM()->EnergiesparmodusAktivieren->isChecked(), energie == u"True"_s);
+        QCOMPARE(p.energiesparmodusFRM()->Ruhemodus_Modus->isChecked(), ruhemodus == u"True"_s);
+        QCOMPARE(p.energiesparmodusFRM()->symbol.isVisible(), !tip.isEmpty());
+        QCOMPARE(p.energiesparmodusFRM()->symbol.toolTip(), tip);
+        QVERIFY(p.energiesparmodus().WaitTimer.isActive());
+        QVERIFY(p.abschaltenFrage().Timer1.isActive());
+        QVERIFY(!p.energiesparmodusFRM()->isVisible());
         // The end of the program removes the icon.
         p.Beenden();
-        QVERIFY(!p.energiesparmodusFRM->symbol.isVisible());
+        QVERIFY(!p.energiesparmodusFRM()->symbol.isVisible());
     }
 
     void countdownRunsOut_sleepsAsTheSettingsSay()
     {
         Palvaro &p = *f->palvaro;
         p.starten(false);
-        p.energie.WakeupKv = 220;
-        p.lauf.SleepTimerStart(30);
+        p.energie().WakeupKv = 220;
+        p.lauf().SleepTimerStart(30);
         f->uhr.stellen(f->uhr.jetzt().addSecs(31));
-        p.abschaltenFrage.Timer1Takt();
-        QVERIFY(!p.abschaltenFrageFenster->isVisible());
+        p.abschaltenFrage().Timer1Takt();
+        QVERIFY(!p.abschaltenFrageFenster()->isVisible());
         // Power saving is off: the sleep only reaches the event log, nothing stops.
-        QVERIFY(p.log.text().contains(u"Einschläfern, Weckzeit in Sekunden: 220"_s));
-        QCOMPARE(p.energie.WakeStop, 0.0);
-        QCOMPARE(p.abruf.WakeStop, 0);
+        QVERIFY(p.log().text().contains(u"Einschläfern, Weckzeit in Sekunden: 220"_s));
+        QCOMPARE(p.energie().WakeStop, 0.0);
+        QCOMPARE(p.abruf().WakeStop, 0);
     }
 
     void iconClick_blocksFetchingUntilTheWake()
     {
         Palvaro &p = *f->palvaro;
         p.starten(false);
-        p.energiesparmodus.IconKlick();
-        QVERIFY(p.energie.WakeStop != 0);
-        QCOMPARE(p.abruf.WakeStop, 1);
-        QVERIFY(p.abschaltenFrageFenster->isVisible());
-        p.abschaltenFrageFenster->StopenKv->click();
-        QCOMPARE(p.energie.WakeStop, 0.0);
-        QCOMPARE(p.abruf.WakeStop, 0);
+        p.energiesparmodus().IconKlick();
+        QVERIFY(p.energie().WakeStop != 0);
+        QCOMPARE(p.abruf().WakeStop, 1);
+        QVERIFY(p.abschaltenFrageFenster()->isVisible());
+        p.abschaltenFrageFenster()->StopenKv->click();
+        QCOMPARE(p.energie().WakeStop, 0.0);
+        QCOMPARE(p.abruf().WakeStop, 0);
     }
 };
 

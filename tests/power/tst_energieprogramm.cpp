@@ -49,7 +49,7 @@ private Q_SLOTS:
         QVERIFY(dateiSchreiben(daten + u"/DataBas.dat"_s,
                                zuWindows1252(u"<SPR>\r\n4711<S>Uhr<S>15.12.26 12:02:00<S>20<S>Auto\r\n"_s)));
         m_palvaro = std::make_unique<Palvaro>(m_uhr, m_meldungen, daten);
-        m_palvaro->tray.infobereichDa = true;
+        m_palvaro->tray().infobereichDa = true;
         m_palvaro->starten(false);
     }
 
@@ -58,11 +58,11 @@ private Q_SLOTS:
     void powerWindow_andItsIcon()
     {
         Palvaro &p = *m_palvaro;
-        p.anzeige->Einergieverwaltung_M->trigger();
-        QVERIFY(p.energiesparmodusFRM->isVisible());
-        QVERIFY(p.energiesparmodusFRM->EnergiesparmodusAktivieren->isChecked());
-        QVERIFY(p.energiesparmodusFRM->symbol.isVisible());
-        QCOMPARE(p.energiesparmodusFRM->symbol.toolTip(), u"Standby"_s);
+        p.anzeige()->Einergieverwaltung_M()->trigger();
+        QVERIFY(p.energiesparmodusFRM()->isVisible());
+        QVERIFY(p.energiesparmodusFRM()->EnergiesparmodusAktivieren->isChecked());
+        QVERIFY(p.energiesparmodusFRM()->symbol.isVisible());
+        QCOMPARE(p.energiesparmodusFRM()->symbol.toolTip(), u"Standby"_s);
     }
 
     void bidPhase_holdsTheSleepLock_untilTheAuctionHasEnded()
@@ -70,52 +70,52 @@ private Q_SLOTS:
         Palvaro &p = *m_palvaro;
         QList<LogindMock::Sperre> sperren;
         QVERIFY(QTest::qWaitFor([&] { return (sperren = m_logind.sperren()).size() == 1; }, 10000));
-        QVERIFY(p.monitor.BietphaseAktiv);
+        QVERIFY(p.monitor().BietphaseAktiv);
         QCOMPARE(sperren.first().was, u"sleep:idle"_s);
         QCOMPARE(sperren.first().modus, u"block"_s);
         QVERIFY2(sperren.first().warum.contains(u"4711"_s), qPrintable(sperren.first().warum));
         // Eleven seconds after the end the auction is no longer handed over: the lock goes.
         m_uhr.stellen(QDateTime(QDate(2026, 12, 15), QTime(12, 2, 11)));
         QVERIFY(QTest::qWaitFor([&] { return m_logind.sperren().isEmpty(); }, 10000));
-        QVERIFY(!p.monitor.BietphaseAktiv);
+        QVERIFY(!p.monitor().BietphaseAktiv);
     }
 
     void modusTesten_sleepsWithAnAlarm_andComesBackOnPrepareForSleep()
     {
         Palvaro &p = *m_palvaro;
         m_logind.vergessen();
-        p.verbindung.InternetDa = true;
+        p.verbindung().InternetDa = true;
         m_meldungen.boxen.clear();
         m_meldungen.antworten.enqueue(true);
-        p.energiesparmodusFRM->Command2->click();
+        p.energiesparmodusFRM()->Command2->click();
         QCOMPARE(m_meldungen.boxen.first().titel, u"Energiesparmodus testen ?"_s);
         if (!hatWeckRecht()) {
             qInfo("Diesem Test fehlt CAP_WAKE_ALARM: geprüft wird, dass ohne Weck-Timer nicht geschlafen wird");
             QCOMPARE(m_meldungen.boxen.last().text, u"Standbymodus nicht verfügbar"_s);
-            QVERIFY(!p.energiesparmodusFRM->EnergiesparmodusAktivieren->isChecked());
+            QVERIFY(!p.energiesparmodusFRM()->EnergiesparmodusAktivieren->isChecked());
             QTest::qWait(0);
             QCOMPARE(m_logind.aufrufe(), QStringList{});
             return;
         }
         QCOMPARE(m_meldungen.boxen.size(), 1);
-        QVERIFY(p.weckTimer.gehalten());
-        QVERIFY(!p.weckTimer.abgelaufen());
+        QVERIFY(p.weckTimer().gehalten());
+        QVERIFY(!p.weckTimer().abgelaufen());
         QCOMPARE(m_logind.aufrufeAbwarten(1), QStringList{u"Suspend(false)"_s});
         // Around the sleep nothing is fetched and the connection counts as gone.
-        QVERIFY(p.energie.WakeStop != 0);
-        QCOMPARE(p.abruf.WakeStop, 1);
-        QVERIFY(!p.verbindung.InternetDa);
+        QVERIFY(p.energie().WakeStop != 0);
+        QCOMPARE(p.abruf().WakeStop, 1);
+        QVERIFY(!p.verbindung().InternetDa);
 
-        QSignalSpy wach(&p.logind, &Logind::aufgewacht);
+        QSignalSpy wach(&p.logind(), &Logind::aufgewacht);
         m_logind.aufwachenSenden();
         QVERIFY(wach.wait(5000));
         // Awake: fetching may go on, and an online check follows 0.4 s later.
-        QCOMPARE(p.energie.WakeStop, 0.0);
-        QCOMPARE(p.abruf.WakeStop, 0);
-        QVERIFY(p.vaufbau.Ping_Timer.isActive());
-        QCOMPARE(p.vaufbau.Ping_Timer.interval(), 400);
-        QVERIFY(p.energie.WiederSchlafenAus);
-        QVERIFY(!p.energie.SchläferAktiv);
+        QCOMPARE(p.energie().WakeStop, 0.0);
+        QCOMPARE(p.abruf().WakeStop, 0);
+        QVERIFY(p.vaufbau().Ping_Timer.isActive());
+        QCOMPARE(p.vaufbau().Ping_Timer.interval(), 400);
+        QVERIFY(p.energie().WiederSchlafenAus);
+        QVERIFY(!p.energie().SchläferAktiv);
     }
 };
 

@@ -37,6 +37,7 @@ struct Kontofenster : SitzungsAufbau
                     {[this] { return internet; }, [this] { internet = false; }, [] { return false; },
                      [] { return true; }, [this](const QString &t) { w.Statusweitergabe(t); },
                      [this] { w.zugangsdatenFalsch(); }}};
+    Kontowerte werte;
     LogIN w{uhr,
             fabrik(),
             einstellungen,
@@ -44,6 +45,7 @@ struct Kontofenster : SitzungsAufbau
             meldungen,
             log,
             sitzung,
+            werte,
             {[this](int n) { lader.append(n); }, [this](const QString &t) { hauptStatus = t; },
              [this] { ++zugangsprompt; }}};
 
@@ -84,6 +86,16 @@ class TstLogIN : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void bidLead_reachesTheLogicAsTyped()
+    {
+        Kontofenster k;
+        QCOMPARE(k.werte.Zeit, u"4"_s);
+        k.w.BieterZeitKv->setText(u"12 "_s);
+        QCOMPARE(k.werte.Zeit, u"12"_s);
+        k.w.BieterZeitKv->clear();
+        QCOMPARE(k.werte.Zeit, QString());
+    }
+
     void fenster_zeigtSeineTexte()
     {
         Kontofenster k;
@@ -158,7 +170,7 @@ private Q_SLOTS:
             QVERIFY2(!datei.contains(form), form.constData());
         QVERIFY(!datei.contains(Name.toUtf8()));
         QCOMPARE(k.lader, QList<int>{12});
-        QCOMPARE(k.w.AuktionsUser, Name);
+        QCOMPARE(k.werte.AuktionsUser, Name);
         QVERIFY(!k.w.isVisible());
         // The session begins with the sign-out on the German site.
         QVERIFY(k.sitzung.GeradeGespeichert);
@@ -293,7 +305,7 @@ private Q_SLOTS:
         k.konto.speichern({gespeichert.at(0), gespeichert.at(1), gespeichert.at(2), gespeichert.at(3)});
         k.w.EinstellungeLaden();
         QCOMPARE(k.w.LogInDaten(), vollständig);
-        QCOMPARE(k.w.AuktionsUser, gespeichert.at(0));
+        QCOMPARE(k.werte.AuktionsUser, gespeichert.at(0));
         QCOMPARE(k.lader, vollständig ? QList<int>{14} : QList<int>{});
         QCOMPARE(k.w.lblStatus->text(), vollständig ? QString() : u"Bitte Account anlegen."_s);
         QCOMPARE(k.hauptStatus, k.w.lblStatus->text());
@@ -374,7 +386,7 @@ private Q_SLOTS:
         QFETCH(QString, adresse);
         Kontofenster k;
         // A member name with characters that would add query parameters of their own.
-        k.w.AuktionsUser = u"kv&bieter=1"_s;
+        k.werte.AuktionsUser = u"kv&bieter=1"_s;
         k.sitzung.EingeLogt = eingeloggt;
         k.w.WebLInk(schlüssel);
         if (!eingeloggt) {

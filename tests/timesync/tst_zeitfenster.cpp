@@ -29,8 +29,8 @@ private Q_SLOTS:
         f = std::make_unique<PalvaroFixture>();
         Einstellungen().schreiben(Einstellung::Zeitserver2, u"127.0.0.1:2"_s);
         f->palvaro->starten(false);
-        fenster = f->palvaro->internetTimeFenster.get();
-        zeit = &f->palvaro->internetTime;
+        fenster = f->palvaro->internetTimeFenster();
+        zeit = &f->palvaro->internetTime();
         zeit->TimI.stop();
     }
     void cleanup() { f.reset(); }
@@ -139,18 +139,18 @@ private Q_SLOTS:
         else
             QVERIFY(!fenster->close());
         QVERIFY(!fenster->isVisible());
-        QCOMPARE(f->palvaro->internetTimeFenster.get(), fenster);
+        QCOMPARE(f->palvaro->internetTimeFenster(), fenster);
     }
 
     void menuITime_zeigtDasFensterModal()
     {
-        const QList<QAction *> leiste = f->palvaro->anzeige->menuBar()->actions();
+        const QList<QAction *> leiste = f->palvaro->anzeige()->menuBar()->actions();
         QCOMPARE(leiste.last()->text(), u"I Time"_s);
         QVERIFY(!leiste.last()->menu());
         leiste.last()->trigger();
         QVERIFY(fenster->isVisible());
         QCOMPARE(fenster->windowModality(), Qt::ApplicationModal);
-        const QPoint mitte = f->palvaro->anzeige->geometry().center();
+        const QPoint mitte = f->palvaro->anzeige()->geometry().center();
         QVERIFY(qAbs(fenster->geometry().center().x() - mitte.x()) <= 2);
     }
 
@@ -170,13 +170,13 @@ private Q_SLOTS:
         QFETCH(QTime, uhr);
         QFETCH(double, senTim);
         QFETCH(bool, gestartet);
-        frmAnzeige *anzeige = f->palvaro->anzeige.get();
-        f->palvaro->verbindung.InternetDa = true;
-        f->palvaro->verbindung.VerbindungsArt = 3;
+        frmAnzeige *anzeige = f->palvaro->anzeige();
+        f->palvaro->verbindung().InternetDa = true;
+        f->palvaro->verbindung().VerbindungsArt = 3;
         f->uhr.stellen(QDateTime(QDate(2026, 12, 16), uhr));
-        anzeige->senTim = senTim;
+        f->palvaro->schalter().senTim = senTim;
         anzeige->Timer1Takt();
-        QCOMPARE(anzeige->senTim, gestartet ? 1.0 : senTim);
+        QCOMPARE(f->palvaro->schalter().senTim, gestartet ? 1.0 : senTim);
         QCOMPARE(zeit->Automatik && zeit->Schließen, gestartet);
         QCOMPARE(zeit->InternetZeit, gestartet ? u"Verbindungsaufbau mit Server"_s
                                                : u"Bitte stellen Sie, mit eimem Zeitserver, eine Verbindung her."_s);
@@ -185,7 +185,7 @@ private Q_SLOTS:
     void statusLabel_zeigtWasDasFensterMeldet()
     {
         Q_EMIT zeit->statusMelden(u"Zeit-update um 16.12.2026 12:00:01"_s);
-        QCOMPARE(f->palvaro->anzeige->Status->text(), u"Zeit-update um 16.12.2026 12:00:01"_s);
+        QCOMPARE(f->palvaro->anzeige()->Status()->text(), u"Zeit-update um 16.12.2026 12:00:01"_s);
     }
 };
 
