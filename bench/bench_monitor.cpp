@@ -75,7 +75,7 @@ void messen(int anzahl)
     Benchuhr uhr;
     Datenordner ordner(dir.path());
     DebugLog log(uhr, ordner.datei(u"fehlerM.txt"_s));
-    Meldungen meldungen;
+    StilleMeldungen meldungen;
     AuktionsTabelle tabelle;
     AuktionsSpeicher speicher(tabelle, ordner, uhr, log, meldungen);
     Verbindungszustand verbindung;

@@ -1,6 +1,7 @@
 #include "frmanzeige.h"
 
 #include "auktionenloeschen.h"
+#include "auktionsfarben.h"
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
 #include "benachrichtigungssymbol.h"
@@ -94,7 +95,9 @@ frmAnzeige::frmAnzeige(Palvaro &palvaro)
     MeinEbay = new QPushButton(u"&Mein eBay"_s, m_fläche);
     MeinEbay->setObjectName(u"MeinEbay"_s);
     AuktionAN = new QTreeView(m_fläche);
-    AuktionAN->setModel(&m_palvaro.tabelle);
+    auto *farben = new AuktionsFarben(AuktionAN);
+    farben->setSourceModel(&m_palvaro.tabelle);
+    AuktionAN->setModel(farben);
     AuktionAN->setRootIsDecorated(false);
     AuktionAN->setUniformRowHeights(true);
     AuktionAN->setAllColumnsShowFocus(true);
@@ -208,7 +211,7 @@ void frmAnzeige::menüsAnlegen()
     });
     connect(AuktionLöschen_TM, &QAction::triggered, this, [this, &p] {
         p.schnellhilfe.HilfeVerbergen();
-        p.speicher.AuktionEntfernenFrage(ListKlick, this);
+        p.AuktionEntfernenFrage(ListKlick, this);
         p.listeNeuLaden();
     });
     connect(Makiertelöschen_M, &QAction::triggered, this, [this, &p] {

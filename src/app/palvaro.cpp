@@ -15,6 +15,7 @@
 #include "meldungen.h"
 #include "reggist.h"
 #include "sitzung.h"
+#include "texthelfer.h"
 #include "vaufbaufenster.h"
 #include "x11fangquelle.h"
 
@@ -194,6 +195,19 @@ void Palvaro::powerAnbinden()
 QString Palvaro::Zeit() const
 {
     return login->BieterZeitKv->text().trimmed();
+}
+
+void Palvaro::AuktionEntfernenFrage(int zeile, QWidget *eltern)
+{
+    if (zeile <= 0 || zeile > tabelle.anzahl()) {
+        meldungen.hinweis(eltern, Meldungen::Symbol::Keins, Anwendungsname::Titel,
+                          u"Bitte erst eine Auktion auswählen."_s);
+        return;
+    }
+    const QString nummer = tabelle.zeile(zeile).AuktionsNr;
+    if (meldungen.frage(eltern, u"Auktion Nr."_s + Zitat(nummer), u"Auktion wirklich Löschen ?"_s,
+                        Meldungen::Antwort::Nein))
+        speicher.AuktionenEntfernen(nummer + FeldTrenner);
 }
 
 void Palvaro::listeNeuLaden()

@@ -1,9 +1,5 @@
 #include "auktionstabelle.h"
 
-#include <QBrush>
-#include <QGuiApplication>
-#include <QPalette>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -18,13 +14,6 @@ QString spaltenText(const AuctionEntry &e, int spalte)
     case AuktionsTabelle::Status: return e.Status;
     default: return {};
     }
-}
-
-QColor textfarbe(int farbe)
-{
-    if (farbe == AuctionEntry::GrauText)
-        return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
-    return QColor(farbe & 0xFF, (farbe >> 8) & 0xFF, (farbe >> 16) & 0xFF);
 }
 
 Qt::Alignment spaltenAusrichtung(int spalte)
@@ -56,8 +45,8 @@ QVariant AuktionsTabelle::data(const QModelIndex &index, int role) const
         return spaltenText(m_zeilen.at(index.row()), index.column()).left(SichtbareZeichen);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(spaltenAusrichtung(index.column()));
-    if (role == Qt::ForegroundRole)
-        return QBrush(textfarbe(m_zeilen.at(index.row()).Farbe));
+    if (role == FarbeRolle)
+        return QVariant::fromValue(m_zeilen.at(index.row()).Farbe);
     return {};
 }
 
