@@ -14,7 +14,7 @@
 #include "uhr.h"
 #include "verbindungszustand.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -115,7 +115,7 @@ void messen(int anzahl)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     messen(1000);
     messen(10000);
     return 0;
