@@ -59,9 +59,11 @@ QList<AuctionEntry> zeilen(int anzahl, const QDateTime &jetzt)
         e.AuktionsNr = QString::number(3000000000LL + i);
         e.Titel = u"Gebrauchte Digitalkamera mit Zubehör, Nr. "_s + QString::number(i);
         // From ended a while ago to a week ahead; a few inside their bid window.
-        e.EndzeitDatum = jetzt.addSecs(-600 + static_cast<qint64>(i) * 604800 / anzahl);
-        e.Gebote = QString::number(i % 300) + u",50  G. "_s + QString::number(i % 40).rightJustified(3, u'0');
-        e.MeinGebot = QString::number(i % 300 + (i % 5 ? 20 : -5)) + u",00"_s;
+        e.EndzeitDatum = jetzt.addSecs(-600 + static_cast<qint64>(i) * 604800 / anzahl).toUTC();
+        e.Preis = (i % 300) * 100 + 50;
+        e.Angebot = Angebotsart::Gebote;
+        e.GeboteAnzahl = i % 40;
+        e.MeinGebot = (i % 300 + (i % 5 ? 20 : -5)) * 100;
         e.zustand = i % 3 ? Zustand::Auto : Zustand::Manuell;
         e.Status = ZustandText(e.zustand);
         liste.append(e);

@@ -7,11 +7,15 @@
 #include <QPalette>
 
 namespace {
-QColor textfarbe(int farbe)
+QColor textfarbe(Zeilenfarbe farbe)
 {
-    if (farbe == AuctionEntry::GrauText)
-        return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
-    return QColor(farbe & 0xFF, (farbe >> 8) & 0xFF, (farbe >> 16) & 0xFF);
+    switch (farbe) {
+    case Zeilenfarbe::Orange: return QColor(255, 128, 0);
+    case Zeilenfarbe::Rot: return QColor(255, 0, 0);
+    case Zeilenfarbe::Grau: return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    case Zeilenfarbe::Schwarz: break;
+    }
+    return QColor(0, 0, 0);
 }
 }
 
@@ -22,5 +26,5 @@ QVariant AuktionsFarben::data(const QModelIndex &index, int role) const
     const QVariant farbe = QIdentityProxyModel::data(index, AuktionsTabelle::FarbeRolle);
     if (!farbe.isValid())
         return {};
-    return QBrush(textfarbe(farbe.value<int>()));
+    return QBrush(textfarbe(farbe.value<Zeilenfarbe>()));
 }

@@ -13,9 +13,10 @@
 #include "meldungen.h"
 #include "monitorlauf.h"
 #include "palvaro.h"
-#include "seitenmarken.h"
+#include "seitenauswertung.h"
 #include "texthelfer.h"
 #include "wincoms.h"
+#include "zeilentext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -127,7 +128,7 @@ void frmAddItem::Ändern(int zeile, QWidget *OderForm)
     const AuctionEntry &e = m_palvaro.tabelle.zeile(zeile);
     Änderungszeile = zeile;
     txtItemID->setText(e.AuktionsNr.trimmed());
-    MaxGebot->setText(e.MeinGebot.trimmed());
+    MaxGebot->setText(GebotText(e.MeinGebot));
     setWindowTitle(u"Auktion ändern"_s);
     txtItemID->setReadOnly(true);
     AutoBieten->setChecked(static_cast<int>(e.zustand) > 1);
@@ -224,11 +225,10 @@ void frmAddItem::Seitelesen(const QString &datei, const QString &auktionsNr)
         MaxGebot->clear();
         status = u"Manuell"_s;
     }
-    const SeitenMarken &m = SeitenMarken::standard();
-    int start = 1;
-    const QString ende = TextZwischen(seite, m.EndeMarken.start, m.EndeMarken.ende, start).trimmed();
-    const QString titel = TextZwischen(seite, m.TitelMarken.start, m.TitelMarken.ende, start);
-    const QString nummer = ZahlFiltern(TextZwischen(seite, m.NummerMarken.start, m.NummerMarken.ende, start).trimmed());
+    const Seitenkopf kopf = SeitenkopfLesen(seite);
+    const QString ende = kopf.EndeText.trimmed();
+    const QString &titel = kopf.Titel;
+    const QString nummer = ZahlFiltern(kopf.Nummer.trimmed());
     if (titel.isEmpty()) {
         m_palvaro.log.DebugKv(u"frmAddItem: Seite ohne Titel "_s + datei);
         return;
@@ -307,11 +307,12 @@ void frmAddItem::Speichern()
     const QString ende = m_palvaro.lauf.TimeAbE(zeile);
     const bool auto_ = AutoBieten->isChecked();
     const QString status = auto_ ? u"Auto"_s : u"Manuell"_s;
-    const QString gebot = auto_ ? BetragFormat(MaxGebot->text()) : QString();
+    const std::optional<qint64> cent = auto_ ? BetragCent(MaxGebot->text()) : std::nullopt;
+    const QString gebot = GebotText(cent);
     m_palvaro.tabelle.ändern(zeile, [&](AuctionEntry &e) {
         e.AuktionsNr = nummer;
         e.Titel = titel;
-        e.MeinGebot = gebot.isEmpty() ? u" "_s : gebot;
+        e.MeinGebot = cent;
         e.Status = status;
         e.zustand = auto_ ? Zustand::Auto : Zustand::Manuell;
     });

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class Helptext;
 class Schnellhilfe;
 class Uhr;
 
@@ -22,6 +23,12 @@ public:
     bool NachrichtAktiv = false;
 
 private:
+    // Opens the popup if need be and shows the next four lines of the message.
+    void zeigen(Helptext &popup, const QString &text);
+    // The four lines: filled at once from the start of the message, then one more a second while
+    // the message has more.
+    void zeilenNachrücken();
+
     const Uhr &m_uhr;
     Schnellhilfe &m_hilfe;
 };

@@ -176,116 +176,139 @@ void IE_Kv::ereignis(const QString &name, const QVariantList &argumente)
 
     const bool fortschritt = name == u"ProgressChange"_s;
     const bool fertig = name == u"DocumentComplete"_s;
-    if (fortschritt && argumente.size() == 2) {
-        const double stand = argumente[0].toDouble();
-        const double maximum = argumente[1].toDouble();
-        if (stand >= 2 || maximum >= 2) {
-            if (m_f.TimeOutMM || m_f.NurLaden)
-                m_f.AuswertFrist = frist(7);
-            if (m_f.RefreshM)
-                m_f.NeuladeFrist = frist(7);
-            m_f.LadePhase = 0;
-        } else if (stand <= 0 && maximum <= 0) {
-            debug(u"Snifler  "_s);
-            m_f.LadePhase = 3;
-        }
-    }
+    if (fortschritt && argumente.size() == 2)
+        ladefortschritt(argumente[0].toDouble(), argumente[1].toDouble());
     if (fertig || m_f.LadePhase == 3) {
         m_f.LadePhase = 1;
         if (!m_browser) {
             ohneBrowser(u"DocumentComplete"_s);
             return;
         }
-        if (m_browser->koerperHtml().size() > 100) {
-            if (m_f.TimeOutMM || m_f.NurLaden)
-                m_f.AuswertFrist = frist(0.6);
-            if (m_f.RefreshM)
-                m_f.NeuladeFrist = frist(0.6);
-        }
+        if (m_browser->koerperHtml().size() > 100)
+            ruhefristenSetzen(0.6, true);
     }
-    if (!fortschritt && !fertig && m_f.LadePhase == 1) {
-        if (m_f.TimeOutMM)
-            m_f.AuswertFrist = frist(0.3);
-        if (m_f.RefreshM)
-            m_f.NeuladeFrist = frist(0.3);
+    if (!fortschritt && !fertig && m_f.LadePhase == 1)
+        ruhefristenSetzen(0.3, false);
+}
+
+void IE_Kv::ladefortschritt(double stand, double maximum)
+{
+    if (stand >= 2 || maximum >= 2) {
+        ruhefristenSetzen(7, true);
+        m_f.LadePhase = 0;
+    } else if (stand <= 0 && maximum <= 0) {
+        debug(u"Snifler  "_s);
+        m_f.LadePhase = 3;
     }
+}
+
+void IE_Kv::ruhefristenSetzen(double sekunden, bool auchNurLaden)
+{
+    if (m_f.TimeOutMM || (auchNurLaden && m_f.NurLaden))
+        m_f.AuswertFrist = frist(sekunden);
+    if (m_f.RefreshM)
+        m_f.NeuladeFrist = frist(sekunden);
 }
 
 void IE_Kv::TimeOutTick()
 {
-    if (FristAbgelaufen(m_f.LadeFrist, m_uhr) && m_f.BietSchritt == 3) {
+    if (FristAbgelaufen(m_f.LadeFrist, m_uhr) && m_f.BietSchritt == 3)
         bestätigungOhneAntwort(u"Ladezeit abgelaufen"_s);
-    } else if (FristAbgelaufen(m_f.LadeFrist, m_uhr)) {
-        m_f.LadeFrist = 0;
-        m_f.AuswertFrist = 0;
-        m_f.NeuladeFrist = 0;
-        m_f.NurLaden = false;
-        if (m_browser)
-            m_browser->stoppen();
-        else
-            ohneBrowser(u"Ladezeit abgelaufen"_s);
-        ++m_f.TimeOutZähler;
-        debug(u"Ladezeit abgelaufen ("_s + QString::number(m_f.TimeOutZähler) + u')');
-        m_f.AufrufFrist = frist(1);
-    } else if (FristAbgelaufen(m_f.AufrufFrist, m_uhr)) {
-        m_f.AufrufFrist = 0;
-        m_f.LadeFrist = 0;
-        m_f.LadePhase = 0;
-        m_f.TimeOutMM = false;
-        if (m_f.TimeOutZähler == 5) {
-            m_f.TimeOutZähler = 0;
-            debug(u"Auftrag neu gestartet "_s + m_f.ZielUrl);
-            HtmlSet(m_f.ZielUrl, m_f.AutoEinloggen, m_f.RefreshM, m_f.TimeOutMM);
-        } else {
-            debug(u"Seite neu aufrufen "_s + m_f.AktuelleUrl);
-            if (browserBereit()) {
-                m_f.LadeFrist = frist(12);
-                m_browser->navigieren(m_f.AktuelleUrl);
-            } else {
-                ohneBrowser(u"Seite neu aufrufen"_s);
-                m_f.LadeFrist = frist(12);
-            }
-            m_f.TimeOutMM = true;
-        }
-    } else if (FristAbgelaufen(m_f.NeuladeFrist, m_uhr)) {
-        if (m_browser)
-            m_browser->stoppen();
-        m_f.RefreshM = false;
-        m_f.NeuladeFrist = 0;
-        m_f.LadeFrist = 0;
-        m_f.TimeOutMM = false;
-        m_f.AuswertFrist = 0;
-        m_f.LadePhase = 0;
-        if (m_browser)
-            m_browser->neuLaden();
-        else
-            ohneBrowser(u"Neu laden"_s);
-        m_f.LadeFrist = frist(12);
-        m_f.TimeOutMM = true;
-        debug(u"Seite neu geladen"_s);
-    } else if (FristAbgelaufen(m_f.AuswertFrist, m_uhr)) {
-        m_f.TimeOutMM = false;
-        m_f.AuswertFrist = 0;
-        m_f.NeuladeFrist = 0;
-        m_f.LadeFrist = 0;
-        m_f.LadePhase = 0;
-        debug(u"Seite geladen"_s);
-        seiteAuswerten();
-    } else if (m_f.Gebottime.isValid() && m_uhr.jetzt().msecsTo(m_f.Gebottime) < -AufgebenNachMs) {
-        bietfristenLöschen();
-        m_f.LadeFrist = 0;
-        m_f.LadePhase = 0;
-        m_f.MaxGebot = u"0"_s;
-        m_f.AuktionsNr.clear();
-        // Given up once: the next ticks would otherwise report it again and again.
-        m_f.Gebottime = QDateTime();
-        debug(u"Gebot Close"_s);
-        status(Statusmeldung::GebotClose);
-    } else if (m_f.WartetAufBietzeit && bietzeitDa()) {
+    else if (FristAbgelaufen(m_f.LadeFrist, m_uhr))
+        ladezeitAbgelaufen();
+    else if (FristAbgelaufen(m_f.AufrufFrist, m_uhr))
+        seiteNeuAufrufen();
+    else if (FristAbgelaufen(m_f.NeuladeFrist, m_uhr))
+        seiteNeuLaden();
+    else if (FristAbgelaufen(m_f.AuswertFrist, m_uhr))
+        seiteFertigGeladen();
+    else if (m_f.Gebottime.isValid() && m_uhr.jetzt().msecsTo(m_f.Gebottime) < -AufgebenNachMs)
+        gebotAufgeben();
+    else if (m_f.WartetAufBietzeit && bietzeitDa())
         bietzeitBestätigen();
-    }
     if (m_timeOut.isActive())
         m_timeOut.start(TickMs);
+}
+
+void IE_Kv::ladezeitAbgelaufen()
+{
+    m_f.LadeFrist = 0;
+    m_f.AuswertFrist = 0;
+    m_f.NeuladeFrist = 0;
+    m_f.NurLaden = false;
+    if (m_browser)
+        m_browser->stoppen();
+    else
+        ohneBrowser(u"Ladezeit abgelaufen"_s);
+    ++m_f.TimeOutZähler;
+    debug(u"Ladezeit abgelaufen ("_s + QString::number(m_f.TimeOutZähler) + u')');
+    m_f.AufrufFrist = frist(1);
+}
+
+void IE_Kv::seiteNeuAufrufen()
+{
+    m_f.AufrufFrist = 0;
+    m_f.LadeFrist = 0;
+    m_f.LadePhase = 0;
+    m_f.TimeOutMM = false;
+    if (m_f.TimeOutZähler == 5) {
+        m_f.TimeOutZähler = 0;
+        debug(u"Auftrag neu gestartet "_s + m_f.ZielUrl);
+        HtmlSet(m_f.ZielUrl, m_f.AutoEinloggen, m_f.RefreshM, m_f.TimeOutMM);
+        return;
+    }
+    debug(u"Seite neu aufrufen "_s + m_f.AktuelleUrl);
+    if (browserBereit()) {
+        m_f.LadeFrist = frist(12);
+        m_browser->navigieren(m_f.AktuelleUrl);
+    } else {
+        ohneBrowser(u"Seite neu aufrufen"_s);
+        m_f.LadeFrist = frist(12);
+    }
+    m_f.TimeOutMM = true;
+}
+
+void IE_Kv::seiteNeuLaden()
+{
+    if (m_browser)
+        m_browser->stoppen();
+    m_f.RefreshM = false;
+    m_f.NeuladeFrist = 0;
+    m_f.LadeFrist = 0;
+    m_f.TimeOutMM = false;
+    m_f.AuswertFrist = 0;
+    m_f.LadePhase = 0;
+    if (m_browser)
+        m_browser->neuLaden();
+    else
+        ohneBrowser(u"Neu laden"_s);
+    m_f.LadeFrist = frist(12);
+    m_f.TimeOutMM = true;
+    debug(u"Seite neu geladen"_s);
+}
+
+void IE_Kv::seiteFertigGeladen()
+{
+    m_f.TimeOutMM = false;
+    m_f.AuswertFrist = 0;
+    m_f.NeuladeFrist = 0;
+    m_f.LadeFrist = 0;
+    m_f.LadePhase = 0;
+    debug(u"Seite geladen"_s);
+    seiteAuswerten();
+}
+
+void IE_Kv::gebotAufgeben()
+{
+    bietfristenLöschen();
+    m_f.LadeFrist = 0;
+    m_f.LadePhase = 0;
+    m_f.MaxGebot = u"0"_s;
+    m_f.AuktionsNr.clear();
+    // Given up once: the next ticks would otherwise report it again and again.
+    m_f.Gebottime = QDateTime();
+    debug(u"Gebot Close"_s);
+    status(Statusmeldung::GebotClose);
 }
 
 void IE_Kv::status(Statusmeldung meldung)

@@ -92,6 +92,17 @@ private:
     bool browserBereit();
     void browserAnlegen();
     void ereignis(const QString &name, const QVariantList &argumente);
+    void ladefortschritt(double stand, double maximum);
+    // Arms the evaluation and the reload of the page for when loading has been quiet for
+    // sekunden; a page only being loaded (NurLaden) is evaluated too when auchNurLaden.
+    void ruhefristenSetzen(double sekunden, bool auchNurLaden);
+    // What the time-out tick does when one of the loading deadlines has passed.
+    void ladezeitAbgelaufen();
+    void seiteNeuAufrufen();
+    void seiteNeuLaden();
+    void seiteFertigGeladen();
+    // The bid time passed long ago without the bid coming through.
+    void gebotAufgeben();
     void timerAn();
     void timerAus();
     void status(Statusmeldung meldung);

@@ -2,10 +2,12 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 using namespace Qt::StringLiterals;
 
-bool EinesVon(const QString &text, std::initializer_list<QStringView> phrasen)
+bool EinesVon(const QString &text, const QList<QStringView> &phrasen)
 {
     for (QStringView p : phrasen) {
         if (text.contains(p))
@@ -14,50 +16,72 @@ bool EinesVon(const QString &text, std::initializer_list<QStringView> phrasen)
     return false;
 }
 
-bool Zutreffend(Seitenlage lage, const QString &t, const QString &name)
+struct Merkmal
+{
+    Seitenlage lage;
+    QList<QStringView> phrasen;
+};
+
+// The situations that any one of a few phrases marks (beside the tests of BesondersZutreffend).
+const QList<Merkmal> &Merkmale()
+{
+    static const QList<Merkmal> merkmale = {
+        {Seitenlage::ZuNiedrig,
+         {u"the following must be corrected", u"ihr gebot muss mindestens",
+          u"the following must be corrected before continuing:"}},
+        {Seitenlage::Pruefen, {u"review and confirm bid", u"überprüfen und bieten"}},
+        {Seitenlage::Bietformular,
+         {u"geben sie ihr maximalgebot ein und klicken sie",
+          u"enter your maximum bid and the quantity you'd like to buy, then click continue."}},
+        {Seitenlage::Hoechstbieter, {u"you are the current high bidder"}},
+        {Seitenlage::Verifizierung, {u"bitte den verifizierungscode", u"enter the verification code"}},
+        {Seitenlage::KeineCookies, {u"keine cookies"}},
+        {Seitenlage::FremdesMitglied, {u"nicht ihr mitgliedsname? einloggen.)"}},
+        {Seitenlage::Ungueltig, {u"einloggen sind ungültig.", u"information is not valid."}},
+        {Seitenlage::NichtErreichbar, {u"die seite kann nicht angezeigt werden."}},
+        {Seitenlage::Anmeldeformular,
+         {u"already an ebay member", u"sie sind bereits ebay-mitglied", u"bereits bei ebay angemeldet",
+          u"already an ebay user"}},
+        {Seitenlage::Angemeldet, {u"(sign out.)", u"(ausloggen.)"}},
+        {Seitenlage::Umleitung,
+         {u"your browser settings prevent you from automatically redirecting to a new url.",
+          u"die automatische umleitung zu einer neuen url verhindern"}},
+        {Seitenlage::Ausgeloggt, {u"you have signed out", u"ausgeloggt"}},
+    };
+    return merkmale;
+}
+
+bool Begruesst(const QString &t, const QString &name)
+{
+    return t.contains(u"hallo "_s + name) || t.contains(u"hello, "_s + name);
+}
+
+// The situations that take more than a single phrase: two together, or the member's name.
+bool BesondersZutreffend(Seitenlage lage, const QString &t, const QString &name)
 {
     switch (lage) {
-    case Seitenlage::ZuNiedrig:
-        return EinesVon(t, {u"the following must be corrected", u"ihr gebot muss mindestens",
-                            u"the following must be corrected before continuing:"});
     case Seitenlage::Beendet:
         return t.contains(u"your maximum bid") && t.contains(u"auction ended");
-    case Seitenlage::Pruefen:
-        return EinesVon(t, {u"review and confirm bid", u"überprüfen und bieten"});
     case Seitenlage::Bietformular:
-        return (t.contains(u"place bid") && t.contains(u"your maximum bid"))
-            || EinesVon(t, {u"geben sie ihr maximalgebot ein und klicken sie",
-                            u"enter your maximum bid and the quantity you'd like to buy, then click continue."});
-    case Seitenlage::Hoechstbieter:
-        return t.contains(u"you are the current high bidder");
-    case Seitenlage::Verifizierung:
-        return EinesVon(t, {u"bitte den verifizierungscode", u"enter the verification code"});
-    case Seitenlage::KeineCookies:
-        return t.contains(u"keine cookies");
-    case Seitenlage::FremdesMitglied:
-        return t.contains(u"nicht ihr mitgliedsname? einloggen.)");
-    case Seitenlage::Ungueltig:
-        return EinesVon(t, {u"einloggen sind ungültig.", u"information is not valid."});
-    case Seitenlage::NichtErreichbar:
-        return t.contains(u"die seite kann nicht angezeigt werden.");
-    case Seitenlage::Anmeldeformular:
-        return EinesVon(t, {u"already an ebay member", u"sie sind bereits ebay-mitglied",
-                            u"bereits bei ebay angemeldet", u"already an ebay user"});
+        return t.contains(u"place bid") && t.contains(u"your maximum bid");
     case Seitenlage::Abgemeldet:
-        return !t.contains(u"hello, "_s + name) && !t.contains(u"hallo "_s + name)
+        return !Begruesst(t, name)
             && EinesVon(t, {u"sign in/out.", u"einloggen/ausloggen", u"hallo! einloggen oder anmelden."});
     case Seitenlage::Angemeldet:
-        return EinesVon(t, {u"(sign out.)", u"(ausloggen.)"}) || t.contains(u"hallo "_s + name)
-            || t.contains(u"hello, "_s + name);
-    case Seitenlage::Umleitung:
-        return EinesVon(t, {u"your browser settings prevent you from automatically redirecting to a new url.",
-                            u"die automatische umleitung zu einer neuen url verhindern"});
-    case Seitenlage::Ausgeloggt:
-        return EinesVon(t, {u"you have signed out", u"ausgeloggt"});
+        return Begruesst(t, name);
     case Seitenlage::Sonst:
         return true;
+    default:
+        return false;
     }
-    return false;
+}
+
+bool Zutreffend(Seitenlage lage, const QString &t, const QString &name)
+{
+    const QList<Merkmal> &merkmale = Merkmale();
+    const auto merkmal =
+        std::find_if(merkmale.cbegin(), merkmale.cend(), [lage](const Merkmal &m) { return m.lage == lage; });
+    return (merkmal != merkmale.cend() && EinesVon(t, merkmal->phrasen)) || BesondersZutreffend(lage, t, name);
 }
 }
 

@@ -25,11 +25,6 @@ constexpr qint64 RückzugNachlauf = 30;
 // A row whose end is unknown counts as long over.
 constexpr qint64 Unbekannt = std::numeric_limits<qint64>::min() / 2;
 
-QString zweistellig(qint64 wert)
-{
-    return QString::number(wert).rightJustified(2, u'0');
-}
-
 QString zustandsMeldung(Zustand zustand)
 {
     switch (zustand) {
@@ -42,21 +37,14 @@ QString zustandsMeldung(Zustand zustand)
     }
 }
 
-// The current price: the amount before the first blank of the "Gebote" column.
-std::optional<double> aktuellerPreis(const QString &preisText)
+// Whether the bid is above the price; nothing until the page has told the price and what kind
+// of listing it is, or while no bid is set.
+std::optional<bool> gebotÜberPreis(const AuctionEntry &e)
 {
-    return BetragWert(preisText.left(preisText.indexOf(u' ')));
+    if (!e.Preis || e.Angebot == Angebotsart::Keine || !e.MeinGebot)
+        return std::nullopt;
+    return *e.MeinGebot > *e.Preis;
 }
-}
-
-QString CountdownText(qint64 s)
-{
-    const qint64 tage = s > Tag - 1 ? s / Tag : 0;
-    s -= tage * Tag;
-    const QString uhrzeit = zweistellig(s / 3600) + u':' + zweistellig(s / 60 % 60) + u':' + zweistellig(s % 60);
-    if (tage == 0)
-        return uhrzeit;
-    return QString::number(tage) + (tage == 1 ? u" Tag  "_s : u" Tage "_s) + uhrzeit;
 }
 
 int WakeupKvFür(qint64 nächste)
@@ -121,39 +109,42 @@ QString Monitorlauf::TimeAbE(int zeile) const
 {
     if (zeile < 1 || zeile > m_tabelle.anzahl())
         return {};
-    const QDateTime &ende = m_tabelle.zeile(zeile).EndzeitDatum;
-    return ende.isValid() ? ende.toString(u"dd.MM.yy HH:mm:ss"_s) : QString();
+    return EndzeitText(m_tabelle.zeile(zeile).EndzeitDatum);
 }
 
-qint64 Monitorlauf::endeSekunden(Zeilenstand &stand, const QDateTime &ende)
+struct Monitorlauf::Pass
 {
-    const qint64 wandzeit = DatumZahl(ende);
-    if (stand.wandzeit != wandzeit) {
-        stand.wandzeit = wandzeit;
-        stand.endeSekunden = ende.toSecsSinceEpoch();
-    }
-    return stand.endeSekunden;
-}
+    qint64 jetzt = 0;    // seconds since the epoch
+    qint64 zeit = 0;     // the bid lead in seconds
+    bool zeitLeer = true; // no bid lead given: bids are timed to the end itself
+    bool infoEndetBald = true;
+    bool abgegeben = false;
+    QStringList bietAuktionen;
+    qint64 gesamt = 0; // in cents
+    qint64 nächste = 0;
+    QStringList meldungen;
+};
 
-const QString &Monitorlauf::countdown(Zeilenstand &stand, qint64 sek)
+struct Monitorlauf::Zeilenbild
 {
-    if (stand.countdownSekunden != sek) {
-        stand.countdownSekunden = sek;
-        stand.countdown = CountdownText(sek);
-    }
-    return stand.countdown;
-}
+    qint64 sek = Unbekannt; // seconds left
+    qint64 fenster = 0;     // seconds until the bid window opens; <= 0 inside it
+    Zeilenfarbe farbe = Zeilenfarbe::Grau;
+    bool zuNiedrig = false; // the price has reached the bid
+};
 
-void Monitorlauf::beträge(Zeilenstand &stand, const QString &preisText, const QString &gebot)
+// The line of a running row for the message list; "" when it has none.
+QString Monitorlauf::zeilenMeldung(const AuctionEntry &e, const Zeilenbild &bild, bool infoEndetBald)
 {
-    if (stand.preisText != preisText) {
-        stand.preisText = preisText;
-        stand.preis = aktuellerPreis(preisText);
+    if (bild.zuNiedrig)
+        return e.AuktionsNr + u" Gebot zu niedrig "_s;
+    if (bild.farbe == Zeilenfarbe::Rot) {
+        const QString text = zustandsMeldung(e.zustand);
+        return text.isEmpty() ? QString() : e.AuktionsNr + text;
     }
-    if (stand.gebot != gebot) {
-        stand.gebot = gebot;
-        stand.gebotWert = BetragWert(gebot);
-    }
+    if (bild.farbe == Zeilenfarbe::Orange && infoEndetBald)
+        return e.AuktionsNr + u" Endet "_s + CountdownText(bild.sek) + u' ';
+    return {};
 }
 
 void Monitorlauf::Durchlauf()
@@ -164,112 +155,114 @@ void Monitorlauf::Durchlauf()
     if (!m_zeilenGesehen)
         return;
 
-    const qint64 jetzt = m_uhr.jetzt().toSecsSinceEpoch();
+    Pass pass;
+    pass.jetzt = m_uhr.jetzt().toSecsSinceEpoch();
     const QString zeitText = Zeit().trimmed();
+    pass.zeitLeer = zeitText.isEmpty();
     bool zeitOk = false;
-    qint64 zeit = zeitText.toLongLong(&zeitOk);
+    pass.zeit = zeitText.toLongLong(&zeitOk);
     if (!zeitOk)
-        zeit = 0;
+        pass.zeit = 0;
     const bool countdownAn = CountdownAn();
-    const bool infoEndetBald = InfoEndetBald();
-
-    bool abgegeben = false;
-    QStringList bietAuktionen;
-    double gesamt = 0;
-    qint64 nächste = 0;
-    QStringList meldungen;
-    if (m_stände.size() < static_cast<std::size_t>(n))
-        m_stände.resize(n);
+    pass.infoEndetBald = InfoEndetBald();
 
     for (int r = 1; r <= n && r <= m_tabelle.anzahl(); ++r) {
-        const AuctionEntry &e = m_tabelle.zeile(r);
-        Zeilenstand &stand = m_stände[r - 1];
-        const QString nr = e.AuktionsNr;
-        const QString gebot = e.MeinGebot.trimmed();
-        const QString preisText = e.Gebote.trimmed();
-        const qint64 sek = e.EndzeitDatum.isValid() ? endeSekunden(stand, e.EndzeitDatum) - jetzt : Unbekannt;
-        const qint64 fenster = sek - (zeit + Vorlauf);
-        Zustand zustand = e.zustand;
-        const int z = static_cast<int>(zustand);
-
-        const bool mitPreis = !preisText.isEmpty() && !gebot.isEmpty() && preisText.contains(u' ');
-        if (mitPreis)
-            beträge(stand, preisText, gebot);
-        const std::optional<double> &preis = stand.preis;
-        const std::optional<double> &gebotWert = stand.gebotWert;
-        const bool überPreis = mitPreis && preis && gebotWert && *gebotWert > *preis;
-        const bool zuNiedrig = mitPreis && z <= static_cast<int>(Zustand::Überboten) && !überPreis;
-
-        int farbe;
-        QString countdown;
-        QString meldung;
-        if (sek >= 0) {
-            if (mitPreis && z >= 2 && überPreis)
-                gesamt += e.HBPreis != 0 ? e.HBPreis : *gebotWert;
-            if (z >= 2 && (nächste == 0 || nächste >= sek))
-                nächste = sek;
-            countdown = this->countdown(stand, sek);
-            if (z < 2 || fenster > 0) {
-                farbe = sek >= OrangeAb ? Schwarz : Orange;
-                if (farbe == Orange && infoEndetBald)
-                    meldung = nr + u" Endet "_s + countdown + u' ';
-            } else {
-                farbe = Rot;
-                const QString text = zustandsMeldung(zustand);
-                if (!text.isEmpty())
-                    meldung = nr + text;
-            }
-            if (zuNiedrig)
-                meldung = nr + u" Gebot zu niedrig "_s;
-        } else {
-            farbe = AuctionEntry::GrauText;
-            countdown = u"Auktion beendet"_s;
-            gesamt += e.HBPreis;
-        }
-
-        // Only a value that changed reaches the list, so unchanged rows are not redrawn.
-        const bool endzeitNeu = countdownAn && e.Endzeit != countdown;
-        const bool statusNeu = zuNiedrig && (e.Status != u"Ü. B."_s || zustand != Zustand::Überboten);
-        if (zuNiedrig)
-            zustand = Zustand::Überboten;
-        if (e.Farbe != farbe || endzeitNeu || statusNeu) {
-            m_tabelle.ändern(r, [&](AuctionEntry &zeile) {
-                zeile.Farbe = farbe;
-                if (endzeitNeu)
-                    zeile.Endzeit = countdown;
-                if (statusNeu) {
-                    zeile.Status = u"Ü. B."_s;
-                    zeile.zustand = Zustand::Überboten;
-                }
-            });
-        }
-
-        const AuctionEntry &jetztZeile = m_tabelle.zeile(r);
-        if (IstScharf(zustand) && fenster <= 0 && sek >= -Nachlauf) {
-            Abgegeben.insert(nr);
-            if (!jetztZeile.Sofortkauf) {
-                const QDateTime biettermin = zeitText.isEmpty() ? jetztZeile.EndzeitDatum
-                                                                : jetztZeile.EndzeitDatum.addSecs(-(zeit % Tag));
-                m_gebote.GebotSet(gebot, nr, biettermin, r, false);
-                abgegeben = true;
-                bietAuktionen << nr;
-            }
-        }
-        if (!IstScharf(zustand) && fenster <= 0 && sek >= -RückzugNachlauf && Abgegeben.contains(nr)
-            && !jetztZeile.Sofortkauf)
-            m_gebote.GebotSet(u"0"_s, nr, QDateTime(), r, false);
-
-        if (!meldung.isEmpty())
-            meldungen.append(meldung);
+        const Zeilenbild bild = zeileSehen(m_tabelle.zeile(r), pass);
+        zeileZeigen(r, bild, countdownAn);
+        gebotWeitergeben(r, bild, pass);
     }
-    m_werte.BietAuktionen = bietAuktionen.join(u", "_s);
-    nachDenZeilen(abgegeben, gesamt, nächste, meldungen);
+    m_werte.BietAuktionen = pass.bietAuktionen.join(u", "_s);
+    nachDenZeilen(pass);
 }
 
-void Monitorlauf::nachDenZeilen(bool abgegeben, double gesamt, qint64 nächste, const QStringList &meldungen)
+// The colour of the row, its line for the message list, and what it adds to the total and to
+// the nearest armed end.
+Monitorlauf::Zeilenbild Monitorlauf::zeileSehen(const AuctionEntry &e, Pass &pass) const
 {
-    Q_EMIT gesamtPreis(gesamt);
+    Zeilenbild bild;
+    bild.sek = e.EndzeitDatum.isValid() ? e.EndzeitDatum.toSecsSinceEpoch() - pass.jetzt : Unbekannt;
+    bild.fenster = bild.sek - (pass.zeit + Vorlauf);
+    const std::optional<bool> überPreis = gebotÜberPreis(e);
+    bild.zuNiedrig = überPreis && !*überPreis && e.zustand <= Zustand::Überboten;
+    if (bild.sek < 0) {
+        pass.gesamt += e.HBPreis;
+        return bild;
+    }
+    const bool scharf = IstScharf(e.zustand);
+    if (scharf && überPreis.value_or(false))
+        pass.gesamt += e.HBPreis != 0 ? e.HBPreis : *e.MeinGebot;
+    if (scharf && (pass.nächste == 0 || pass.nächste >= bild.sek))
+        pass.nächste = bild.sek;
+    if (scharf && bild.fenster <= 0)
+        bild.farbe = Zeilenfarbe::Rot;
+    else
+        bild.farbe = bild.sek >= OrangeAb ? Zeilenfarbe::Schwarz : Zeilenfarbe::Orange;
+    const QString meldung = zeilenMeldung(e, bild, pass.infoEndetBald);
+    if (!meldung.isEmpty())
+        pass.meldungen.append(meldung);
+    return bild;
+}
 
+// Only a value that changed reaches the list, so unchanged rows are not redrawn.
+void Monitorlauf::zeileZeigen(int zeile, const Zeilenbild &bild, bool countdownAn)
+{
+    const AuctionEntry &e = m_tabelle.zeile(zeile);
+    const qint64 restzeit = bild.sek >= 0 ? bild.sek : -1;
+    const bool endzeitNeu = countdownAn && e.Restzeit != restzeit;
+    const bool statusNeu = bild.zuNiedrig && (e.Status != u"Ü. B."_s || e.zustand != Zustand::Überboten);
+    if (e.Farbe == bild.farbe && !endzeitNeu && !statusNeu)
+        return;
+    m_tabelle.ändern(zeile, [&](AuctionEntry &z) {
+        z.Farbe = bild.farbe;
+        if (endzeitNeu)
+            z.Restzeit = restzeit;
+        if (statusNeu) {
+            z.Status = u"Ü. B."_s;
+            z.zustand = Zustand::Überboten;
+        }
+    });
+}
+
+// An armed row inside its bid window goes to the bid dispatch; a row disarmed there is withdrawn.
+void Monitorlauf::gebotWeitergeben(int zeile, const Zeilenbild &bild, Pass &pass)
+{
+    const AuctionEntry &e = m_tabelle.zeile(zeile);
+    if (bild.fenster > 0)
+        return;
+    const QString nr = e.AuktionsNr; // a copy: the dispatch may change the list
+    if (IstScharf(e.zustand) && bild.sek >= -Nachlauf) {
+        Abgegeben.insert(nr);
+        if (e.Sofortkauf)
+            return;
+        // The dispatch and its log take the time as the user's clock shows it.
+        const QDateTime ende = e.EndzeitDatum.toLocalTime();
+        const QDateTime biettermin = pass.zeitLeer ? ende : ende.addSecs(-(pass.zeit % Tag));
+        m_gebote.GebotSet(GebotText(e.MeinGebot), nr, biettermin, zeile, false);
+        pass.abgegeben = true;
+        pass.bietAuktionen << nr;
+    } else if (!IstScharf(e.zustand) && bild.sek >= -RückzugNachlauf && Abgegeben.contains(nr) && !e.Sofortkauf) {
+        m_gebote.GebotSet(u"0"_s, nr, QDateTime(), zeile, false);
+    }
+}
+
+void Monitorlauf::nachDenZeilen(const Pass &pass)
+{
+    Q_EMIT gesamtPreis(static_cast<double>(pass.gesamt) / 100.0);
+    zeitabgleich(pass.abgegeben);
+    m_energie.WakeupKv = WakeupKvFür(pass.nächste);
+    schlafen(pass.nächste);
+    trennen(pass.nächste);
+    einwählen(pass.nächste);
+    m_werte.Meldungsliste = pass.meldungen.join(FeldTrenner);
+
+    if (m_speicher.ListeNeu) {
+        m_speicher.ListeNeu = false;
+        m_gebote.GebotRE();
+    }
+}
+
+void Monitorlauf::zeitabgleich(bool abgegeben)
+{
     m_werte.BietphaseAktiv = abgegeben;
     if (abgegeben && !ZeitSyncAngefordert) {
         ZeitSyncAngefordert = true;
@@ -278,20 +271,24 @@ void Monitorlauf::nachDenZeilen(bool abgegeben, double gesamt, qint64 nächste, 
     } else if (!abgegeben) {
         ZeitSyncAngefordert = false;
     }
+}
 
-    m_energie.WakeupKv = WakeupKvFür(nächste);
+void Monitorlauf::schlafen(qint64 nächste)
+{
+    if (!m_energie.SchläferAktiv || SchläferI != 0 || (nächste != 0 && nächste <= 680))
+        return;
+    if (nächste == 0)
+        m_energie.WiederSchlafenAus = true;
+    SchläferI = Frist(m_uhr, 60);
+    TrennSperre = true;
+    if (SleepTimerStart)
+        SleepTimerStart(30);
+    else
+        m_log.DebugKv(u"Monitor: Schlaf-Countdown ohne Energieverwaltung"_s);
+}
 
-    if (m_energie.SchläferAktiv && SchläferI == 0 && (nächste == 0 || nächste > 680)) {
-        if (nächste == 0)
-            m_energie.WiederSchlafenAus = true;
-        SchläferI = Frist(m_uhr, 60);
-        TrennSperre = true;
-        if (SleepTimerStart)
-            SleepTimerStart(30);
-        else
-            m_log.DebugKv(u"Monitor: Schlaf-Countdown ohne Energieverwaltung"_s);
-    }
-
+void Monitorlauf::trennen(qint64 nächste)
+{
     const bool einwahl = m_verbindung.VerbindungsArt == Verbindungszustand::AnalogIsdn;
     if (!TrennSperre && m_verbindung.RasVerbunden && einwahl && (nächste == 0 || nächste > 540)) {
         TrennSperre = true;
@@ -302,7 +299,11 @@ void Monitorlauf::nachDenZeilen(bool abgegeben, double gesamt, qint64 nächste, 
     }
     if (TrennSperre && !m_verbindung.RasVerbunden)
         TrennSperre = false;
+}
 
+void Monitorlauf::einwählen(qint64 nächste)
+{
+    const bool einwahl = m_verbindung.VerbindungsArt == Verbindungszustand::AnalogIsdn;
     if (!WahlAngestoßen && !m_verbindung.RasVerbunden && einwahl && nächste >= 1 && nächste <= 359) {
         WahlAngestoßen = true;
         m_log.DebugKv(u"Monitor: Einwahl für die nächste Auktion in "_s + QString::number(nächste) + u" s"_s);
@@ -311,11 +312,4 @@ void Monitorlauf::nachDenZeilen(bool abgegeben, double gesamt, qint64 nächste, 
     }
     if (WahlAngestoßen && m_verbindung.RasVerbunden)
         WahlAngestoßen = false;
-
-    m_werte.Meldungsliste = meldungen.join(FeldTrenner);
-
-    if (m_speicher.ListeNeu) {
-        m_speicher.ListeNeu = false;
-        m_gebote.GebotRE();
-    }
 }

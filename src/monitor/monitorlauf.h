@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zeilentext.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QSet>
@@ -7,8 +9,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <optional>
-#include <vector>
 
 class AuktionsSpeicher;
 class AuktionsTabelle;
@@ -18,9 +18,6 @@ class Uhr;
 struct Energiewerte;
 struct Monitorwerte;
 struct Verbindungszustand;
-
-// The countdown text of s seconds left: "00:04:05", "1 Tag  01:01:01", "2 Tage 00:00:10".
-QString CountdownText(qint64 s);
 
 // How long the PC may sleep before the nearest armed auction, whose end is `nächste` seconds
 // away (0 = none armed).
@@ -34,10 +31,6 @@ class Monitorlauf : public QObject
 {
     Q_OBJECT
 public:
-    // Row text colours as RGB values 0x00BBGGRR.
-    static constexpr int Schwarz = 0;
-    static constexpr int Orange = 33023;
-    static constexpr int Rot = 255;
     // Orange from four hours before the end.
     static constexpr qint64 OrangeAb = 14400;
 
@@ -89,25 +82,17 @@ Q_SIGNALS:
     void zeitabgleichAnfordern(double senTim);
 
 private:
-    // What a pass computed for a row from texts and times that rarely change: converting a local
-    // time asks the system's time-zone data, and reading amounts and writing the countdown cost
-    // more than the whole rest of a row. Each value is kept until what it came from changes.
-    struct Zeilenstand
-    {
-        qint64 wandzeit = -1;
-        qint64 endeSekunden = 0;
-        qint64 countdownSekunden = -1;
-        QString countdown;
-        QString preisText;
-        QString gebot;
-        std::optional<double> preis;
-        std::optional<double> gebotWert;
-    };
-    qint64 endeSekunden(Zeilenstand &stand, const QDateTime &ende);
-    const QString &countdown(Zeilenstand &stand, qint64 sek);
-    // Reads both amounts; called only with non-empty texts.
-    void beträge(Zeilenstand &stand, const QString &preisText, const QString &gebot);
-    void nachDenZeilen(bool abgegeben, double gesamt, qint64 nächste, const QStringList &meldungen);
+    struct Pass;       // what one pass reads once and gathers over the rows
+    struct Zeilenbild; // what a pass makes of one row
+    Zeilenbild zeileSehen(const AuctionEntry &e, Pass &pass) const;
+    static QString zeilenMeldung(const AuctionEntry &e, const Zeilenbild &bild, bool infoEndetBald);
+    void zeileZeigen(int zeile, const Zeilenbild &bild, bool countdownAn);
+    void gebotWeitergeben(int zeile, const Zeilenbild &bild, Pass &pass);
+    void nachDenZeilen(const Pass &pass);
+    void zeitabgleich(bool abgegeben);
+    void schlafen(qint64 nächste);
+    void trennen(qint64 nächste);
+    void einwählen(qint64 nächste);
 
     const Uhr &m_uhr;
     DebugLog &m_log;
@@ -118,5 +103,4 @@ private:
     Monitorwerte &m_werte;
     Gebotsannahme &m_gebote;
     bool m_zeilenGesehen = false;
-    std::vector<Zeilenstand> m_stände;
 };

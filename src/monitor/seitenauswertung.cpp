@@ -18,19 +18,41 @@ qsizetype Position(const QString &text, const QString &was)
     return Finden(text, was) + 1;
 }
 
-// Digits only, written with at least three digits; "" for anything else.
-QString GeboteZahl(const QString &text)
+// The bid count the link text gives: digits only; nothing for anything else.
+std::optional<qint64> GeboteZahl(const QString &text)
 {
     if (text.isEmpty())
-        return {};
+        return std::nullopt;
     for (const QChar c : text) {
         if (c < u'0' || c > u'9')
-            return {};
+            return std::nullopt;
     }
-    QString ziffern = text;
-    while (ziffern.size() > 1 && ziffern.startsWith(u'0'))
-        ziffern.remove(0, 1);
-    return ziffern.rightJustified(3, u'0');
+    bool ok = false;
+    const qint64 zahl = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(zahl) : std::nullopt;
+}
+
+// What the page says beside the price. Both phrases count only before the description, so
+// words of the seller do not. Sofortkauf is known only for bids and for buy-it-now.
+struct Angebotsangabe
+{
+    Angebotsart art = Angebotsart::Keine;
+    qint64 anzahl = 0;
+    std::optional<bool> sofortkauf;
+};
+
+Angebotsangabe AngebotLesen(const Seitenangaben &a)
+{
+    Angebotsangabe angebot;
+    if (const std::optional<qint64> anzahl = GeboteZahl(a.GeboteText.trimmed())) {
+        angebot = {Angebotsart::Gebote, *anzahl, false};
+        return angebot;
+    }
+    if (0 < a.PosListe && a.PosListe < a.PosBeschreibung)
+        angebot.art = Angebotsart::Liste;
+    if (1 < a.PosSofort && a.PosSofort < a.PosBeschreibung)
+        angebot = {Angebotsart::Sofort, 0, true};
+    return angebot;
 }
 
 // The status text for a row whose account is not the high bidder; "" where the column stays.
@@ -43,6 +65,17 @@ QString StatusText(Zustand zustand)
 }
 
 
+Seitenkopf SeitenkopfLesen(QString &seite)
+{
+    const SeitenMarken &marken = SeitenMarken::standard();
+    Seitenkopf kopf;
+    int start = 1;
+    kopf.EndeText = TextZwischen(seite, marken.EndeMarken.start, marken.EndeMarken.ende, start);
+    kopf.Titel = TextZwischen(seite, marken.TitelMarken.start, marken.TitelMarken.ende, start);
+    kopf.Nummer = TextZwischen(seite, marken.NummerMarken.start, marken.NummerMarken.ende, start);
+    return kopf;
+}
+
 std::optional<Seitenangaben> SeiteLesen(QString seite)
 {
     const SeitenMarken &marken = SeitenMarken::standard();
@@ -51,19 +84,13 @@ std::optional<Seitenangaben> SeiteLesen(QString seite)
 
     // The end time stands in the page title: from two characters before its first point to
     // two characters after its last colon.
-    const QString endText = TextZwischen(seite, marken.EndeMarken.start, marken.EndeMarken.ende, start);
+    const QString endText = SeitenkopfLesen(seite).EndeText;
     const qsizetype p = endText.indexOf(u'.') + 1;
     const qsizetype q = endText.lastIndexOf(u':') + 1;
     const qsizetype länge = q - p + 5;
     if (p <= 2 || länge < 0)
         return std::nullopt;
     a.Endezeit = endText.mid(p - 3, länge);
-
-    // Title and item number are known already; reading them only moves on.
-    start = 1;
-    TextZwischen(seite, marken.TitelMarken.start, marken.TitelMarken.ende, start);
-    start = 1;
-    TextZwischen(seite, marken.NummerMarken.start, marken.NummerMarken.ende, start);
 
     a.PosSofort = Position(seite, u"Sofort-Kauf"_s);
     a.PosListe = Position(seite, u"Liste der Höchstbietenden"_s);
@@ -118,51 +145,56 @@ bool Seitenauswertung::SeiteAuswerten(const QString &datei, int zeile)
 
 void Seitenauswertung::Anwenden(const Seitenangaben &a, int zeile)
 {
-    const bool zeileDa = zeile >= 1 && zeile <= m_tabelle.anzahl();
-
-    // Listing kind and bid count. Both phrases count only before the description, so words
-    // of the seller do not.
-    const QString g = GeboteZahl(a.GeboteText.trimmed());
-    QString zusatz;
-    std::optional<bool> sofortkauf;
-    if (!g.isEmpty()) {
-        zusatz = u"  G. "_s + g;
-        sofortkauf = false;
-    } else {
-        if (0 < a.PosListe && a.PosListe < a.PosBeschreibung)
-            zusatz = u"  Liste  "_s;
-        if (1 < a.PosSofort && a.PosSofort < a.PosBeschreibung) {
-            zusatz = u"  Sofort"_s;
-            sofortkauf = true;
-        }
-    }
-    if (!zeileDa)
+    const Angebotsangabe angebot = AngebotLesen(a);
+    if (zeile < 1 || zeile > m_tabelle.anzahl())
         return;
-    if (sofortkauf && m_tabelle.zeile(zeile).Sofortkauf != *sofortkauf)
-        m_tabelle.ändern(zeile, [&](AuctionEntry &e) { e.Sofortkauf = *sofortkauf; });
+    if (angebot.sofortkauf && m_tabelle.zeile(zeile).Sofortkauf != *angebot.sofortkauf)
+        m_tabelle.ändern(zeile, [&](AuctionEntry &e) { e.Sofortkauf = *angebot.sofortkauf; });
 
     AuctionEntry neu = m_tabelle.zeile(zeile);
-    const QString endezeit = a.Endezeit.trimmed();
-    if (!endezeit.isEmpty()) {
-        const std::optional<QDateTime> ende = DatumLesen(endezeit);
-        if (!ende)
-            return;
-        neu.EndzeitDatum = *ende;
-        // An empty cut never blanks the column.
-        if (!CountdownAn())
-            neu.Endzeit = a.Endezeit;
-    }
-
-    std::optional<double> preis;
+    if (!endeÜbernehmen(a, neu))
+        return;
+    std::optional<qint64> preis;
     if (!a.Preis.isEmpty()) {
-        preis = BetragWert(a.Preis);
+        preis = BetragCent(a.Preis);
         if (!preis) {
             m_tabelle.ändern(zeile, [&](AuctionEntry &e) { e = neu; });
             return;
         }
-        neu.Gebote = BetragFormat(*preis) + zusatz;
+        neu.Preis = preis;
+        neu.Angebot = angebot.art;
+        neu.GeboteAnzahl = angebot.anzahl;
     }
+    statusÜbernehmen(a, neu, preis);
 
+    const AuctionEntry &alt = m_tabelle.zeile(zeile);
+    const bool gewendet = neu.EndzeitDatum.isValid() && neu.EndzeitDatum <= m_uhr.jetzt()
+        && ((alt.zustand == Zustand::Höchstbieter && neu.zustand == Zustand::Überboten)
+            || (alt.zustand == Zustand::Fehler && neu.zustand == Zustand::Höchstbieter));
+    if (geändert(alt, neu))
+        m_tabelle.ändern(zeile, [&](AuctionEntry &e) { e = neu; });
+    if (gewendet)
+        AusgangNachEnde(neu.AuktionsNr, neu.Titel, neu.zustand);
+}
+
+bool Seitenauswertung::endeÜbernehmen(const Seitenangaben &a, AuctionEntry &neu) const
+{
+    // An empty cut never blanks the column.
+    const QString endezeit = a.Endezeit.trimmed();
+    if (endezeit.isEmpty())
+        return true;
+    const std::optional<QDateTime> ende = DatumLesen(endezeit);
+    if (!ende)
+        return false;
+    neu.EndzeitDatum = ende->toUTC();
+    if (!CountdownAn())
+        neu.Restzeit.reset();
+    return true;
+}
+
+void Seitenauswertung::statusÜbernehmen(const Seitenangaben &a, AuctionEntry &neu,
+                                        const std::optional<qint64> &preis) const
+{
     const QString user = AuktionsUser();
     QString status;
     if (!a.Höchstbieter.isEmpty() && a.Höchstbieter != user && neu.zustand == Zustand::Höchstbieter
@@ -178,21 +210,18 @@ void Seitenauswertung::Anwenden(const Seitenangaben &a, int zeile)
         } else {
             neu.zustand = Zustand::Höchstbieter;
             status = u"H. B."_s;
-            neu.HBPreis = preis.value_or(0.0);
+            neu.HBPreis = preis.value_or(0);
         }
     } else {
         status = StatusText(neu.zustand);
     }
     if (!status.isEmpty())
         neu.Status = status;
+}
 
-    const AuctionEntry &alt = m_tabelle.zeile(zeile);
-    const bool gewendet = neu.EndzeitDatum.isValid() && neu.EndzeitDatum <= m_uhr.jetzt()
-        && ((alt.zustand == Zustand::Höchstbieter && neu.zustand == Zustand::Überboten)
-            || (alt.zustand == Zustand::Fehler && neu.zustand == Zustand::Höchstbieter));
-    if (alt.EndzeitDatum != neu.EndzeitDatum || alt.Endzeit != neu.Endzeit || alt.Gebote != neu.Gebote
-        || alt.Status != neu.Status || alt.zustand != neu.zustand || alt.HBPreis != neu.HBPreis)
-        m_tabelle.ändern(zeile, [&](AuctionEntry &e) { e = neu; });
-    if (gewendet)
-        AusgangNachEnde(neu.AuktionsNr, neu.Titel, neu.zustand);
+bool Seitenauswertung::geändert(const AuctionEntry &alt, const AuctionEntry &neu)
+{
+    return alt.EndzeitDatum != neu.EndzeitDatum || alt.Restzeit != neu.Restzeit || alt.Preis != neu.Preis
+        || alt.Angebot != neu.Angebot || alt.GeboteAnzahl != neu.GeboteAnzahl || alt.Status != neu.Status
+        || alt.zustand != neu.zustand || alt.HBPreis != neu.HBPreis;
 }

@@ -11,6 +11,7 @@ class AuktionsTabelle;
 class DebugLog;
 class Löscher;
 class Uhr;
+struct AuctionEntry;
 
 // What an item page says, cut out of its text front to back.
 struct Seitenangaben
@@ -24,6 +25,16 @@ struct Seitenangaben
     qsizetype PosListe = 0;
     qsizetype PosBeschreibung = 0;
 };
+
+// The head of an item page as cut between its markers: the end time text, the title and the
+// item number, unchanged. Cuts the page so that it begins behind the item number's marker.
+struct Seitenkopf
+{
+    QString EndeText;
+    QString Titel;
+    QString Nummer;
+};
+Seitenkopf SeitenkopfLesen(QString &seite);
 
 // Reads a page text; nothing when it carries no end time that can be cut.
 std::optional<Seitenangaben> SeiteLesen(QString seite);
@@ -52,6 +63,12 @@ public:
         [](const QString &, const QString &, Zustand) {};
 
 private:
+    // The end time the page gives; false when it is no date.
+    bool endeÜbernehmen(const Seitenangaben &a, AuctionEntry &neu) const;
+    // Who leads, with the price when it is the account.
+    void statusÜbernehmen(const Seitenangaben &a, AuctionEntry &neu, const std::optional<qint64> &preis) const;
+    static bool geändert(const AuctionEntry &alt, const AuctionEntry &neu);
+
     const Uhr &m_uhr;
     AuktionsTabelle &m_tabelle;
     const bool &m_belegt;

@@ -4,7 +4,6 @@
 #include "texthelfer.h"
 #include "uhr.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaMethod>
@@ -12,14 +11,9 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +42,14 @@ double Sekunden(const QDateTime &zeit)
     return zeit.time().msecsSinceStartOfDay() / 1000.0;
 }
 
+// The index of the first character at or after i that is not an ASCII digit.
+qsizetype NachZiffern(const QString &text, qsizetype i)
+{
+    while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128)
+        ++i;
+    return i;
+}
+
 // The number at the start of a text, as the old Val() read it: blanks, a sign, digits and
 // a decimal point; anything after that is ignored.
 double ZahlAmAnfang(const QString &text)
@@ -58,13 +60,9 @@ double ZahlAmAnfang(const QString &text)
     const qsizetype anfang = i;
     if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
         ++i;
-    while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128)
-        ++i;
-    if (i < text.size() && text.at(i) == u'.') {
-        ++i;
-        while (i < text.size() && text.at(i).isDigit() && text.at(i).unicode() < 128)
-            ++i;
-    }
+    i = NachZiffern(text, i);
+    if (i < text.size() && text.at(i) == u'.')
+        i = NachZiffern(text, i + 1);
     bool ok = false;
     const double wert = text.mid(anfang, i - anfang).toDouble(&ok);
     return ok && std::isfinite(wert) ? wert : 0.0;
@@ -355,32 +353,6 @@ bool WinComS::CookiesLesen(const QString &kopf, QString &cookies)
     return true;
 }
 
-QString WinComS::FreierName(const QString &ordner, const QString &dateiName, DebugLog *log)
-{
-    const auto nichtLesbar = [&] {
-        if (log)
-            log->DebugKv(u"WinComS freier Name: Ordner nicht lesbar "_s + ordner);
-        return QString();
-    };
-    if (ordner.isEmpty())
-        return nichtLesbar();
-    const QDir dir(ordner);
-    const qsizetype punkt = dateiName.indexOf(u'.');
-    const QString basis = punkt < 0 ? dateiName : dateiName.left(punkt);
-    const QString endung = punkt < 0 ? QString() : dateiName.mid(punkt + 1);
-    for (qint64 n = 0;; ++n) {
-        const QString pfad = dir.filePath(basis + QString::number(n) + u'.' + endung);
-        // A link takes its name too, also one that leads nowhere.
-        const QFileInfo info(pfad);
-        if (info.exists() || info.isSymLink())
-            continue;
-        // A name taken before proves the folder; only the first one needs to look at it.
-        if (n == 0 && !dir.exists())
-            return nichtLesbar();
-        return pfad;
-    }
-}
-
 void WinComS::Takt()
 {
     const double jetzt = m_uhr.sekundenSeitMitternacht();
@@ -420,40 +392,6 @@ void WinComS::verbinden(const QString &host, quint16 port)
     m_socket.connectToHost(host, port);
 }
 
-void WinComS::körperAnlegen()
-{
-    körperVerwerfen();
-    // The name is taken by creating the file, and the page goes through the descriptor made
-    // then: whatever appears under the name later (a link among them) is never written to.
-    // A name taken between the search and the creation sends the search on.
-    for (int versuch = 0; versuch < 100; ++versuch) {
-        m_datei = FreierName(m_temp, u"Spr.KvT"_s, &m_log);
-        if (m_datei.isEmpty())
-            return;
-        const int fd = ::open(QFile::encodeName(m_datei).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::fchmod(fd, 0600);
-            m_körper.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle);
-            return;
-        }
-        if (errno != EEXIST) {
-            m_log.DebugKv(u"WinComS Verbinden Fehler 1 Datei "_s + m_datei + u' ' + qt_error_string(errno));
-            return;
-        }
-    }
-    m_log.DebugKv(u"WinComS Verbinden Fehler 1 Datei "_s + m_datei + u" kein freier Name"_s);
-}
-
-QString WinComS::körperVerwerfen()
-{
-    m_körper.close();
-    const QString datei = std::exchange(m_datei, {});
-    if (datei.isEmpty() || ::unlink(QFile::encodeName(datei).constData()) == 0 || errno == ENOENT)
-        return {};
-    return datei;
-}
-
 void WinComS::Verbunden()
 {
     const auto planen = qScopeGuard([this] { taktPlanen(taktJetzt() + 1); });
@@ -474,6 +412,17 @@ void WinComS::DatenAnkunft(const QByteArray &neu)
     if (!fristAktiv() || m_verworfen)
         return;
     const double jetzt = m_uhr.sekundenSeitMitternacht();
+    if (!kopfSammeln(neu, jetzt))
+        return;
+    const qint64 vorher = m_dateiLen;
+    körperSchreiben(std::exchange(m_ausstehend, {}), jetzt);
+    if (m_verworfen || !fristAktiv())
+        return;
+    körperGewachsen(m_dateiLen - vorher, jetzt);
+}
+
+bool WinComS::kopfSammeln(const QByteArray &neu, double jetzt)
+{
     if (!m_körperGesehen && m_kopfText.size() < KopfGrenze)
         m_kopfText += QString::fromLatin1(neu.left(KopfGrenze - m_kopfText.size()));
     m_ausstehend += neu;
@@ -482,32 +431,33 @@ void WinComS::DatenAnkunft(const QByteArray &neu)
             frist(12, jetzt);
         if (m_ausstehend.size() > KopfGrenze && !m_kopfText.contains(u"\r\n\r\n"_s)) {
             abbrechen(u"Kopf länger als "_s + QString::number(KopfGrenze) + u" Bytes"_s);
-            return;
+            return false;
         }
     }
-    if (!m_körperGesehen && m_kopfText.contains(u"\r\n\r\n"_s)) {
-        if (!kopfLesen(jetzt))
-            return;
-    }
-    if (!m_kopfFertig)
-        return;
+    if (!m_körperGesehen && m_kopfText.contains(u"\r\n\r\n"_s) && !kopfLesen(jetzt))
+        return false;
+    return m_kopfFertig;
+}
 
-    const QByteArray bytes = std::exchange(m_ausstehend, {});
-    const qint64 vorher = m_dateiLen;
-    if (!m_körperBeginn) {
-        if (fristAktiv())
-            frist(12, jetzt);
-        const qsizetype ende = bytes.indexOf(KopfEnde);
-        if (ende >= 0) {
-            m_körperBeginn = true;
-            anDateiAnhängen(bytes.mid(ende + KopfEnde.size()));
-        }
-    } else if (fristAktiv() && !m_fertigWache) {
-        anDateiAnhängen(bytes);
-    }
-    if (m_verworfen || !fristAktiv())
+void WinComS::körperSchreiben(const QByteArray &bytes, double jetzt)
+{
+    if (m_körperBeginn) {
+        if (fristAktiv() && !m_fertigWache)
+            anDateiAnhängen(bytes);
         return;
-    guthabenMehren(m_dateiLen - vorher, jetzt);
+    }
+    if (fristAktiv())
+        frist(12, jetzt);
+    const qsizetype ende = bytes.indexOf(KopfEnde);
+    if (ende >= 0) {
+        m_körperBeginn = true;
+        anDateiAnhängen(bytes.mid(ende + KopfEnde.size()));
+    }
+}
+
+void WinComS::körperGewachsen(qint64 bytes, double jetzt)
+{
+    guthabenMehren(bytes, jetzt);
     fortschrittMelden();
     if (m_dateiLen < 0)
         m_dateiLen = 0;
@@ -515,6 +465,7 @@ void WinComS::DatenAnkunft(const QByteArray &neu)
         abbrechen(u"Seite länger als "_s + QString::number(SeitenGrenze) + u" Bytes"_s);
         return;
     }
+    // The whole announced page is in: only a moment for the server to close; else wait for more.
     if (m_dateiEnde > 0 && m_dateiLen >= m_dateiEnde)
         frist(0.3, jetzt);
     else
@@ -562,21 +513,6 @@ bool WinComS::kopfLesen(double jetzt)
         return false;
     }
     return true;
-}
-
-void WinComS::anDateiAnhängen(const QByteArray &bytes)
-{
-    const bool ok = m_körper.isOpen() && (bytes.isEmpty() || m_körper.write(bytes) == bytes.size());
-    // Written unbuffered from the file's start, the position is its length, without asking.
-    m_dateiLen = m_körper.isOpen() ? m_körper.pos() : 0;
-    if (!ok) {
-        m_log.DebugKv(u"feler beim empfang "_s + QString::number(int(m_körper.error())) + u"Datei Nummer "_s
-                      + QString::number(m_dateiNummer) + u' '
-                      + (m_körper.isOpen() ? m_körper.errorString() : u"keine Datei"_s));
-        m_socket.abort();
-        if (fristAktiv())
-            frist(0.1);
-    }
 }
 
 void WinComS::abbrechen(const QString &grund)

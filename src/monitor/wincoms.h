@@ -78,7 +78,14 @@ protected:
 
 private:
     void starten(const QString &url, const QDateTime &jetzt);
+    // Collects arriving bytes until the head is complete and read; true once the bytes kept
+    // in m_ausstehend belong to the page.
+    bool kopfSammeln(const QByteArray &neu, double jetzt);
     bool kopfLesen(double jetzt);
+    // Writes the page's bytes to the body file; the first batch still starts with the head.
+    void körperSchreiben(const QByteArray &bytes, double jetzt);
+    // After a batch of page: more time in hand, a progress event, and the wait for the rest.
+    void körperGewachsen(qint64 bytes, double jetzt);
     // Creates the body file under the first free name "Spr<n>.KvT" and keeps it open.
     void körperAnlegen();
     // Closes and deletes the body file; returns its path when it could not be deleted.

@@ -3,6 +3,7 @@
 #include "auktionstabelle.h"
 #include "debuglog.h"
 #include "uhr.h"
+#include "zeilentext.h"
 
 #include <utility>
 
@@ -15,6 +16,56 @@ struct Spalteneintrag
     QString text; // empty: the column stays
     Zustand zustand;
 };
+
+// What the status column and the state of a live row become on a code of the control.
+struct Spaltenwechsel
+{
+    Statuscode code;
+    Spalteneintrag eintrag;
+};
+
+const Spaltenwechsel Wechseltabelle[] = {
+    {Statuscode::GebotGesetzt, {u"Setzen"_s, Zustand::Setzen}},
+    {Statuscode::WartenAufBietzeit, {u"Warten"_s, Zustand::Warten}},
+    {Statuscode::GebotBestätigen, {u"Bieten"_s, Zustand::Bieten}},
+    {Statuscode::Höchstbieter, {u"H. B."_s, Zustand::Höchstbieter}},
+    {Statuscode::Überboten, {u"Ü. B."_s, Zustand::Überboten}},
+    {Statuscode::GebotBeendet, {QString(), Zustand::Auto}},
+    {Statuscode::AuktionBeendet, {QString(), Zustand::Auto}},
+};
+
+Spalteneintrag SpalteNach(Statuscode code, Zustand vorher)
+{
+    for (const auto &wechsel : Wechseltabelle) {
+        if (wechsel.code == code)
+            return wechsel.eintrag;
+    }
+    return {QString(), vorher};
+}
+
+bool MitErgebnis(Statuscode code)
+{
+    return code == Statuscode::Höchstbieter || code == Statuscode::Überboten;
+}
+
+bool Beendet(Statuscode code)
+{
+    return code == Statuscode::GebotBeendet || code == Statuscode::AuktionBeendet;
+}
+
+// The control is under way with the bid: an earlier failure no longer holds.
+bool Unterwegs(Statuscode code)
+{
+    return code == Statuscode::GebotGesetzt || code == Statuscode::WartenAufBietzeit
+        || code == Statuscode::GebotBestätigen;
+}
+
+// An end without a result from the site: the bid was not placed, whatever the row showed.
+bool OhneErgebnis(Statuscode code, bool ergebnis, const QString &text)
+{
+    return (code == Statuscode::AuktionBeendet && !ergebnis)
+        || (code == Statuscode::GebotBeendet && StatusAus(text, qint16(code)) != Statusmeldung::GebotGestoppt);
+}
 
 } // namespace
 
@@ -53,43 +104,15 @@ void Gebotsverteilung::GebotSet(const QString &GebotEuro, const QString &NummerS
                                 int ListIndex, bool Sofortkauf)
 {
     if (!m_anbindung.eingeloggt()) {
-        // The monitor repeats the request, so it goes out once signed in; a bid time that passes
-        // meanwhile must not go unnoticed.
-        if (GebotEuro != u"0"_s && Timerset.isValid() && m_uhr.jetzt() >= Timerset
-            && !m_ohneSitzungGemeldet.contains(NummerSet)) {
-            m_ohneSitzungGemeldet.insert(NummerSet);
-            const int zeile = zeileDerAuktion(NummerSet, ListIndex);
-            fehlschlagZeigen(zeile != 0 && IstScharf(m_tabelle.zeile(zeile).zustand) ? zeile : 0, NummerSet,
-                             GebotEuro, u"nicht bei eBay eingeloggt"_s);
-        }
+        ohneSitzung(GebotEuro, NummerSet, Timerset, ListIndex);
         return;
     }
-    if (GebotEuro != u"0"_s) {
-        const auto erledigt = m_erledigt.constFind(NummerSet);
-        if (erledigt != m_erledigt.cend() && *erledigt == GebotEuro)
-            return;
-        // A new amount from the user is a new bid.
-        m_erledigt.remove(NummerSet);
-        if (const auto f = m_fehlgeschlagen.constFind(NummerSet); f != m_fehlgeschlagen.cend() && *f != GebotEuro)
-            m_fehlgeschlagen.erase(f);
-    }
+    if (schonErledigt(NummerSet, GebotEuro))
+        return;
     // Long after its bid time a bid can only fail again; the failure is shown already.
     if (Timerset.isValid() && m_uhr.jetzt() >= Timerset.addSecs(NachlaufSekunden) && GebotEuro != u"0"_s)
         return;
-    int gewählt = 0;
-    int frei = 0;
-    for (int i = 1; i <= platzAnzahl(); ++i) {
-        const QString &nr = m_plätze[size_t(i - 1)].AuktionsNr;
-        if (!NummerSet.isEmpty() && nr == NummerSet) {
-            gewählt = i;
-            break;
-        }
-        if (nr.isEmpty() && frei == 0)
-            frei = i;
-    }
-    if (gewählt == 0)
-        gewählt = frei != 0 ? frei : platzNeu();
-    Platz &p = m_plätze[size_t(gewählt - 1)];
+    Platz &p = m_plätze[size_t(platzFür(NummerSet) - 1)];
     if (p.AuktionsNr == NummerSet && p.MaxGebot == GebotEuro && p.ListIndex == ListIndex && p.Gebotszeit == Timerset)
         return;
     if (p.AuktionsNr != NummerSet || p.MaxGebot != GebotEuro)
@@ -99,6 +122,47 @@ void Gebotsverteilung::GebotSet(const QString &GebotEuro, const QString &NummerS
     p.ListIndex = ListIndex;
     p.Gebotszeit = Timerset;
     p.kv->GebotSet(NummerSet, GebotEuro, Timerset, Sofortkauf, ListIndex);
+}
+
+void Gebotsverteilung::ohneSitzung(const QString &betrag, const QString &nummer, const QDateTime &gebotszeit,
+                                   int listIndex)
+{
+    // The monitor repeats the request, so it goes out once signed in; a bid time that passes
+    // meanwhile must not go unnoticed.
+    if (betrag == u"0"_s || !gebotszeit.isValid() || m_uhr.jetzt() < gebotszeit
+        || m_ohneSitzungGemeldet.contains(nummer))
+        return;
+    m_ohneSitzungGemeldet.insert(nummer);
+    const int zeile = zeileDerAuktion(nummer, listIndex);
+    fehlschlagZeigen(zeile != 0 && IstScharf(m_tabelle.zeile(zeile).zustand) ? zeile : 0, nummer, betrag,
+                     u"nicht bei eBay eingeloggt"_s);
+}
+
+bool Gebotsverteilung::schonErledigt(const QString &nummer, const QString &betrag)
+{
+    if (betrag == u"0"_s)
+        return false;
+    const auto erledigt = m_erledigt.constFind(nummer);
+    if (erledigt != m_erledigt.cend() && *erledigt == betrag)
+        return true;
+    // A new amount from the user is a new bid.
+    m_erledigt.remove(nummer);
+    if (const auto f = m_fehlgeschlagen.constFind(nummer); f != m_fehlgeschlagen.cend() && *f != betrag)
+        m_fehlgeschlagen.erase(f);
+    return false;
+}
+
+int Gebotsverteilung::platzFür(const QString &nummer)
+{
+    int frei = 0;
+    for (int i = 1; i <= platzAnzahl(); ++i) {
+        const QString &nr = m_plätze[size_t(i - 1)].AuktionsNr;
+        if (!nummer.isEmpty() && nr == nummer)
+            return i;
+        if (nr.isEmpty() && frei == 0)
+            frei = i;
+    }
+    return frei != 0 ? frei : platzNeu();
 }
 
 int Gebotsverteilung::zeileDerAuktion(const QString &nummer, qint32 listIndex) const
@@ -142,53 +206,47 @@ void Gebotsverteilung::statusGeb(int platz, const QString &Text, qint16 Code, qi
         m_log.DebugKv(u"WebBieten(%1): Auktion %2 nicht mehr in der Liste: %3"_s.arg(platz).arg(nummer, Text));
     const Zustand vorher = zeile != 0 ? m_tabelle.zeile(zeile).zustand : Zustand::Keiner;
     const Statuscode code = Statuscode(Code);
-    const bool mitErgebnis = code == Statuscode::Höchstbieter || code == Statuscode::Überboten;
-    if (mitErgebnis)
+    if (MitErgebnis(code))
         p.ergebnis = true;
-    // An end without a result from the site: the bid was not placed, whatever the row showed.
-    const bool ohneErgebnis = (code == Statuscode::AuktionBeendet && !p.ergebnis)
-        || (code == Statuscode::GebotBeendet && StatusAus(Text, Code) != Statusmeldung::GebotGestoppt);
+    const bool ohneErgebnis = OhneErgebnis(code, p.ergebnis, Text);
     if (code == Statuscode::AuktionBeendet && p.ergebnis)
         m_erledigt.insert(nummer, p.MaxGebot);
     // A row the user switched to manual keeps its slot, so that the repeated stop changes nothing.
-    const bool beendet = code == Statuscode::GebotBeendet || code == Statuscode::AuktionBeendet;
-    if (beendet && (zeile == 0 || IstScharf(vorher)))
+    if (Beendet(code) && (zeile == 0 || IstScharf(vorher)))
         p.AuktionsNr.clear();
-    if (zeile != 0 && IstScharf(vorher)) {
-        Spalteneintrag e{QString(), vorher};
-        switch (code) {
-        case Statuscode::GebotGesetzt: e = {u"Setzen"_s, Zustand::Setzen}; break;
-        case Statuscode::WartenAufBietzeit: e = {u"Warten"_s, Zustand::Warten}; break;
-        case Statuscode::GebotBestätigen: e = {u"Bieten"_s, Zustand::Bieten}; break;
-        case Statuscode::Höchstbieter: e = {u"H. B."_s, Zustand::Höchstbieter}; break;
-        case Statuscode::Überboten: e = {u"Ü. B."_s, Zustand::Überboten}; break;
-        case Statuscode::GebotBeendet:
-        case Statuscode::AuktionBeendet: e.zustand = Zustand::Auto; break;
-        default: break;
-        }
-        if (code == Statuscode::GebotGesetzt || code == Statuscode::WartenAufBietzeit
-            || code == Statuscode::GebotBestätigen)
-            m_fehlgeschlagen.remove(nummer);
-        if (code == Statuscode::Höchstbieter)
-            m_log.DebugKv(u"Gebot auf Auktion %1 gesetzt: Höchstbietender"_s.arg(nummer));
-        // The page tells a bid the site took and another bidder topped from one it refused.
-        if (code == Statuscode::Überboten)
-            m_log.DebugKv(Ueberboten(p.kv->felder().SeitenText)
-                              ? u"Gebot auf Auktion %1 gesetzt und überboten"_s.arg(nummer)
-                              : u"Gebot auf Auktion %1 zu niedrig"_s.arg(nummer));
-        if (ohneErgebnis) {
-            fehlschlagZeigen(zeile, nummer, p.MaxGebot, Text);
-        } else {
-            m_tabelle.ändern(zeile, [&e](AuctionEntry &z) {
-                z.zustand = e.zustand;
-                if (!e.text.isEmpty())
-                    z.Status = e.text;
-            });
-            if (mitErgebnis)
-                Q_EMIT ausgang(nummer, m_tabelle.zeile(zeile).Titel, e.zustand, QString());
-        }
-    }
+    if (zeile != 0 && IstScharf(vorher))
+        zeileMelden(p, {nummer, Text, code, zeile, vorher, ohneErgebnis});
     m_anbindung.statusweitergabe(Text);
+}
+
+void Gebotsverteilung::zeileMelden(const Platz &p, const Meldung &m)
+{
+    const Spalteneintrag e = SpalteNach(m.code, m.vorher);
+    if (Unterwegs(m.code))
+        m_fehlgeschlagen.remove(m.nummer);
+    ergebnisProtokollieren(p, m);
+    if (m.ohneErgebnis) {
+        fehlschlagZeigen(m.zeile, m.nummer, p.MaxGebot, m.text);
+        return;
+    }
+    m_tabelle.ändern(m.zeile, [&e](AuctionEntry &z) {
+        z.zustand = e.zustand;
+        if (!e.text.isEmpty())
+            z.Status = e.text;
+    });
+    if (MitErgebnis(m.code))
+        Q_EMIT ausgang(m.nummer, m_tabelle.zeile(m.zeile).Titel, e.zustand, QString());
+}
+
+void Gebotsverteilung::ergebnisProtokollieren(const Platz &p, const Meldung &m)
+{
+    if (m.code == Statuscode::Höchstbieter)
+        m_log.DebugKv(u"Gebot auf Auktion %1 gesetzt: Höchstbietender"_s.arg(m.nummer));
+    // The page tells a bid the site took and another bidder topped from one it refused.
+    if (m.code == Statuscode::Überboten)
+        m_log.DebugKv(Ueberboten(p.kv->felder().SeitenText)
+                          ? u"Gebot auf Auktion %1 gesetzt und überboten"_s.arg(m.nummer)
+                          : u"Gebot auf Auktion %1 zu niedrig"_s.arg(m.nummer));
 }
 
 void Gebotsverteilung::stoppen(int i)
@@ -248,7 +306,7 @@ void Gebotsverteilung::GebotRE()
     for (auto f = m_fehlgeschlagen.cbegin(); f != m_fehlgeschlagen.cend(); ++f) {
         const int zeile = zeileDerAuktion(f.key(), 0);
         if (zeile != 0 && m_tabelle.zeile(zeile).zustand == Zustand::Auto
-            && m_tabelle.zeile(zeile).MeinGebot.trimmed() == f.value())
+            && GebotText(m_tabelle.zeile(zeile).MeinGebot) == f.value())
             m_tabelle.ändern(zeile, [](AuctionEntry &e) {
                 e.Status = ZustandText(Zustand::Fehler);
                 e.zustand = Zustand::Fehler;

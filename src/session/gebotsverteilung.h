@@ -71,7 +71,27 @@ private:
     };
 
     int platzNeu();
+    // A status report of a slot's control, taken apart for the row it concerns.
+    struct Meldung
+    {
+        QString nummer;
+        QString text;
+        Statuscode code;
+        int zeile = 0;
+        Zustand vorher = Zustand::Keiner;
+        bool ohneErgebnis = false;
+    };
+
+    // A bid requested while not signed in: a failure once its bid time has come.
+    void ohneSitzung(const QString &betrag, const QString &nummer, const QDateTime &gebotszeit, int listIndex);
+    // Whether the amount was bid on already with a result; a new amount forgets the old outcome.
+    bool schonErledigt(const QString &nummer, const QString &betrag);
+    // The slot that holds the auction, else the first free one, else a new one.
+    int platzFür(const QString &nummer);
     void statusGeb(int platz, const QString &Text, qint16 Code, qint32 ListIndex);
+    // Shows the report in the live row it concerns.
+    void zeileMelden(const Platz &p, const Meldung &m);
+    void ergebnisProtokollieren(const Platz &p, const Meldung &m);
     // The row that shows this auction now: the given one if it still does, else found by number; 0 if gone.
     int zeileDerAuktion(const QString &nummer, qint32 listIndex) const;
     // Shows and logs that the bid of an auction did not go out; zeile 0 leaves the list alone.

@@ -227,6 +227,87 @@ std::optional<QString> aufmachen(const QByteArray &roh, const QByteArray &schlü
     return QString::fromUtf8(klar);
 }
 
+// What the key sources hold: their keys with where each came from, the sources without one, and a
+// finding for each source, for the event log.
+struct Quellenbefund
+{
+    QList<QByteArray> schlüssel;
+    QStringList herkunft;
+    QStringList befunde;
+    QList<Schluesselquelle *> ohneSchlüssel;
+};
+
+Quellenbefund QuellenLesen(const QList<Schluesselquelle *> &quellen)
+{
+    Quellenbefund b;
+    for (Schluesselquelle *q : quellen) {
+        const Schluesselquelle::Gelesen g = q->lesen();
+        switch (g.stand) {
+        case Schluesselquelle::Stand::Vorhanden:
+            b.schlüssel.append(g.schlüssel);
+            b.herkunft.append(q->beschreibung() + u" (Schlüssel "_s + kennungVon(g.schlüssel) + u')');
+            b.befunde.append(b.herkunft.last());
+            break;
+        case Schluesselquelle::Stand::Fehlt:
+            b.ohneSchlüssel.append(q);
+            b.befunde.append(q->beschreibung() + u" ohne Schlüssel"_s);
+            break;
+        case Schluesselquelle::Stand::Unerreichbar:
+            b.befunde.append(q->beschreibung() + u" nicht nutzbar"_s);
+            break;
+        }
+    }
+    return b;
+}
+
+// Which key opens the stored values: the index of the first key that opens one (-1 for none), how
+// many no key opens, and the marks of those, for the event log.
+struct Bestandsbefund
+{
+    qsizetype versiegelnd = -1;
+    qsizetype unlesbar = 0;
+    QStringList fremdeMarken;
+};
+
+Bestandsbefund BestandPrüfen(const QStringList &gespeichert, const QList<QByteArray> &schlüssel)
+{
+    Bestandsbefund b;
+    for (const QString &wert : gespeichert) {
+        if (wert.isEmpty())
+            continue;
+        qsizetype i = 0;
+        while (i < schlüssel.size() && !Kontoschutz({schlüssel.at(i)}).lesbar(wert))
+            ++i;
+        if (i < schlüssel.size()) {
+            if (b.versiegelnd < 0)
+                b.versiegelnd = i;
+            continue;
+        }
+        ++b.unlesbar;
+        const auto v = zerlegen(wert);
+        b.fremdeMarken.append(!v ? u"unbekannte Form"_s
+                                 : v->kennung.isEmpty() ? u"ohne Kennung"_s : u"Schlüssel "_s + v->kennung);
+    }
+    b.fremdeMarken.removeDuplicates();
+    return b;
+}
+
+// A new key in the first source without one that keeps it safely; null when none does.
+std::unique_ptr<Kontoschutz> NeuerSchlüssel(Quellenbefund &quellen, const Kontoschutz::Protokoll &protokoll)
+{
+    for (Schluesselquelle *q : std::as_const(quellen.ohneSchlüssel)) {
+        const QByteArray neu = q->anlegen();
+        if (!neu.isEmpty()) {
+            protokoll(u"Kontodaten geschützt über "_s + q->beschreibung() + u" (neuer Schlüssel "_s + kennungVon(neu)
+                      + u')');
+            return std::make_unique<Kontoschutz>(QList<QByteArray>{neu});
+        }
+        quellen.befunde.append(q->beschreibung() + u": neuer Schlüssel nicht sicher abgelegt"_s);
+    }
+    protokoll(u"Kontodaten nicht geschützt: "_s + quellen.befunde.join(u", "_s));
+    return nullptr;
+}
+
 } // namespace
 
 Kontoschutz::Kontoschutz(QList<QByteArray> schlüssel)
@@ -257,77 +338,26 @@ std::unique_ptr<Kontoschutz> Kontoschutz::einrichten(const QString &datenordner,
 std::unique_ptr<Kontoschutz> Kontoschutz::einrichten(const QList<Schluesselquelle *> &quellen,
                                                      const QStringList &gespeichert, const Protokoll &protokoll)
 {
-    QList<QByteArray> schlüssel;
-    QStringList herkunft;
-    QStringList befunde;
-    QList<Schluesselquelle *> ohneSchlüssel;
-    for (Schluesselquelle *q : quellen) {
-        const Schluesselquelle::Gelesen g = q->lesen();
-        switch (g.stand) {
-        case Schluesselquelle::Stand::Vorhanden:
-            schlüssel.append(g.schlüssel);
-            herkunft.append(q->beschreibung() + u" (Schlüssel "_s + kennungVon(g.schlüssel) + u')');
-            befunde.append(herkunft.last());
-            break;
-        case Schluesselquelle::Stand::Fehlt:
-            ohneSchlüssel.append(q);
-            befunde.append(q->beschreibung() + u" ohne Schlüssel"_s);
-            break;
-        case Schluesselquelle::Stand::Unerreichbar:
-            befunde.append(q->beschreibung() + u" nicht nutzbar"_s);
-            break;
-        }
-    }
-
-    // Which key opens each stored value; the marks of those none opens, for the event log.
-    qsizetype versiegelnd = -1;
-    qsizetype unlesbar = 0;
-    QStringList fremdeMarken;
-    for (const QString &wert : gespeichert) {
-        if (wert.isEmpty())
-            continue;
-        qsizetype i = 0;
-        while (i < schlüssel.size() && !Kontoschutz({schlüssel.at(i)}).lesbar(wert))
-            ++i;
-        if (i < schlüssel.size()) {
-            if (versiegelnd < 0)
-                versiegelnd = i;
-            continue;
-        }
-        ++unlesbar;
-        const auto v = zerlegen(wert);
-        fremdeMarken.append(!v ? u"unbekannte Form"_s
-                               : v->kennung.isEmpty() ? u"ohne Kennung"_s : u"Schlüssel "_s + v->kennung);
-    }
-    fremdeMarken.removeDuplicates();
+    Quellenbefund befund = QuellenLesen(quellen);
+    const Bestandsbefund bestand = BestandPrüfen(gespeichert, befund.schlüssel);
     const QString nichtZuÖffnen = u"%1 gespeicherte Werte (%2) öffnet kein Schlüssel (%3)"_s.arg(
-        QString::number(unlesbar), fremdeMarken.join(u", "_s), befunde.join(u", "_s));
+        QString::number(bestand.unlesbar), bestand.fremdeMarken.join(u", "_s), befund.befunde.join(u", "_s));
 
-    if (!schlüssel.isEmpty()) {
+    if (!befund.schlüssel.isEmpty()) {
         // New values go under the key the stored ones were sealed with, so that one key opens them all.
-        if (versiegelnd > 0) {
-            schlüssel.move(versiegelnd, 0);
-            herkunft.move(versiegelnd, 0);
+        if (bestand.versiegelnd > 0) {
+            befund.schlüssel.move(bestand.versiegelnd, 0);
+            befund.herkunft.move(bestand.versiegelnd, 0);
         }
-        protokoll(u"Kontodaten geschützt über "_s + herkunft.first()
-                  + (unlesbar > 0 ? u"; "_s + nichtZuÖffnen + u", sie bleiben unverändert"_s : QString()));
-        return std::make_unique<Kontoschutz>(schlüssel);
+        protokoll(u"Kontodaten geschützt über "_s + befund.herkunft.first()
+                  + (bestand.unlesbar > 0 ? u"; "_s + nichtZuÖffnen + u", sie bleiben unverändert"_s : QString()));
+        return std::make_unique<Kontoschutz>(befund.schlüssel);
     }
-    if (unlesbar > 0) {
+    if (bestand.unlesbar > 0) {
         protokoll(u"Kontodaten nicht lesbar: "_s + nichtZuÖffnen + u"; kein neuer Schlüssel angelegt"_s);
         return nullptr;
     }
-    for (Schluesselquelle *q : std::as_const(ohneSchlüssel)) {
-        const QByteArray neu = q->anlegen();
-        if (!neu.isEmpty()) {
-            protokoll(u"Kontodaten geschützt über "_s + q->beschreibung() + u" (neuer Schlüssel "_s + kennungVon(neu)
-                      + u')');
-            return std::make_unique<Kontoschutz>(QList<QByteArray>{neu});
-        }
-        befunde.append(q->beschreibung() + u": neuer Schlüssel nicht sicher abgelegt"_s);
-    }
-    protokoll(u"Kontodaten nicht geschützt: "_s + befunde.join(u", "_s));
-    return nullptr;
+    return NeuerSchlüssel(befund, protokoll);
 }
 
 QString Kontoschutz::verschlüsseln(const QString &klartext) const

@@ -5,26 +5,37 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // A field can be megabytes long (the file keeps what the page gave); the list holds and shows
 // only its start, so that loading, measuring and drawing a row stay quick.
 constexpr qsizetype SichtbareZeichen = 1000;
 
-// One watched auction as a row of the list: the six columns and the data kept beside them.
+// The text colour of a row; grey is the system's colour for disabled text.
+enum class Zeilenfarbe : quint8 { Schwarz, Orange, Rot, Grau };
+
+// What the item page says beside the price: the number of bids, a multi-item listing, a
+// buy-it-now listing, or none of these.
+enum class Angebotsart : quint8 { Keine, Gebote, Liste, Sofort };
+
+// One watched auction as a row of the list. Values are kept as what they are; the list model
+// and the auction file make the text.
 struct AuctionEntry
 {
-    // Farbe for the system's grey text colour.
-    static constexpr int GrauText = -1;
-
     QString AuktionsNr;
-    QString Titel;      // at most SichtbareZeichen characters
-    QString Endzeit;    // as shown: the stored end time, or the countdown while it runs
-    QString Gebote;     // read from the item page, never stored
-    QString MeinGebot;  // as shown, formatted as an amount
-    QString Status;     // at most SichtbareZeichen characters
+    QString Titel;  // at most SichtbareZeichen characters
+    QString Status; // at most SichtbareZeichen characters
+    QDateTime EndzeitDatum; // in UTC; invalid when unknown
+    // Seconds left as the countdown shows them; negative once ended; none while the list shows
+    // the end time.
+    std::optional<qint64> Restzeit;
+    std::optional<qint64> Preis; // current price in cents, read from the item page
+    Angebotsart Angebot = Angebotsart::Keine;
+    qint64 GeboteAnzahl = 0;          // with Angebotsart::Gebote
+    std::optional<qint64> MeinGebot; // in cents; none when no bid is set
     Zustand zustand = Zustand::Keiner;
-    QDateTime EndzeitDatum;
     bool Sofortkauf = false; // a buy-it-now listing, read from the item page
-    double HBPreis = 0;      // price last seen while the account was the high bidder; 0 = never
-    int Farbe = 0;           // text colour of the row as RGB value 0x00BBGGRR, or GrauText
-    int satz = 0;       // index of the auction's record in the auction file, from 0
+    qint64 HBPreis = 0;      // price in cents last seen while the account was the high bidder; 0 = never
+    Zeilenfarbe Farbe = Zeilenfarbe::Schwarz;
+    int satz = 0; // index of the auction's record in the auction file, from 0
 };

@@ -8,6 +8,7 @@
 #include "texthelfer.h"
 #include "uhr.h"
 #include "windows1252.h"
+#include "zeilentext.h"
 
 #include <QFile>
 #include <QTimeZone>
@@ -62,9 +63,8 @@ bool allesLesen(int fd, QByteArray &bytes)
     }
 }
 
-Gelesen dateiLesen(const QString &pfad, Textdatei &datei, QString &grund, bool auktionsdatei)
+Gelesen bytesLesen(const QString &pfad, QByteArray &bytes, QString &grund)
 {
-    datei = {};
     const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         const int nummer = errno;
@@ -72,23 +72,22 @@ Gelesen dateiLesen(const QString &pfad, Textdatei &datei, QString &grund, bool a
         // A data folder that could not be made holds no file, like a folder without it.
         return nummer == ENOENT || nummer == ENOTDIR ? Gelesen::Fehlt : Gelesen::Unlesbar;
     }
-    const bool ok = allesLesen(fd, datei.bytes);
+    const bool ok = allesLesen(fd, bytes);
     const int nummer = errno;
     ::close(fd);
     if (!ok) {
         grund = qt_error_string(nummer);
-        datei.bytes.clear();
+        bytes.clear();
         return Gelesen::Unlesbar;
     }
+    return Gelesen::Ja;
+}
 
-    QByteArrayView rest(datei.bytes);
-    if (auktionsdatei && rest.startsWith(Bom)
-        && (rest.size() == Bom.size() || rest.sliced(Bom.size()).startsWith(Kopfzeile))) {
-        datei.utf8 = true;
-        rest = rest.sliced(Bom.size());
-    }
-    // CR LF, LF and CR alike end a line. The next of each is searched with memchr, which a
-    // title of megabytes passes quickly.
+// CR LF, LF and CR alike end a line. The next of each is searched with memchr, which a title
+// of megabytes passes quickly.
+QList<QByteArrayView> zeilenTeilen(QByteArrayView rest)
+{
+    QList<QByteArrayView> zeilen;
     const char *const anfang = rest.data();
     const char *const ende = anfang + rest.size();
     const auto nächstes = [ende](const char *ab, char zeichen) {
@@ -103,11 +102,27 @@ Gelesen dateiLesen(const QString &pfad, Textdatei &datei, QString &grund, bool a
         if (cr < zeile)
             cr = nächstes(zeile, '\r');
         const char *schluss = std::min(lf, cr);
-        datei.zeilen.append(QByteArrayView(zeile, schluss));
+        zeilen.append(QByteArrayView(zeile, schluss));
         if (schluss < ende && *schluss == '\r' && schluss + 1 < ende && schluss[1] == '\n')
             ++schluss;
         zeile = schluss + 1;
     }
+    return zeilen;
+}
+
+Gelesen dateiLesen(const QString &pfad, Textdatei &datei, QString &grund, bool auktionsdatei)
+{
+    datei = {};
+    const Gelesen ergebnis = bytesLesen(pfad, datei.bytes, grund);
+    if (ergebnis != Gelesen::Ja)
+        return ergebnis;
+    QByteArrayView rest(datei.bytes);
+    if (auktionsdatei && rest.startsWith(Bom)
+        && (rest.size() == Bom.size() || rest.sliced(Bom.size()).startsWith(Kopfzeile))) {
+        datei.utf8 = true;
+        rest = rest.sliced(Bom.size());
+    }
+    datei.zeilen = zeilenTeilen(rest);
     return Gelesen::Ja;
 }
 
@@ -373,26 +388,29 @@ std::optional<QString> AuktionsSpeicher::ZeileAnfügen(QByteArrayView zeile, int
                                                       QList<AuctionEntry> &zeilen) const
 {
     const std::array<QByteArrayView, 5> feld = felder(zeile);
-    AuctionEntry eintrag;
-    eintrag.Endzeit = alsText(feld[2], stand.utf8);
+    const QString endzeit = alsText(feld[2], stand.utf8);
     QDate endDatum;
     QTime endZeit;
-    if (!DatumZerlegen(eintrag.Endzeit, endDatum, endZeit))
-        return u"Endzeit \"%1\" ist kein Datum"_s.arg(Zitat(eintrag.Endzeit));
+    if (!DatumZerlegen(endzeit, endDatum, endZeit))
+        return u"Endzeit \"%1\" ist kein Datum"_s.arg(Zitat(endzeit));
+    AuctionEntry eintrag;
     const QString gebot = alsText(feld[3], stand.utf8);
-    bool betragOk = false;
-    eintrag.MeinGebot = BetragFormat(gebot, &betragOk);
-    if (!betragOk)
-        return u"Gebot \"%1\" ist kein Betrag"_s.arg(Zitat(gebot));
+    if (!gebot.isEmpty()) {
+        eintrag.MeinGebot = BetragCent(gebot);
+        if (!eintrag.MeinGebot)
+            return u"Gebot \"%1\" ist kein Betrag"_s.arg(Zitat(gebot));
+    }
 
     // Ended when the end time, as a plain wall-clock time, is not after now.
-    if (BeendeteAusblenden && *DatumZahl(eintrag.Endzeit) <= stand.jetzt)
+    if (BeendeteAusblenden && *DatumZahl(endzeit) <= stand.jetzt)
         return std::nullopt;
 
     eintrag.AuktionsNr = alsText(feld[0], stand.utf8);
     eintrag.Titel = sichtbarerText(feld[1], stand.utf8);
     eintrag.Status = sichtbarerText(feld[4], stand.utf8);
-    eintrag.EndzeitDatum = stand.zone.isValid() ? QDateTime(endDatum, endZeit, stand.zone) : QDateTime(endDatum, endZeit);
+    const QDateTime ende =
+        stand.zone.isValid() ? QDateTime(endDatum, endZeit, stand.zone) : QDateTime(endDatum, endZeit);
+    eintrag.EndzeitDatum = ende.toUTC();
     eintrag.zustand = ZustandAusStatus(eintrag.Status);
     eintrag.satz = satz;
     zeilen.append(eintrag);
@@ -546,6 +564,11 @@ QString AuktionsSpeicher::Satzzeile(const QString &auktionsNr, const QString &ti
     return QStringList{feldBereinigt(auktionsNr), feldBereinigt(titel), feldBereinigt(endzeit),
                        feldBereinigt(meinGebot), feldBereinigt(status)}
         .join(FeldTrenner);
+}
+
+QString AuktionsSpeicher::Satzzeile(const AuctionEntry &e)
+{
+    return Satzzeile(e.AuktionsNr, e.Titel, EndzeitText(e.EndzeitDatum), GebotText(e.MeinGebot), e.Status);
 }
 
 QString AuktionsSpeicher::cookie(int zeile) const

@@ -48,6 +48,8 @@ public:
     // A record line of the five fields; line breaks and "<S>" inside a field become blanks.
     static QString Satzzeile(const QString &auktionsNr, const QString &titel, const QString &endzeit,
                              const QString &meinGebot, const QString &status);
+    // The record line of a row, written from its values.
+    static QString Satzzeile(const AuctionEntry &eintrag);
 
     // The cookie last received for the auction of row `zeile` (from 1).
     QString cookie(int zeile) const;

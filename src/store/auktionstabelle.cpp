@@ -1,5 +1,7 @@
 #include "auktionstabelle.h"
 
+#include "zeilentext.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -8,9 +10,9 @@ QString spaltenText(const AuctionEntry &e, int spalte)
     switch (spalte) {
     case AuktionsTabelle::Nummer: return e.AuktionsNr;
     case AuktionsTabelle::Titel: return e.Titel;
-    case AuktionsTabelle::Endzeit: return e.Endzeit;
-    case AuktionsTabelle::Gebote: return e.Gebote;
-    case AuktionsTabelle::MeinGebot: return e.MeinGebot;
+    case AuktionsTabelle::Endzeit: return EndzeitSpalte(e);
+    case AuktionsTabelle::Gebote: return GeboteSpalte(e);
+    case AuktionsTabelle::MeinGebot: return GebotText(e.MeinGebot);
     case AuktionsTabelle::Status: return e.Status;
     default: return {};
     }

@@ -178,6 +178,26 @@ std::optional<double> BetragWert(const QString &wert)
     return zahl;
 }
 
+std::optional<qint64> BetragCent(const QString &wert)
+{
+    const std::optional<double> zahl = BetragWert(wert);
+    if (!zahl)
+        return std::nullopt;
+    // Through the display form, so that a third decimal rounds as the list shows it.
+    QString text = BetragFormat(*zahl);
+    text.remove(u',');
+    bool ok = false;
+    const qint64 cent = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(cent) : std::nullopt;
+}
+
+QString BetragText(qint64 cent)
+{
+    const quint64 betrag = cent < 0 ? 0 - quint64(cent) : quint64(cent);
+    return (cent < 0 ? u"-"_s : QString()) + QString::number(betrag / 100) + u','
+        + QString::number(betrag % 100).rightJustified(2, u'0');
+}
+
 QString BetragFormat(double wert)
 {
     return deutsch().toString(wert, 'f', 2);
@@ -240,48 +260,64 @@ void leerUeberspringen(QStringView text, qsizetype &pos)
         ++pos;
 }
 
+// One or two digits at pos and the separator after them.
+bool feldLesen(QStringView text, qsizetype &pos, int &wert, char16_t trenner)
+{
+    int stellen = 0;
+    wert = ziffernLesen(text, pos, 2, stellen);
+    return stellen > 0 && zeichen(text, pos, trenner);
+}
+
+// day.month.year at pos, with a year of two digits (20yy) or four.
+bool tagLesen(QStringView text, qsizetype &pos, int &tag, int &monat, int &jahr)
+{
+    if (!feldLesen(text, pos, tag, u'.') || !feldLesen(text, pos, monat, u'.'))
+        return false;
+    int stellen = 0;
+    jahr = ziffernLesen(text, pos, 5, stellen);
+    if (stellen == 2)
+        jahr += 2000;
+    return stellen == 2 || stellen == 4;
+}
+
+// hours:minutes[:seconds] at pos, and nothing but blanks after it.
+bool uhrzeitLesen(QStringView text, qsizetype &pos, int &stunde, int &minute, int &sekunde)
+{
+    if (!feldLesen(text, pos, stunde, u':'))
+        return false;
+    int stellen = 0;
+    minute = ziffernLesen(text, pos, 2, stellen);
+    if (stellen != 2)
+        return false;
+    if (zeichen(text, pos, u':')) {
+        sekunde = ziffernLesen(text, pos, 2, stellen);
+        if (stellen != 2)
+            return false;
+    }
+    leerUeberspringen(text, pos);
+    return pos >= text.size();
+}
+
 }
 
 // day.month.year [hours:minutes[:seconds]], blanks around allowed.
 bool DatumZerlegen(QStringView text, QDate &datum, QTime &zeit)
 {
     qsizetype pos = 0;
-    int stellen = 0;
     leerUeberspringen(text, pos);
-    const int tag = ziffernLesen(text, pos, 2, stellen);
-    if (stellen == 0 || !zeichen(text, pos, u'.'))
-        return false;
-    const int monat = ziffernLesen(text, pos, 2, stellen);
-    if (stellen == 0 || !zeichen(text, pos, u'.'))
-        return false;
-    int jahr = ziffernLesen(text, pos, 5, stellen);
-    if (stellen == 2)
-        jahr += 2000;
-    else if (stellen != 4)
+    int tag = 0;
+    int monat = 0;
+    int jahr = 0;
+    if (!tagLesen(text, pos, tag, monat, jahr))
         return false;
     int stunde = 0;
     int minute = 0;
     int sekunde = 0;
     const qsizetype nachJahr = pos;
     leerUeberspringen(text, pos);
-    if (pos < text.size()) {
-        if (pos == nachJahr)
-            return false;
-        stunde = ziffernLesen(text, pos, 2, stellen);
-        if (stellen == 0 || !zeichen(text, pos, u':'))
-            return false;
-        minute = ziffernLesen(text, pos, 2, stellen);
-        if (stellen != 2)
-            return false;
-        if (zeichen(text, pos, u':')) {
-            sekunde = ziffernLesen(text, pos, 2, stellen);
-            if (stellen != 2)
-                return false;
-        }
-        leerUeberspringen(text, pos);
-        if (pos < text.size())
-            return false;
-    }
+    // After the date comes nothing, or a blank and the time.
+    if (pos < text.size() && (pos == nachJahr || !uhrzeitLesen(text, pos, stunde, minute, sekunde)))
+        return false;
     datum = QDate(jahr, monat, tag);
     zeit = QTime(stunde, minute, sekunde);
     return datum.isValid() && zeit.isValid();

@@ -138,6 +138,8 @@ Q_SIGNALS:
     void automatischNichtGestellt(const QString &grund);
 
 private:
+    static const QString Anzeigeformat;
+
     void tabelleHolen();
     void zeitAbfrageStarten(bool abstandHalten);
     void startPlanen(qint64 umMs);

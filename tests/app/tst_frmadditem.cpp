@@ -11,6 +11,7 @@
 #include "seiten.h"
 #include "sitzung.h"
 #include "wincoms.h"
+#include "zeilenwerte.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -154,7 +155,7 @@ private Q_SLOTS:
         const AuctionEntry &e = f->palvaro->tabelle.zeile(zeile);
         QCOMPARE(e.Titel, u"Lötkolben mit Ständer"_s);
         QCOMPARE(e.Status, status);
-        QCOMPARE(e.MeinGebot.trimmed(), meinGebot);
+        QCOMPARE(GebotText(e.MeinGebot), meinGebot);
         QCOMPARE(e.zustand, autoBieten ? Zustand::Auto : Zustand::Manuell);
         QCOMPARE(e.EndzeitDatum, f->uhr.jetzt().addSecs(7200).addMSecs(-f->uhr.jetzt().time().msec()));
         QVERIFY(datBytes().contains(u"<S>"_s + status));
@@ -280,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(f->palvaro->tabelle.anzahl(), 2);
         for (int r = 1; r <= 2; ++r) {
             QCOMPARE(f->palvaro->tabelle.zeile(r).Status, u"Manuell"_s);
-            QCOMPARE(f->palvaro->tabelle.zeile(r).MeinGebot.trimmed(), QString());
+            QCOMPARE(Spaltentext(f->palvaro->tabelle, r, AuktionsTabelle::MeinGebot).trimmed(), QString());
         }
         QVERIFY(dialog->MaxGebot->text().isEmpty());
         QCOMPARE(f->palvaro->anzeige->Status->text(), u"Auktionen wurden gespeichert"_s);
@@ -341,7 +342,7 @@ private Q_SLOTS:
         const AuctionEntry &e = f->palvaro->tabelle.zeile(1);
         QCOMPARE(e.zustand, autoBieten ? Zustand::Auto : Zustand::Manuell);
         QCOMPARE(e.Status, status);
-        QCOMPARE(e.MeinGebot, meinGebot);
+        QCOMPARE(GebotText(e.MeinGebot), meinGebot.trimmed()); // " ": no bid
         // The record kept its place: the row shows the change without a reload.
         QCOMPARE(geladen.size(), 0);
         QVERIFY(!dialog->isVisible());
@@ -369,14 +370,15 @@ private Q_SLOTS:
         seitenLesen();
         QCOMPARE(p.tabelle.anzahl(), 1);
         p.lauf.Durchlauf();
-        QCOMPARE(p.tabelle.zeile(1).Endzeit, u"01:00:00"_s);
-        QCOMPARE(p.tabelle.zeile(1).Farbe, Monitorlauf::Orange);
+        QCOMPARE(Spaltentext(p.tabelle, 1, AuktionsTabelle::Endzeit), u"01:00:00"_s);
+        QCOMPARE(p.tabelle.zeile(1).Farbe, Zeilenfarbe::Orange);
 
         // The rivals bid; the rotation brings the new price into the row.
         f->uhr.stellen(f->uhr.jetzt().addSecs(600));
         p.verbindung.InternetDa = true;
         p.abruf.Lader(1);
-        for (int runde = 0; runde < 600 && !p.tabelle.zeile(1).Gebote.contains(u"G."_s); ++runde) {
+        const auto gebote = [&p] { return Spaltentext(p.tabelle, 1, AuktionsTabelle::Gebote); };
+        for (int runde = 0; runde < 600 && !gebote().contains(u"G."_s); ++runde) {
             QTest::qWait(2);
             f->uhr.stellen(f->uhr.jetzt().addMSecs(100));
             p.abruf.TimerInternetTakt();
@@ -384,7 +386,7 @@ private Q_SLOTS:
             p.abruf.TimerDateiTakt();
         }
         p.abruf.Closer();
-        QVERIFY2(p.tabelle.zeile(1).Gebote.startsWith(u"20,50"_s), qPrintable(p.tabelle.zeile(1).Gebote));
+        QVERIFY2(gebote().startsWith(u"20,50"_s), qPrintable(gebote()));
         p.lauf.Durchlauf();
         QCOMPARE(p.tabelle.zeile(1).Status, u"Ü. B."_s);
         QCOMPARE(p.tabelle.zeile(1).zustand, Zustand::Überboten);
@@ -395,7 +397,7 @@ private Q_SLOTS:
         // Inside the bid window the armed row goes to a bid control with its amount and bid time.
         f->uhr.stellen(ende.addSecs(-184));
         p.lauf.Durchlauf();
-        QCOMPARE(p.tabelle.zeile(1).Farbe, Monitorlauf::Rot);
+        QCOMPARE(p.tabelle.zeile(1).Farbe, Zeilenfarbe::Rot);
         QCOMPARE(p.gebote.platzAnzahl(), 1);
         const IE_Kv::Felder &bieter = p.gebote.WebBieten(1).felder();
         QCOMPARE(bieter.AuktionsNr, Bekannt);
@@ -405,8 +407,8 @@ private Q_SLOTS:
 
         f->uhr.stellen(ende.addSecs(1));
         p.lauf.Durchlauf();
-        QCOMPARE(p.tabelle.zeile(1).Endzeit, u"Auktion beendet"_s);
-        QCOMPARE(p.tabelle.zeile(1).Farbe, int(AuctionEntry::GrauText));
+        QCOMPARE(Spaltentext(p.tabelle, 1, AuktionsTabelle::Endzeit), u"Auktion beendet"_s);
+        QCOMPARE(p.tabelle.zeile(1).Farbe, Zeilenfarbe::Grau);
     }
 
     // A reload while the dialog is open moves the auction to another row; the change must
@@ -424,7 +426,7 @@ private Q_SLOTS:
         dialog->cmdOK->click();
         const int zeile = zeileVon(Bekannt);
         QCOMPARE(f->palvaro->tabelle.zeile(zeile).Titel, u"Lötkolben"_s);
-        QCOMPARE(f->palvaro->tabelle.zeile(zeile).MeinGebot, u"30,00"_s);
+        QCOMPARE(Spaltentext(f->palvaro->tabelle, zeile, AuktionsTabelle::MeinGebot), u"30,00"_s);
         QCOMPARE(f->palvaro->tabelle.zeile(zeileVon(u"3000"_s)).Titel, u"Schraubstock"_s);
         QVERIFY(datBytes().contains(Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>30,00<S>Auto"_s));
         QCOMPARE(datBytes().count(u"<S>"_s), 12);

@@ -2,6 +2,7 @@
 #include "einstellungen.h"
 #include "frmanzeige.h"
 #include "palvarofixture.h"
+#include "zeilenwerte.h"
 
 #include <QAction>
 #include <QFile>
@@ -122,12 +123,12 @@ private Q_SLOTS:
 
     void countdownOff_reloadsStoredEndTimes()
     {
-        f->palvaro->tabelle.ändern(2, [](AuctionEntry &e) { e.Endzeit = u"00:05:00"_s; });
+        f->palvaro->tabelle.ändern(2, [](AuctionEntry &e) { e.Restzeit = 300; });
         fenster->Countdown_MT->trigger(); // off
-        QCOMPARE(f->palvaro->tabelle.zeile(2).Endzeit, u"20.12.26 10:00:00"_s);
-        f->palvaro->tabelle.ändern(2, [](AuctionEntry &e) { e.Endzeit = u"00:04:00"_s; });
+        QCOMPARE(Spaltentext(f->palvaro->tabelle, 2, AuktionsTabelle::Endzeit), u"20.12.26 10:00:00"_s);
+        f->palvaro->tabelle.ändern(2, [](AuctionEntry &e) { e.Restzeit = 240; });
         fenster->Countdown_MT->trigger(); // on: the list stays as it is
-        QCOMPARE(f->palvaro->tabelle.zeile(2).Endzeit, u"00:04:00"_s);
+        QCOMPARE(Spaltentext(f->palvaro->tabelle, 2, AuktionsTabelle::Endzeit), u"00:04:00"_s);
     }
 
     void deleting_withoutSelection_says_data()

@@ -132,7 +132,7 @@ private Q_SLOTS:
             QCOMPARE(e->Titel, titel);
             QCOMPARE(e->Status, u"Manuell"_s);
             QCOMPARE(e->zustand, Zustand::Manuell);
-            QCOMPARE(e->MeinGebot.trimmed(), QString());
+            QVERIFY(!e->MeinGebot);
             const QDateTime ende = start.addSecs(sekunden);
             QCOMPARE(e->EndzeitDatum, ende.addMSecs(-ende.time().msec()));
         }

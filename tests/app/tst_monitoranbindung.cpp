@@ -1,5 +1,6 @@
 #include "frmanzeige.h"
 #include "palvarofixture.h"
+#include "zeilenwerte.h"
 
 #include <QLabel>
 #include <QTest>
@@ -35,7 +36,7 @@ private Q_SLOTS:
         Palvaro &p = *f->palvaro;
         p.anzeige->InfoEndetBaldAn = false;
         p.lauf.TimerLesenTakt();
-        QCOMPARE(p.tabelle.zeile(1).Endzeit, u"00:05:00"_s);
+        QCOMPARE(Spaltentext(p.tabelle, 1, AuktionsTabelle::Endzeit), u"00:05:00"_s);
         QCOMPARE(p.monitor.Meldungsliste, QString());
         p.anzeige->InfoEndetBaldAn = true;
         p.lauf.TimerLesenTakt();
@@ -43,13 +44,13 @@ private Q_SLOTS:
         p.anzeige->CountdownAn = false;
         f->uhr.stellen(f->uhr.jetzt().addSecs(1));
         p.lauf.TimerLesenTakt();
-        QCOMPARE(p.tabelle.zeile(1).Endzeit, u"00:05:00"_s);
+        QCOMPARE(Spaltentext(p.tabelle, 1, AuktionsTabelle::Endzeit), u"00:05:00"_s);
     }
 
     void total_showsInTheMiddleLabel()
     {
         Palvaro &p = *f->palvaro;
-        p.tabelle.ändern(1, [](AuctionEntry &e) { e.Gebote = u"12,50  G. 003"_s; });
+        p.tabelle.ändern(1, [](AuctionEntry &e) { GeboteSetzen(e, u"12,50  G. 003"_s); });
         p.lauf.TimerLesenTakt();
         QCOMPARE(p.anzeige->GesamtPreis, 20.0);
         p.anzeige->Timer1Takt();

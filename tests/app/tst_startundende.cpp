@@ -3,6 +3,7 @@
 #include "palvarofixture.h"
 #include "sitzung.h"
 #include "testdateien.h"
+#include "zeilenwerte.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -105,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(box->text().startsWith(u"Die Datei DataBas.dat ist beschädigt"_s));
         // The German amount is an amount; only the line that is none is left out.
         QCOMPARE(f->palvaro->tabelle.anzahl(), 1);
-        QCOMPARE(f->palvaro->tabelle.zeile(1).MeinGebot, u"1600,00"_s);
+        QCOMPARE(Spaltentext(f->palvaro->tabelle, 1, AuktionsTabelle::MeinGebot), u"1600,00"_s);
         QVERIFY(f->palvaro->lauf.TimerLesen.isActive());
         QVERIFY(f->palvaro->sitzung->timer1().isActive());
         QVERIFY(f->palvaro->anzeige->Timer1.isActive());

@@ -5,6 +5,7 @@
 #include "listenumgebung.h"
 #include "monitorlauf.h"
 #include "monitorwerte.h"
+#include "zeilenwerte.h"
 
 // The monitor loop over a list that the test fills, with a clock that stands still and the
 // bids going to the recorder.
@@ -36,9 +37,9 @@ struct MonitorUmgebung : ListenUmgebung
         AuctionEntry e;
         e.AuktionsNr = nr;
         e.Titel = QStringLiteral("Titel ") + nr;
-        e.EndzeitDatum = uhr.jetzt().addSecs(sekunden);
-        e.MeinGebot = gebot;
-        e.Gebote = gebote;
+        e.EndzeitDatum = uhr.jetzt().addSecs(sekunden).toUTC();
+        e.MeinGebot = GebotAusText(gebot);
+        GeboteSetzen(e, gebote);
         e.zustand = zustand;
         e.Status = ZustandText(zustand);
         return e;

@@ -1,5 +1,6 @@
 #include "probeserver.h"
 #include "rotationsumgebung.h"
+#include "zeilenwerte.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -106,14 +107,14 @@ private Q_SLOTS:
         QVERIFY2(QRegularExpression(u"^14:00:0\\d$"_s).match(u.monitor.LetzteDatenZeit).hasMatch(),
                  qPrintable(u.monitor.LetzteDatenZeit));
         QVERIFY(!u.monitor.LetzteDatenZeit.isEmpty());
-        QCOMPARE(u.tabelle.zeile(1).Gebote, QString());
+        QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Gebote), QString());
         u.abruf.TimerDateiTakt();
         QCOMPARE(u.abruf.LesePosition, 1);
-        QCOMPARE(u.tabelle.zeile(1).Gebote, u"1,00"_s);
+        QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Gebote), u"1,00"_s);
         QCOMPARE(u.tabelle.zeile(1).EndzeitDatum, QDateTime(QDate(2026, 12, 13), QTime(15, 0, 1)));
         QCOMPARE(u.abruf.AbrufDatei(1), QString());
         QVERIFY(u.löscher.wartende().contains(u.ordner.temp() + u"/Aus0.txt"_s));
-        QCOMPARE(u.tabelle.zeile(2).Gebote, QString());
+        QCOMPARE(Spaltentext(u.tabelle, 2, AuktionsTabelle::Gebote), QString());
     }
 
     void storeBusy_pageWaitsInItsSlot()
@@ -134,7 +135,7 @@ private Q_SLOTS:
         u.verbindung.InternetDa = true;
         u.abruf.TimerDateiTakt();
         QCOMPARE(u.abruf.AbrufDatei(1), QString());
-        QCOMPARE(u.tabelle.zeile(1).Gebote, u"1,00"_s);
+        QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Gebote), u"1,00"_s);
     }
 
     void cookie_sentReplacedOrKept()
@@ -301,7 +302,8 @@ private Q_SLOTS:
                      qPrintable(u"%1 against %2"_s.arg(rate).arg(s_rateOhneStille)));
         for (int zeile = 1; zeile <= 11; ++zeile) {
             if (!(still && zeile == 5))
-                QVERIFY2(u.tabelle.zeile(zeile).Gebote == u"%1,00"_s.arg(zeile), qPrintable(QString::number(zeile)));
+                QVERIFY2(Spaltentext(u.tabelle, zeile, AuktionsTabelle::Gebote) == u"%1,00"_s.arg(zeile),
+                         qPrintable(QString::number(zeile)));
         }
     }
 };

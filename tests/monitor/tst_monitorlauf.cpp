@@ -9,6 +9,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString GrünPreis = u"12,50  G. 003"_s;
+
+// A row colour as the RGB value 0x00BBGGRR the cases are written in; grey is -1.
+int farbwert(Zeilenfarbe farbe)
+{
+    switch (farbe) {
+    case Zeilenfarbe::Schwarz: return 0;
+    case Zeilenfarbe::Orange: return 33023;
+    case Zeilenfarbe::Rot: return 255;
+    case Zeilenfarbe::Grau: break;
+    }
+    return -1;
+}
+
+QString endzeit(const MonitorUmgebung &u, int zeile)
+{
+    return Spaltentext(u.tabelle, zeile, AuktionsTabelle::Endzeit);
+}
 }
 
 // The monitor pass over the list, driven through the clock.
@@ -77,7 +94,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("übergeben");
         QTest::addColumn<int>("farbe");
         QTest::addColumn<qint64>("bietVorEnde");
-        const int grau = AuctionEntry::GrauText;
+        const int grau = -1;
         QTest::newRow("184 s with Zeit 4") << u"4"_s << 0 << qint64(184) << 2 << false << true << 255 << qint64(4);
         QTest::newRow("185 s with Zeit 4") << u"4"_s << 0 << qint64(185) << 2 << false << false << 33023 << qint64(0);
         QTest::newRow("second boundaries, not elapsed time") << u"4"_s << 900 << qint64(185) << 2 << false << false
@@ -121,7 +138,7 @@ private Q_SLOTS:
         for (int pass = 0; pass < 3; ++pass)
             u.lauf.Durchlauf();
 
-        QCOMPARE(u.tabelle.zeile(2).Farbe, farbe);
+        QCOMPARE(farbwert(u.tabelle.zeile(2).Farbe), farbe);
         AuktionsFarben farben;
         farben.setSourceModel(&u.tabelle);
         const QBrush pinsel = farben.data(farben.index(1, AuktionsTabelle::Status), Qt::ForegroundRole).value<QBrush>();
@@ -156,7 +173,6 @@ private Q_SLOTS:
         QTest::newRow("outside the window, armed") << qint64(5 * 3600) << 2 << u"10,00"_s << GrünPreis << true;
         QTest::newRow("after the end") << qint64(-100) << 2 << u"10,00"_s << GrünPreis << true;
         QTest::newRow("equal to the price") << qint64(1000) << 2 << u"12,50"_s << GrünPreis << true;
-        QTest::newRow("bid not a number") << qint64(1000) << 2 << u"viel"_s << GrünPreis << true;
         QTest::newRow("above the price") << qint64(1000) << 2 << u"12,51"_s << GrünPreis << false;
         QTest::newRow("thousands above") << qint64(1000) << 2 << u"1250,00"_s << u"1234,50  G. 012"_s << false;
         QTest::newRow("price without blank") << qint64(1000) << 2 << u"10,00"_s << u"12,50"_s << false;
@@ -205,7 +221,7 @@ private Q_SLOTS:
         QFETCH(double, gesamt);
         MonitorUmgebung u;
         AuctionEntry e = u.zeile(u"444"_s, sekunden, static_cast<Zustand>(zustand), gebot, GrünPreis);
-        e.HBPreis = hbPreis;
+        e.HBPreis = qRound64(hbPreis * 100);
         // A second row that always counts: the total adds up over the rows.
         AuctionEntry zweite = u.zeile(u"445"_s, 2000, Zustand::Auto, u"30,00"_s, GrünPreis);
         u.tabelle.setzen({e, zweite});
@@ -220,8 +236,8 @@ private Q_SLOTS:
                           u.zeile(u"2"_s, 3000, Zustand::Auto, u"40,00"_s, GrünPreis)});
         u.lauf.Durchlauf();
         QCOMPARE(u.GesamtPreis, 60.0);
-        u.tabelle.ändern(1, [](AuctionEntry &e) { e.MeinGebot = u"25,00"_s; });
-        u.tabelle.ändern(2, [](AuctionEntry &e) { e.Gebote = u"45,00  G. 009"_s; });
+        u.tabelle.ändern(1, [](AuctionEntry &e) { e.MeinGebot = GebotAusText(u"25,00"_s); });
+        u.tabelle.ändern(2, [](AuctionEntry &e) { GeboteSetzen(e, u"45,00  G. 009"_s); });
         u.lauf.Durchlauf();
         QCOMPARE(u.GesamtPreis, 25.0);
         // A rebuild puts other auctions on the same rows.
@@ -229,8 +245,8 @@ private Q_SLOTS:
                           u.zeile(u"4"_s, 50, Zustand::Auto, u"9,00"_s, u"5,00  G. 001"_s)});
         u.lauf.Durchlauf();
         QCOMPARE(u.GesamtPreis, 16.0);
-        QCOMPARE(u.tabelle.zeile(1).Endzeit, u"00:01:40"_s);
-        QCOMPARE(u.tabelle.zeile(2).Endzeit, u"00:00:50"_s);
+        QCOMPARE(endzeit(u, 1), u"00:01:40"_s);
+        QCOMPARE(endzeit(u, 2), u"00:00:50"_s);
         QCOMPARE(u.energie.WakeupKv, 20);
     }
 
@@ -275,18 +291,17 @@ private Q_SLOTS:
     {
         MonitorUmgebung u;
         AuctionEntry e = u.zeile(u"1"_s, 245, Zustand::Manuell);
-        e.Endzeit = u"13.12.26 14:04:05"_s;
         u.tabelle.setzen({e});
         u.lauf.CountdownAn = [] { return false; };
         u.lauf.Durchlauf();
-        QCOMPARE(u.tabelle.zeile(1).Endzeit, u"13.12.26 14:04:05"_s);
+        QCOMPARE(endzeit(u, 1), u"13.12.26 14:04:05"_s);
         u.lauf.CountdownAn = [] { return true; };
         u.lauf.Durchlauf();
-        QCOMPARE(u.tabelle.zeile(1).Endzeit, u"00:04:05"_s);
+        QCOMPARE(endzeit(u, 1), u"00:04:05"_s);
         u.gehen(246);
         u.lauf.Durchlauf();
-        QCOMPARE(u.tabelle.zeile(1).Endzeit, u"Auktion beendet"_s);
-        QCOMPARE(u.tabelle.zeile(1).Farbe, int(AuctionEntry::GrauText));
+        QCOMPARE(endzeit(u, 1), u"Auktion beendet"_s);
+        QCOMPARE(u.tabelle.zeile(1).Farbe, Zeilenfarbe::Grau);
     }
 
     void rowWithoutEndTime_countsAsEnded()
@@ -296,8 +311,8 @@ private Q_SLOTS:
         e.EndzeitDatum = QDateTime();
         u.tabelle.setzen({e});
         u.lauf.Durchlauf();
-        QCOMPARE(u.tabelle.zeile(1).Endzeit, u"Auktion beendet"_s);
-        QCOMPARE(u.tabelle.zeile(1).Farbe, int(AuctionEntry::GrauText));
+        QCOMPARE(endzeit(u, 1), u"Auktion beendet"_s);
+        QCOMPARE(u.tabelle.zeile(1).Farbe, Zeilenfarbe::Grau);
         QVERIFY(u.gebote.aufrufe.isEmpty());
         QCOMPARE(u.lauf.TimeAbE(1), QString());
     }
@@ -328,11 +343,11 @@ private Q_SLOTS:
         u.speicher.Belegt = true;
         u.lauf.TimerLesenTakt();
         QVERIFY(u.gebote.aufrufe.isEmpty());
-        QCOMPARE(u.tabelle.zeile(1).Endzeit, QString());
+        QVERIFY(!u.tabelle.zeile(1).Restzeit); // the pass has not written the column
         u.speicher.Belegt = false;
         u.lauf.TimerLesenTakt();
         QCOMPARE(u.gebote.aufrufe.size(), 1);
-        QCOMPARE(u.tabelle.zeile(1).Endzeit, u"00:01:40"_s);
+        QCOMPARE(endzeit(u, 1), u"00:01:40"_s);
     }
 
     void withdraw_untilThirtySecondsAfterTheEnd_data()

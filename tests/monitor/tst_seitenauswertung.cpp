@@ -5,6 +5,7 @@
 #include "seitenauswertung.h"
 #include "seiten.h"
 #include "testuhr.h"
+#include "zeilenwerte.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -47,13 +48,27 @@ QString MitGeboten(QString seite, int n)
     return seite;
 }
 
+// What the columns of a row show before a page: a price and a countdown no page gives.
+const QString AltGebote = u"99,99  G. 077"_s;
+const QString AltEndzeit = u"01:18:31"_s;
+
+QString gebote(const AuktionsTabelle &tabelle)
+{
+    return Spaltentext(tabelle, 1, AuktionsTabelle::Gebote);
+}
+
+QString endzeit(const AuktionsTabelle &tabelle)
+{
+    return Spaltentext(tabelle, 1, AuktionsTabelle::Endzeit);
+}
+
 AuctionEntry Zeile(Zustand zustand, const QString &status = {})
 {
     AuctionEntry e;
     e.AuktionsNr = u"110012345601"_s;
     e.Titel = u"Röhrenradio"_s;
-    e.Endzeit = u"alt"_s;
-    e.Gebote = u"alt"_s;
+    e.Restzeit = 4711;
+    GeboteSetzen(e, AltGebote);
     e.Status = status;
     e.zustand = zustand;
     return e;
@@ -126,21 +141,21 @@ private Q_SLOTS:
 
         QString unlesbar = ohneGebote;
         unlesbar.replace(u"<b>EUR 12,50</b>"_s, u"<b>EUR 1,234,56</b>"_s);
-        QTest::newRow("price that is no amount") << unlesbar << 2 << u"Auto"_s << QString() << u"alt"_s << u"Auto"_s << 2
-                                                 << false << 0.0 << true;
+        QTest::newRow("price that is no amount") << unlesbar << 2 << u"Auto"_s << QString() << AltGebote << u"Auto"_s
+                                                 << 2 << false << 0.0 << true;
         QString ohnePreis = ohneGebote;
         ohnePreis.replace(u"<b>EUR 12,50</b>"_s, u"12,50"_s);
-        QTest::newRow("no price marker") << ohnePreis << 1 << QString() << QString() << u"alt"_s << u"Manuell"_s << 1
+        QTest::newRow("no price marker") << ohnePreis << 1 << QString() << QString() << AltGebote << u"Manuell"_s << 1
                                          << false << 0.0 << true;
-        QTest::newRow("no end time") << Seiten::wartung() << 2 << u"Auto"_s << QString() << u"alt"_s << u"Auto"_s << 2
+        QTest::newRow("no end time") << Seiten::wartung() << 2 << u"Auto"_s << QString() << AltGebote << u"Auto"_s << 2
                                      << false << 0.0 << false;
         QString ungültig = Seite(sofort);
         ungültig.replace(u"endet 13.12.26 19:45:30"_s, u"endet 32.13.26 19:45:30"_s);
-        QTest::newRow("end time that is no date") << ungültig << 2 << u"Auto"_s << QString() << u"alt"_s << u"Auto"_s << 2
-                                                  << true << 0.0 << false;
+        QTest::newRow("end time that is no date") << ungültig << 2 << u"Auto"_s << QString() << AltGebote << u"Auto"_s
+                                                  << 2 << true << 0.0 << false;
         QString punktVorne = ohneGebote;
         punktVorne.replace(u"endet 13.12.26"_s, u"endet .13.12.26"_s);
-        QTest::newRow("point at the start of the end text") << punktVorne << 2 << u"Auto"_s << QString() << u"alt"_s
+        QTest::newRow("point at the start of the end text") << punktVorne << 2 << u"Auto"_s << QString() << AltGebote
                                                             << u"Auto"_s << 2 << false << 0.0 << false;
     }
 
@@ -158,15 +173,15 @@ private Q_SLOTS:
         QVERIFY(u.auswerten(seite, 1));
 
         const AuctionEntry &e = u.tabelle.zeile(1);
-        QTEST(e.Gebote, "gebote");
+        QTEST(gebote(u.tabelle), "gebote");
         QTEST(e.Status.isEmpty() ? QString() : e.Status, "status");
         QTEST(int(e.zustand), "zustand");
         QTEST(e.Sofortkauf, "sofortkauf");
-        QTEST(e.HBPreis, "hbPreis");
+        QTEST(double(e.HBPreis) / 100.0, "hbPreis");
         QCOMPARE(e.EndzeitDatum.isValid(), endeGelesen);
         if (endeGelesen)
             QCOMPARE(e.EndzeitDatum, Winterende);
-        QCOMPARE(e.Endzeit, u"alt"_s); // the countdown shows
+        QCOMPARE(endzeit(u.tabelle), AltEndzeit); // the countdown shows
         QCOMPARE(e.Titel, u"Röhrenradio"_s);
     }
 
@@ -197,7 +212,7 @@ private Q_SLOTS:
         Umgebung u;
         u.uhr.stellen(Winterende.addSecs(nachDemEnde ? 3 : -3));
         AuctionEntry zeile = Zeile(Zustand(zustandVorher), ZustandText(Zustand(zustandVorher)));
-        zeile.HBPreis = 7.0;
+        zeile.HBPreis = 700;
         u.tabelle.setzen({zeile});
         u.auswertung.AuktionsUser = [] { return u"palvaro_tester"_s; };
         QStringList gemeldet;
@@ -208,7 +223,7 @@ private Q_SLOTS:
         const AuctionEntry &e = u.tabelle.zeile(1);
         QTEST(e.Status, "status");
         QTEST(int(e.zustand), "zustand");
-        QTEST(e.HBPreis, "hbPreis");
+        QTEST(double(e.HBPreis) / 100.0, "hbPreis");
         QFETCH(bool, gewendet);
         QCOMPARE(gemeldet, gewendet ? QStringList{u"110012345601 Röhrenradio "_s + e.Status} : QStringList{});
     }
@@ -237,7 +252,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("countdown");
         QTest::addColumn<QString>("endzeit");
-        QTest::newRow("countdown on") << true << u"alt"_s;
+        QTest::newRow("countdown on") << true << AltEndzeit;
         QTest::newRow("countdown off") << false << u"13.12.26 19:45:30"_s;
     }
 
@@ -248,7 +263,7 @@ private Q_SLOTS:
         u.tabelle.setzen({Zeile(Zustand::Auto)});
         u.auswertung.CountdownAn = [countdown] { return countdown; };
         QVERIFY(u.auswerten(Seite(Daten()), 1));
-        QTEST(u.tabelle.zeile(1).Endzeit, "endzeit");
+        QTEST(endzeit(u.tabelle), "endzeit");
     }
 
     void rowOutsideTheList_changesNothing_data()
@@ -264,7 +279,7 @@ private Q_SLOTS:
         Umgebung u;
         u.tabelle.setzen({Zeile(Zustand::Auto, u"Auto"_s)});
         QVERIFY(u.auswerten(Seite(Daten()), zeile));
-        QCOMPARE(u.tabelle.zeile(1).Gebote, u"alt"_s);
+        QCOMPARE(gebote(u.tabelle), AltGebote);
         QVERIFY(!u.tabelle.zeile(1).EndzeitDatum.isValid());
         QCOMPARE(u.löscher.wartende().size(), 1);
     }
@@ -280,12 +295,12 @@ private Q_SLOTS:
         f.close();
         u.belegt = true;
         QVERIFY(!u.auswertung.SeiteAuswerten(datei, 1));
-        QCOMPARE(u.tabelle.zeile(1).Gebote, u"alt"_s);
+        QCOMPARE(gebote(u.tabelle), AltGebote);
         QVERIFY(u.löscher.wartende().isEmpty());
         u.belegt = false;
         QVERIFY(!u.auswertung.SeiteAuswerten(u.dir.filePath(u"Aus9.txt"_s), 1));
         QVERIFY(u.auswertung.SeiteAuswerten(datei, 1));
-        QCOMPARE(u.tabelle.zeile(1).Gebote, u"5,00"_s);
+        QCOMPARE(gebote(u.tabelle), u"5,00"_s);
         QCOMPARE(u.löscher.wartende(), QStringList{datei});
     }
 
@@ -296,7 +311,7 @@ private Q_SLOTS:
         QString seite = Seite(Daten(1250));
         seite.replace(u"<b>EUR 12,50</b>"_s, u"<b>EUR 12,\u000050</b>"_s);
         QVERIFY(u.auswerten(u"   "_s + seite + u"\u0000  "_s, 1));
-        QCOMPARE(u.tabelle.zeile(1).Gebote, u"12,50"_s);
+        QCOMPARE(gebote(u.tabelle), u"12,50"_s);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "auktionstabelle.h"
 #include "gebotsverteilung.h"
 #include "sitzungsaufbau.h"
+#include "texthelfer.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -325,7 +326,7 @@ private Q_SLOTS:
         t.melden(1, u"Auktion Beendet"_s, 21, 1);
         QCOMPARE(t.tabelle.zeile(1).Status, u"Fehler"_s);
         AuctionEntry neu = zeile(u"1001"_s);
-        neu.MeinGebot = betragDanach;
+        neu.MeinGebot = BetragCent(betragDanach);
         t.tabelle.setzen({neu, zeile(u"1002"_s)});
         t.v.GebotRE();
         QCOMPARE(t.tabelle.zeile(1).Status, spalte);

@@ -1,5 +1,6 @@
 #include "speicherumgebung.h"
 #include "windows1252.h"
+#include "zeilenwerte.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -22,6 +23,29 @@ QString text(const QByteArray &bytes)
 {
     return ausWindows1252(bytes);
 }
+
+// Local time is that of a German PC, changing to summer time and back, for a test's duration.
+class DeutscheZeit
+{
+public:
+    DeutscheZeit()
+        : m_vorher(qgetenv("TZ"))
+    {
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+    }
+    ~DeutscheZeit()
+    {
+        if (m_vorher.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", m_vorher);
+        tzset();
+    }
+
+private:
+    QByteArray m_vorher;
+};
 }
 
 class AuktionsSpeicherTest : public QObject
@@ -68,6 +92,9 @@ private Q_SLOTS:
     void hugeField_listShowsItsStart();
     void foreignBytes_surviveSaveAndRemove();
     void hundredThousandRecords_load();
+
+    void roundTrip_rowsWriteTheFileBack_data();
+    void roundTrip_rowsWriteTheFileBack();
 };
 
 void AuktionsSpeicherTest::missingFile_emptyList_firstSaveCreatesBothFiles()
@@ -105,18 +132,18 @@ void AuktionsSpeicherTest::load_fillsRowsAndCookies()
     const AuctionEntry &a = u.tabelle.zeile(1);
     QCOMPARE(a.AuktionsNr, u"100"_s);
     QCOMPARE(a.Titel, u"Kamera"_s);
-    QCOMPARE(a.Endzeit, u"24.12.24 10:00:00"_s);
-    QCOMPARE(a.Gebote, QString());
-    QCOMPARE(a.MeinGebot, u"12,50"_s);
+    QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Endzeit), u"24.12.24 10:00:00"_s);
+    QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Gebote), QString());
+    QCOMPARE(a.MeinGebot.value_or(-1), qint64(1250));
     QCOMPARE(a.Status, u"Auto"_s);
     QCOMPARE(a.zustand, Zustand::Auto);
     QCOMPARE(a.EndzeitDatum, QDateTime(QDate(2024, 12, 24), QTime(10, 0)));
 
     const AuctionEntry &b = u.tabelle.zeile(2);
     QCOMPARE(b.Titel, u"Gerät €"_s);
-    QCOMPARE(b.MeinGebot, QString());
+    QVERIFY(!b.MeinGebot);
     QCOMPARE(b.zustand, Zustand::Manuell);
-    QCOMPARE(u.tabelle.zeile(3).MeinGebot, u"7,50"_s);
+    QCOMPARE(Spaltentext(u.tabelle, 3, AuktionsTabelle::MeinGebot), u"7,50"_s);
     QCOMPARE(u.tabelle.zeile(3).EndzeitDatum, QDateTime(QDate(2024, 12, 24), QTime(12, 0)));
 
     QCOMPARE(u.speicher.cookie(1), u"sA=1; n=2"_s);
@@ -233,8 +260,8 @@ void AuktionsSpeicherTest::load_endTimesAreLocalTimeInAnyZone()
     QCOMPARE(winter.toMSecsSinceEpoch(), QDateTime(QDate(2024, 12, 24), QTime(17, 30), Qt::UTC).toMSecsSinceEpoch());
     QCOMPARE(sommer.toMSecsSinceEpoch(), QDateTime(QDate(2025, 7, 1), QTime(10, 0), Qt::UTC).toMSecsSinceEpoch());
     QCOMPARE(winter, QDateTime(QDate(2024, 12, 24), QTime(18, 30)));
-    QCOMPARE(sommer.date(), QDate(2025, 7, 1));
-    QCOMPARE(sommer.time(), QTime(12, 0));
+    QCOMPARE(sommer.toLocalTime().date(), QDate(2025, 7, 1));
+    QCOMPARE(sommer.toLocalTime().time(), QTime(12, 0));
     QCOMPARE(QDateTime(QDate(2025, 7, 1), QTime(11, 0)).secsTo(sommer), 3600);
 }
 
@@ -256,8 +283,8 @@ void AuktionsSpeicherTest::table_showsColumns()
     QVERIFY(!t.data(t.index(4, 0)).isValid());
 
     QSignalSpy geändert(&u.tabelle, &AuktionsTabelle::dataChanged);
-    u.tabelle.ändern(2, [](AuctionEntry &e) { e.Gebote = u"3"_s; });
-    QCOMPARE(t.data(t.index(1, AuktionsTabelle::Gebote)).toString(), u"3"_s);
+    u.tabelle.ändern(2, [](AuctionEntry &e) { e.Preis = 300; });
+    QCOMPARE(t.data(t.index(1, AuktionsTabelle::Gebote)).toString(), u"3,00"_s);
     QCOMPARE(geändert.count(), 1);
     QCOMPARE(geändert.at(0).at(0).toModelIndex().row(), 1);
 }
@@ -925,7 +952,7 @@ void AuktionsSpeicherTest::hundredThousandRecords_load()
     QCOMPARE(u.tabelle.anzahl(), 100000);
     const AuctionEntry &letzte = u.tabelle.zeile(100000);
     QCOMPARE(letzte.AuktionsNr, u"1099999"_s);
-    QCOMPARE(letzte.MeinGebot, u"49,50"_s);
+    QCOMPARE(letzte.MeinGebot.value_or(-1), qint64(4950));
     QCOMPARE(letzte.zustand, Zustand::Auto);
     QCOMPARE(letzte.EndzeitDatum, anfang.addSecs(99999 * 60));
     QCOMPARE(u.speicher.cookie(100000), u"c99999"_s);
@@ -937,6 +964,66 @@ void AuktionsSpeicherTest::hundredThousandRecords_load()
     QVERIFY(danach.startsWith("<SPR>\r\n1000000<S>Artikel 0<S>01.01.25 00:00:00<S>0,5<S>Manuell\r\n"
                               "7<S>Neu<S>01.01.25 00:00:30<S><S>Manuell\r\n1000001<S>"));
     QCOMPARE(u.txcBytes(), "c0\r\nLeer\r\n" + cookies.mid(4));
+}
+
+// Every row written back through the save path from its values gives the file it came from,
+// byte for byte, in the spelling the program writes. Records in another spelling (a short
+// amount, a four-digit year) read as the same values but are written in the program's
+// spelling: the store keeps such a record's bytes until the record itself is saved.
+void AuktionsSpeicherTest::roundTrip_rowsWriteTheFileBack_data()
+{
+    QTest::addColumn<QByteArray>("datei");
+    QTest::addColumn<QByteArray>("danach"); // after every row was written back
+
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray a = "100<S>Kamera<S>24.12.24 10:00:00<S>12,50<S>Auto";
+    const QByteArray c = "4123<S>Uhr<S>24.12.24 12:30:00<S>7,50<S>Auto";
+    const QByteArray d = "300<S>Buch<S>25.12.24 09:00:00<S>1,00<S>Manuell";
+    const QByteArray u = "210<S>Ger\xC3\xA4t \xE2\x82\xAC<S>24.12.24 12:00:00<S><S>Manuell";
+    const QByteArray sommer = "400<S>Sommer<S>01.07.25 12:00:00<S>1234,56<S>H. B.";
+    const QByteArray zurück = "401<S>Doppelte Stunde<S>26.10.25 02:30:00<S>0,99<S>Auto";
+    const QByteArray kaputt = "777<S>Kaputt<S>bald<S>5<S>Auto";
+    const QByteArray fremd("150<S>a\0b\x01\x7F<S>24.12.24 11:00:00<S><S>Auto", 41);
+    const QByteArray windows = alsDatei({"<SPR>", a, B, c, d, sommer, zurück});
+    QTest::newRow("Windows-1252") << windows << windows;
+    const QByteArray utf8 = bom + alsDatei({"<SPR>", a, u, c, d, sommer, zurück});
+    QTest::newRow("UTF-8") << utf8 << utf8;
+    // A save puts a record before the first one that ends after it, behind any other lines.
+    const QByteArray ungerade = alsDatei({"<SPR>", "<SPR>rest", kaputt, "\x81\x8D\x90", a, fremd, B, d});
+    QTest::newRow("odd lines between the records") << ungerade << ungerade;
+    QTest::newRow("empty list") << alsDatei({"<SPR>"}) << alsDatei({"<SPR>"});
+
+    const QByteArray c2 = "4123<S>Uhr<S>24.12.24 12:00:00<S>7,50<S>Auto";
+    QTest::newRow("other spellings") << alsDatei({"<SPR>", A, C, D}) << alsDatei({"<SPR>", a, c2, d});
+    // Every save writes CR LF and leaves out blank lines and repeated header lines.
+    QTest::newRow("line feeds and blank lines") << "<SPR>\n" + a + "\n\n<SPR>\r" + d
+                                                << alsDatei({"<SPR>", a, d});
+}
+
+void AuktionsSpeicherTest::roundTrip_rowsWriteTheFileBack()
+{
+    QFETCH(QByteArray, datei);
+    QFETCH(QByteArray, danach);
+    const DeutscheZeit zeit;
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), datei));
+    u.speicher.AuktionenLaden();
+
+    QList<AuctionEntry> zeilen;
+    for (int zeile = 1; zeile <= u.tabelle.anzahl(); ++zeile)
+        zeilen.append(u.tabelle.zeile(zeile));
+    for (const AuctionEntry &e : std::as_const(zeilen))
+        QCOMPARE(u.speicher.AuktionSpeichern(AuktionsSpeicher::Satzzeile(e)), std::optional<bool>(true));
+    QCOMPARE(u.datBytes(), danach);
+
+    // What was written reads back as the same values.
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), zeilen.size());
+    for (int zeile = 1; zeile <= u.tabelle.anzahl(); ++zeile) {
+        const AuctionEntry &e = u.tabelle.zeile(zeile);
+        QCOMPARE(AuktionsSpeicher::Satzzeile(e), AuktionsSpeicher::Satzzeile(zeilen.at(zeile - 1)));
+        QCOMPARE(e.satz, zeilen.at(zeile - 1).satz);
+    }
 }
 
 QTEST_GUILESS_MAIN(AuktionsSpeicherTest)

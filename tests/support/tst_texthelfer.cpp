@@ -34,6 +34,9 @@ private Q_SLOTS:
     void betragFormat_sameUnderEnglishLocale();
     void betragWert_readsTheAmount_data();
     void betragWert_readsTheAmount();
+    void betragCent_isTheAmountTheListShows_data();
+    void betragCent_isTheAmountTheListShows();
+    void betragCent_tooLargeIsNoAmount();
     void betragFormat_writesTwoDecimalsWithoutGroups();
 
     void nullenEntfernen_dropsZerosAndTrims_data();
@@ -313,6 +316,33 @@ void TextHelferTest::betragWert_readsTheAmount()
     QCOMPARE(gelesen.has_value(), wert >= 0);
     if (gelesen)
         QCOMPARE(*gelesen, wert);
+}
+
+void TextHelferTest::betragCent_isTheAmountTheListShows_data()
+{
+    betragFormat_germanAmounts_data();
+    QTest::newRow("negative") << u"-0,5"_s << u"-0,50"_s << true;
+    QTest::newRow("German thousands") << u"1.234,56"_s << u"1234,56"_s << true;
+}
+
+// Cents are the amount BetragFormat shows, rounded the same way; BetragText writes them back.
+void TextHelferTest::betragCent_isTheAmountTheListShows()
+{
+    QFETCH(QString, wert);
+    QFETCH(QString, text);
+    QFETCH(bool, istBetrag);
+    const std::optional<qint64> cent = BetragCent(wert);
+    QCOMPARE(cent.has_value(), istBetrag && !wert.isEmpty());
+    if (cent)
+        QCOMPARE(BetragText(*cent), text);
+}
+
+void TextHelferTest::betragCent_tooLargeIsNoAmount()
+{
+    QCOMPARE(BetragCent(u"1000000000000"_s).value_or(-1), qint64(100000000000000));
+    QVERIFY(!BetragCent(u"100000000000000000000"_s));
+    QCOMPARE(BetragText(-5), u"-0,05"_s);
+    QCOMPARE(BetragText(0), u"0,00"_s);
 }
 
 void TextHelferTest::betragFormat_writesTwoDecimalsWithoutGroups()

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "auctionentry.h"
+
+#include <QString>
+
+// The texts of a row as the list shows them and the auction file keeps them, made from the
+// row's values.
+
+// The countdown text of s seconds left: "00:04:05", "1 Tag  01:01:01", "2 Tage 00:00:10".
+QString CountdownText(qint64 s);
+
+// An end time as local wall-clock time, "13.12.26 19:45:30"; "" when unknown.
+QString EndzeitText(const QDateTime &ende);
+
+// The "Endzeit" column: the countdown while it runs, "Auktion beendet" after it, else the end time.
+QString EndzeitSpalte(const AuctionEntry &e);
+
+// The "Gebote" column: the price and what the page says beside it, "12,50  G. 003"; "" before
+// the first page.
+QString GeboteSpalte(const AuctionEntry &e);
+
+// A bid as the list and the file write it, "12,50"; "" when none.
+QString GebotText(const std::optional<qint64> &cent);
