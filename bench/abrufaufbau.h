@@ -44,14 +44,6 @@ private:
     QProcess m_prozess;
 };
 
-// Message boxes that nobody answers.
-class StilleMeldungen : public Meldungen
-{
-public:
-    void hinweis(QWidget *, Symbol, const QString &, const QString &) override {}
-    bool frage(QWidget *, const QString &, const QString &, Antwort) override { return false; }
-};
-
 // The program's side: the list loaded from the auction file, the rotation with `abrufer` fetchers
 // asking `artikelHost`, its parser, and the deletion of parsed pages by the program's 400 ms
 // countdown (without it the temp folder fills and every free-name search grows with it).

@@ -16,7 +16,7 @@
 #include "uhr.h"
 #include "verbindungszustand.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -79,7 +79,7 @@ void messen(int anzahl)
     Benchuhr uhr;
     Datenordner ordner(dir.path());
     DebugLog log(uhr, ordner.datei(u"fehlerM.txt"_s));
-    Meldungen meldungen;
+    StilleMeldungen meldungen;
     AuktionsTabelle tabelle;
     AuktionsSpeicher speicher(tabelle, ordner, uhr, log, meldungen);
     Verbindungszustand verbindung;
@@ -121,7 +121,7 @@ void messen(int anzahl)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     messen(1000);
     messen(10000);
     return 0;

@@ -121,7 +121,7 @@ int main(int argc, char **argv)
     const Uhr uhr;
     DebugLog log(uhr, ordner.datei(u"fehlerM.txt"_s));
     log.setAusgabe(false);
-    Meldungen meldungen;
+    StilleMeldungen meldungen;
     AuktionsTabelle tabelle;
     AuktionsSpeicher speicher(tabelle, ordner, uhr, log, meldungen);
 

@@ -19,13 +19,6 @@
 #include <memory>
 
 namespace {
-class StilleMeldungen : public Meldungen
-{
-public:
-    void hinweis(QWidget *, Symbol, const QString &, const QString &) override {}
-    bool frage(QWidget *, const QString &, const QString &, Antwort) override { return false; }
-};
-
 struct Umgebung
 {
     Umgebung()

@@ -1,6 +1,7 @@
 #include "frmanzeige.h"
 
 #include "anzeigeschalter.h"
+#include "auktionsfarben.h"
 #include "auktionstabelle.h"
 #include "benachrichtigungssymbol.h"
 #include "debuglog.h"
@@ -91,7 +92,9 @@ frmAnzeige::frmAnzeige(Hauptfensterteile teile, Hauptfensterbefehle &befehle)
     m_MeinEbay = new QPushButton(u"&Mein eBay"_s, m_fläche);
     m_MeinEbay->setObjectName(u"MeinEbay"_s);
     m_AuktionAN = new QTreeView(m_fläche);
-    m_AuktionAN->setModel(&m_teile.tabelle);
+    auto *farben = new AuktionsFarben(m_AuktionAN);
+    farben->setSourceModel(&m_teile.tabelle);
+    m_AuktionAN->setModel(farben);
     m_AuktionAN->setRootIsDecorated(false);
     m_AuktionAN->setUniformRowHeights(true);
     m_AuktionAN->setAllColumnsShowFocus(true);

@@ -8,7 +8,7 @@
 #include "kontobefehl.h"
 #include "kontodaten.h"
 #include "kontoschutz.h"
-#include "meldungen.h"
+#include "meldungsboxen.h"
 #include "palvaro.h"
 #include "uhr.h"
 
@@ -99,10 +99,11 @@ int main(int argc, char *argv[])
         return 0;
 
     const Echtzeituhr uhr;
-    Meldungen meldungen;
+    Meldungsboxen meldungen;
     const Datenordner datenordner = Datenordner::fürLauf(Datenordner::wählen(QApplication::arguments()));
     // Before any other use of the web engine; it outlives the program's browsers (owned by app).
-    BrowserProfil *browser = BrowserProfil::imDatenordner(datenordner.pfad(), &app);
+    BrowserProfil *browser = BrowserProfil::imDatenordner(
+        datenordner.pfad(), Einstellungen().lesen(Einstellung::ZusatzZertifikat), &app);
     Palvaro palvaro(uhr, meldungen, datenordner, browser->fabrik());
     if (!qtDeutsch)
         palvaro.log().DebugKv(u"Qt-Übersetzung qtbase_de fehlt: Knöpfe erscheinen englisch"_s);

@@ -12,6 +12,8 @@
 #include "internettimefenster.h"
 #include "meldungen.h"
 #include "reggist.h"
+#include "sitzung.h"
+#include "texthelfer.h"
 #include "vaufbaufenster.h"
 #include "x11fangquelle.h"
 
@@ -229,6 +231,19 @@ void Palvaro::powerAnbinden()
             [this] { m_abschaltenFrageFenster->OderformAB = m_anzeige.get(); });
 }
 
+void Palvaro::AuktionEntfernenFrage(int zeile, QWidget *eltern)
+{
+    if (zeile <= 0 || zeile > m_tabelle.anzahl()) {
+        m_meldungen.hinweis(eltern, Meldungen::Symbol::Keins, Anwendungsname::Titel,
+                            u"Bitte erst eine Auktion auswählen."_s);
+        return;
+    }
+    const QString nummer = m_tabelle.zeile(zeile).AuktionsNr;
+    if (m_meldungen.frage(eltern, u"Auktion Nr."_s + Zitat(nummer), u"Auktion wirklich Löschen ?"_s,
+                          Meldungen::Antwort::Nein))
+        m_speicher.AuktionenEntfernen(nummer + FeldTrenner);
+}
+
 void Palvaro::listeNeuLaden()
 {
     m_abruf.Closer();
@@ -254,7 +269,7 @@ void Palvaro::GebotÄndern(int zeile, QWidget *über)
 void Palvaro::auktionLöschen(int zeile, QWidget *über)
 {
     m_schnellhilfe.HilfeVerbergen();
-    m_speicher.AuktionEntfernenFrage(zeile, über);
+    AuktionEntfernenFrage(zeile, über);
     listeNeuLaden();
 }
 

@@ -102,6 +102,10 @@ public:
     // The add and change dialog, created on first use.
     frmAddItem &AddItem();
 
+    // The main window's "Lösche Auktion": asks whether the auction of row zeile (from 1; 0 when
+    // none is selected) is to go, and removes it on Yes.
+    void AuktionEntfernenFrage(int zeile, QWidget *eltern);
+
     // Stops the fetches and reads the auction file again, so that list and rotation show what it
     // holds now.
     void listeNeuLaden();

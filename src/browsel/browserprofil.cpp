@@ -1,6 +1,5 @@
 #include "browserprofil.h"
 
-#include "einstellungen.h"
 #include "webenginemotor.h"
 
 #include <QDir>
@@ -64,11 +63,10 @@ BrowserProfil::BrowserProfil(const QString &ordner, const QString &zertifikatDat
     e->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
 }
 
-BrowserProfil *BrowserProfil::imDatenordner(const QString &datenordner, QObject *parent)
+BrowserProfil *BrowserProfil::imDatenordner(const QString &datenordner, const QString &zertifikatDatei,
+                                            QObject *parent)
 {
-    const Einstellungen einstellungen;
-    return new BrowserProfil(QDir(datenordner).filePath(u"browser"_s),
-                             einstellungen.lesen(Einstellung::ZusatzZertifikat), parent);
+    return new BrowserProfil(QDir(datenordner).filePath(u"browser"_s), zertifikatDatei, parent);
 }
 
 BrowserProfil::~BrowserProfil()

@@ -25,9 +25,10 @@ public:
     BrowserProfil(const QString &ordner, const QString &zertifikatDatei, QObject *parent = nullptr);
     ~BrowserProfil() override;
 
-    // The profile of a program run: folder "browser" of the data folder, the extra
-    // certificate from the setting "ZusatzZertifikat".
-    static BrowserProfil *imDatenordner(const QString &datenordner, QObject *parent = nullptr);
+    // The profile of a program run: folder "browser" of the data folder; zertifikatDatei as above,
+    // the program hands in its setting.
+    static BrowserProfil *imDatenordner(const QString &datenordner, const QString &zertifikatDatei,
+                                        QObject *parent = nullptr);
 
     QWebEngineProfile *profil() const { return m_profil; }
     // Every page of the profile; the profile may end only after them.

@@ -1,6 +1,5 @@
 #include "auktionsspeicher.h"
 
-#include "anwendungsname.h"
 #include "auktionstabelle.h"
 #include "dateischreiber.h"
 #include "datenordner.h"
@@ -30,8 +29,6 @@ constexpr QByteArrayView Kopfzeile = "<SPR>";
 constexpr QByteArrayView Trenner = "<S>";
 const QByteArray KeinCookie = QByteArrayLiteral("Leer");
 constexpr QByteArrayView Bom = "\xEF\xBB\xBF";
-// A message quotes at most this much of a field, however long the field is.
-constexpr qsizetype ZitatLänge = 40;
 
 // A data file as the lines it holds, each as its bytes without the line end (views into
 // `bytes`). An auction file that begins with a UTF-8 byte-order mark before "<SPR>" (or that
@@ -231,11 +228,6 @@ int satzAnzahl(const Textdatei &datei)
     return static_cast<int>(std::count_if(datei.zeilen.cbegin(), datei.zeilen.cend(), istSatzzeile));
 }
 
-QString zitat(const QString &text)
-{
-    return text.size() > ZitatLänge ? text.left(ZitatLänge) + u'…' : text;
-}
-
 QString ohneZeilenumbruch(QString text)
 {
     return text.replace(u'\r', u' ').replace(u'\n', u' ');
@@ -400,13 +392,13 @@ std::optional<QString> AuktionsSpeicher::ZeileAnfügen(QByteArrayView zeile, int
     QDate endDatum;
     QTime endZeit;
     if (!DatumZerlegen(endzeit, endDatum, endZeit))
-        return u"Endzeit \"%1\" ist kein Datum"_s.arg(zitat(endzeit));
+        return u"Endzeit \"%1\" ist kein Datum"_s.arg(Zitat(endzeit));
     AuctionEntry eintrag;
     const QString gebot = alsText(feld[3], stand.utf8);
     if (!gebot.isEmpty()) {
         eintrag.MeinGebot = BetragCent(gebot);
         if (!eintrag.MeinGebot)
-            return u"Gebot \"%1\" ist kein Betrag"_s.arg(zitat(gebot));
+            return u"Gebot \"%1\" ist kein Betrag"_s.arg(Zitat(gebot));
     }
 
     // Ended when the end time, as a plain wall-clock time, is not after now.
@@ -539,19 +531,6 @@ void AuktionsSpeicher::AuktionenEntfernen(const QString &nummernListe)
         }
     }
     dateienSchreiben(auktionen, datei.utf8, cookies, u"AuktionenEntfernen"_s);
-}
-
-void AuktionsSpeicher::AuktionEntfernenFrage(int zeile, QWidget *eltern)
-{
-    if (zeile <= 0 || zeile > m_tabelle.anzahl()) {
-        m_meldungen.hinweis(eltern, Meldungen::Symbol::Keins, Anwendungsname::Titel,
-                            u"Bitte erst eine Auktion auswählen."_s);
-        return;
-    }
-    const QString nummer = m_tabelle.zeile(zeile).AuktionsNr;
-    if (m_meldungen.frage(eltern, u"Auktion Nr."_s + zitat(nummer), u"Auktion wirklich Löschen ?"_s,
-                          Meldungen::Antwort::Nein))
-        AuktionenEntfernen(nummer + FeldTrenner);
 }
 
 void AuktionsSpeicher::CookiesSpeichern()

@@ -15,7 +15,6 @@ class Datenordner;
 class DebugLog;
 class Meldungen;
 class Uhr;
-class QWidget;
 
 // The stored auction list: the auction file DataBas.dat (ordered by end time), the cookie
 // file DataBas.txc (one line per record) and the cookies in memory. Both files change together
@@ -39,9 +38,6 @@ public:
 
     // Removes the records whose numbers the list names, each number followed by "<S>".
     void AuktionenEntfernen(const QString &nummernListe);
-
-    // Asks the user and removes the auction of row `zeile` (0 = none selected).
-    void AuktionEntfernenFrage(int zeile, QWidget *eltern);
 
     // Writes the cookie file from memory.
     void CookiesSpeichern();

@@ -2,10 +2,6 @@
 
 #include "zeilentext.h"
 
-#include <QBrush>
-#include <QGuiApplication>
-#include <QPalette>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -20,17 +16,6 @@ QString spaltenText(const AuctionEntry &e, int spalte)
     case AuktionsTabelle::Status: return e.Status;
     default: return {};
     }
-}
-
-QColor textfarbe(Zeilenfarbe farbe)
-{
-    switch (farbe) {
-    case Zeilenfarbe::Orange: return QColor(255, 128, 0);
-    case Zeilenfarbe::Rot: return QColor(255, 0, 0);
-    case Zeilenfarbe::Grau: return QGuiApplication::palette().color(QPalette::Disabled, QPalette::Text);
-    case Zeilenfarbe::Schwarz: break;
-    }
-    return QColor(0, 0, 0);
 }
 
 Qt::Alignment spaltenAusrichtung(int spalte)
@@ -62,8 +47,8 @@ QVariant AuktionsTabelle::data(const QModelIndex &index, int role) const
         return spaltenText(m_zeilen.at(index.row()), index.column()).left(SichtbareZeichen);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(spaltenAusrichtung(index.column()));
-    if (role == Qt::ForegroundRole)
-        return QBrush(textfarbe(m_zeilen.at(index.row()).Farbe));
+    if (role == FarbeRolle)
+        return QVariant::fromValue(m_zeilen.at(index.row()).Farbe);
     return {};
 }
 

@@ -12,6 +12,8 @@ class AuktionsTabelle : public QAbstractTableModel
     Q_OBJECT
 public:
     enum Spalte { Nummer, Titel, Endzeit, Gebote, MeinGebot, Status, SpaltenAnzahl };
+    // A row's text colour (AuctionEntry::Farbe); the list's view turns it into a colour of its own.
+    enum Rolle { FarbeRolle = Qt::UserRole };
 
     using QAbstractTableModel::QAbstractTableModel;
 

@@ -148,6 +148,12 @@ QString TextVor(const QString &text, const QString &marke, const QString &suchTe
     return text.mid(anfang, markenPos - anfang);
 }
 
+QString Zitat(const QString &text)
+{
+    constexpr qsizetype Länge = 40;
+    return text.size() > Länge ? text.left(Länge) + u'…' : text;
+}
+
 QString ZahlFiltern(const QString &text)
 {
     static const QRegularExpression zahl(u"[0-9,.]+"_s);

@@ -31,6 +31,9 @@ QString TextZwischen(QString &text, const QString &startMarke, const QString &en
 // The text between the last occurrence of suchText before marke (any letter case) and marke.
 QString TextVor(const QString &text, const QString &marke, const QString &suchText);
 
+// A field as a message quotes it: at most 40 characters, "…" where it was longer.
+QString Zitat(const QString &text);
+
 // The first run of the characters "1234567890,." in text.
 QString ZahlFiltern(const QString &text);
 

@@ -188,7 +188,7 @@ private Q_SLOTS:
         QFETCH(bool, ja);
         QFETCH(QStringList, bleiben);
         klicken(1);
-        fenster->AuktionAN()->selectionModel()->select(f->palvaro->tabelle().index(2, 0),
+        fenster->AuktionAN()->selectionModel()->select(fenster->AuktionAN()->model()->index(2, 0),
                                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
         f->meldungen.antworten.enqueue(ja);
         fenster->LöscheAuktion()->click();
@@ -283,7 +283,7 @@ private:
 
     void klicken(int zeile)
     {
-        const QModelIndex index = f->palvaro->tabelle().index(zeile - 1, 0);
+        const QModelIndex index = fenster->AuktionAN()->model()->index(zeile - 1, 0);
         fenster->AuktionAN()->setCurrentIndex(index);
         Q_EMIT fenster->AuktionAN()->clicked(index);
     }

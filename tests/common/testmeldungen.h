@@ -1,6 +1,6 @@
 #pragma once
 
-#include "meldungen.h"
+#include "meldungsboxen.h"
 
 #include <QList>
 #include <QQueue>
@@ -11,7 +11,7 @@
 // Records every message box instead of showing it, with a message's icon and the button a
 // question offers first; questions take the next queued answer (No when none is queued). With echt
 // set, the real box is shown as well and gives the answer.
-class TestMeldungen : public Meldungen
+class TestMeldungen : public Meldungsboxen
 {
 public:
     struct Box
@@ -29,7 +29,7 @@ public:
         if (beimZeigen)
             beimZeigen();
         if (echt)
-            Meldungen::hinweis(eltern, symbol, titel, text);
+            Meldungsboxen::hinweis(eltern, symbol, titel, text);
     }
 
     bool frage(QWidget *eltern, const QString &titel, const QString &text, Antwort vorgabe) override
@@ -38,7 +38,7 @@ public:
         if (beimZeigen)
             beimZeigen();
         if (echt)
-            return Meldungen::frage(eltern, titel, text, vorgabe);
+            return Meldungsboxen::frage(eltern, titel, text, vorgabe);
         return antworten.isEmpty() ? false : antworten.dequeue();
     }
 

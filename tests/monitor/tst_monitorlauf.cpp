@@ -1,3 +1,4 @@
+#include "auktionsfarben.h"
 #include "monitorumgebung.h"
 
 #include <QBrush>
@@ -138,7 +139,9 @@ private Q_SLOTS:
             u.lauf.Durchlauf();
 
         QCOMPARE(farbwert(u.tabelle.zeile(2).Farbe), farbe);
-        const QBrush pinsel = u.tabelle.data(u.tabelle.index(1, AuktionsTabelle::Status), Qt::ForegroundRole).value<QBrush>();
+        AuktionsFarben farben;
+        farben.setSourceModel(&u.tabelle);
+        const QBrush pinsel = farben.data(farben.index(1, AuktionsTabelle::Status), Qt::ForegroundRole).value<QBrush>();
         if (farbe >= 0)
             QCOMPARE(pinsel.color(), QColor(farbe & 0xFF, (farbe >> 8) & 0xFF, farbe >> 16));
         QCOMPARE(u.werte.BietphaseAktiv, übergeben);

@@ -39,7 +39,7 @@ int main(int argc, char **argv)
     const Uhr uhr;
     DebugLog log(uhr, ordner.datei(QStringLiteral("fehlerM.txt")));
     log.setAusgabe(false);
-    Meldungen meldungen;
+    StilleMeldungen meldungen;
     AuktionsTabelle tabelle;
     AuktionsSpeicher speicher(tabelle, ordner, uhr, log, meldungen);
     speicher.AuktionenLaden();

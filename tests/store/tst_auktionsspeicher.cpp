@@ -74,7 +74,6 @@ private Q_SLOTS:
 
     void remove_exactNumbersOnly_data();
     void remove_exactNumbersOnly();
-    void removeQuestion_asksAndRemoves();
 
     void cookies_savedFromMemory();
 
@@ -516,37 +515,6 @@ void AuktionsSpeicherTest::remove_exactNumbersOnly()
     QCOMPARE(u.datBytes(), alsDatei(dateiDanach));
     QCOMPARE(u.txcBytes(), alsDatei(cookiesDanach));
     QVERIFY(!u.speicher.Belegt);
-}
-
-void AuktionsSpeicherTest::removeQuestion_asksAndRemoves()
-{
-    SpeicherUmgebung u;
-    QVERIFY(dateiSchreiben(u.dat(), alsDatei(Datei)));
-    QVERIFY(dateiSchreiben(u.txc(), alsDatei(Cookies)));
-    u.speicher.AuktionenLaden();
-    using Box = TestMeldungen::Box;
-
-    u.speicher.AuktionEntfernenFrage(0, nullptr);
-    QCOMPARE(u.meldungen.boxen.size(), 1);
-    QCOMPARE(u.meldungen.boxen.at(0).art, Box::Hinweis);
-    QCOMPARE(u.meldungen.boxen.at(0).text, u"Bitte erst eine Auktion auswählen."_s);
-    QCOMPARE(u.meldungen.boxen.at(0).titel, u"Ombrix Palvaro 2.2"_s);
-
-    u.meldungen.antworten.enqueue(false);
-    u.speicher.AuktionEntfernenFrage(3, nullptr);
-    QCOMPARE(u.meldungen.boxen.size(), 2);
-    QCOMPARE(u.meldungen.boxen.at(1).art, Box::Frage);
-    QCOMPARE(u.meldungen.boxen.at(1).titel, u"Auktion Nr.4123"_s);
-    QCOMPARE(u.meldungen.boxen.at(1).text, u"Auktion wirklich Löschen ?"_s);
-    QCOMPARE(u.meldungen.boxen.at(1).vorgabe, Meldungen::Antwort::Nein);
-    QCOMPARE(u.datBytes(), alsDatei(Datei));
-
-    u.meldungen.antworten.enqueue(true);
-    u.speicher.AuktionEntfernenFrage(3, nullptr);
-    QCOMPARE(u.meldungen.boxen.size(), 3);
-    QCOMPARE(u.meldungen.boxen.at(2).titel, u"Auktion Nr.4123"_s);
-    QCOMPARE(u.datBytes(), alsDatei({"<SPR>", A, B, D}));
-    QCOMPARE(u.txcBytes(), alsDatei({"sA=1; n=2", "Leer", "sD"}));
 }
 
 void AuktionsSpeicherTest::cookies_savedFromMemory()

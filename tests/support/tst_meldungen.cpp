@@ -1,4 +1,4 @@
-#include "meldungen.h"
+#include "meldungsboxen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -66,7 +66,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, frage);
         QFETCH(QStringList, erwartet);
-        Meldungen meldungen;
+        Meldungsboxen meldungen;
         QStringList gesehen;
         imNächstenFenster([&] {
             const QList<QMessageBox *> boxen = offeneBoxen();
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QFETCH(int, bild);
         QWidget fenster;
         fenster.show();
-        Meldungen meldungen;
+        Meldungsboxen meldungen;
         meldungen.hinweis(mitEltern ? &fenster : nullptr, Meldungen::Symbol(symbol), u"Palvaro: Fehler"_s,
                           u"Kaputt."_s);
         const QList<QMessageBox *> boxen = offeneBoxen();
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QFETCH(bool, vorgabeJa);
         QFETCH(int, taste);
         QFETCH(bool, antwort);
-        Meldungen meldungen;
+        Meldungsboxen meldungen;
         QMessageBox::StandardButton erster = QMessageBox::NoButton;
         QMessageBox::StandardButton fokus = QMessageBox::NoButton;
         imNächstenFenster([&] {
@@ -178,7 +178,7 @@ private Q_SLOTS:
         QFETCH(QString, titel);
         QFETCH(QString, text);
         QFETCH(int, gleichzeitig);
-        Meldungen meldungen;
+        Meldungsboxen meldungen;
         meldungen.hinweis(nullptr, Meldungen::Symbol::Keins, u"Palvaro"_s,
                           u"GetHostByName lieferte ungültiges Ergebnis!"_s);
         int gezählt = -1;
@@ -200,7 +200,7 @@ private Q_SLOTS:
 
     void repeatedQuestion_answersNoWithoutAsking()
     {
-        Meldungen meldungen;
+        Meldungsboxen meldungen;
         bool zweiteAntwort = true;
         int gezählt = -1;
         imNächstenFenster([&] {
@@ -220,7 +220,7 @@ private Q_SLOTS:
 
     void sameMessageAfterItClosed_opensAgain()
     {
-        Meldungen meldungen;
+        Meldungsboxen meldungen;
         int geöffnet = 0;
         for (int i = 0; i < 2; ++i) {
             meldungen.hinweis(nullptr, Meldungen::Symbol::Information, u"Palvaro"_s, u"Verbindung getrennt"_s);

@@ -1,7 +1,8 @@
-#include "meldungen.h"
+#include "meldungsboxen.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QMessageBox>
 #include <QTranslator>
 
 using namespace Qt::StringLiterals;
@@ -53,11 +54,11 @@ QMessageBox::Icon bild(Meldungen::Symbol symbol)
 }
 }
 
-Meldungen::Meldungen() = default;
+Meldungsboxen::Meldungsboxen() = default;
 
-Meldungen::~Meldungen() = default;
+Meldungsboxen::~Meldungsboxen() = default;
 
-void Meldungen::hinweis(QWidget *eltern, Symbol symbol, const QString &titel, const QString &text)
+void Meldungsboxen::hinweis(QWidget *eltern, Symbol symbol, const QString &titel, const QString &text)
 {
     const QString s = schlüssel(u'H', titel, text);
     if (m_offen.contains(s))
@@ -74,7 +75,7 @@ void Meldungen::hinweis(QWidget *eltern, Symbol symbol, const QString &titel, co
         box->show();
 }
 
-bool Meldungen::frage(QWidget *eltern, const QString &titel, const QString &text, Antwort vorgabe)
+bool Meldungsboxen::frage(QWidget *eltern, const QString &titel, const QString &text, Antwort vorgabe)
 {
     const Offen offen(m_offen, schlüssel(u'F', titel, text));
     return offen.neu()
