@@ -1,19 +1,12 @@
 #include "auktionsspeicher.h"
+#include "beispielauktionen.h"
 #include "palvarofixture.h"
 #include "testdateien.h"
 
 #include <QTest>
 
+using namespace Beispielauktionen;
 using namespace Qt::StringLiterals;
-
-namespace {
-const QByteArray A = "100<S>Kamera<S>24.12.24 10:00:00<S>12,5<S>Auto\r\n";
-const QByteArray B = "200<S>Ger\xE4t \x80<S>24.12.24 12:00:00<S><S>Manuell\r\n";
-const QByteArray C = "4123<S>Uhr<S>24.12.2024 12:00:00<S>7.5<S>Auto\r\n";
-const QByteArray D = "300<S>Buch<S>25.12.24 09:00:00<S>1<S>Manuell\r\n";
-const QByteArray Datei = "<SPR>\r\n" + A + B + C + D;
-const QByteArray Cookies = "sA=1; n=2\r\nLeer\r\nsC\r\nsD\r\n";
-}
 
 // The main window's question before one auction is removed from the list.
 class TestAuktionEntfernen : public QObject
@@ -24,8 +17,8 @@ private Q_SLOTS:
     void removeQuestion_asksAndRemoves()
     {
         PalvaroFixture f;
-        QVERIFY(dateiSchreiben(f.datei(u"DataBas.dat"_s), Datei));
-        QVERIFY(dateiSchreiben(f.datei(u"DataBas.txc"_s), Cookies));
+        QVERIFY(dateiSchreiben(f.datei(u"DataBas.dat"_s), alsDatei(Datei)));
+        QVERIFY(dateiSchreiben(f.datei(u"DataBas.txc"_s), alsDatei(Cookies)));
         f.palvaro->speicher().AuktionenLaden();
         using Box = TestMeldungen::Box;
 
@@ -42,14 +35,14 @@ private Q_SLOTS:
         QCOMPARE(f.meldungen.boxen.at(1).titel, u"Auktion Nr.4123"_s);
         QCOMPARE(f.meldungen.boxen.at(1).text, u"Auktion wirklich Löschen ?"_s);
         QCOMPARE(f.meldungen.boxen.at(1).vorgabe, Meldungen::Antwort::Nein);
-        QCOMPARE(dateiBytes(f.datei(u"DataBas.dat"_s)), Datei);
+        QCOMPARE(dateiBytes(f.datei(u"DataBas.dat"_s)), alsDatei(Datei));
 
         f.meldungen.antworten.enqueue(true);
         f.palvaro->AuktionEntfernenFrage(3, nullptr);
         QCOMPARE(f.meldungen.boxen.size(), 3);
         QCOMPARE(f.meldungen.boxen.at(2).titel, u"Auktion Nr.4123"_s);
-        QCOMPARE(dateiBytes(f.datei(u"DataBas.dat"_s)), "<SPR>\r\n" + A + B + D);
-        QCOMPARE(dateiBytes(f.datei(u"DataBas.txc"_s)), QByteArray("sA=1; n=2\r\nLeer\r\nsD\r\n"));
+        QCOMPARE(dateiBytes(f.datei(u"DataBas.dat"_s)), alsDatei({"<SPR>", A, B, D}));
+        QCOMPARE(dateiBytes(f.datei(u"DataBas.txc"_s)), alsDatei({"sA=1; n=2", "Leer", "sD"}));
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auktionsspeicher.h"
+#include "beispielauktionen.h"
 #include "auktionstabelle.h"
 #include "datenordner.h"
 #include "debuglog.h"
@@ -29,12 +30,3 @@ struct SpeicherUmgebung
     QByteArray datBytes() const { return dateiBytes(dat()); }
     QByteArray txcBytes() const { return dateiBytes(txc()); }
 };
-
-// The lines joined as the files hold them: each line ends in CR LF.
-inline QByteArray alsDatei(const QByteArrayList &zeilen)
-{
-    QByteArray bytes;
-    for (const QByteArray &zeile : zeilen)
-        bytes += zeile + "\r\n";
-    return bytes;
-}

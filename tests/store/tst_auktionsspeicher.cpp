@@ -11,13 +11,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// Stored records, as bytes of the auction file (Windows-1252).
-const QByteArray A = "100<S>Kamera<S>24.12.24 10:00:00<S>12,5<S>Auto";
-const QByteArray B = "200<S>Ger\xE4t \x80<S>24.12.24 12:00:00<S><S>Manuell";
-const QByteArray C = "4123<S>Uhr<S>24.12.2024 12:00:00<S>7.5<S>Auto";
-const QByteArray D = "300<S>Buch<S>25.12.24 09:00:00<S>1<S>Manuell";
-const QByteArrayList Datei = {"<SPR>", A, B, C, D};
-const QByteArrayList Cookies = {"sA=1; n=2", "Leer", "sC", "sD"};
+using namespace Beispielauktionen;
 
 QString text(const QByteArray &bytes)
 {
