@@ -1,9 +1,13 @@
 #include "statuslabel.h"
 
+#include "texthelfer.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QToolTip>
+
+using namespace Qt::StringLiterals;
 
 Statuslabel::Statuslabel(QWidget *parent)
     : QLabel(parent)
@@ -21,6 +25,13 @@ QString Statuslabel::sichtbarerText() const
     return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width() - 2 * margin());
 }
 
+QString Statuslabel::Tooltiptext() const
+{
+    // A tooltip takes a text that looks like markup for markup; this one shows as it stands, its
+    // double blanks too.
+    return u"<p style=\"white-space:pre-wrap\">"_s + MarkupSchutz(text()) + u"</p>"_s;
+}
+
 bool Statuslabel::abgeschnitten() const
 {
     return sichtbarerText() != text();
@@ -31,7 +42,7 @@ bool Statuslabel::event(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         auto *hilfe = static_cast<QHelpEvent *>(event);
         if (abgeschnitten())
-            QToolTip::showText(hilfe->globalPos(), text(), this);
+            QToolTip::showText(hilfe->globalPos(), Tooltiptext(), this);
         else
             QToolTip::hideText();
         return true;

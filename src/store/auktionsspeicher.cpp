@@ -388,6 +388,10 @@ std::optional<QString> AuktionsSpeicher::ZeileAnfügen(QByteArrayView zeile, int
                                                       QList<AuctionEntry> &zeilen) const
 {
     const std::array<QByteArrayView, 5> feld = felder(zeile);
+    // Only a number of digits is ever fetched or bid on.
+    const QString nummer = alsText(feld[0], stand.utf8);
+    if (!Artikelnummer(nummer))
+        return u"Auktionsnummer \"%1\" ist keine Zahl"_s.arg(Zitat(nummer));
     const QString endzeit = alsText(feld[2], stand.utf8);
     QDate endDatum;
     QTime endZeit;
@@ -405,7 +409,7 @@ std::optional<QString> AuktionsSpeicher::ZeileAnfügen(QByteArrayView zeile, int
     if (BeendeteAusblenden && *DatumZahl(endzeit) <= stand.jetzt)
         return std::nullopt;
 
-    eintrag.AuktionsNr = alsText(feld[0], stand.utf8);
+    eintrag.AuktionsNr = nummer;
     eintrag.Titel = sichtbarerText(feld[1], stand.utf8);
     eintrag.Status = sichtbarerText(feld[4], stand.utf8);
     const QDateTime ende =
@@ -440,8 +444,13 @@ std::optional<bool> AuktionsSpeicher::AuktionSpeichern(const QString &zeile)
         return std::nullopt;
     }
     const QString bereinigt = satzBereinigt(zeile);
-    if (QStringView(bereinigt).left(bereinigt.indexOf(FeldTrenner)).trimmed().isEmpty())
+    const QStringView satzNummer = QStringView(bereinigt).left(bereinigt.indexOf(FeldTrenner));
+    if (!Artikelnummer(satzNummer)) {
+        if (!satzNummer.trimmed().isEmpty())
+            m_log.DebugKv(u"AuktionSpeichern: Auktionsnummer \"%1\" ist keine Zahl, nicht gespeichert"_s.arg(
+                Zitat(satzNummer.toString())));
         return std::nullopt;
+    }
     Belegt = true;
     const auto frei = qScopeGuard([this] { Belegt = false; });
     m_paar.aufräumen(m_log);

@@ -237,6 +237,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("autoBieten");
         QTest::addColumn<QString>("meldung");
         QTest::newRow("no number") << u""_s << u"10"_s << true << u"bitte geben Sie dei Auktionsnummerein"_s;
+        QTest::newRow("blanks as number") << u"   "_s << u""_s << false << u"bitte geben Sie dei Auktionsnummerein"_s;
         QTest::newRow("auto without bid") << Bekannt << u""_s << true << u"bitte geben Sie ein Gebot ein."_s;
         QTest::newRow("bid not an amount") << Bekannt << u"zehn Euro"_s << true
                                            << u"bitte geben Sie ein gültiges Gebot ein."_s;
@@ -257,15 +258,6 @@ private Q_SLOTS:
         QCOMPARE(dialog->WinComM.size(), std::size_t(1));
         QVERIFY(dialog->cmdOK->isEnabled());
         QVERIFY(site->marktplatz().anfragen().empty());
-    }
-
-    void ok_blanksAsNumberPassTheFirstTest()
-    {
-        hinzufügen(u"   "_s, u""_s, false);
-        QVERIFY(f->meldungen.boxen.isEmpty());
-        QCOMPARE(dialog->WinComM.size(), std::size_t(2));
-        seitenLesen();
-        QCOMPARE(f->palvaro->tabelle().anzahl(), 0);
     }
 
     void capture_storesManualAndEmptiesTheBidBox()

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -156,6 +157,57 @@ private Q_SLOTS:
         QCOMPARE(erster, erwartet);
         QCOMPARE(fokus, erwartet);
         QCOMPARE(gegeben, antwort);
+        QTRY_VERIFY(offeneBoxen().isEmpty());
+    }
+
+    // A message quotes fields of pages and files; whatever they hold shows as written, and the
+    // rest of the message with it.
+    void box_showsItsTextAsItStands_data()
+    {
+        QTest::addColumn<bool>("frage");
+        QTest::addColumn<QString>("feld");
+        const QList<std::pair<const char *, QString>> felder{
+            {"tags", u"<b>fett</b><img src=http://127.0.0.1:1/x.png>"_s},
+            {"link", u"<a href=\"http://127.0.0.1:1/\">hier</a>"_s},
+            {"bare & and <", u"Preis < 5 & mehr"_s},
+            {"entity", u"&lt;b&gt; &amp;"_s}};
+        for (const auto &[name, feld] : felder) {
+            QTest::addRow("message, %s", name) << false << feld;
+            QTest::addRow("question, %s", name) << true << feld;
+        }
+    }
+
+    void box_showsItsTextAsItStands()
+    {
+        QFETCH(bool, frage);
+        QFETCH(QString, feld);
+        const QString text = u"Die Datei DataBas.dat ist beschädigt, Zeile 2: Endzeit \""_s + feld
+            + u"\" ist kein Datum.\nDie Zeile bleibt unverändert in der Datei."_s;
+        Meldungsboxen meldungen;
+        int format = -1;
+        int labelFormat = -1;
+        QString gezeigt;
+        const auto ansehen = [&] {
+            const QList<QMessageBox *> boxen = offeneBoxen();
+            if (boxen.isEmpty())
+                return;
+            format = boxen.first()->textFormat();
+            if (const auto *label = boxen.first()->findChild<QLabel *>(u"qt_msgbox_label"_s)) {
+                labelFormat = label->textFormat();
+                gezeigt = label->text();
+            }
+            alleSchließen();
+        };
+        if (frage) {
+            imNächstenFenster(ansehen);
+            meldungen.frage(nullptr, u"Frage"_s, text, Meldungen::Antwort::Nein);
+        } else {
+            meldungen.hinweis(nullptr, Meldungen::Symbol::Warnung, u"Palvaro: Fehler"_s, text);
+            ansehen();
+        }
+        QCOMPARE(format, int(Qt::PlainText));
+        QCOMPARE(labelFormat, int(Qt::PlainText));
+        QCOMPARE(gezeigt, text);
         QTRY_VERIFY(offeneBoxen().isEmpty());
     }
 
