@@ -44,6 +44,7 @@ private:
     std::unique_ptr<PalvaroFixture> f;
     std::unique_ptr<Sandbox> site;
     frmAddItem *dialog = nullptr;
+    std::unique_ptr<QTcpServer> fremd;
 
     void auktionAnlegen(const QString &nummer, const QString &titel, int sekunden)
     {
@@ -97,6 +98,32 @@ private:
         return 0;
     }
 
+    QString artikelseite(const QString &nummer) const
+    {
+        return Seiten::artikel(*site->marktplatz().auktion(nummer), f->uhr.jetzt(), u"http://127.0.0.1"_s);
+    }
+
+    // Points the item host at a server of the test that answers every request with this page.
+    bool seiteAusliefern(const QString &text)
+    {
+        const QByteArray seite = text.toLatin1();
+        fremd = std::make_unique<QTcpServer>();
+        if (!fremd->listen(QHostAddress::LocalHost))
+            return false;
+        QTcpServer *server = fremd.get();
+        connect(server, &QTcpServer::newConnection, server, [server, seite] {
+            QTcpSocket *s = server->nextPendingConnection();
+            auto anfrage = std::make_shared<QByteArray>();
+            connect(s, &QTcpSocket::readyRead, s, [s, seite, anfrage] {
+                *anfrage += s->readAll();
+                if (anfrage->endsWith("\r\n\r\n"))
+                    s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(seite.size()) + "\r\n\r\n" + seite);
+            });
+        });
+        Einstellungen().schreiben(Einstellung::ArtikelHost, QString(u"127.0.0.1:"_s + QString::number(server->serverPort())));
+        return true;
+    }
+
     void hinzufügen(const QString &nummer, const QString &gebot, bool autoBieten)
     {
         dialog->AuktionNeu(f->palvaro->anzeige());
@@ -123,6 +150,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        fremd.reset();
         dialog = nullptr;
         f.reset();
         site.reset();
@@ -182,20 +210,7 @@ private Q_SLOTS:
     // A page that claims another auction number: the auction stored is the one typed.
     void add_pageClaimsAnotherNumber_storesTheTypedNumber()
     {
-        const QByteArray seite =
-            Seiten::artikel(*site->marktplatz().auktion(Zweite), f->uhr.jetzt(), u"http://127.0.0.1"_s).toLatin1();
-        QTcpServer fremd;
-        QVERIFY(fremd.listen(QHostAddress::LocalHost));
-        connect(&fremd, &QTcpServer::newConnection, &fremd, [&fremd, seite] {
-            QTcpSocket *s = fremd.nextPendingConnection();
-            auto anfrage = std::make_shared<QByteArray>();
-            connect(s, &QTcpSocket::readyRead, s, [s, seite, anfrage] {
-                *anfrage += s->readAll();
-                if (anfrage->endsWith("\r\n\r\n"))
-                    s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(seite.size()) + "\r\n\r\n" + seite);
-            });
-        });
-        Einstellungen().schreiben(Einstellung::ArtikelHost, QString(u"127.0.0.1:"_s + QString::number(fremd.serverPort())));
+        QVERIFY(seiteAusliefern(artikelseite(Zweite)));
         hinzufügen(u" "_s + Bekannt + u" "_s, u"12"_s, true);
         seitenLesen();
 
@@ -205,6 +220,36 @@ private Q_SLOTS:
         QVERIFY2(datBytes().startsWith(u"<SPR>\r\n"_s + Bekannt + u"<S>Zange<S>"_s), qPrintable(datBytes()));
         QVERIFY(!datBytes().contains(Zweite));
         QVERIFY(f->palvaro->log().text().contains(u"Seite nennt Auktion 3002, gespeichert als 3001"_s));
+    }
+
+    // The end text of a page is stored only when it reads as a date, as the file reader reads it:
+    // anything else would leave a record the list cannot show.
+    void add_storesTheEndOnlyWhenItIsADate_data()
+    {
+        QTest::addColumn<QString>("ende");
+        QTest::addColumn<bool>("gespeichert");
+        QTest::newRow("markup") << u"<b>fett</b>"_s << false;
+        QTest::newRow("markup with an image") << u"<b>fett</b><img src=http://127.0.0.1:1/x.png>"_s << false;
+        QTest::newRow("words") << u"in Kürze"_s << false;
+        QTest::newRow("date without the time") << u"15.12.26"_s << true;
+        QTest::newRow("date") << u"15.12.26 14:00:00"_s << true;
+    }
+
+    void add_storesTheEndOnlyWhenItIsADate()
+    {
+        QFETCH(QString, ende);
+        QFETCH(bool, gespeichert);
+        QString seite = artikelseite(Bekannt);
+        const qsizetype von = seite.indexOf(u"endet "_s) + 6;
+        seite.replace(von, seite.indexOf(u" ME"_s, von) - von, ende);
+        QVERIFY(seiteAusliefern(seite));
+        hinzufügen(Bekannt, u"12"_s, true);
+        seitenLesen();
+        QCOMPARE(f->palvaro->tabelle().anzahl(), gespeichert ? 1 : 0);
+        QCOMPARE(datBytes().contains(Bekannt), gespeichert);
+        QCOMPARE(datBytes().contains(u"<S>"_s + ende + u"<S>"_s), gespeichert);
+        QCOMPARE(f->palvaro->log().text().contains(u"ist kein Datum, nicht gespeichert"_s), !gespeichert);
+        QVERIFY(f->meldungen.boxen.isEmpty());
     }
 
     void add_numberTheSiteDoesNotKnow_storesNothing()
