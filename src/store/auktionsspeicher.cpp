@@ -390,7 +390,8 @@ std::optional<QString> AuktionsSpeicher::ZeileAnfügen(QByteArrayView zeile, int
     const std::array<QByteArrayView, 5> feld = felder(zeile);
     // Only a number of digits is ever fetched or bid on.
     const QString nummer = alsText(feld[0], stand.utf8);
-    if (!Artikelnummer(nummer))
+    const std::optional<QString> ziffern = Artikelnummer(nummer);
+    if (!ziffern)
         return u"Auktionsnummer \"%1\" ist keine Zahl"_s.arg(Zitat(nummer));
     const QString endzeit = alsText(feld[2], stand.utf8);
     QDate endDatum;
@@ -409,7 +410,7 @@ std::optional<QString> AuktionsSpeicher::ZeileAnfügen(QByteArrayView zeile, int
     if (BeendeteAusblenden && *DatumZahl(endzeit) <= stand.jetzt)
         return std::nullopt;
 
-    eintrag.AuktionsNr = nummer;
+    eintrag.AuktionsNr = *ziffern;
     eintrag.Titel = sichtbarerText(feld[1], stand.utf8);
     eintrag.Status = sichtbarerText(feld[4], stand.utf8);
     const QDateTime ende =
@@ -485,7 +486,8 @@ std::optional<bool> AuktionsSpeicher::AuktionSpeichern(const QString &zeile)
             continue;
         }
         const int eigener = satz++;
-        if (feld(alt, 0) == nummer) {
+        // The same number, blanks around it aside.
+        if (feld(alt, 0).trimmed() == nummer.trimmed()) {
             ersetztAn = cookies.size();
             continue;
         }
@@ -521,7 +523,7 @@ void AuktionsSpeicher::AuktionenEntfernen(const QString &nummernListe)
         return;
     QSet<QByteArray> nummern;
     for (QString rest = nummernListe; !rest.isEmpty();)
-        nummern.insert(alsBytes(FeldNehmen(rest), datei.utf8));
+        nummern.insert(alsBytes(FeldNehmen(rest).trimmed(), datei.utf8));
 
     QList<QByteArrayView> auktionen;
     QByteArrayList cookies;
@@ -534,7 +536,7 @@ void AuktionsSpeicher::AuktionenEntfernen(const QString &nummernListe)
             continue;
         }
         const int eigener = satz++;
-        if (!nummern.contains(feld(zeile, 0).toByteArray())) {
+        if (!nummern.contains(feld(zeile, 0).trimmed().toByteArray())) {
             auktionen.append(zeile);
             cookies.append(gespeichertesCookie(eigener));
         }

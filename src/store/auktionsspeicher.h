@@ -32,6 +32,8 @@ public:
     // fetched or bid on, and stays in the file; the user is told its line once.
     void AuktionenLaden();
 
+    // Numbers are the same when their digits are: blanks around them in the file do not count.
+
     // Adds the record line, or replaces the record with the same number, keeping the file
     // ordered by end time. Returns whether the record kept the place of the one it replaced;
     // nothing when nothing was saved (also for a number that is not digits). Does not touch the list.

@@ -195,6 +195,8 @@ private Q_SLOTS:
             QVERIFY(f->meldungen.boxen.at(0).text.contains(u"Diese Auktion"_s));
         } else {
             QVERIFY(f->meldungen.boxen.isEmpty());
+            // The row holds the digits alone: a bid goes out for them, not for the blanks.
+            QCOMPARE(p.tabelle().zeile(1).AuktionsNr, ziffern);
         }
     }
 
