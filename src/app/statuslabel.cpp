@@ -9,6 +9,15 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// A tooltip takes a text that looks like markup for markup; as markup of its own, the text shows
+// as it stands, its double blanks too.
+QString AlsTip(const QString &text)
+{
+    return u"<p style=\"white-space:pre-wrap\">"_s + MarkupSchutz(text) + u"</p>"_s;
+}
+}
+
 Statuslabel::Statuslabel(QWidget *parent)
     : QLabel(parent)
 {
@@ -25,13 +34,6 @@ QString Statuslabel::sichtbarerText() const
     return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width() - 2 * margin());
 }
 
-QString Statuslabel::Tooltiptext() const
-{
-    // A tooltip takes a text that looks like markup for markup; this one shows as it stands, its
-    // double blanks too.
-    return u"<p style=\"white-space:pre-wrap\">"_s + MarkupSchutz(text()) + u"</p>"_s;
-}
-
 bool Statuslabel::abgeschnitten() const
 {
     return sichtbarerText() != text();
@@ -42,7 +44,7 @@ bool Statuslabel::event(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         auto *hilfe = static_cast<QHelpEvent *>(event);
         if (abgeschnitten())
-            QToolTip::showText(hilfe->globalPos(), Tooltiptext(), this);
+            QToolTip::showText(hilfe->globalPos(), AlsTip(text()), this);
         else
             QToolTip::hideText();
         return true;

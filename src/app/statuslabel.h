@@ -13,9 +13,6 @@ public:
     // What the label shows of its text.
     QString sichtbarerText() const;
 
-    // The tooltip of a cut text: the whole text, shown as it stands.
-    QString Tooltiptext() const;
-
     // The text does not fit and is shown cut.
     bool abgeschnitten() const;
 
