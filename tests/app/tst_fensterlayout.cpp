@@ -214,6 +214,7 @@ private Q_SLOTS:
         QTest::newRow("link") << u"<a href=\"http://127.0.0.1:1/\">hier</a>"_s + lang << true;
         QTest::newRow("bare & and <") << u"Preis < 5 & mehr"_s + lang << true;
         QTest::newRow("entity") << u"&lt;b&gt; &amp;"_s + lang << true;
+        QTest::newRow("bare < before >") << u"A < B > C"_s + lang << true;
     }
 
     void statusText_tooLong_showsItsStartAndTheWholeTextAsTip()

@@ -37,6 +37,7 @@ class TestKlartext : public QObject
         QTest::newRow("link") << u"<a href=\"http://127.0.0.1:1/\">hier</a>"_s;
         QTest::newRow("bare & and <") << u"Preis < 5 & mehr"_s;
         QTest::newRow("entity") << u"&lt;b&gt; &amp;"_s;
+        QTest::newRow("bare < before >") << u"A < B > C"_s;
     }
 
 private Q_SLOTS:

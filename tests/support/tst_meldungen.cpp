@@ -170,7 +170,8 @@ private Q_SLOTS:
             {"tags", u"<b>fett</b><img src=http://127.0.0.1:1/x.png>"_s},
             {"link", u"<a href=\"http://127.0.0.1:1/\">hier</a>"_s},
             {"bare & and <", u"Preis < 5 & mehr"_s},
-            {"entity", u"&lt;b&gt; &amp;"_s}};
+            {"entity", u"&lt;b&gt; &amp;"_s},
+            {"bare < before >", u"A < B > C"_s}};
         for (const auto &[name, feld] : felder) {
             QTest::addRow("message, %s", name) << false << feld;
             QTest::addRow("question, %s", name) << true << feld;
