@@ -9,7 +9,6 @@
 #include "wincoms.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -47,27 +46,12 @@ private:
     // Lets the dialog's fetchers work until they are idle, then reads their pages.
     void dialogAbwarten()
     {
-        frmAddItem &dialog = f->palvaro->AddItem();
-        for (int runde = 0; runde < 600; ++runde) {
-            bool beschäftigt = false;
-            for (std::size_t i = 1; i < dialog.WinComM.size(); ++i)
-                beschäftigt = beschäftigt || dialog.WinComM.at(i)->State() != 0;
-            if (!beschäftigt)
-                break;
-            QTest::qWait(2);
-            f->uhr.stellen(f->uhr.jetzt().addMSecs(100));
-            for (std::size_t i = 1; i < dialog.WinComM.size(); ++i)
-                dialog.WinComM.at(i)->Takt();
-        }
-        dialog.TimerDateiTakt();
-        dialog.TimerDateiTakt();
+        QVERIFY2(f->dialogAbrufeAbwarten(), "fetch did not end");
+        f->palvaro->AddItem().TimerDateiTakt();
+        f->palvaro->AddItem().TimerDateiTakt();
     }
 
-    QByteArray datBytes() const
-    {
-        QFile d(f->datei(u"DataBas.dat"_s));
-        return d.open(QIODevice::ReadOnly) ? d.readAll() : QByteArray();
-    }
+    QByteArray datBytes() const { return f->dateiBytes(u"DataBas.dat"_s); }
 
 private Q_SLOTS:
     void init()

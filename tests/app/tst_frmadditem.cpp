@@ -14,7 +14,6 @@
 #include "zeilenwerte.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,21 +55,9 @@ private:
         site->marktplatz().anlegen(d);
     }
 
-    // Moves the clock on in small steps, letting the fetchers work, until they are all idle.
     void abrufeAbwarten()
     {
-        for (int runde = 0; runde < 600; ++runde) {
-            bool beschäftigt = false;
-            for (std::size_t i = 1; i < dialog->WinComM.size(); ++i)
-                beschäftigt = beschäftigt || dialog->WinComM.at(i)->State() != 0;
-            if (!beschäftigt)
-                return;
-            QTest::qWait(2);
-            f->uhr.stellen(f->uhr.jetzt().addMSecs(100));
-            for (std::size_t i = 1; i < dialog->WinComM.size(); ++i)
-                dialog->WinComM.at(i)->Takt();
-        }
-        QFAIL("fetch did not end");
+        QVERIFY2(f->dialogAbrufeAbwarten(), "fetch did not end");
     }
 
     // The page is read on one tick and the completion follows on the next.
@@ -81,13 +68,7 @@ private:
         dialog->TimerDateiTakt();
     }
 
-    QString datBytes() const
-    {
-        QFile d(f->datei(u"DataBas.dat"_s));
-        if (!d.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromLatin1(d.readAll());
-    }
+    QString datBytes() const { return QString::fromLatin1(f->dateiBytes(u"DataBas.dat"_s)); }
 
     int zeileVon(const QString &nummer) const
     {

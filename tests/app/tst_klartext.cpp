@@ -1,26 +1,14 @@
 #include "auktionsspeicher.h"
 #include "frmanzeige.h"
 #include "login.h"
+#include "offeneboxen.h"
 #include "palvarofixture.h"
 #include "texthelfer.h"
 
-#include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-QList<QMessageBox *> offeneBoxen()
-{
-    QList<QMessageBox *> boxen;
-    for (QWidget *fenster : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(fenster); box && box->isVisible())
-            boxen.append(box);
-    return boxen;
-}
-}
 
 // Titles, end texts and other fields come from pages and files; wherever the program shows
 // them, they show as written, however much they look like markup.
@@ -49,7 +37,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        for (QMessageBox *box : offeneBoxen())
+        for (QMessageBox *box : OffeneBoxen())
             box->done(0);
         f.reset();
     }
@@ -63,7 +51,7 @@ private Q_SLOTS:
         f->meldungen.echt = true;
         f->auktionsdatei({u"3001<S>Röhrenradio<S>"_s + feld + u"<S><S>Manuell"_s});
         f->palvaro->speicher().AuktionenLaden();
-        const QList<QMessageBox *> boxen = offeneBoxen();
+        const QList<QMessageBox *> boxen = OffeneBoxen();
         QCOMPARE(boxen.size(), 1);
         QMessageBox *box = boxen.first();
         const QString text = u"Die Datei DataBas.dat ist beschädigt, Zeile 2: Endzeit \"%1\" ist kein Datum.\n"
