@@ -43,12 +43,13 @@ void Auktionsfang::AuktionAusTitel(const QString &titel)
     QString rest = titel;
     int start = 1;
     const QString zwischen = TextZwischen(rest, u"Artikel"_s, u"endet"_s, start);
-    // Without a digit between the two words there is no number to fetch.
-    const QString nummer = ZahlFiltern(zwischen);
-    if (zwischen.isEmpty() || nummer.isEmpty()) {
+    // Only digits between the two words make a number to fetch ("1.234" does not).
+    const std::optional<QString> gefunden = Artikelnummer(ZahlFiltern(zwischen));
+    if (!gefunden) {
         Q_EMIT status(u"Auktion nicht gefunden"_s);
         return;
     }
+    const QString &nummer = *gefunden;
     Doppelton(this, [this] { m_quelle.Piepen(); });
     Q_EMIT status(u"Auktion gefunden"_s);
     QString liste;

@@ -2,6 +2,7 @@
 
 #include "debuglog.h"
 #include "einstellungen.h"
+#include "texthelfer.h"
 
 #include <QDBusAbstractInterface>
 #include <QDBusMessage>
@@ -109,6 +110,24 @@ void Benachrichtigung::senden(const QString &schlüssel, const QString &übersch
         dienstFehlt(u"kein Session-D-Bus"_s);
         return;
     }
+    // The summary is plain text; the body is markup where the service says it reads markup, so
+    // what a title, a page or a reason holds shows as it stands. The service may change during a
+    // run: it is asked each time.
+    const QDBusMessage frage = QDBusMessage::createMethodCall(Dienst, Pfad, Dienst, u"GetCapabilities"_s);
+    auto *wächter = new QDBusPendingCallWatcher(m_bus.asyncCall(frage), this);
+    connect(wächter, &QDBusPendingCallWatcher::finished, this, [this, wächter, überschrift, text] {
+        wächter->deleteLater();
+        const QDBusPendingReply<QStringList> fähigkeiten = *wächter;
+        if (fähigkeiten.isError()) {
+            dienstFehlt(fähigkeiten.error().message());
+            return;
+        }
+        zustellen(überschrift, fähigkeiten.value().contains(u"body-markup"_s) ? MarkupSchutz(text) : text);
+    });
+}
+
+void Benachrichtigung::zustellen(const QString &überschrift, const QString &text)
+{
     QDBusMessage anfrage = QDBusMessage::createMethodCall(Dienst, Pfad, Dienst, u"Notify"_s);
     const QVariantMap hinweise{{u"desktop-entry"_s, u"de.ombrix.palvaro"_s}};
     anfrage << u"Ombrix Palvaro"_s << uint(0) << u"palvaro"_s << überschrift << text

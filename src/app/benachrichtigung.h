@@ -38,6 +38,7 @@ Q_SIGNALS:
 
 private:
     void senden(const QString &schlüssel, const QString &überschrift, const QString &text);
+    void zustellen(const QString &überschrift, const QString &text);
     void dienstFehlt(const QString &grund);
 
     const Einstellungen &m_einstellungen;

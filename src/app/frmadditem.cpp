@@ -133,7 +133,8 @@ void frmAddItem::Ändern(int zeile, QWidget *OderForm)
 void frmAddItem::OkKlick()
 {
     Meldungen &meldungen = m_teile.meldungen;
-    if (txtItemID->text().isEmpty()) {
+    // Blanks around the number are dropped; anything else that is no digit makes it no number.
+    if (!Artikelnummer(txtItemID->text())) {
         meldungen.hinweis(this, Meldungen::Symbol::Keins, Anwendungsname::Titel,
                           u"bitte geben Sie dei Auktionsnummerein"_s);
         txtItemID->setFocus();
@@ -176,13 +177,19 @@ int frmAddItem::FreierAbrufer()
 
 void frmAddItem::AuktionSenden(const QString &AuktionsNr, bool EndeRückgabe)
 {
+    const std::optional<QString> nummer = Artikelnummer(AuktionsNr);
+    if (!nummer) {
+        m_teile.log.DebugKv(u"frmAddItem: Auktionsnummer \"%1\" ist keine Zahl, nicht abgerufen"_s.arg(
+            Zitat(AuktionsNr)));
+        return;
+    }
     const int i = FreierAbrufer();
     while (Seitendateien.size() <= i)
         Seitendateien.append(QString());
     Nummern.resize(Seitendateien.size());
-    Nummern[i] = AuktionsNr.trimmed();
+    Nummern[i] = *nummer;
     this->EndeRückgabe = EndeRückgabe;
-    WinComM.at(i)->ISender(m_teile.abruf.Artikeladresse(AuktionsNr));
+    WinComM.at(i)->ISender(m_teile.abruf.Artikeladresse(*nummer));
     Verarbeitet = false;
 }
 
@@ -226,6 +233,13 @@ void frmAddItem::Seitelesen(const QString &datei, const QString &auktionsNr)
     const QString nummer = ZahlFiltern(kopf.Nummer.trimmed());
     if (titel.isEmpty()) {
         m_teile.log.DebugKv(u"frmAddItem: Seite ohne Titel "_s + datei);
+        return;
+    }
+    // The file reader takes a record only with an end time it can read; any other text would
+    // leave the auction unwatched with a message about its line.
+    if (!DatumLesen(ende)) {
+        m_teile.log.DebugKv(u"frmAddItem: Endzeit \"%1\" der Auktion %2 ist kein Datum, nicht gespeichert"_s.arg(
+            Zitat(ende), auktionsNr));
         return;
     }
     // The auction is the one asked for; a page may claim any number.

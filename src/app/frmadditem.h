@@ -60,7 +60,8 @@ public:
     void AuktionNeu(QWidget *OderForm);
     // Shows the dialog to change the auction of row `zeile` (from 1).
     void Ändern(int zeile, QWidget *OderForm);
-    // Fetches the item page of the auction and stores the auction when it arrives.
+    // Fetches the item page of the auction and stores the auction when it arrives; a number that
+    // is not digits (blanks around it aside) is refused with an event-log line.
     // EndeRückgabe is true when the user's own OK started it.
     void AuktionSenden(const QString &AuktionsNr, bool EndeRückgabe);
 

@@ -1,9 +1,22 @@
 #include "statuslabel.h"
 
+#include "texthelfer.h"
+
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QToolTip>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// A tooltip takes a text that looks like markup for markup; as markup of its own, the text shows
+// as it stands, its double blanks too.
+QString AlsTip(const QString &text)
+{
+    return u"<p style=\"white-space:pre-wrap\">"_s + MarkupSchutz(text) + u"</p>"_s;
+}
+}
 
 Statuslabel::Statuslabel(QWidget *parent)
     : QLabel(parent)
@@ -31,7 +44,7 @@ bool Statuslabel::event(QEvent *event)
     if (event->type() == QEvent::ToolTip) {
         auto *hilfe = static_cast<QHelpEvent *>(event);
         if (abgeschnitten())
-            QToolTip::showText(hilfe->globalPos(), text(), this);
+            QToolTip::showText(hilfe->globalPos(), AlsTip(text()), this);
         else
             QToolTip::hideText();
         return true;

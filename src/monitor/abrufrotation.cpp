@@ -6,6 +6,7 @@
 #include "einstellungen.h"
 #include "loescher.h"
 #include "monitorwerte.h"
+#include "texthelfer.h"
 #include "uhr.h"
 #include "verbindungszustand.h"
 #include "wincoms.h"
@@ -82,8 +83,11 @@ void Abrufrotation::Closer()
 
 QString Abrufrotation::Artikeladresse(const QString &nummer) const
 {
+    const std::optional<QString> ziffern = Artikelnummer(nummer);
+    if (!ziffern)
+        return {};
     return u"http://"_s + m_einstellungen.lesen(Einstellung::ArtikelHost) + u"/aw-cgi/eBayISAPI.dll?ViewItem&item="_s
-        + nummer.trimmed();
+        + *ziffern;
 }
 
 bool Abrufrotation::imFlug(int zeile) const

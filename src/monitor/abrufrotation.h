@@ -54,7 +54,8 @@ public:
     void TimerInternetTakt();
     void TimerDateiTakt();
 
-    // The item page address of an auction number.
+    // The item page address of an auction number; "" for a number that is not digits (blanks
+    // around it aside), which the fetcher ends as a failure without sending anything.
     QString Artikeladresse(const QString &nummer) const;
 
     int anzahlAbrufer() const { return static_cast<int>(m_abrufer.size()) - 1; }

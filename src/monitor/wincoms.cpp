@@ -85,6 +85,17 @@ bool Druckbar(const QString &text)
     return true;
 }
 
+// A host or a path goes into the request as one word: no blank, no control character, nothing
+// beyond ASCII. A path of another form would end the request line early ("item=777 888").
+bool EinWort(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() <= 0x20 || c.unicode() > 0x7e)
+            return false;
+    }
+    return true;
+}
+
 QString OhneSteuerzeichen(QString text)
 {
     text.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
@@ -259,6 +270,14 @@ void WinComS::starten(const QString &url, const QDateTime &jetzt)
     }
     m_kopfText.clear();
     m_ziel = ZielTeilen(url);
+    if (!EinWort(m_ziel.host) || !EinWort(m_ziel.pfad)) {
+        // Ends as a failure without any traffic, as an empty address does.
+        m_log.DebugKv(u"WinComS Anfrage verworfen: Leer- oder Steuerzeichen in \""_s
+                      + OhneSteuerzeichen(url).left(200) + u"\" Pos.: "_s + QString::number(m_listIndex));
+        taktStarten(80);
+        frist(0.5, sekunden);
+        return;
+    }
     m_verbindenFrist = sekunden + 0.1;
 }
 

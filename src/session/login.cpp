@@ -59,6 +59,8 @@ LogIN::LogIN(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &ein
     BieterZeitKv->setValidator(new QIntValidator(0, 999, BieterZeitKv));
     SockelKv->setValidator(new QIntValidator(1, 999, SockelKv));
     lblStatus->setFrameShape(QFrame::Box);
+    // Status texts quote pages and files, which may hold markup.
+    lblStatus->setTextFormat(Qt::PlainText);
     lblStatus->setAlignment(Qt::AlignCenter);
     lblStatus->setMinimumHeight(TwipsZuPixel(300));
 

@@ -113,23 +113,30 @@ void MeinEbayImport::complett()
 
     int start = 1;
     QString abschnitt = TextZwischen(html, u"Nächster Schritt"_s, u"Löschen"_s, start);
-    const QString erste = TextZwischen(abschnitt, u"item="_s, u"&"_s, start);
-    if (erste.isEmpty()) {
-        m_log.DebugKv(u"Mein eBay: keine Artikelnummern auf der Seite"_s);
-        beenden(KeineDaten);
-        return;
-    }
     // Plain text containment, as the numbers stand in the list.
     QString gelistet;
     for (int r = 1; r <= m_tabelle.anzahl(); ++r)
         gelistet += m_tabelle.zeile(r).AuktionsNr + u' ';
-    QString neu = gelistet.isEmpty() || !gelistet.contains(erste) ? erste : QString();
+    bool gefunden = false;
+    QString neu;
     for (;;) {
-        const QString nummer = TextZwischen(abschnitt, u"item="_s, u"&"_s, start);
-        if (nummer.isEmpty())
+        const QString text = TextZwischen(abschnitt, u"item="_s, u"&"_s, start);
+        if (text.isEmpty())
             break;
-        if (!neu.contains(nummer) && !gelistet.contains(nummer))
-            neu += (neu.isEmpty() ? QString() : FeldTrenner) + nummer;
+        const std::optional<QString> nummer = Artikelnummer(text);
+        if (!nummer) {
+            m_log.DebugKv(
+                u"Mein eBay: Artikelnummer \"%1\" ist keine Zahl, übergangen"_s.arg(Zitat(text.simplified())));
+            continue;
+        }
+        gefunden = true;
+        if (!neu.contains(*nummer) && !gelistet.contains(*nummer))
+            neu += (neu.isEmpty() ? QString() : FeldTrenner) + *nummer;
+    }
+    if (!gefunden) {
+        m_log.DebugKv(u"Mein eBay: keine Artikelnummern auf der Seite"_s);
+        beenden(KeineDaten);
+        return;
     }
     if (neu.isEmpty()) {
         beenden(u"Keine neuen Auktionen vorhanden."_s);

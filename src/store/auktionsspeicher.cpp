@@ -388,6 +388,11 @@ std::optional<QString> AuktionsSpeicher::ZeileAnfügen(QByteArrayView zeile, int
                                                       QList<AuctionEntry> &zeilen) const
 {
     const std::array<QByteArrayView, 5> feld = felder(zeile);
+    // Only a number of digits is ever fetched or bid on.
+    const QString nummer = alsText(feld[0], stand.utf8);
+    const std::optional<QString> ziffern = Artikelnummer(nummer);
+    if (!ziffern)
+        return u"Auktionsnummer \"%1\" ist keine Zahl"_s.arg(Zitat(nummer));
     const QString endzeit = alsText(feld[2], stand.utf8);
     QDate endDatum;
     QTime endZeit;
@@ -405,7 +410,7 @@ std::optional<QString> AuktionsSpeicher::ZeileAnfügen(QByteArrayView zeile, int
     if (BeendeteAusblenden && *DatumZahl(endzeit) <= stand.jetzt)
         return std::nullopt;
 
-    eintrag.AuktionsNr = alsText(feld[0], stand.utf8);
+    eintrag.AuktionsNr = *ziffern;
     eintrag.Titel = sichtbarerText(feld[1], stand.utf8);
     eintrag.Status = sichtbarerText(feld[4], stand.utf8);
     const QDateTime ende =
@@ -440,8 +445,13 @@ std::optional<bool> AuktionsSpeicher::AuktionSpeichern(const QString &zeile)
         return std::nullopt;
     }
     const QString bereinigt = satzBereinigt(zeile);
-    if (QStringView(bereinigt).left(bereinigt.indexOf(FeldTrenner)).trimmed().isEmpty())
+    const QStringView satzNummer = QStringView(bereinigt).left(bereinigt.indexOf(FeldTrenner));
+    if (!Artikelnummer(satzNummer)) {
+        if (!satzNummer.trimmed().isEmpty())
+            m_log.DebugKv(u"AuktionSpeichern: Auktionsnummer \"%1\" ist keine Zahl, nicht gespeichert"_s.arg(
+                Zitat(satzNummer.toString())));
         return std::nullopt;
+    }
     Belegt = true;
     const auto frei = qScopeGuard([this] { Belegt = false; });
     m_paar.aufräumen(m_log);
@@ -476,7 +486,8 @@ std::optional<bool> AuktionsSpeicher::AuktionSpeichern(const QString &zeile)
             continue;
         }
         const int eigener = satz++;
-        if (feld(alt, 0) == nummer) {
+        // The same number, blanks around it aside.
+        if (feld(alt, 0).trimmed() == nummer.trimmed()) {
             ersetztAn = cookies.size();
             continue;
         }
@@ -512,7 +523,7 @@ void AuktionsSpeicher::AuktionenEntfernen(const QString &nummernListe)
         return;
     QSet<QByteArray> nummern;
     for (QString rest = nummernListe; !rest.isEmpty();)
-        nummern.insert(alsBytes(FeldNehmen(rest), datei.utf8));
+        nummern.insert(alsBytes(FeldNehmen(rest).trimmed(), datei.utf8));
 
     QList<QByteArrayView> auktionen;
     QByteArrayList cookies;
@@ -525,7 +536,7 @@ void AuktionsSpeicher::AuktionenEntfernen(const QString &nummernListe)
             continue;
         }
         const int eigener = satz++;
-        if (!nummern.contains(feld(zeile, 0).toByteArray())) {
+        if (!nummern.contains(feld(zeile, 0).trimmed().toByteArray())) {
             auktionen.append(zeile);
             cookies.append(gespeichertesCookie(eigener));
         }

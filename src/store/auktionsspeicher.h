@@ -27,13 +27,16 @@ public:
     AuktionsSpeicher(AuktionsTabelle &tabelle, const Datenordner &ordner, const Uhr &uhr, DebugLog &log,
                      Meldungen &meldungen, QObject *parent = nullptr);
 
-    // Rebuilds the list from the files. A damaged record is left out of the list (and stays in
-    // the file); the user is told its line once.
+    // Rebuilds the list from the files. A damaged record (a number that is not digits, an end
+    // time that is no date, a bid that is no amount) is left out of the list, so it is never
+    // fetched or bid on, and stays in the file; the user is told its line once.
     void AuktionenLaden();
+
+    // Numbers are the same when their digits are: blanks around them in the file do not count.
 
     // Adds the record line, or replaces the record with the same number, keeping the file
     // ordered by end time. Returns whether the record kept the place of the one it replaced;
-    // nothing when nothing was saved. Does not touch the list.
+    // nothing when nothing was saved (also for a number that is not digits). Does not touch the list.
     std::optional<bool> AuktionSpeichern(const QString &zeile);
 
     // Removes the records whose numbers the list names, each number followed by "<S>".

@@ -64,6 +64,7 @@ void Meldungsboxen::hinweis(QWidget *eltern, Symbol symbol, const QString &titel
     if (m_offen.contains(s))
         return;
     auto *box = new QMessageBox(bild(symbol), titel, text, QMessageBox::Ok, eltern);
+    box->setTextFormat(Qt::PlainText);
     box->setAttribute(Qt::WA_DeleteOnClose);
     m_offen.insert(s);
     // Closed by OK or the close box, or gone with its window.
@@ -78,10 +79,13 @@ void Meldungsboxen::hinweis(QWidget *eltern, Symbol symbol, const QString &titel
 bool Meldungsboxen::frage(QWidget *eltern, const QString &titel, const QString &text, Antwort vorgabe)
 {
     const Offen offen(m_offen, schlüssel(u'F', titel, text));
-    return offen.neu()
-        && QMessageBox::question(eltern, titel, text, QMessageBox::Yes | QMessageBox::No,
-                                 vorgabe == Antwort::Ja ? QMessageBox::Yes : QMessageBox::No)
-        == QMessageBox::Yes;
+    if (!offen.neu())
+        return false;
+    QMessageBox box(QMessageBox::Question, titel, text, QMessageBox::Yes | QMessageBox::No, eltern);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(vorgabe == Antwort::Ja ? QMessageBox::Yes : QMessageBox::No);
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
 bool QtDeutschLaden()

@@ -9,6 +9,8 @@
 // The program's message boxes. A box that is showing already is not opened a second time: a check
 // that repeats while the user has not answered yet would otherwise pile copies over everything else.
 //
+// A box shows its text as plain text: what it quotes from a page or a file may look like markup.
+//
 // The program runs unattended, so a box that only informs never waits: it is shown and the
 // caller goes on at once (over its window, which it keeps from input until OK, when it has one).
 class Meldungsboxen : public Meldungen

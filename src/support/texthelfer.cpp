@@ -160,6 +160,35 @@ QString ZahlFiltern(const QString &text)
     return zahl.match(text).captured(0);
 }
 
+std::optional<QString> Artikelnummer(QStringView text)
+{
+    const QStringView nummer = text.trimmed();
+    if (nummer.isEmpty())
+        return std::nullopt;
+    for (const QChar c : nummer) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    }
+    return nummer.toString();
+}
+
+QString MarkupSchutz(const QString &text)
+{
+    QString geschützt;
+    geschützt.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == u'&')
+            geschützt += u"&amp;"_s;
+        else if (c == u'<')
+            geschützt += u"&lt;"_s;
+        else if (c == u'>')
+            geschützt += u"&gt;"_s;
+        else
+            geschützt += c;
+    }
+    return geschützt;
+}
+
 std::optional<double> BetragWert(const QString &wert)
 {
     // "1.234,56" is German with thousands points; anywhere else a point is the decimal point.

@@ -37,6 +37,15 @@ QString Zitat(const QString &text);
 // The first run of the characters "1234567890,." in text.
 QString ZahlFiltern(const QString &text);
 
+// The auction number a text stands for: the text without the blanks around it, when that is
+// ASCII digits and nothing else; nothing otherwise. Every number that comes in (typed, read from
+// a file, a window title or a page) passes here before it is stored or fetched.
+std::optional<QString> Artikelnummer(QStringView text);
+
+// The text with "&", "<" and ">" written as entities, so that a reader of markup (HTML, the
+// body of a desktop notification) shows it as it stands.
+QString MarkupSchutz(const QString &text);
+
 // An amount in German form with two decimals ("12.5" and "12,5" give "12,50"); an empty
 // value gives "". Sets ok to false when the value is no number.
 QString BetragFormat(const QString &wert, bool *ok = nullptr);

@@ -1,11 +1,15 @@
 #include "palvarofixture.h"
 
 #include "einstellungen.h"
+#include "frmadditem.h"
 #include "testdateien.h"
 #include "testeinstellungen.h"
+#include "wincoms.h"
 #include "windows1252.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -48,4 +52,27 @@ void PalvaroFixture::auktionsdatei(const QStringList &sätze) const
 QString PalvaroFixture::datei(const QString &name) const
 {
     return palvaro->ordner().datei(name);
+}
+
+QByteArray PalvaroFixture::dateiBytes(const QString &name) const
+{
+    QFile d(datei(name));
+    return d.open(QIODevice::ReadOnly) ? d.readAll() : QByteArray();
+}
+
+bool PalvaroFixture::dialogAbrufeAbwarten()
+{
+    frmAddItem &dialog = palvaro->AddItem();
+    for (int runde = 0; runde < 600; ++runde) {
+        bool beschäftigt = false;
+        for (std::size_t i = 1; i < dialog.WinComM.size(); ++i)
+            beschäftigt = beschäftigt || dialog.WinComM.at(i)->State() != 0;
+        if (!beschäftigt)
+            return true;
+        QTest::qWait(2);
+        uhr.stellen(uhr.jetzt().addMSecs(100));
+        for (std::size_t i = 1; i < dialog.WinComM.size(); ++i)
+            dialog.WinComM.at(i)->Takt();
+    }
+    return false;
 }

@@ -19,6 +19,12 @@ struct PalvaroFixture
     // Writes DataBas.dat with these record lines (Windows-1252, CR LF).
     void auktionsdatei(const QStringList &sätze) const;
     QString datei(const QString &name) const;
+    // The bytes of a file of the data folder; empty when there is none.
+    QByteArray dateiBytes(const QString &name) const;
+
+    // Moves the clock on in small steps, letting the add dialog's fetchers work, until they are
+    // all idle; false when they do not end.
+    bool dialogAbrufeAbwarten();
 
     QTemporaryDir ordner;
     TestUhr uhr;

@@ -70,6 +70,15 @@ class TstBenachrichtigung : public QObject
                                                 QVariant::fromValue(QDBusVariant(aktion))}});
     }
 
+    // What the service says it can; with markup it reads the body as markup.
+    void fähigkeiten(bool markup)
+    {
+        const QString liste = markup ? u"['body', 'body-markup', 'actions']"_s : u"['body', 'actions']"_s;
+        const QString code = u"ret = "_s + liste;
+        QCOMPARE(attrappe(u"AddMethod"_s, {Dienst, u"GetCapabilities"_s, QString(), u"as"_s, code}).type(),
+                 QDBusMessage::ReplyMessage);
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -80,6 +89,7 @@ private Q_SLOTS:
 
     void init()
     {
+        fähigkeiten(true);
         QCOMPARE(attrappe(u"ClearCalls"_s, {}).type(), QDBusMessage::ReplyMessage);
         Einstellungen().schreiben(Einstellung::Benachrichtigungen, true);
     }
@@ -122,6 +132,43 @@ private Q_SLOTS:
         QVERIFY(n.at(0).aktionen.contains(u"default"_s));
         QCOMPARE(n.at(1).überschrift, überschrift.section(u": "_s, 0, 0) + u": Auktion 110012345602"_s);
         QVERIFY(!log.text().contains(u"Desktop-Benachrichtigungen"_s));
+    }
+
+    // Titles, reasons and pages may hold markup. The summary is plain text for every service; the
+    // body is escaped where the service reads it as markup, so that it shows, whole, as written.
+    void markup_data()
+    {
+        QTest::addColumn<bool>("markup");
+        QTest::addColumn<QString>("grund");
+        QTest::addColumn<QString>("imText");
+        const QList<std::tuple<const char *, QString, QString>> gründe{
+            {"tags", u"<b>fett</b><img src=http://127.0.0.1:1/x.png>"_s,
+             u"&lt;b&gt;fett&lt;/b&gt;&lt;img src=http://127.0.0.1:1/x.png&gt;"_s},
+            {"link", u"<a href=\"http://127.0.0.1:1/\">hier</a>"_s, u"&lt;a href=\"http://127.0.0.1:1/\"&gt;hier&lt;/a&gt;"_s},
+            {"bare & and <", u"Preis < 5 & mehr"_s, u"Preis &lt; 5 &amp; mehr"_s},
+            {"entity", u"&amp;"_s, u"&amp;amp;"_s}};
+        for (const auto &[name, grund, geschützt] : gründe) {
+            QTest::addRow("body-markup, %s", name) << true << grund << geschützt;
+            QTest::addRow("plain body, %s", name) << false << grund << grund;
+        }
+    }
+    void markup()
+    {
+        QFETCH(bool, markup);
+        QFETCH(QString, grund);
+        QFETCH(QString, imText);
+        fähigkeiten(markup);
+        const Einstellungen einstellungen;
+        DebugLog log(m_uhr, m_ordner.filePath(u"fehlerM.txt"_s));
+        Benachrichtigung b(einstellungen, log, m_bus.verbindung());
+        const QString titel = u"<b>Röhre</b> & <img src=http://127.0.0.1:1/y.png> <"_s;
+        b.gebotsausgang(u"110012345601"_s, titel, Zustand::Fehler, grund);
+        QTRY_COMPARE(notizen().size(), 1);
+        const Notiz n = notizen().at(0);
+        QCOMPARE(n.überschrift, u"Gebot nicht abgegeben: "_s + titel);
+        QCOMPARE(n.text, u"Das Gebot auf Auktion 110012345601 hat eBay nicht rechtzeitig erreicht ("_s + imText
+                             + u"). Prüfen Sie die Verbindung und „Einstellungen“ → „Mein Account“; das "
+                               "Ereignisprotokoll nennt die Ursache."_s);
     }
 
     // The session that cannot be kept and the clock that was not set before a bid phase.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTest>
 #include <QToolTip>
 #include <QTreeView>
@@ -29,6 +30,16 @@ AuctionEntry längsteZeile()
     zeile.MeinGebot = 123450;
     zeile.Status = u"Manuell"_s;
     return zeile;
+}
+
+// What a tooltip shows of its text: one that looks like markup is read as markup.
+QString Gezeigt(const QString &tip)
+{
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument dokument;
+    dokument.setHtml(tip);
+    return dokument.toPlainText();
 }
 }
 
@@ -197,6 +208,13 @@ private Q_SLOTS:
         QTest::newRow("too long")
             << u"GetHostByName lieferte ungültiges Ergebnis! Die Verbindung zum Referenzrechner wird in Kürze erneut geprüft, bitte warten Sie."_s
             << true;
+        // Status texts quote pages and files: the tip shows them as written, double blanks too.
+        const QString lang = u"  Fehler beim Auktionspeichern, die Seite ist zu lang für eine Zeile"_s;
+        QTest::newRow("tags") << u"<b>fett</b><img src=http://127.0.0.1:1/x.png>"_s + lang << true;
+        QTest::newRow("link") << u"<a href=\"http://127.0.0.1:1/\">hier</a>"_s + lang << true;
+        QTest::newRow("bare & and <") << u"Preis < 5 & mehr"_s + lang << true;
+        QTest::newRow("entity") << u"&lt;b&gt; &amp;"_s + lang << true;
+        QTest::newRow("bare < before >") << u"A < B > C"_s + lang << true;
     }
 
     void statusText_tooLong_showsItsStartAndTheWholeTextAsTip()
@@ -223,7 +241,7 @@ private Q_SLOTS:
         QApplication::sendEvent(label, &frage);
         QCOMPARE(QToolTip::isVisible(), abgeschnitten);
         if (abgeschnitten)
-            QCOMPARE(QToolTip::text(), text);
+            QCOMPARE(Gezeigt(QToolTip::text()), text);
         QToolTip::hideText();
     }
 

@@ -14,7 +14,6 @@
 #include "zeilenwerte.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +43,7 @@ private:
     std::unique_ptr<PalvaroFixture> f;
     std::unique_ptr<Sandbox> site;
     frmAddItem *dialog = nullptr;
+    std::unique_ptr<QTcpServer> fremd;
 
     void auktionAnlegen(const QString &nummer, const QString &titel, int sekunden)
     {
@@ -55,21 +55,9 @@ private:
         site->marktplatz().anlegen(d);
     }
 
-    // Moves the clock on in small steps, letting the fetchers work, until they are all idle.
     void abrufeAbwarten()
     {
-        for (int runde = 0; runde < 600; ++runde) {
-            bool beschäftigt = false;
-            for (std::size_t i = 1; i < dialog->WinComM.size(); ++i)
-                beschäftigt = beschäftigt || dialog->WinComM.at(i)->State() != 0;
-            if (!beschäftigt)
-                return;
-            QTest::qWait(2);
-            f->uhr.stellen(f->uhr.jetzt().addMSecs(100));
-            for (std::size_t i = 1; i < dialog->WinComM.size(); ++i)
-                dialog->WinComM.at(i)->Takt();
-        }
-        QFAIL("fetch did not end");
+        QVERIFY2(f->dialogAbrufeAbwarten(), "fetch did not end");
     }
 
     // The page is read on one tick and the completion follows on the next.
@@ -80,13 +68,7 @@ private:
         dialog->TimerDateiTakt();
     }
 
-    QString datBytes() const
-    {
-        QFile d(f->datei(u"DataBas.dat"_s));
-        if (!d.open(QIODevice::ReadOnly))
-            return {};
-        return QString::fromLatin1(d.readAll());
-    }
+    QString datBytes() const { return QString::fromLatin1(f->dateiBytes(u"DataBas.dat"_s)); }
 
     int zeileVon(const QString &nummer) const
     {
@@ -95,6 +77,32 @@ private:
             if (t.zeile(r).AuktionsNr == nummer)
                 return r;
         return 0;
+    }
+
+    QString artikelseite(const QString &nummer) const
+    {
+        return Seiten::artikel(*site->marktplatz().auktion(nummer), f->uhr.jetzt(), u"http://127.0.0.1"_s);
+    }
+
+    // Points the item host at a server of the test that answers every request with this page.
+    bool seiteAusliefern(const QString &text)
+    {
+        const QByteArray seite = text.toLatin1();
+        fremd = std::make_unique<QTcpServer>();
+        if (!fremd->listen(QHostAddress::LocalHost))
+            return false;
+        QTcpServer *server = fremd.get();
+        connect(server, &QTcpServer::newConnection, server, [server, seite] {
+            QTcpSocket *s = server->nextPendingConnection();
+            auto anfrage = std::make_shared<QByteArray>();
+            connect(s, &QTcpSocket::readyRead, s, [s, seite, anfrage] {
+                *anfrage += s->readAll();
+                if (anfrage->endsWith("\r\n\r\n"))
+                    s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(seite.size()) + "\r\n\r\n" + seite);
+            });
+        });
+        Einstellungen().schreiben(Einstellung::ArtikelHost, QString(u"127.0.0.1:"_s + QString::number(server->serverPort())));
+        return true;
     }
 
     void hinzufügen(const QString &nummer, const QString &gebot, bool autoBieten)
@@ -123,6 +131,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
+        fremd.reset();
         dialog = nullptr;
         f.reset();
         site.reset();
@@ -182,20 +191,7 @@ private Q_SLOTS:
     // A page that claims another auction number: the auction stored is the one typed.
     void add_pageClaimsAnotherNumber_storesTheTypedNumber()
     {
-        const QByteArray seite =
-            Seiten::artikel(*site->marktplatz().auktion(Zweite), f->uhr.jetzt(), u"http://127.0.0.1"_s).toLatin1();
-        QTcpServer fremd;
-        QVERIFY(fremd.listen(QHostAddress::LocalHost));
-        connect(&fremd, &QTcpServer::newConnection, &fremd, [&fremd, seite] {
-            QTcpSocket *s = fremd.nextPendingConnection();
-            auto anfrage = std::make_shared<QByteArray>();
-            connect(s, &QTcpSocket::readyRead, s, [s, seite, anfrage] {
-                *anfrage += s->readAll();
-                if (anfrage->endsWith("\r\n\r\n"))
-                    s->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(seite.size()) + "\r\n\r\n" + seite);
-            });
-        });
-        Einstellungen().schreiben(Einstellung::ArtikelHost, QString(u"127.0.0.1:"_s + QString::number(fremd.serverPort())));
+        QVERIFY(seiteAusliefern(artikelseite(Zweite)));
         hinzufügen(u" "_s + Bekannt + u" "_s, u"12"_s, true);
         seitenLesen();
 
@@ -205,6 +201,36 @@ private Q_SLOTS:
         QVERIFY2(datBytes().startsWith(u"<SPR>\r\n"_s + Bekannt + u"<S>Zange<S>"_s), qPrintable(datBytes()));
         QVERIFY(!datBytes().contains(Zweite));
         QVERIFY(f->palvaro->log().text().contains(u"Seite nennt Auktion 3002, gespeichert als 3001"_s));
+    }
+
+    // The end text of a page is stored only when it reads as a date, as the file reader reads it:
+    // anything else would leave a record the list cannot show.
+    void add_storesTheEndOnlyWhenItIsADate_data()
+    {
+        QTest::addColumn<QString>("ende");
+        QTest::addColumn<bool>("gespeichert");
+        QTest::newRow("markup") << u"<b>fett</b>"_s << false;
+        QTest::newRow("markup with an image") << u"<b>fett</b><img src=http://127.0.0.1:1/x.png>"_s << false;
+        QTest::newRow("words") << u"in Kürze"_s << false;
+        QTest::newRow("date without the time") << u"15.12.26"_s << true;
+        QTest::newRow("date") << u"15.12.26 14:00:00"_s << true;
+    }
+
+    void add_storesTheEndOnlyWhenItIsADate()
+    {
+        QFETCH(QString, ende);
+        QFETCH(bool, gespeichert);
+        QString seite = artikelseite(Bekannt);
+        const qsizetype von = seite.indexOf(u"endet "_s) + 6;
+        seite.replace(von, seite.indexOf(u" ME"_s, von) - von, ende);
+        QVERIFY(seiteAusliefern(seite));
+        hinzufügen(Bekannt, u"12"_s, true);
+        seitenLesen();
+        QCOMPARE(f->palvaro->tabelle().anzahl(), gespeichert ? 1 : 0);
+        QCOMPARE(datBytes().contains(Bekannt), gespeichert);
+        QCOMPARE(datBytes().contains(u"<S>"_s + ende + u"<S>"_s), gespeichert);
+        QCOMPARE(f->palvaro->log().text().contains(u"ist kein Datum, nicht gespeichert"_s), !gespeichert);
+        QVERIFY(f->meldungen.boxen.isEmpty());
     }
 
     void add_numberTheSiteDoesNotKnow_storesNothing()
@@ -237,6 +263,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("autoBieten");
         QTest::addColumn<QString>("meldung");
         QTest::newRow("no number") << u""_s << u"10"_s << true << u"bitte geben Sie dei Auktionsnummerein"_s;
+        QTest::newRow("blanks as number") << u"   "_s << u""_s << false << u"bitte geben Sie dei Auktionsnummerein"_s;
         QTest::newRow("auto without bid") << Bekannt << u""_s << true << u"bitte geben Sie ein Gebot ein."_s;
         QTest::newRow("bid not an amount") << Bekannt << u"zehn Euro"_s << true
                                            << u"bitte geben Sie ein gültiges Gebot ein."_s;
@@ -257,15 +284,6 @@ private Q_SLOTS:
         QCOMPARE(dialog->WinComM.size(), std::size_t(1));
         QVERIFY(dialog->cmdOK->isEnabled());
         QVERIFY(site->marktplatz().anfragen().empty());
-    }
-
-    void ok_blanksAsNumberPassTheFirstTest()
-    {
-        hinzufügen(u"   "_s, u""_s, false);
-        QVERIFY(f->meldungen.boxen.isEmpty());
-        QCOMPARE(dialog->WinComM.size(), std::size_t(2));
-        seitenLesen();
-        QCOMPARE(f->palvaro->tabelle().anzahl(), 0);
     }
 
     void capture_storesManualAndEmptiesTheBidBox()

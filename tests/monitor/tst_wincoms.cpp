@@ -156,6 +156,61 @@ private Q_SLOTS:
         QCOMPARE(f.empfangen.count(), 1);
     }
 
+    // The path and the host go into the request as one word each. One with a blank, a control
+    // character or a letter beyond ASCII is not sent at all, also when a redirect names it: the
+    // request ends as a failure with a log line, and the server sees nothing.
+    void requestTarget_isOneWordOrNothingIsSent_data()
+    {
+        QTest::addColumn<QString>("ziel");
+        QTest::addColumn<bool>("umleitung");
+        QTest::addColumn<QByteArray>("zeile"); // the request line sent; empty: no connection
+        const QString pfad = u"/aw-cgi/eBayISAPI.dll?ViewItem&item="_s;
+        for (const bool umleitung : {false, true}) {
+            const char *art = umleitung ? "redirect" : "address";
+            QTest::addRow("%s, blank", art) << pfad + u"777 888"_s << umleitung << QByteArray();
+            QTest::addRow("%s, request line", art)
+                << pfad + u"777 888 HTTP/1.0\r\nX-Inj: 1"_s << umleitung << QByteArray();
+            QTest::addRow("%s, tab", art) << pfad + u"777\t888"_s << umleitung << QByteArray();
+            QTest::addRow("%s, umlaut", art) << pfad + u"Röhre"_s << umleitung << QByteArray();
+            QTest::addRow("%s, one word", art)
+                << pfad + u"777888"_s << umleitung << QByteArray("GET /aw-cgi/eBayISAPI.dll?ViewItem&item=777888 HTTP/1.1");
+        }
+    }
+
+    void requestTarget_isOneWordOrNothingIsSent()
+    {
+        QFETCH(QString, ziel);
+        QFETCH(bool, umleitung);
+        QFETCH(QByteArray, zeile);
+        AbrufFixture f;
+        Probeserver server;
+        const QString basis = u"http://"_s + QString::fromLatin1(server.adresse());
+        f.w.ISender(umleitung ? basis + u"/alt"_s : basis + ziel, 3);
+        if (umleitung) {
+            f.gehen(0.11);
+            QTRY_VERIFY(server.angefragt());
+            server.schicken("HTTP/1.1 302 Found\r\nLocation: " + (basis + ziel).toLatin1()
+                            + "\r\nContent-Length: 0\r\n\r\n");
+            QTRY_COMPARE(f.w.TimeOutState(), QTime(0, 0));
+            f.gehen(1.05);
+        }
+        const qsizetype vorher = server.anfragen.size();
+        f.gehen(0.11);
+        if (zeile.isEmpty()) {
+            f.gehen(0.5);
+            QCOMPARE(f.empfangen.count(), 1);
+            QCOMPARE(f.empfangen.first().at(0).toString(), QString());
+            QCOMPARE(f.logZeilen(u"WinComS Anfrage verworfen: Leer- oder Steuerzeichen"_s), 1);
+            QTest::qWait(50);
+            QCOMPARE(server.anfragen.size(), vorher);
+            QVERIFY(QDir(f.temp).isEmpty());
+        } else {
+            QTRY_COMPARE(server.anfragen.size(), vorher + 1);
+            QTRY_VERIFY(server.angefragt());
+            QVERIFY2(server.anfragen.last().startsWith(QByteArray(zeile + "\r\n")), server.anfragen.last().constData());
+        }
+    }
+
     void busyInstance_ignoresASecondRequest()
     {
         AbrufFixture f;

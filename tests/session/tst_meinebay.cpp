@@ -1,3 +1,4 @@
+#include "artikelnummern.h"
 #include "auktionstabelle.h"
 #include "marktplatz.h"
 #include "meinebay.h"
@@ -115,6 +116,15 @@ struct Aufbau : SitzungsAufbau
 class TstMeinEbay : public QObject
 {
     Q_OBJECT
+
+    // The greeting makes the page one of the signed-in member; the control reads only pages of
+    // some size.
+    static QString angemeldeteSeite(const QString &html)
+    {
+        return u"<html><head><title>Mein eBay: Beobachten</title></head><body>"
+               "<div class=\"kopf\">Hallo palvaro_tester! (Ausloggen.)</div> "_s
+            + html + u"</body></html>"_s;
+    }
 
 private Q_SLOTS:
     void start_laedtDieBeobachtungsliste_data()
@@ -256,6 +266,8 @@ private Q_SLOTS:
         QTest::newRow("Abschnitt ohne Artikel") << u"Nächster Schritt nichts beobachtet Löschen"_s << QStringList{}
                                                 << fehler;
         QTest::newRow("Nummer ohne &") << u"Nächster Schritt item=5 Löschen"_s << QStringList{} << fehler;
+        QTest::newRow("keine Nummer aus Ziffern") << u"Nächster Schritt item=12a& item=7 8& Löschen"_s
+                                                  << QStringList{} << fehler;
     }
     void abschnitt()
     {
@@ -264,14 +276,25 @@ private Q_SLOTS:
         QFETCH(QString, status);
         Aufbau a;
         a.imp.MeinEbaySenden();
-        // The greeting makes the page one of the signed-in member; the control reads only pages
-        // of some size.
-        a.seiteLiefern(u"<html><head><title>Mein eBay: Beobachten</title></head><body>"
-                       "<div class=\"kopf\">Hallo palvaro_tester! (Ausloggen.)</div> "_s
-                       + html + u"</body></html>"_s);
+        a.seiteLiefern(angemeldeteSeite(html));
         QCOMPARE(a.gesendet, gesendet);
         QCOMPARE(a.statuszeile.last(), status);
         QCOMPARE(a.imp.MeinEbayAnfrage, !gesendet.isEmpty());
+    }
+
+    // A number on the page that is not digits is passed over with a log line; the others go on.
+    void artikelnummern_data() { ArtikelnummernTabelle(); }
+    void artikelnummern()
+    {
+        QFETCH(QString, nummer);
+        QFETCH(QString, ziffern);
+        Aufbau a;
+        a.imp.MeinEbaySenden();
+        a.seiteLiefern(angemeldeteSeite(u"Nächster Schritt <a href=\"x?item=5005&a\">a</a> <a href=\"x?item="_s + nummer
+                                        + u"&b\">b</a> Löschen"_s));
+        QCOMPARE(a.gesendet, QStringList{u"5005"_s} + (ziffern.isEmpty() ? QStringList() : QStringList{ziffern}));
+        QCOMPARE(a.log.text().contains(u"ist keine Zahl, übergangen"_s), ziffern.isEmpty() && !nummer.isEmpty());
+        QCOMPARE(a.statuszeile.last(), u"Mein eBay Daten Verarbeiten"_s);
     }
 
     // Only a status of 10 or above ends the import; its text goes to the status line.

@@ -325,6 +325,10 @@ void AuktionsSpeicherTest::save_keepsOrderAndCookies_data()
     const QByteArray n123 = "123<S>Andere<S>24.12.24 12:30:00<S><S>Manuell";
     QTest::newRow("123 does not replace 4123") << Datei << Cookies << n123 << QByteArrayList{"<SPR>", A, B, C, n123, D}
                                                << QByteArrayList{"sA=1; n=2", "Leer", "sC", "Leer", "sD"} << false;
+    const QByteArray n123Leer = " 123 <S>Andere<S>24.12.24 12:30:00<S><S>Manuell";
+    QTest::newRow("blanks around a number in the file: the same number")
+        << QByteArrayList{"<SPR>", A, n123Leer, D} << QByteArrayList{"sA", "s123", "sD"} << n123
+        << QByteArrayList{"<SPR>", A, n123, D} << QByteArrayList{"sA", "Leer", "sD"} << true;
     QTest::newRow("blank and extra header lines are dropped, other text kept")
         << QByteArrayList{"<SPR>", A, "", "   ", "<SPR>", B, "<SPR>rest", C, D, ""} << Cookies << nSpät
         << QByteArrayList{"<SPR>", A, B, "<SPR>rest", C, D, nSpät} << QByteArrayList{"sA=1; n=2", "Leer", "sC", "sD", "Leer"}
@@ -485,6 +489,9 @@ void AuktionsSpeicherTest::remove_exactNumbersOnly_data()
                                      << QByteArrayList{"sA=1; n=2", "Leer", "sC"};
     QTest::newRow("4123 is not 123") << mit123 << u"4123<S>"_s << QByteArrayList{"<SPR>", A, B, n123}
                                      << QByteArrayList{"sA=1; n=2", "Leer", "sD"};
+    QTest::newRow("blanks around a number in the file")
+        << QByteArrayList{"<SPR>", A, " 123 <S>Andere<S>24.12.24 12:30:00<S><S>Manuell"} << u"123<S>"_s
+        << QByteArrayList{"<SPR>", A} << QByteArrayList{"sA=1; n=2", "sC", "sD"};
     QTest::newRow("several") << Datei << u"100<S>300<S>"_s << QByteArrayList{"<SPR>", B, C}
                              << QByteArrayList{"Leer", "sC"};
     QTest::newRow("unknown number") << Datei << u"999<S>"_s << Datei << Cookies;

@@ -1,7 +1,9 @@
 #include "meldungsboxen.h"
+#include "offeneboxen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -12,15 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QList<QMessageBox *> offeneBoxen()
-{
-    QList<QMessageBox *> boxen;
-    for (QWidget *fenster : QApplication::topLevelWidgets())
-        if (auto *box = qobject_cast<QMessageBox *>(fenster); box && box->isVisible())
-            boxen.append(box);
-    return boxen;
-}
-
 // Runs schritt inside the event loop of the message box that opens next.
 void imNächstenFenster(std::function<void()> schritt)
 {
@@ -29,7 +22,7 @@ void imNächstenFenster(std::function<void()> schritt)
 
 void alleSchließen()
 {
-    for (QMessageBox *box : offeneBoxen())
+    for (QMessageBox *box : OffeneBoxen())
         box->done(0);
 }
 
@@ -69,7 +62,7 @@ private Q_SLOTS:
         Meldungsboxen meldungen;
         QStringList gesehen;
         imNächstenFenster([&] {
-            const QList<QMessageBox *> boxen = offeneBoxen();
+            const QList<QMessageBox *> boxen = OffeneBoxen();
             if (!boxen.isEmpty())
                 gesehen = beschriftungen(boxen.first());
             alleSchließen();
@@ -79,7 +72,7 @@ private Q_SLOTS:
         else
             meldungen.hinweis(nullptr, Meldungen::Symbol::Information, u"Hinweis"_s, u"Erledigt."_s);
         QTRY_COMPARE(gesehen, erwartet);
-        QTRY_VERIFY(offeneBoxen().isEmpty());
+        QTRY_VERIFY(OffeneBoxen().isEmpty());
     }
 
     // Nobody may be at the screen: the caller of a message goes on while its box shows, and the
@@ -105,7 +98,7 @@ private Q_SLOTS:
         Meldungsboxen meldungen;
         meldungen.hinweis(mitEltern ? &fenster : nullptr, Meldungen::Symbol(symbol), u"Palvaro: Fehler"_s,
                           u"Kaputt."_s);
-        const QList<QMessageBox *> boxen = offeneBoxen();
+        const QList<QMessageBox *> boxen = OffeneBoxen();
         QCOMPARE(boxen.size(), 1);
         QCOMPARE(int(boxen.first()->icon()), bild);
         QCOMPARE(boxen.first()->text(), u"Kaputt."_s);
@@ -116,9 +109,9 @@ private Q_SLOTS:
         connect(&takt, &QTimer::timeout, this, [&] { ++ticks; });
         takt.start(5);
         QTRY_VERIFY(ticks >= 3);
-        QCOMPARE(offeneBoxen().size(), 1);
+        QCOMPARE(OffeneBoxen().size(), 1);
         alleSchließen();
-        QTRY_VERIFY(offeneBoxen().isEmpty());
+        QTRY_VERIFY(OffeneBoxen().isEmpty());
     }
 
     // Return answers with the button the caller named, which also has the focus; Escape always
@@ -142,7 +135,7 @@ private Q_SLOTS:
         QMessageBox::StandardButton erster = QMessageBox::NoButton;
         QMessageBox::StandardButton fokus = QMessageBox::NoButton;
         imNächstenFenster([&] {
-            const QList<QMessageBox *> boxen = offeneBoxen();
+            const QList<QMessageBox *> boxen = OffeneBoxen();
             if (boxen.isEmpty())
                 return;
             QMessageBox *box = boxen.first();
@@ -156,7 +149,59 @@ private Q_SLOTS:
         QCOMPARE(erster, erwartet);
         QCOMPARE(fokus, erwartet);
         QCOMPARE(gegeben, antwort);
-        QTRY_VERIFY(offeneBoxen().isEmpty());
+        QTRY_VERIFY(OffeneBoxen().isEmpty());
+    }
+
+    // A message quotes fields of pages and files; whatever they hold shows as written, and the
+    // rest of the message with it.
+    void box_showsItsTextAsItStands_data()
+    {
+        QTest::addColumn<bool>("frage");
+        QTest::addColumn<QString>("feld");
+        const QList<std::pair<const char *, QString>> felder{
+            {"tags", u"<b>fett</b><img src=http://127.0.0.1:1/x.png>"_s},
+            {"link", u"<a href=\"http://127.0.0.1:1/\">hier</a>"_s},
+            {"bare & and <", u"Preis < 5 & mehr"_s},
+            {"entity", u"&lt;b&gt; &amp;"_s},
+            {"bare < before >", u"A < B > C"_s}};
+        for (const auto &[name, feld] : felder) {
+            QTest::addRow("message, %s", name) << false << feld;
+            QTest::addRow("question, %s", name) << true << feld;
+        }
+    }
+
+    void box_showsItsTextAsItStands()
+    {
+        QFETCH(bool, frage);
+        QFETCH(QString, feld);
+        const QString text = u"Die Datei DataBas.dat ist beschädigt, Zeile 2: Endzeit \""_s + feld
+            + u"\" ist kein Datum.\nDie Zeile bleibt unverändert in der Datei."_s;
+        Meldungsboxen meldungen;
+        int format = -1;
+        int labelFormat = -1;
+        QString gezeigt;
+        const auto ansehen = [&] {
+            const QList<QMessageBox *> boxen = OffeneBoxen();
+            if (boxen.isEmpty())
+                return;
+            format = boxen.first()->textFormat();
+            if (const auto *label = boxen.first()->findChild<QLabel *>(u"qt_msgbox_label"_s)) {
+                labelFormat = label->textFormat();
+                gezeigt = label->text();
+            }
+            alleSchließen();
+        };
+        if (frage) {
+            imNächstenFenster(ansehen);
+            meldungen.frage(nullptr, u"Frage"_s, text, Meldungen::Antwort::Nein);
+        } else {
+            meldungen.hinweis(nullptr, Meldungen::Symbol::Warnung, u"Palvaro: Fehler"_s, text);
+            ansehen();
+        }
+        QCOMPARE(format, int(Qt::PlainText));
+        QCOMPARE(labelFormat, int(Qt::PlainText));
+        QCOMPARE(gezeigt, text);
+        QTRY_VERIFY(OffeneBoxen().isEmpty());
     }
 
     void repeatWhileShowing_opensNoSecondCopy_data()
@@ -185,17 +230,17 @@ private Q_SLOTS:
         if (zweiteIstFrage) {
             // Counted inside the question's own loop.
             imNächstenFenster([&] {
-                gezählt = static_cast<int>(offeneBoxen().size());
+                gezählt = static_cast<int>(OffeneBoxen().size());
                 QApplication::activeModalWidget()->close();
             });
             meldungen.frage(nullptr, titel, text, Meldungen::Antwort::Nein);
         } else {
             meldungen.hinweis(nullptr, Meldungen::Symbol::Keins, titel, text);
-            gezählt = static_cast<int>(offeneBoxen().size());
+            gezählt = static_cast<int>(OffeneBoxen().size());
         }
         QCOMPARE(gezählt, gleichzeitig);
         alleSchließen();
-        QTRY_VERIFY(offeneBoxen().isEmpty());
+        QTRY_VERIFY(OffeneBoxen().isEmpty());
     }
 
     void repeatedQuestion_answersNoWithoutAsking()
@@ -205,8 +250,8 @@ private Q_SLOTS:
         int gezählt = -1;
         imNächstenFenster([&] {
             imNächstenFenster([&] {
-                gezählt = static_cast<int>(offeneBoxen().size());
-                offeneBoxen().first()->button(QMessageBox::Yes)->click();
+                gezählt = static_cast<int>(OffeneBoxen().size());
+                OffeneBoxen().first()->button(QMessageBox::Yes)->click();
             });
             zweiteAntwort = meldungen.frage(nullptr, u"Frage"_s, u"Auktion(en) wirklich Löschen ?"_s,
                                             Meldungen::Antwort::Ja);
@@ -224,9 +269,9 @@ private Q_SLOTS:
         int geöffnet = 0;
         for (int i = 0; i < 2; ++i) {
             meldungen.hinweis(nullptr, Meldungen::Symbol::Information, u"Palvaro"_s, u"Verbindung getrennt"_s);
-            geöffnet += static_cast<int>(offeneBoxen().size());
+            geöffnet += static_cast<int>(OffeneBoxen().size());
             alleSchließen();
-            QTRY_VERIFY(offeneBoxen().isEmpty());
+            QTRY_VERIFY(OffeneBoxen().isEmpty());
         }
         QCOMPARE(geöffnet, 2);
     }

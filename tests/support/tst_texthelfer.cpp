@@ -1,3 +1,4 @@
+#include "artikelnummern.h"
 #include "texthelfer.h"
 
 #include <QLocale>
@@ -27,6 +28,10 @@ private Q_SLOTS:
 
     void zahlFiltern_takesFirstNumberRun_data();
     void zahlFiltern_takesFirstNumberRun();
+    void artikelnummer_isDigitsOnly_data();
+    void artikelnummer_isDigitsOnly();
+    void markupSchutz_writesTheThreeAsEntities_data();
+    void markupSchutz_writesTheThreeAsEntities();
 
     void betragFormat_germanAmounts_data();
     void betragFormat_germanAmounts();
@@ -238,6 +243,40 @@ void TextHelferTest::zahlFiltern_takesFirstNumberRun()
     QFETCH(QString, text);
     QFETCH(QString, zahl);
     QCOMPARE(ZahlFiltern(text), zahl);
+}
+
+void TextHelferTest::artikelnummer_isDigitsOnly_data()
+{
+    ArtikelnummernTabelle();
+    QTest::newRow("tab and line end around") << u"\t4123\r\n"_s << u"4123"_s;
+    QTest::newRow("sign") << u"-5"_s << u""_s;
+    QTest::newRow("comma") << u"12,5"_s << u""_s;
+}
+
+void TextHelferTest::artikelnummer_isDigitsOnly()
+{
+    QFETCH(QString, nummer);
+    QFETCH(QString, ziffern);
+    const std::optional<QString> gelesen = Artikelnummer(nummer);
+    QCOMPARE(gelesen.has_value(), !ziffern.isEmpty());
+    QCOMPARE(gelesen.value_or(QString()), ziffern);
+}
+
+void TextHelferTest::markupSchutz_writesTheThreeAsEntities_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("geschützt");
+    QTest::newRow("tags") << u"<b>fett</b><img src=x>"_s << u"&lt;b&gt;fett&lt;/b&gt;&lt;img src=x&gt;"_s;
+    QTest::newRow("bare & and <") << u"A & B < C"_s << u"A &amp; B &lt; C"_s;
+    QTest::newRow("an entity stays readable as written") << u"&amp;"_s << u"&amp;amp;"_s;
+    QTest::newRow("quotes and the rest unchanged") << u"\"Röhre\"  'x'"_s << u"\"Röhre\"  'x'"_s;
+}
+
+void TextHelferTest::markupSchutz_writesTheThreeAsEntities()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, geschützt);
+    QCOMPARE(MarkupSchutz(text), geschützt);
 }
 
 void TextHelferTest::betragFormat_germanAmounts_data()
