@@ -58,7 +58,6 @@ void Auktionsfang::AuktionAusTitel(const QString &titel)
         Q_EMIT status(u"Auktionen schon vorhanden."_s);
         return;
     }
-    if (AuktionSenden)
-        AuktionSenden(nummer);
+    Q_EMIT gefunden(nummer);
     Q_EMIT status(u"eBay Daten Verarbeiten"_s);
 }

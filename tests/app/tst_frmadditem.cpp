@@ -60,14 +60,14 @@ private:
     {
         for (int runde = 0; runde < 600; ++runde) {
             bool beschäftigt = false;
-            for (std::size_t i = 1; i < dialog->WinComM.size(); ++i)
-                beschäftigt = beschäftigt || dialog->WinComM.at(i)->State() != 0;
+            for (std::size_t i = 1; i < f->palvaro->aufnahme().WinComM.size(); ++i)
+                beschäftigt = beschäftigt || f->palvaro->aufnahme().WinComM.at(i)->State() != 0;
             if (!beschäftigt)
                 return;
             QTest::qWait(2);
             f->uhr.stellen(f->uhr.jetzt().addMSecs(100));
-            for (std::size_t i = 1; i < dialog->WinComM.size(); ++i)
-                dialog->WinComM.at(i)->Takt();
+            for (std::size_t i = 1; i < f->palvaro->aufnahme().WinComM.size(); ++i)
+                f->palvaro->aufnahme().WinComM.at(i)->Takt();
         }
         QFAIL("fetch did not end");
     }
@@ -76,8 +76,8 @@ private:
     void seitenLesen()
     {
         abrufeAbwarten();
-        dialog->TimerDateiTakt();
-        dialog->TimerDateiTakt();
+        f->palvaro->aufnahme().TimerDateiTakt();
+        f->palvaro->aufnahme().TimerDateiTakt();
     }
 
     QString datBytes() const
@@ -226,7 +226,7 @@ private Q_SLOTS:
         QCOMPARE(f->palvaro->anzeige()->Status()->text(), u"Fehler beim Auktionspeichern"_s);
         QVERIFY(dialog->cmdOK->isEnabled());
         QVERIFY(dialog->cmdCancel->isEnabled());
-        dialog->TimerDateiTakt();
+        f->palvaro->aufnahme().TimerDateiTakt();
         QCOMPARE(f->palvaro->tabelle().anzahl(), 0);
     }
 
@@ -254,7 +254,7 @@ private Q_SLOTS:
         QCOMPARE(f->meldungen.boxen.size(), 1);
         QCOMPARE(f->meldungen.boxen.at(0).text, meldung);
         QCOMPARE(f->meldungen.boxen.at(0).symbol, Meldungen::Symbol::Keins);
-        QCOMPARE(dialog->WinComM.size(), std::size_t(1));
+        QCOMPARE(f->palvaro->aufnahme().WinComM.size(), std::size_t(1));
         QVERIFY(dialog->cmdOK->isEnabled());
         QVERIFY(site->marktplatz().anfragen().empty());
     }
@@ -263,7 +263,7 @@ private Q_SLOTS:
     {
         hinzufügen(u"   "_s, u""_s, false);
         QVERIFY(f->meldungen.boxen.isEmpty());
-        QCOMPARE(dialog->WinComM.size(), std::size_t(2));
+        QCOMPARE(f->palvaro->aufnahme().WinComM.size(), std::size_t(2));
         seitenLesen();
         QCOMPARE(f->palvaro->tabelle().anzahl(), 0);
     }
@@ -274,9 +274,9 @@ private Q_SLOTS:
         dialog->MaxGebot->setText(u"30"_s);
         dialog->AutoBieten->setChecked(true);
         f->palvaro->login()->Statusweitergabe(u"Mein eBay Daten Verarbeiten"_s);
-        dialog->AuktionSenden(Bekannt, false);
-        dialog->AuktionSenden(Zweite, false);
-        QCOMPARE(dialog->WinComM.size(), std::size_t(3));
+        f->palvaro->aufnahme().AuktionSenden(Bekannt, false);
+        f->palvaro->aufnahme().AuktionSenden(Zweite, false);
+        QCOMPARE(f->palvaro->aufnahme().WinComM.size(), std::size_t(3));
         seitenLesen();
         QCOMPARE(f->palvaro->tabelle().anzahl(), 2);
         for (int r = 1; r <= 2; ++r) {
@@ -349,6 +349,33 @@ private Q_SLOTS:
         const QString erwartet = Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>"_s + meinGebot.trimmed()
             + u"<S>"_s + status;
         QVERIFY2(datBytes().contains(erwartet), qPrintable(datBytes()));
+    }
+
+    // Should the number of a row hold "<S>", the record ends the number there and puts the rest
+    // before the title, as the file has always read such a change back.
+    void change_numberHoldingTheSeparator_data()
+    {
+        QTest::addColumn<QString>("nummer");
+        QTest::addColumn<QString>("satz");
+        QTest::newRow("rest before the title")
+            << Bekannt + u"<S>x<S>y"_s << Bekannt + u"<S>x y Lötkolben<S>15.12.26 14:00:00<S>25,00<S>Auto"_s;
+        QTest::newRow("nothing behind it")
+            << Bekannt + u"<S>"_s << Bekannt + u"<S> Lötkolben<S>15.12.26 14:00:00<S>25,00<S>Auto"_s;
+    }
+
+    void change_numberHoldingTheSeparator()
+    {
+        QFETCH(QString, nummer);
+        QFETCH(QString, satz);
+        f->auktionsdatei({Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>12,00<S>Auto"_s});
+        f->palvaro->speicher().AuktionenLaden();
+        f->palvaro->tabelle().ändern(1, [&](AuctionEntry &e) { e.AuktionsNr = nummer; });
+        dialog->Ändern(1, f->palvaro->anzeige());
+        QCOMPARE(dialog->txtItemID->text(), nummer);
+        dialog->MaxGebot->setText(u"25"_s);
+        dialog->cmdOK->click();
+        QVERIFY2(datBytes().contains(u"<SPR>\r\n"_s + satz + u"\r\n"_s), qPrintable(datBytes()));
+        QCOMPARE(datBytes().count(u"<S>"_s), 4);
     }
 
     // The road of one auction: added through the dialog, counted down, outbid on the site,
