@@ -71,16 +71,8 @@ public:
     // One tick of TimerDatei; public so that tests drive it.
     void TimerDateiTakt();
 
-    QTimer TimerDatei;
     // Fetcher i from 1; element 0 never fetches.
     std::vector<std::unique_ptr<WinComS>> WinComM;
-    // The page each fetcher stored that waits to be read; "" when none.
-    QStringList Seitendateien;
-    // The auction number each fetcher was asked for, as given (trimmed); stored with its page.
-    QStringList Nummern;
-    // At least one page was read since the last completion.
-    bool Verarbeitet = false;
-    bool EndeRückgabe = false;
 
 Q_SIGNALS:
     // Once for every auction asked for.
@@ -97,6 +89,15 @@ private:
     void Empfangen(int i, const QString &Datei);
     Aufnahmeergebnis Seitelesen(const QString &datei, const QString &auktionsNr);
     void Fertig();
+
+    QTimer TimerDatei;
+    // The page each fetcher stored that waits to be read; "" when none.
+    QStringList Seitendateien;
+    // The auction number each fetcher was asked for, as given (trimmed); stored with its page.
+    QStringList Nummern;
+    // At least one page was read since the last completion.
+    bool Verarbeitet = false;
+    bool EndeRückgabe = false;
 
     const Uhr &m_uhr;
     DebugLog &m_log;
