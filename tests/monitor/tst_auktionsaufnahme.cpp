@@ -132,6 +132,8 @@ private Q_SLOTS:
         QCOMPARE(ergebnis.art, art);
         QCOMPARE(ergebnis.AuktionsNr, nummer.trimmed());
         QCOMPARE(ergebnis.grund.isEmpty(), art == Aufnahmeergebnis::Art::Gespeichert);
+        // Why is what the event log says.
+        QVERIFY(u.log.text().contains(ergebnis.grund));
         if (satz.isEmpty()) {
             QCOMPARE(u.satz(), QString());
         } else {
