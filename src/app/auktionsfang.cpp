@@ -44,12 +44,12 @@ void Auktionsfang::AuktionAusTitel(const QString &titel)
     int start = 1;
     const QString zwischen = TextZwischen(rest, u"Artikel"_s, u"endet"_s, start);
     // Only digits between the two words make a number to fetch ("1.234" does not).
-    const std::optional<QString> gefunden = Artikelnummer(ZahlFiltern(zwischen));
-    if (!gefunden) {
+    const std::optional<QString> ziffern = Artikelnummer(ZahlFiltern(zwischen));
+    if (!ziffern) {
         Q_EMIT status(u"Auktion nicht gefunden"_s);
         return;
     }
-    const QString &nummer = *gefunden;
+    const QString &nummer = *ziffern;
     Doppelton(this, [this] { m_quelle.Piepen(); });
     Q_EMIT status(u"Auktion gefunden"_s);
     QString liste;
@@ -59,7 +59,6 @@ void Auktionsfang::AuktionAusTitel(const QString &titel)
         Q_EMIT status(u"Auktionen schon vorhanden."_s);
         return;
     }
-    if (AuktionSenden)
-        AuktionSenden(nummer);
+    Q_EMIT gefunden(nummer);
     Q_EMIT status(u"eBay Daten Verarbeiten"_s);
 }

@@ -3,8 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class AuktionsTabelle;
 class Uhr;
 
@@ -23,7 +21,7 @@ public:
 };
 
 // Capture of auctions from the browser: two presses of the middle button within about a second
-// read the front window's title and hand the auction number of an item page to the add dialog.
+// read the front window's title and hand the auction number of an item page on to be taken in.
 class Auktionsfang : public QObject
 {
     Q_OBJECT
@@ -36,14 +34,13 @@ public:
     // Takes the auction out of an item page's title and hands it on.
     void AuktionAusTitel(const QString &titel);
 
-    // The add dialog's AuktionSenden(number, false).
-    std::function<void(const QString &)> AuktionSenden;
-
     // 0 idle, 1 first press held, 2 first press released, 3 second press held.
     int Fangzustand = 0;
     double Fangfrist = 0;
 
 Q_SIGNALS:
+    // The number of an auction not yet listed, to be fetched and stored watched only.
+    void gefunden(const QString &AuktionsNr);
     // A text for the main window's status label.
     void status(const QString &text);
 

@@ -1,23 +1,18 @@
 #include "frmadditem.h"
 
-#include "abrufrotation.h"
 #include "anwendungsname.h"
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
 #include "debuglog.h"
 #include "fenster.h"
-#include "loescher.h"
 #include "meldungen.h"
 #include "monitorlauf.h"
-#include "seitenauswertung.h"
 #include "texthelfer.h"
-#include "wincoms.h"
 #include "zeilentext.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -38,14 +33,11 @@ void platzieren(QWidget *w, double links, double oben, double breite, double hö
     w->setGeometry(px(links), px(oben), px(breite), px(höhe));
 }
 
-// A bid the store can read back: empty, or an amount.
-bool gebotLesbar(const QString &text)
-{
-    return text.trimmed().isEmpty() || BetragWert(text).has_value();
-}
+// The record line of a change. Should the number hold "<S>", the number ends there and the rest
+// goes before the title, as the file has always read such a change back.
 }
 
-frmAddItem::frmAddItem(Teile teile, Anbindung anbindung, QWidget *parent)
+frmAddItem::frmAddItem(Teile teile, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , Label1(new QLabel(u"Auktions Nr. :"_s, this))
     , txtItemID(new QLineEdit(this))
@@ -55,7 +47,6 @@ frmAddItem::frmAddItem(Teile teile, Anbindung anbindung, QWidget *parent)
     , cmdOK(new QPushButton(u"&OK"_s, this))
     , cmdCancel(new QPushButton(u"&Schließen"_s, this))
     , m_teile(std::move(teile))
-    , m_a(std::move(anbindung))
 {
     setWindowTitle(u" Neue  Auktion"_s);
     setModal(false);
@@ -81,16 +72,23 @@ frmAddItem::frmAddItem(Teile teile, Anbindung anbindung, QWidget *parent)
     AutoBieten->setObjectName(u"AutoBieten"_s);
     cmdOK->setObjectName(u"cmdOK"_s);
     cmdCancel->setObjectName(u"cmdCancel"_s);
-    WinComM.push_back(std::make_unique<WinComS>(m_teile.uhr, m_teile.log, m_teile.temp));
-    Seitendateien.append(QString());
-    TimerDatei.setInterval(200);
-    connect(&TimerDatei, &QTimer::timeout, this, [this] { TimerDateiTakt(); });
+    Auktionsaufnahme &aufnahme = m_teile.aufnahme;
+    aufnahme.eingabeSetzen(this);
+    connect(&aufnahme, &Auktionsaufnahme::aufgenommen, this, [this](const Aufnahmeergebnis &ergebnis) {
+        if (ergebnis.art != Aufnahmeergebnis::Art::AbrufFehlgeschlagen)
+            return;
+        cmdOK->setEnabled(true);
+        cmdCancel->setEnabled(true);
+        Beschäftigt(false);
+    });
+    connect(&aufnahme, &Auktionsaufnahme::fertig, this, &frmAddItem::Fertig);
     connect(cmdOK, &QPushButton::clicked, this, [this] { OkKlick(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Schließen(); });
 }
 
 frmAddItem::~frmAddItem()
 {
+    m_teile.aufnahme.eingabeSetzen(nullptr);
     Beschäftigt(false);
 }
 
@@ -146,7 +144,7 @@ void frmAddItem::OkKlick()
         return;
     }
     // The store reads a bid back as an amount; any other text would make its record unreadable.
-    if (!gebotLesbar(MaxGebot->text())) {
+    if (!GebotLesbar(MaxGebot->text())) {
         meldungen.hinweis(this, Meldungen::Symbol::Keins, Anwendungsname::Titel,
                           u"bitte geben Sie ein gültiges Gebot ein."_s);
         MaxGebot->setFocus();
@@ -156,138 +154,36 @@ void frmAddItem::OkKlick()
         cmdOK->setEnabled(false);
         cmdCancel->setEnabled(false);
         Beschäftigt(true);
-        AuktionSenden(txtItemID->text().trimmed(), true);
+        m_teile.aufnahme.AuktionSenden(txtItemID->text().trimmed(), true);
     } else {
         Speichern();
     }
 }
 
-int frmAddItem::FreierAbrufer()
+bool frmAddItem::autoBieten() const
 {
-    for (std::size_t i = 1; i < WinComM.size(); ++i)
-        if (WinComM.at(i)->State() == 0)
-            return static_cast<int>(i);
-    const int neu = static_cast<int>(WinComM.size());
-    auto abrufer = std::make_unique<WinComS>(m_teile.uhr, m_teile.log, m_teile.temp);
-    connect(abrufer.get(), &WinComS::Empfangen, this,
-            [this, neu](const QString &datei, int, const QString &, const QString &) { Empfangen(neu, datei); });
-    WinComM.push_back(std::move(abrufer));
-    return neu;
+    return AutoBieten->isChecked();
 }
 
-void frmAddItem::AuktionSenden(const QString &AuktionsNr, bool EndeRückgabe)
+QString frmAddItem::gebot() const
 {
-    const std::optional<QString> nummer = Artikelnummer(AuktionsNr);
-    if (!nummer) {
-        m_teile.log.DebugKv(u"frmAddItem: Auktionsnummer \"%1\" ist keine Zahl, nicht abgerufen"_s.arg(
-            Zitat(AuktionsNr)));
-        return;
-    }
-    const int i = FreierAbrufer();
-    while (Seitendateien.size() <= i)
-        Seitendateien.append(QString());
-    Nummern.resize(Seitendateien.size());
-    Nummern[i] = *nummer;
-    this->EndeRückgabe = EndeRückgabe;
-    WinComM.at(i)->ISender(m_teile.abruf.Artikeladresse(*nummer));
-    Verarbeitet = false;
+    return MaxGebot->text();
 }
 
-void frmAddItem::Empfangen(int i, const QString &Datei)
+void frmAddItem::gebotVerwerfen()
 {
-    if (!Datei.isEmpty()) {
-        Seitendateien[i] = Datei;
-        TimerDatei.start(200);
-        return;
-    }
-    cmdOK->setEnabled(true);
-    cmdCancel->setEnabled(true);
-    Beschäftigt(false);
-    m_teile.log.DebugKv(u"frmAddItem: Abruf ohne Seite"_s);
-    m_a.hauptStatus(u"Fehler beim Auktionspeichern"_s);
+    MaxGebot->clear();
 }
 
-void frmAddItem::Seitelesen(const QString &datei, const QString &auktionsNr)
+void frmAddItem::Fertig(bool EndeRückgabe)
 {
-    QFile f(datei);
-    if (!f.open(QIODevice::ReadOnly)) {
-        m_teile.log.DebugKv(u"frmAddItem TimerDatei Fehler "_s + QString::number(int(f.error())) + u' '
-                              + f.errorString());
-        return;
-    }
-    QString seite = QString::fromLatin1(f.readAll());
-    f.close();
-    seite.remove(u'\r');
-    seite.remove(u'\n');
-
-    QString status;
-    if (EndeRückgabe && AutoBieten->isChecked()) {
-        status = u"Auto"_s;
-    } else {
-        MaxGebot->clear();
-        status = u"Manuell"_s;
-    }
-    const Seitenkopf kopf = SeitenkopfLesen(seite);
-    const QString ende = kopf.EndeText.trimmed();
-    const QString &titel = kopf.Titel;
-    const QString nummer = ZahlFiltern(kopf.Nummer.trimmed());
-    if (titel.isEmpty()) {
-        m_teile.log.DebugKv(u"frmAddItem: Seite ohne Titel "_s + datei);
-        return;
-    }
-    // The file reader takes a record only with an end time it can read; any other text would
-    // leave the auction unwatched with a message about its line.
-    if (!DatumLesen(ende)) {
-        m_teile.log.DebugKv(u"frmAddItem: Endzeit \"%1\" der Auktion %2 ist kein Datum, nicht gespeichert"_s.arg(
-            Zitat(ende), auktionsNr));
-        return;
-    }
-    // The auction is the one asked for; a page may claim any number.
-    if (nummer != auktionsNr)
-        m_teile.log.DebugKv(u"frmAddItem: Seite nennt Auktion %1, gespeichert als %2"_s.arg(nummer, auktionsNr));
-    QString gebot = MaxGebot->text();
-    if (!gebotLesbar(gebot)) {
-        m_teile.log.DebugKv(u"frmAddItem: Gebot ist kein Betrag, gespeichert ohne Gebot: "_s + gebot);
-        gebot.clear();
-    }
-    m_teile.speicher.AuktionSpeichern(AuktionsSpeicher::Satzzeile(auktionsNr, titel, ende, gebot, status));
-}
-
-void frmAddItem::TimerDateiTakt()
-{
-    bool gelesen = false;
-    for (qsizetype i = 0; i < Seitendateien.size(); ++i) {
-        const QString datei = Seitendateien.at(i);
-        if (datei.isEmpty())
-            continue;
-        Verarbeitet = true;
-        gelesen = true;
-        Seitelesen(datei, Nummern.value(i));
-        m_teile.löscher.LöscherAdd(datei);
-        Seitendateien[i].clear();
-    }
-    if (gelesen || !Verarbeitet)
-        return;
-    Fertig();
-}
-
-void frmAddItem::Fertig()
-{
-    Verarbeitet = false;
-    if (EndeRückgabe) {
-        m_a.kontoStatus(u"Auktion wurde gespeichert"_s);
+    if (EndeRückgabe)
         txtItemID->setFocus();
-    } else {
-        m_a.kontoStatus(u"Auktionen wurden gespeichert"_s);
-    }
-    m_a.importBeendet();
     txtItemID->clear();
     MaxGebot->clear();
     cmdOK->setEnabled(true);
     cmdCancel->setEnabled(true);
-    TimerDatei.stop();
     Beschäftigt(false);
-    m_a.listeNeuLaden();
 }
 
 int frmAddItem::ZeileDerNummer(const QString &nummer) const
@@ -326,9 +222,9 @@ void frmAddItem::Speichern()
         e.zustand = auto_ ? Zustand::Auto : Zustand::Manuell;
     });
     const std::optional<bool> platzBehalten =
-        m_teile.speicher.AuktionSpeichern(QStringList{nummer, titel, ende.trimmed(), gebot, status}.join(FeldTrenner));
+        m_teile.speicher.AuktionSpeichern(AuktionsSpeicher::Satzzeile(nummer, titel, ende.trimmed(), gebot, status));
     if (!platzBehalten.value_or(false)) {
-        m_a.listeNeuLaden();
+        Q_EMIT listeNeuLaden();
     }
     Schließen();
 }
@@ -347,15 +243,7 @@ void frmAddItem::Beschäftigt(bool an)
 void frmAddItem::Schließen()
 {
     // The fetches and the pages not yet read go with the dialog.
-    for (std::size_t i = 1; i < WinComM.size(); ++i)
-        WinComM.at(i)->Closer();
-    for (QString &datei : Seitendateien) {
-        if (!datei.isEmpty())
-            m_teile.löscher.LöscherAdd(datei);
-        datei.clear();
-    }
-    TimerDatei.stop();
-    Verarbeitet = false;
+    m_teile.aufnahme.Closer();
     cmdOK->setEnabled(true);
     cmdCancel->setEnabled(true);
     Beschäftigt(false);

@@ -58,6 +58,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_vaufbau(m_verbindung, m_einwahl, m_echo, m_einstellungen, meldungen, uhr, m_log)
     , m_abschaltenFrage(uhr, m_log)
     , m_abruf(uhr, m_log, m_tabelle, m_speicher, m_verbindung, m_einstellungen, m_löscher, m_monitor, m_ordner.temp())
+    , m_aufnahme(uhr, m_log, m_speicher, m_löscher, m_abruf, m_ordner.temp())
     , m_tray(m_log)
     , m_anzeige(std::make_unique<frmAnzeige>(hauptfensterTeile(), *this))
     , m_vaufbauFenster(std::make_unique<VAufbauFenster>(m_vaufbau, m_anzeige.get()))
@@ -89,6 +90,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     monitorAnbinden();
     hilfeAnbinden();
     importAnbinden();
+    aufnahmeAnbinden();
     powerAnbinden();
     benachrichtigungAnbinden();
 }
@@ -165,7 +167,6 @@ void Palvaro::hilfeAnbinden()
         if (m_fangquelle->verfügbar())
             m_fang.Fangen();
     };
-    m_fang.AuktionSenden = [this](const QString &nummer) { AddItem().AuktionSenden(nummer, false); };
     m_faq->Symbol = m_energiesparmodusFRM->windowIcon();
 }
 
@@ -177,8 +178,20 @@ void Palvaro::importAnbinden()
     import.name = [this] { return m_kontodaten.laden().name; };
     import.pass = [this] { return m_kontodaten.laden().pass; };
     import.statusweitergabe = [this](const QString &text) { m_login->Statusweitergabe(text); };
-    import.auktionSenden = [this](const QString &nummer, bool ende) { AddItem().AuktionSenden(nummer, ende); };
+    import.auktionSenden = [this](const QString &nummer, bool ende) { m_aufnahme.AuktionSenden(nummer, ende); };
     import.eltern = [this]() -> QWidget * { return m_anzeige.get(); };
+}
+
+void Palvaro::aufnahmeAnbinden()
+{
+    connect(&m_fang, &Auktionsfang::gefunden, &m_aufnahme,
+            [this](const QString &nummer) { m_aufnahme.AuktionSenden(nummer, false); });
+    connect(&m_aufnahme, &Auktionsaufnahme::status, m_anzeige->Status(), &QLabel::setText);
+    connect(&m_aufnahme, &Auktionsaufnahme::Statusweitergabe, m_login.get(), &LogIN::Statusweitergabe);
+    connect(&m_aufnahme, &Auktionsaufnahme::fertig, this, [this] {
+        m_meinEbay.MeinEbayAnfrage = false;
+        listeNeuLaden();
+    });
 }
 
 void Palvaro::benachrichtigungAnbinden()
@@ -509,12 +522,8 @@ frmAddItem &Palvaro::AddItem()
 {
     if (!m_addItem) {
         m_addItem = std::make_unique<frmAddItem>(
-            frmAddItem::Teile{m_uhr, m_log, m_meldungen, m_tabelle, m_speicher, m_löscher, m_abruf, m_lauf,
-                              m_ordner.temp()},
-            frmAddItem::Anbindung{[this](const QString &text) { m_anzeige->Status()->setText(text); },
-                                  [this](const QString &text) { m_login->Statusweitergabe(text); },
-                                  [this] { m_meinEbay.MeinEbayAnfrage = false; }, [this] { listeNeuLaden(); }},
-            m_anzeige.get());
+            frmAddItem::Teile{m_log, m_meldungen, m_tabelle, m_speicher, m_lauf, m_aufnahme}, m_anzeige.get());
+        connect(m_addItem.get(), &frmAddItem::listeNeuLaden, this, &Palvaro::listeNeuLaden);
         m_addItem->setWindowIcon(m_energiesparmodusFRM->windowIcon());
     }
     return *m_addItem;

@@ -3,6 +3,7 @@
 #include "abrufrotation.h"
 #include "abschaltenfrage.h"
 #include "anzeigeschalter.h"
+#include "auktionsaufnahme.h"
 #include "auktionsfang.h"
 #include "auktionenloeschen.h"
 #include "auktionsspeicher.h"
@@ -156,6 +157,7 @@ public:
     Monitorwerte &monitor() { return m_monitor; }
     AbschaltenFrage &abschaltenFrage() { return m_abschaltenFrage; }
     Abrufrotation &abruf() { return m_abruf; }
+    Auktionsaufnahme &aufnahme() { return m_aufnahme; }
     Benachrichtigungssymbol &tray() { return m_tray; }
     frmAnzeige *anzeige() const { return m_anzeige.get(); }
     VAufbauFenster *vaufbauFenster() const { return m_vaufbauFenster.get(); }
@@ -195,6 +197,7 @@ private:
     void monitorAnbinden();
     void hilfeAnbinden();
     void importAnbinden();
+    void aufnahmeAnbinden();
     void powerAnbinden();
     void benachrichtigungAnbinden();
     void aufräumen();
@@ -221,6 +224,8 @@ private:
     AbschaltenFrage m_abschaltenFrage;
     Löscher &m_löscher = m_abschaltenFrage.löscher;
     Abrufrotation m_abruf;
+    // Takes auctions in from the add dialog, the capture and the import.
+    Auktionsaufnahme m_aufnahme;
     Benachrichtigungssymbol m_tray;
     std::unique_ptr<frmAnzeige> m_anzeige;
     std::unique_ptr<VAufbauFenster> m_vaufbauFenster;

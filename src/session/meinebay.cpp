@@ -151,7 +151,7 @@ void MeinEbayImport::complett()
     }
     m_log.DebugKv(u"Mein eBay: "_s + QString::number(anzahl) + u" neue Auktionen an den Dialog"_s);
     statuszeile(u"Mein eBay Daten Verarbeiten"_s);
-    // The add dialog ends the import when it has saved them; the watchdog gives it as long again.
+    // Taking them in ends the import when they are saved; the watchdog gives it as long again.
     m_fristMs = m_uhr.monotonMs() + HöchstdauerMs;
 }
 
@@ -172,7 +172,7 @@ void MeinEbayImport::WächterTakt()
         beenden(KeineDaten);
         return;
     }
-    // The add dialog did not finish (its fetches failed or it was closed).
+    // Taking them in did not finish (its fetches failed or the add dialog was closed).
     m_log.DebugKv(u"Mein eBay: Auktionen nicht rechtzeitig gespeichert, Abfrage beendet"_s);
     MeinEbayAnfrage = false;
     m_wächter.stop();

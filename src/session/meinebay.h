@@ -16,8 +16,7 @@ class Uhr;
 
 // The import of the auctions watched in "Mein eBay": loads the watch list of the German site in
 // a hidden browser control of its own (signing in when the site asks), takes the item numbers
-// out of its HTML and hands every number not yet listed to the add dialog, which fetches and
-// stores the auction.
+// out of its HTML and hands every number not yet listed on to be taken in: fetched and stored.
 class MeinEbayImport : public QObject
 {
     Q_OBJECT
@@ -44,7 +43,7 @@ public:
     // The main window's "&Mein eBay".
     void MeinEbaySenden();
 
-    // An import is running; the add dialog clears it once it has saved the auctions it was given.
+    // An import is running; cleared once the auctions it handed on have been taken in.
     bool MeinEbayAnfrage = false;
 
     // The watch-list address for the member name.

@@ -1,6 +1,7 @@
 #include "palvarofixture.h"
 
 #include "einstellungen.h"
+#include "auktionsaufnahme.h"
 #include "frmadditem.h"
 #include "testdateien.h"
 #include "testeinstellungen.h"
@@ -60,19 +61,19 @@ QByteArray PalvaroFixture::dateiBytes(const QString &name) const
     return d.open(QIODevice::ReadOnly) ? d.readAll() : QByteArray();
 }
 
-bool PalvaroFixture::dialogAbrufeAbwarten()
+bool PalvaroFixture::aufnahmeAbwarten()
 {
-    frmAddItem &dialog = palvaro->AddItem();
+    Auktionsaufnahme &aufnahme = palvaro->aufnahme();
     for (int runde = 0; runde < 600; ++runde) {
         bool beschäftigt = false;
-        for (std::size_t i = 1; i < dialog.WinComM.size(); ++i)
-            beschäftigt = beschäftigt || dialog.WinComM.at(i)->State() != 0;
+        for (std::size_t i = 1; i < aufnahme.WinComM.size(); ++i)
+            beschäftigt = beschäftigt || aufnahme.WinComM.at(i)->State() != 0;
         if (!beschäftigt)
             return true;
         QTest::qWait(2);
         uhr.stellen(uhr.jetzt().addMSecs(100));
-        for (std::size_t i = 1; i < dialog.WinComM.size(); ++i)
-            dialog.WinComM.at(i)->Takt();
+        for (std::size_t i = 1; i < aufnahme.WinComM.size(); ++i)
+            aufnahme.WinComM.at(i)->Takt();
     }
     return false;
 }

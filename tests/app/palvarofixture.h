@@ -24,7 +24,7 @@ struct PalvaroFixture
 
     // Moves the clock on in small steps, letting the add dialog's fetchers work, until they are
     // all idle; false when they do not end.
-    bool dialogAbrufeAbwarten();
+    bool aufnahmeAbwarten();
 
     QTemporaryDir ordner;
     TestUhr uhr;

@@ -46,9 +46,9 @@ private:
     // Lets the dialog's fetchers work until they are idle, then reads their pages.
     void dialogAbwarten()
     {
-        QVERIFY2(f->dialogAbrufeAbwarten(), "fetch did not end");
-        f->palvaro->AddItem().TimerDateiTakt();
-        f->palvaro->AddItem().TimerDateiTakt();
+        QVERIFY2(f->aufnahmeAbwarten(), "fetch did not end");
+        f->palvaro->aufnahme().TimerDateiTakt();
+        f->palvaro->aufnahme().TimerDateiTakt();
     }
 
     QByteArray datBytes() const { return f->dateiBytes(u"DataBas.dat"_s); }
@@ -112,7 +112,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, nummer);
         QFETCH(QString, ziffern);
-        f->palvaro->AddItem().AuktionSenden(nummer, false);
+        f->palvaro->aufnahme().AuktionSenden(nummer, false);
         dialogAbwarten();
         QCOMPARE(abgerufen(), erwartet(ziffern));
         QCOMPARE(f->palvaro->log().text().contains(u"ist keine Zahl, nicht abgerufen"_s), ziffern.isEmpty());

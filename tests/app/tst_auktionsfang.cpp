@@ -52,7 +52,8 @@ private:
                 zeilen.append(e);
             }
             tabelle.setzen(zeilen);
-            fang.AuktionSenden = [this](const QString &nummer) { gesendet.append(nummer); };
+            QObject::connect(&fang, &Auktionsfang::gefunden, &fang,
+                             [this](const QString &nummer) { gesendet.append(nummer); });
         }
         // Runs the capture every 60 ms over the button pattern.
         void laufen(const QString &knopf)

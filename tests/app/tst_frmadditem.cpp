@@ -57,15 +57,15 @@ private:
 
     void abrufeAbwarten()
     {
-        QVERIFY2(f->dialogAbrufeAbwarten(), "fetch did not end");
+        QVERIFY2(f->aufnahmeAbwarten(), "fetch did not end");
     }
 
     // The page is read on one tick and the completion follows on the next.
     void seitenLesen()
     {
         abrufeAbwarten();
-        dialog->TimerDateiTakt();
-        dialog->TimerDateiTakt();
+        f->palvaro->aufnahme().TimerDateiTakt();
+        f->palvaro->aufnahme().TimerDateiTakt();
     }
 
     QString datBytes() const { return QString::fromLatin1(f->dateiBytes(u"DataBas.dat"_s)); }
@@ -252,7 +252,7 @@ private Q_SLOTS:
         QCOMPARE(f->palvaro->anzeige()->Status()->text(), u"Fehler beim Auktionspeichern"_s);
         QVERIFY(dialog->cmdOK->isEnabled());
         QVERIFY(dialog->cmdCancel->isEnabled());
-        dialog->TimerDateiTakt();
+        f->palvaro->aufnahme().TimerDateiTakt();
         QCOMPARE(f->palvaro->tabelle().anzahl(), 0);
     }
 
@@ -281,7 +281,7 @@ private Q_SLOTS:
         QCOMPARE(f->meldungen.boxen.size(), 1);
         QCOMPARE(f->meldungen.boxen.at(0).text, meldung);
         QCOMPARE(f->meldungen.boxen.at(0).symbol, Meldungen::Symbol::Keins);
-        QCOMPARE(dialog->WinComM.size(), std::size_t(1));
+        QCOMPARE(f->palvaro->aufnahme().WinComM.size(), std::size_t(1));
         QVERIFY(dialog->cmdOK->isEnabled());
         QVERIFY(site->marktplatz().anfragen().empty());
     }
@@ -292,9 +292,9 @@ private Q_SLOTS:
         dialog->MaxGebot->setText(u"30"_s);
         dialog->AutoBieten->setChecked(true);
         f->palvaro->login()->Statusweitergabe(u"Mein eBay Daten Verarbeiten"_s);
-        dialog->AuktionSenden(Bekannt, false);
-        dialog->AuktionSenden(Zweite, false);
-        QCOMPARE(dialog->WinComM.size(), std::size_t(3));
+        f->palvaro->aufnahme().AuktionSenden(Bekannt, false);
+        f->palvaro->aufnahme().AuktionSenden(Zweite, false);
+        QCOMPARE(f->palvaro->aufnahme().WinComM.size(), std::size_t(3));
         seitenLesen();
         QCOMPARE(f->palvaro->tabelle().anzahl(), 2);
         for (int r = 1; r <= 2; ++r) {
@@ -367,6 +367,33 @@ private Q_SLOTS:
         const QString erwartet = Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>"_s + meinGebot.trimmed()
             + u"<S>"_s + status;
         QVERIFY2(datBytes().contains(erwartet), qPrintable(datBytes()));
+    }
+
+    // The number of a change is held to the same rule as a new one: digits only, so no
+    // separator can reach the record.
+    void change_numberNotDigits_isRefusedAndTheRecordStays_data()
+    {
+        QTest::addColumn<QString>("nummer");
+        QTest::newRow("separator in the number") << Bekannt + u"<S>x<S>y"_s;
+        QTest::newRow("separator at its end") << Bekannt + u"<S>"_s;
+        QTest::newRow("letters") << Bekannt + u"a"_s;
+    }
+
+    void change_numberNotDigits_isRefusedAndTheRecordStays()
+    {
+        QFETCH(QString, nummer);
+        const QString satz = Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>12,00<S>Auto"_s;
+        f->auktionsdatei({satz});
+        f->palvaro->speicher().AuktionenLaden();
+        const QString vorher = datBytes();
+        dialog->Ändern(1, f->palvaro->anzeige());
+        dialog->txtItemID->setText(nummer);
+        dialog->MaxGebot->setText(u"25"_s);
+        dialog->cmdOK->click();
+        QCOMPARE(f->meldungen.boxen.size(), 1);
+        QCOMPARE(f->meldungen.boxen.at(0).text, u"bitte geben Sie dei Auktionsnummerein"_s);
+        QCOMPARE(datBytes(), vorher);
+        QCOMPARE(f->palvaro->tabelle().zeile(1).AuktionsNr, Bekannt);
     }
 
     // The road of one auction: added through the dialog, counted down, outbid on the site,

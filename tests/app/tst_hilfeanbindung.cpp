@@ -130,16 +130,16 @@ private Q_SLOTS:
                  u"Palvaro Sofort Nachricht\r\nGebot wird gesetzt\r\nKaffeemühle\r\n\r\n"_s);
     }
 
-    void capturedTitle_setsTheStatusAndHandsTheNumberToTheAddDialog()
+    void capturedTitle_setsTheStatusAndHandsTheNumberToTheTakeIn()
     {
         f->palvaro->starten(false);
         Palvaro &p = *f->palvaro;
         p.fang().AuktionAusTitel(u"eBay: Artikel 987654321 endet"_s);
         QCOMPARE(p.anzeige()->Status()->text(), u"eBay Daten Verarbeiten"_s);
-        // The add dialog fetches it in the background without showing itself.
+        // The auction is fetched in the background; the add dialog does not show itself.
         QVERIFY(!p.AddItem().isVisible());
-        QVERIFY(p.AddItem().WinComM.size() > 1);
-        QVERIFY(p.AddItem().WinComM.at(1)->State() != 0);
+        QVERIFY(p.aufnahme().WinComM.size() > 1);
+        QVERIFY(p.aufnahme().WinComM.at(1)->State() != 0);
     }
 };
 

@@ -1,0 +1,207 @@
+#include "auktionsaufnahme.h"
+#include "rotationsumgebung.h"
+#include "windows1252.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString Titel = u"Lötkolben mit Ständer"_s;
+
+// The bid box as the user left it.
+struct Eingabe : Gebotseingabe
+{
+    bool autoAn = false;
+    QString text;
+    int verworfen = 0;
+
+    bool autoBieten() const override { return autoAn; }
+    QString gebot() const override { return text; }
+    void gebotVerwerfen() override { ++verworfen; }
+};
+
+struct Aufbau : RotationsUmgebung
+{
+    Eingabe eingabe;
+    Auktionsaufnahme aufnahme{uhr, log, speicher, löscher, abruf, ordner.temp()};
+
+    Aufbau()
+    {
+        laden("<SPR>\r\n");
+        aufnahme.eingabeSetzen(&eingabe);
+    }
+
+    void aufSeite(const QString &nummer)
+    {
+        AuktionsDaten d;
+        d.nummer = nummer;
+        d.titel = Titel;
+        d.ende = uhr.jetzt().addSecs(7200);
+        sandbox.marktplatz().anlegen(d);
+    }
+
+    // Moves the clock on in small steps, letting the fetchers work, until they are all idle.
+    bool abrufeAbwarten()
+    {
+        for (int runde = 0; runde < 600; ++runde) {
+            bool beschäftigt = false;
+            for (std::size_t i = 1; i < aufnahme.WinComM.size(); ++i)
+                beschäftigt = beschäftigt || aufnahme.WinComM.at(i)->State() != 0;
+            if (!beschäftigt)
+                return true;
+            QTest::qWait(2);
+            uhr.stellen(uhr.jetzt().addMSecs(100));
+            for (std::size_t i = 1; i < aufnahme.WinComM.size(); ++i)
+                aufnahme.WinComM.at(i)->Takt();
+        }
+        return false;
+    }
+
+    QString satz() const
+    {
+        QFile d(ordner.datei(u"DataBas.dat"_s));
+        if (!d.open(QIODevice::ReadOnly))
+            return {};
+        return ausWindows1252(d.readAll()).remove(u"<SPR>\r\n"_s).remove(u"\r\n"_s);
+    }
+};
+}
+
+// Taking an auction in without a window: fetch, the page head, the store; one result each.
+class TstAuktionsaufnahme : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void auktionSenden_endsWithItsResult_data()
+    {
+        QTest::addColumn<QString>("nummer");
+        QTest::addColumn<QString>("aufSeite"); // the number the site knows; "" none
+        QTest::addColumn<bool>("geschlossen");
+        QTest::addColumn<bool>("eigene");
+        QTest::addColumn<QString>("gebot");
+        QTest::addColumn<Aufnahmeergebnis::Art>("art");
+        QTest::addColumn<QString>("satz"); // the record as the store's writer makes it; "" none
+        using Art = Aufnahmeergebnis::Art;
+        QTest::newRow("stored with the user's bid")
+            << u" 3001 "_s << u"3001"_s << false << true << u"15,5"_s << Art::Gespeichert << u"3001|15,5|Auto"_s;
+        QTest::newRow("stored watched only") << u"3001"_s << u"3001"_s << false << false << u"15,5"_s
+                                             << Art::Gespeichert << u"3001||Manuell"_s;
+        QTest::newRow("not found on the site")
+            << u"3001"_s << u""_s << false << true << u"15"_s << Art::NichtGefunden << u""_s;
+        QTest::newRow("no amount: stored without the bid")
+            << u"3001"_s << u"3001"_s << false << true << u"zehn Euro"_s << Art::KeinBetrag << u"3001||Auto"_s;
+        QTest::newRow("fetch failed") << u"3001"_s << u"3001"_s << true << true << u"15"_s
+                                      << Art::AbrufFehlgeschlagen << u""_s;
+        // A number is digits: anything else is refused before a fetch.
+        QTest::newRow("<S> in the number") << u"3001<S>7"_s << u"3001<S>7"_s << false << false << u""_s
+                                           << Art::KeineNummer << u""_s;
+        QTest::newRow("blank inside the number")
+            << u"3001 7"_s << u""_s << false << true << u"15"_s << Art::KeineNummer << u""_s;
+    }
+
+    void auktionSenden_endsWithItsResult()
+    {
+        QFETCH(QString, nummer);
+        QFETCH(QString, aufSeite);
+        QFETCH(bool, geschlossen);
+        QFETCH(bool, eigene);
+        QFETCH(QString, gebot);
+        QFETCH(Aufnahmeergebnis::Art, art);
+        QFETCH(QString, satz);
+        Aufbau u;
+        if (!aufSeite.isEmpty())
+            u.aufSeite(aufSeite);
+        u.sandbox.verweigern(geschlossen);
+        u.eingabe.autoAn = true;
+        u.eingabe.text = gebot;
+        // The page gives the end in its title, up to the time zone.
+        const QString endeText = u.uhr.jetzt().addSecs(7200).toString(u"dd.MM.yy HH:mm:ss"_s);
+        QSignalSpy ergebnisse(&u.aufnahme, &Auktionsaufnahme::aufgenommen);
+        QSignalSpy fertig(&u.aufnahme, &Auktionsaufnahme::fertig);
+        QSignalSpy status(&u.aufnahme, &Auktionsaufnahme::status);
+
+        u.aufnahme.AuktionSenden(nummer, eigene);
+        QVERIFY(u.abrufeAbwarten());
+        u.aufnahme.TimerDateiTakt();
+        u.aufnahme.TimerDateiTakt();
+
+        QCOMPARE(ergebnisse.size(), 1);
+        const auto ergebnis = ergebnisse.at(0).at(0).value<Aufnahmeergebnis>();
+        QCOMPARE(ergebnis.art, art);
+        QCOMPARE(ergebnis.AuktionsNr, nummer.trimmed());
+        QCOMPARE(ergebnis.grund.isEmpty(), art == Aufnahmeergebnis::Art::Gespeichert);
+        // Why is what the event log says.
+        QVERIFY(u.log.text().contains(ergebnis.grund));
+        if (satz.isEmpty()) {
+            QCOMPARE(u.satz(), QString());
+        } else {
+            const QStringList teile = satz.split(u'|');
+            QCOMPARE(u.satz(), AuktionsSpeicher::Satzzeile(teile.at(0), Titel, endeText, teile.at(1), teile.at(2)));
+            u.speicher.AuktionenLaden();
+            QCOMPARE(u.tabelle.anzahl(), 1);
+            QCOMPARE(u.tabelle.zeile(1).AuktionsNr, teile.at(0));
+            QCOMPARE(u.tabelle.zeile(1).Titel, Titel);
+        }
+        const bool abgerufen = art != Aufnahmeergebnis::Art::KeineNummer;
+        // The watched-only pages let go of the bid box, whatever happens to them afterwards.
+        QCOMPARE(u.eingabe.verworfen, !eigene && !geschlossen && abgerufen ? 1 : 0);
+        if (!abgerufen) {
+            QCOMPARE(u.aufnahme.WinComM.size(), std::size_t(1));
+            QCOMPARE(status.size() + fertig.size(), 0);
+        } else if (art == Aufnahmeergebnis::Art::AbrufFehlgeschlagen) {
+            QCOMPARE(status.size(), 1);
+            QCOMPARE(status.at(0).at(0).toString(), u"Fehler beim Auktionspeichern"_s);
+            QCOMPARE(fertig.size(), 0);
+        } else {
+            QCOMPARE(status.size(), 0);
+            QCOMPARE(fertig.size(), 1);
+            QCOMPARE(fertig.at(0).at(0).toBool(), eigene);
+        }
+    }
+
+    // Several auctions at once, from the capture or the import: one completion after the last page.
+    void severalAuctions_oneCompletion()
+    {
+        Aufbau u;
+        u.aufSeite(u"3001"_s);
+        u.aufSeite(u"3002"_s);
+        QSignalSpy ergebnisse(&u.aufnahme, &Auktionsaufnahme::aufgenommen);
+        QSignalSpy fertig(&u.aufnahme, &Auktionsaufnahme::fertig);
+        QSignalSpy weitergabe(&u.aufnahme, &Auktionsaufnahme::Statusweitergabe);
+        u.aufnahme.AuktionSenden(u"3001"_s, false);
+        u.aufnahme.AuktionSenden(u"3002"_s, false);
+        QCOMPARE(u.aufnahme.WinComM.size(), std::size_t(3));
+        QVERIFY(u.abrufeAbwarten());
+        u.aufnahme.TimerDateiTakt();
+        QCOMPARE(ergebnisse.size(), 2);
+        QCOMPARE(fertig.size(), 0);
+        u.aufnahme.TimerDateiTakt();
+        QCOMPARE(fertig.size(), 1);
+        QCOMPARE(weitergabe.size(), 1);
+        QCOMPARE(weitergabe.at(0).at(0).toString(), u"Auktionen wurden gespeichert"_s);
+        u.speicher.AuktionenLaden();
+        QCOMPARE(u.tabelle.anzahl(), 2);
+    }
+
+    // Closing drops the fetches under way: nothing is stored, nothing is reported.
+    void closer_dropsWhatIsUnderWay()
+    {
+        Aufbau u;
+        u.aufSeite(u"3001"_s);
+        QSignalSpy ergebnisse(&u.aufnahme, &Auktionsaufnahme::aufgenommen);
+        u.aufnahme.AuktionSenden(u"3001"_s, false);
+        u.aufnahme.Closer();
+        QVERIFY(u.abrufeAbwarten());
+        u.aufnahme.TimerDateiTakt();
+        u.aufnahme.TimerDateiTakt();
+        QCOMPARE(ergebnisse.size(), 0);
+        QCOMPARE(u.satz(), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstAuktionsaufnahme)
+#include "tst_auktionsaufnahme.moc"
