@@ -28,7 +28,7 @@ private Q_SLOTS:
         a.kv.GebotSet(u"5001"_s, u"30,00"_s, bietzeit, false, 7);
         QCOMPARE(a.motor().aufrufe.first(), u"navigieren "_s + KvAufbau::Bieten + u"5001"_s);
         QVERIFY(a.kv.felder().AutoEinloggen);
-        QCOMPARE(a.kv.felder().MaxGebot, u"30.00"_s);
+        QCOMPARE(a.kv.felder().MaxGebot, Betrag::lesen(u"30.00"_s));
 
         a.seiteAuswerten(Formular);
         QCOMPARE(a.folge, QStringList{u"S5"_s});
@@ -232,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(!a.folge.contains(u"C"_s));
         QVERIFY(!a.folge.contains(u"S21"_s));
         QVERIFY(a.kv.felder().WartetAufBietzeit);
-        QCOMPARE(a.motor().aufrufe.count(u"wert maxbid=30"_s), 1);
+        QCOMPARE(a.motor().aufrufe.count(u"wert maxbid=30.00"_s), 1);
     }
 
     // While the bid waits on its review page it checks that the site still knows the session;
@@ -299,7 +299,7 @@ private Q_SLOTS:
         a.kv.bietzeitErreicht();
         QCOMPARE(a.folge.last(), u"S7"_s);
         // Entered twice, confirmed once.
-        QCOMPARE(a.motor().aufrufe.count(u"wert maxbid=30"_s), 2);
+        QCOMPARE(a.motor().aufrufe.count(u"wert maxbid=30.00"_s), 2);
         QCOMPARE(a.motor().aufrufe.count(u"absenden PlaceBid"_s), 3);
     }
 
@@ -333,7 +333,7 @@ private Q_SLOTS:
 
         a.seiteAuswerten(Formular);
         QCOMPARE(a.folge, (QStringList{u"S1"_s, u"S2"_s, u"S3"_s, u"S5"_s}));
-        QVERIFY(a.motor().aufrufe.contains(u"wert maxbid=30"_s));
+        QVERIFY(a.motor().aufrufe.contains(u"wert maxbid=30.00"_s));
     }
 
     void verifizierung_zeigtDenBrowserBisZurAnmeldung()
@@ -391,7 +391,7 @@ private Q_SLOTS:
         QCOMPARE(a.stati.last().text, u"Gebot gestoppt"_s);
         QCOMPARE(a.stati.last().code, 20);
         QVERIFY(!a.kv.felder().WartetAufBietzeit);
-        QCOMPARE(a.kv.felder().MaxGebot, u"0"_s);
+        QVERIFY(!a.kv.felder().MaxGebot);
         QCOMPARE(a.kv.felder().AuktionsNr, u"0"_s);
         QVERIFY(!a.kv.bietzeitTimer().isActive());
         a.uhr.stellen(bietzeit.addSecs(1));
@@ -471,7 +471,7 @@ private Q_SLOTS:
         QCOMPARE(a.stati[0].text, u"Gebot Close"_s);
         QVERIFY(a.debug.contains(u"Gebot Close"_s));
         QCOMPARE(a.kv.felder().AuktionsNr, QString());
-        QCOMPARE(a.kv.felder().MaxGebot, u"0"_s);
+        QVERIFY(!a.kv.felder().MaxGebot);
         a.laufen(1.0);
         QCOMPARE(a.stati.size(), 1);
     }
