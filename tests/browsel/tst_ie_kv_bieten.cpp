@@ -156,6 +156,56 @@ private Q_SLOTS:
         QVERIFY(!a.kv.felder().WartetAufBietzeit);
     }
 
+    // Each status comes as a value first, the same as the text and code that follow; what the
+    // answer to the confirmation said is in the value, so that the host needs no page text.
+    void statusbericht_sagtWasDieSeiteSagte_data()
+    {
+        QTest::addColumn<QString>("seite");
+        QTest::addColumn<int>("meldung");
+        QTest::addColumn<bool>("angenommen");
+        QTest::newRow("Formular ohne Grund") << Formular << int(Statusmeldung::FehlerBeimBieten) << false;
+        QTest::newRow("überboten") << u"You have been outbid by another bidder.\n"_s + Formular
+                                   << int(Statusmeldung::Überboten) << true;
+        QTest::newRow("überboten, deutsch")
+            << u"Sie wurden von einem anderen Bieter überboten.\nBieten\nGeben Sie Ihr Maximalgebot ein und klicken Sie "
+               u"auf Weiter."_s
+            << int(Statusmeldung::Überboten) << true;
+        QTest::newRow("zu niedrig")
+            << u"The following must be corrected before continuing:\nYour maximum bid must be at least EUR 31.00\n"_s
+                   + Formular
+            << int(Statusmeldung::Überboten) << false;
+    }
+    void statusbericht_sagtWasDieSeiteSagte()
+    {
+        QFETCH(QString, seite);
+        QFETCH(int, meldung);
+        QFETCH(bool, angenommen);
+        KvAufbau a;
+        QList<Statusbericht> berichte;
+        QObject::connect(&a.kv, &IE_Kv::gemeldet, &a.halter, [&](const Statusbericht &b) { berichte.append(b); });
+        a.kv.StatusP();
+        const QDateTime bietzeit = a.uhr.jetzt().addSecs(10);
+        a.kv.GebotSet({u"5001"_s, Betrag(3000), bietzeit, false}, 4);
+        a.seiteAuswerten(Formular);
+        a.seiteAuswerten(Pruefen);
+        a.uhr.stellen(bietzeit);
+        a.kv.bietzeitErreicht();
+        a.seiteAuswerten(seite);
+        a.kv.GebotSet({u"5001"_s, std::nullopt, QDateTime(), false}, 4);
+        QCOMPARE(berichte.size(), a.stati.size());
+        for (qsizetype i = 0; i < berichte.size(); ++i) {
+            QCOMPARE(berichte[i].text, a.stati[i].text);
+            QCOMPARE(int(berichte[i].code), a.stati[i].code);
+            QCOMPARE(berichte[i].ListIndex, a.stati[i].listIndex);
+        }
+        QVERIFY(!berichte.first().meldung);
+        QCOMPARE(berichte.first().code, Statuscode::Abgemeldet);
+        QCOMPARE(berichte.at(berichte.size() - 2).meldung, std::optional(Statusmeldung(meldung)));
+        QCOMPARE(berichte.at(berichte.size() - 2).gebotAngenommen, angenommen);
+        QCOMPARE(berichte.last().meldung, std::optional(Statusmeldung::GebotGestoppt));
+        QCOMPARE(berichte.last().ListIndex, 4);
+    }
+
     // The confirmation went out; whatever becomes of its answer, it never goes out a second time.
     void bestaetigungOhneAntwort_wirdNieWiederholt_data()
     {
