@@ -245,7 +245,7 @@ void Monitorlauf::gebotWeitergeben(int zeile, const Zeilenbild &bild, Pass &pass
         pass.abgegeben = true;
         pass.bietAuktionen << nr;
     } else if (!IstScharf(e.zustand) && bild.sek >= -RückzugNachlauf && Abgegeben.contains(nr) && !e.Sofortkauf) {
-        m_gebote.GebotSet({nr, std::nullopt, QDateTime(), false}, zeile);
+        m_gebote.GebotSet(Gebotsauftrag::Rückzug(nr), zeile);
     }
 }
 

@@ -3,7 +3,6 @@
 #include "auktionstabelle.h"
 #include "debuglog.h"
 #include "uhr.h"
-#include "zeilentext.h"
 
 #include <utility>
 
@@ -65,11 +64,6 @@ bool OhneErgebnis(const Statusbericht &bericht, bool ergebnis)
 {
     return (bericht.code == Statuscode::AuktionBeendet && !ergebnis)
         || (bericht.code == Statuscode::GebotBeendet && bericht.meldung != Statusmeldung::GebotGestoppt);
-}
-
-Gebotsauftrag Stopp(const QString &nummer)
-{
-    return {nummer, std::nullopt, QDateTime(), false};
 }
 
 } // namespace
@@ -259,7 +253,7 @@ void Gebotsverteilung::ergebnisProtokollieren(const Meldung &m)
 void Gebotsverteilung::stoppen(int i)
 {
     const Platz &p = m_plätze[size_t(i - 1)];
-    p.kv->GebotSet(Stopp(p.AuktionsNr), p.ListIndex);
+    p.kv->GebotSet(Gebotsauftrag::Rückzug(p.AuktionsNr), p.ListIndex);
 }
 
 void Gebotsverteilung::fristenPrüfen()
@@ -276,7 +270,7 @@ void Gebotsverteilung::fristenPrüfen()
             continue;
         }
         // Freed first: the stop then speaks for no auction and leaves the row alone.
-        p.kv->GebotSet(Stopp(nummer), p.ListIndex);
+        p.kv->GebotSet(Gebotsauftrag::Rückzug(nummer), p.ListIndex);
         const int zeile = zeileDerAuktion(nummer, p.ListIndex);
         const Zustand zustand = zeile != 0 ? m_tabelle.zeile(zeile).zustand : Zustand::Keiner;
         if (zustand == Zustand::Höchstbieter || zustand == Zustand::Überboten) {

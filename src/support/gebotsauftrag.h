@@ -18,5 +18,8 @@ struct Gebotsauftrag
     QDateTime Gebottime;
     bool BietenSofort = false;
 
+    // The order that withdraws the bid on an auction.
+    static Gebotsauftrag Rückzug(const QString &nummer) { return {nummer, std::nullopt, QDateTime(), false}; }
+
     bool operator==(const Gebotsauftrag &) const = default;
 };
