@@ -303,7 +303,7 @@ void IE_Kv::gebotAufgeben()
     bietfristenLöschen();
     m_f.LadeFrist = 0;
     m_f.LadePhase = 0;
-    m_f.MaxGebot = u"0"_s;
+    m_f.MaxGebot.reset();
     m_f.AuktionsNr.clear();
     // Given up once: the next ticks would otherwise report it again and again.
     m_f.Gebottime = QDateTime();
@@ -315,11 +315,19 @@ void IE_Kv::status(Statusmeldung meldung)
 {
     m_f.LetzterText = Statustext(meldung);
     m_f.LetzterCode = qint16(Status(meldung).code);
-    Q_EMIT StatusGeb(m_f.LetzterText, m_f.LetzterCode, m_f.ListIndex);
+    m_letzteMeldung = meldung;
+    melden(meldung);
 }
 
 void IE_Kv::StatusP()
 {
+    melden(m_letzteMeldung);
+}
+
+void IE_Kv::melden(std::optional<Statusmeldung> meldung)
+{
+    const bool angenommen = meldung == Statusmeldung::Überboten && Ueberboten(m_f.SeitenText);
+    Q_EMIT gemeldet({Statuscode(m_f.LetzterCode), m_f.LetzterText, m_f.ListIndex, meldung, angenommen});
     Q_EMIT StatusGeb(m_f.LetzterText, m_f.LetzterCode, m_f.ListIndex);
 }
 
@@ -372,7 +380,7 @@ void IE_Kv::bietStandLöschen()
     m_f.WartetAufBietzeit = false;
     m_f.BietSchritt = 0;
     m_f.FehlerWiederholung = false;
-    m_f.MaxGebot = u"0"_s;
+    m_f.MaxGebot.reset();
     m_f.AuktionsNr = u"0"_s;
 }
 
@@ -451,32 +459,36 @@ void IE_Kv::Sichtbar(bool Status)
 void IE_Kv::GebotSet(const QString &AuktionsNr, const QString &MaxGebot, const QDateTime &Gebottime,
                      bool BietenSofort, qint32 ListIndex)
 {
-    const std::optional<double> betrag = BetragWert(MaxGebot);
-    if (!Gebottime.isValid() || !betrag || *betrag == 0) {
+    GebotSet({AuktionsNr, Betrag::lesen(MaxGebot), Gebottime, BietenSofort}, ListIndex);
+}
+
+void IE_Kv::GebotSet(const Gebotsauftrag &auftrag, qint32 ListIndex)
+{
+    if (!auftrag.Gebottime.isValid() || !auftrag.MaxGebot || auftrag.MaxGebot->cent() == 0) {
         bietfristenLöschen();
         m_f.LadeFrist = 0;
-        m_f.MaxGebot = u"0"_s;
+        m_f.MaxGebot.reset();
         m_f.AuktionsNr = u"0"_s;
         bietzeitAus();
         status(Statusmeldung::GebotGestoppt);
         return;
     }
+    const QString &AuktionsNr = auftrag.AuktionsNr;
     if (AuktionsNr == m_f.AuktionsNr && ListIndex != m_f.ListIndex) {
         m_f.ListIndex = ListIndex;
         StatusP();
     }
-    const QString betragText = ZahlP(MaxGebot);
-    if (AuktionsNr == m_f.AuktionsNr && betragText == m_f.MaxGebot)
+    if (AuktionsNr == m_f.AuktionsNr && auftrag.MaxGebot == m_f.MaxGebot)
         return;
 
     bietfristenLöschen();
     bietzeitAus();
     m_f.ListIndex = ListIndex;
-    m_f.Gebottime = Gebottime;
+    m_f.Gebottime = auftrag.Gebottime;
     m_f.AuktionsNr = AuktionsNr;
-    m_f.MaxGebot = betragText;
-    debug(AuktionsNr + u' ' + betragText);
-    if (BietenSofort) {
+    m_f.MaxGebot = auftrag.MaxGebot;
+    debug(AuktionsNr + u' ' + m_f.MaxGebot->formular());
+    if (auftrag.BietenSofort) {
         HtmlSet(m_f.EbaySofort + AuktionsNr, true, false, true);
     } else {
         debug(u"Gebotsseite laden"_s);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gebotsauftrag.h"
 #include "motor.h"
 #include "seitenerkennung.h"
 #include "statuscode.h"
@@ -32,6 +33,9 @@ public:
 
     void LoginDaten(const QString &eBayH, const QString &eBaySing, const QString &Name, const QString &Pass);
     void GebotDaten(const QString &EbayBiten, const QString &EbaySofort);
+    // Starts, changes or stops (no amount, an amount of 0, or no bid time) the bid on one auction.
+    void GebotSet(const Gebotsauftrag &auftrag, qint32 ListIndex);
+    // The same for hosts that pass the amount as text (decimal comma allowed; "0" or no number stops).
     void GebotSet(const QString &AuktionsNr, const QString &MaxGebot, const QDateTime &Gebottime, bool BietenSofort,
                   qint32 ListIndex);
     void HtmlSet(const QString &HtmlText, bool AutoEinloggen = false, bool RefreshM = false, bool TimeOutMM = false);
@@ -51,7 +55,8 @@ public:
     {
         QString eBayH, eBaySing, Name, Pass;
         QString EbayBiten, EbaySofort;
-        QString AuktionsNr, MaxGebot = QStringLiteral("0");
+        QString AuktionsNr;
+        std::optional<Betrag> MaxGebot; // none: no bid in hand
         QDateTime Gebottime; // invalid: none
         qint32 ListIndex = 0;
         bool AutoEinloggen = false, RefreshM = false, TimeOutMM = false, NurLaden = false;
@@ -83,6 +88,8 @@ public:
     static constexpr int SitzungsPrüfungSekunden[] = {30, 12};
 
 Q_SIGNALS:
+    // Every status, as a value; StatusGeb follows with the same status as text and code.
+    void gemeldet(const Statusbericht &bericht);
     void StatusGeb(const QString &Text, qint16 Code, qint32 ListIndex);
     void Complett();
     void DebugSend(const QString &DebugText);
@@ -106,6 +113,7 @@ private:
     void timerAn();
     void timerAus();
     void status(Statusmeldung meldung);
+    void melden(std::optional<Statusmeldung> meldung);
     void debug(const QString &text) { Q_EMIT DebugSend(text); }
     void fehler(const QString &schritt, int nummer, const QString &beschreibung);
     // A step that needs the browser found none.
@@ -168,6 +176,7 @@ private:
     QTimer m_bietzeit;
     QTimer m_sitzungsPrüfung;
     Felder m_f;
+    std::optional<Statusmeldung> m_letzteMeldung; // for StatusP
     quint64 m_auswertung = 0;
     quint64 m_prüfung = 0;
 };

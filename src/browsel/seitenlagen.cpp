@@ -276,7 +276,7 @@ bool IE_Kv::lageSonst()
 bool IE_Kv::gebotUnterwegs() const
 {
     // A buy-it-now job ends with its page as any other job does.
-    return !m_f.AuktionsNr.isEmpty() && m_f.AuktionsNr != u"0"_s && m_f.MaxGebot != u"0"_s && m_f.BietSchritt != 3
+    return !m_f.AuktionsNr.isEmpty() && m_f.AuktionsNr != u"0"_s && m_f.MaxGebot && m_f.BietSchritt != 3
         && m_f.ZielUrl == m_f.EbayBiten + m_f.AuktionsNr;
 }
 
@@ -320,7 +320,8 @@ void IE_Kv::bietformularAusfüllen()
         ohneBrowser(u"Gebotsformular"_s);
         return;
     }
-    m_browser->wertSetzen(u"maxbid"_s, m_f.MaxGebot);
+    // Without a bid in hand the form gets 0, which the site refuses.
+    m_browser->wertSetzen(u"maxbid"_s, m_f.MaxGebot ? m_f.MaxGebot->formular() : u"0"_s);
     debug(u"Maximalgebot eingetragen"_s);
     m_f.BietSchritt = 2;
     m_f.AktuelleUrl = m_browser->adresse();

@@ -61,6 +61,20 @@ const Statuseintrag &Status(Statusmeldung meldung);
 
 QString Statustext(Statusmeldung meldung);
 
+// One status as the control reports it to its host, with what the host needs to act on it.
+struct Statusbericht
+{
+    Statuscode code = Statuscode::Abgemeldet;
+    QString text; // as the status line shows it
+    qint32 ListIndex = 0;
+    // Which status of the table; none for a pair outside it (such as the empty one StatusP
+    // raises before any status).
+    std::optional<Statusmeldung> meldung;
+    // With Überboten: the site took the bid and another bidder's maximum is higher; otherwise
+    // it refused the bid as too low.
+    bool gebotAngenommen = false;
+};
+
 // The status a raised text and code stand for; none for a pair outside the table (such as the
 // empty one StatusP raises before any status).
 std::optional<Statusmeldung> StatusAus(const QString &text, qint16 code);

@@ -11,24 +11,23 @@ Gebotsprotokoll::Gebotsprotokoll(const AuktionsTabelle &tabelle, DebugLog &log)
 {
 }
 
-void Gebotsprotokoll::GebotSet(const QString &GebotEuro, const QString &NummerSet, const QDateTime &Timerset,
-                               int ListIndex, bool Sofortkauf)
+void Gebotsprotokoll::GebotSet(const Gebotsauftrag &auftrag, int ListIndex)
 {
-    const Auftrag auftrag{GebotEuro, NummerSet, Timerset, ListIndex, Sofortkauf};
-    aufrufe.append(auftrag);
-    const auto alt = aufträge.constFind(NummerSet);
-    if (GebotEuro == u"0"_s) {
+    const QString &nummer = auftrag.AuktionsNr;
+    aufrufe.append({auftrag, ListIndex});
+    const auto alt = aufträge.constFind(nummer);
+    if (!auftrag.MaxGebot) {
         if (alt != aufträge.cend()) {
-            m_log.DebugKv(u"GebotSet zurückgezogen "_s + NummerSet);
-            aufträge.remove(NummerSet);
+            m_log.DebugKv(u"GebotSet zurückgezogen "_s + nummer);
+            aufträge.remove(nummer);
         }
         return;
     }
-    if (alt == aufträge.cend() || alt->GebotEuro != GebotEuro || alt->Timerset != Timerset
-        || alt->ListIndex != ListIndex)
-        m_log.DebugKv(u"GebotSet "_s + NummerSet + u" "_s + GebotEuro + u" um "_s
-                      + Timerset.toString(u"dd.MM.yy HH:mm:ss"_s) + u" Zeile "_s + QString::number(ListIndex));
-    aufträge.insert(NummerSet, auftrag);
+    if (alt == aufträge.cend() || alt->gebot != auftrag || alt->ListIndex != ListIndex)
+        m_log.DebugKv(u"GebotSet "_s + nummer + u" "_s + auftrag.MaxGebot->anzeige() + u" um "_s
+                      + auftrag.Gebottime.toLocalTime().toString(u"dd.MM.yy HH:mm:ss"_s) + u" Zeile "_s
+                      + QString::number(ListIndex));
+    aufträge.insert(nummer, {auftrag, ListIndex});
 }
 
 void Gebotsprotokoll::GebotRE()

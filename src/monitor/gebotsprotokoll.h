@@ -15,17 +15,13 @@ class Gebotsprotokoll : public Gebotsannahme
 public:
     struct Auftrag
     {
-        QString GebotEuro;
-        QString NummerSet;
-        QDateTime Timerset;
+        Gebotsauftrag gebot;
         int ListIndex = 0;
-        bool Sofortkauf = false;
     };
 
     Gebotsprotokoll(const AuktionsTabelle &tabelle, DebugLog &log);
 
-    void GebotSet(const QString &GebotEuro, const QString &NummerSet, const QDateTime &Timerset, int ListIndex,
-                  bool Sofortkauf) override;
+    void GebotSet(const Gebotsauftrag &auftrag, int ListIndex) override;
     // Looks every armed bid's number up in the rebuilt list; a number no longer listed is dropped.
     void GebotRE() override;
 

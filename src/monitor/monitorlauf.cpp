@@ -239,14 +239,13 @@ void Monitorlauf::gebotWeitergeben(int zeile, const Zeilenbild &bild, Pass &pass
         Abgegeben.insert(nr);
         if (e.Sofortkauf)
             return;
-        // The dispatch and its log take the time as the user's clock shows it.
-        const QDateTime ende = e.EndzeitDatum.toLocalTime();
-        const QDateTime biettermin = pass.zeitLeer ? ende : ende.addSecs(-(pass.zeit % Tag));
-        m_gebote.GebotSet(GebotText(e.MeinGebot), nr, biettermin, zeile, false);
+        const QDateTime biettermin = pass.zeitLeer ? e.EndzeitDatum : e.EndzeitDatum.addSecs(-(pass.zeit % Tag));
+        const std::optional<Betrag> betrag = e.MeinGebot ? std::optional(Betrag(*e.MeinGebot)) : std::nullopt;
+        m_gebote.GebotSet({nr, betrag, biettermin, false}, zeile);
         pass.abgegeben = true;
         pass.bietAuktionen << nr;
     } else if (!IstScharf(e.zustand) && bild.sek >= -RückzugNachlauf && Abgegeben.contains(nr) && !e.Sofortkauf) {
-        m_gebote.GebotSet(u"0"_s, nr, QDateTime(), zeile, false);
+        m_gebote.GebotSet(Gebotsauftrag::Rückzug(nr), zeile);
     }
 }
 

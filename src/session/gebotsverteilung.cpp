@@ -3,7 +3,6 @@
 #include "auktionstabelle.h"
 #include "debuglog.h"
 #include "uhr.h"
-#include "zeilentext.h"
 
 #include <utility>
 
@@ -61,10 +60,10 @@ bool Unterwegs(Statuscode code)
 }
 
 // An end without a result from the site: the bid was not placed, whatever the row showed.
-bool OhneErgebnis(Statuscode code, bool ergebnis, const QString &text)
+bool OhneErgebnis(const Statusbericht &bericht, bool ergebnis)
 {
-    return (code == Statuscode::AuktionBeendet && !ergebnis)
-        || (code == Statuscode::GebotBeendet && StatusAus(text, qint16(code)) != Statusmeldung::GebotGestoppt);
+    return (bericht.code == Statuscode::AuktionBeendet && !ergebnis)
+        || (bericht.code == Statuscode::GebotBeendet && bericht.meldung != Statusmeldung::GebotGestoppt);
 }
 
 } // namespace
@@ -90,8 +89,7 @@ int Gebotsverteilung::platzNeu()
     Platz platz;
     platz.kv = std::make_unique<IE_Kv>(m_uhr, m_fabrik);
     const int nummer = int(m_plätze.size()) + 1;
-    connect(platz.kv.get(), &IE_Kv::StatusGeb, this,
-            [this, nummer](const QString &t, qint16 c, qint32 i) { statusGeb(nummer, t, c, i); });
+    connect(platz.kv.get(), &IE_Kv::gemeldet, this, [this, nummer](const Statusbericht &b) { statusGeb(nummer, b); });
     connect(platz.kv.get(), &IE_Kv::DebugSend, &m_log, &DebugLog::DebugKv);
     const Zugang z = m_anbindung.zugang();
     platz.kv->LoginDaten(z.eBayH, z.eBaySing, z.Name, z.Pass);
@@ -100,47 +98,48 @@ int Gebotsverteilung::platzNeu()
     return nummer;
 }
 
-void Gebotsverteilung::GebotSet(const QString &GebotEuro, const QString &NummerSet, const QDateTime &Timerset,
-                                int ListIndex, bool Sofortkauf)
+void Gebotsverteilung::GebotSet(const Gebotsauftrag &auftrag, int ListIndex)
 {
     if (!m_anbindung.eingeloggt()) {
-        ohneSitzung(GebotEuro, NummerSet, Timerset, ListIndex);
+        ohneSitzung(auftrag, ListIndex);
         return;
     }
-    if (schonErledigt(NummerSet, GebotEuro))
+    const QString &nummer = auftrag.AuktionsNr;
+    if (schonErledigt(nummer, auftrag.MaxGebot))
         return;
     // Long after its bid time a bid can only fail again; the failure is shown already.
-    if (Timerset.isValid() && m_uhr.jetzt() >= Timerset.addSecs(NachlaufSekunden) && GebotEuro != u"0"_s)
+    const QDateTime &zeit = auftrag.Gebottime;
+    if (zeit.isValid() && m_uhr.jetzt() >= zeit.addSecs(NachlaufSekunden) && auftrag.MaxGebot)
         return;
-    Platz &p = m_plätze[size_t(platzFür(NummerSet) - 1)];
-    if (p.AuktionsNr == NummerSet && p.MaxGebot == GebotEuro && p.ListIndex == ListIndex && p.Gebotszeit == Timerset)
+    Platz &p = m_plätze[size_t(platzFür(nummer) - 1)];
+    if (p.AuktionsNr == nummer && p.MaxGebot == auftrag.MaxGebot && p.ListIndex == ListIndex && p.Gebotszeit == zeit)
         return;
-    if (p.AuktionsNr != NummerSet || p.MaxGebot != GebotEuro)
+    if (p.AuktionsNr != nummer || p.MaxGebot != auftrag.MaxGebot)
         p.ergebnis = false;
-    p.AuktionsNr = NummerSet;
-    p.MaxGebot = GebotEuro;
+    p.AuktionsNr = nummer;
+    p.MaxGebot = auftrag.MaxGebot;
     p.ListIndex = ListIndex;
-    p.Gebotszeit = Timerset;
-    p.kv->GebotSet(NummerSet, GebotEuro, Timerset, Sofortkauf, ListIndex);
+    p.Gebotszeit = zeit;
+    p.kv->GebotSet(auftrag, ListIndex);
 }
 
-void Gebotsverteilung::ohneSitzung(const QString &betrag, const QString &nummer, const QDateTime &gebotszeit,
-                                   int listIndex)
+void Gebotsverteilung::ohneSitzung(const Gebotsauftrag &auftrag, int listIndex)
 {
     // The monitor repeats the request, so it goes out once signed in; a bid time that passes
     // meanwhile must not go unnoticed.
-    if (betrag == u"0"_s || !gebotszeit.isValid() || m_uhr.jetzt() < gebotszeit
+    const QString &nummer = auftrag.AuktionsNr;
+    if (!auftrag.MaxGebot || !auftrag.Gebottime.isValid() || m_uhr.jetzt() < auftrag.Gebottime
         || m_ohneSitzungGemeldet.contains(nummer))
         return;
     m_ohneSitzungGemeldet.insert(nummer);
     const int zeile = zeileDerAuktion(nummer, listIndex);
-    fehlschlagZeigen(zeile != 0 && IstScharf(m_tabelle.zeile(zeile).zustand) ? zeile : 0, nummer, betrag,
+    fehlschlagZeigen(zeile != 0 && IstScharf(m_tabelle.zeile(zeile).zustand) ? zeile : 0, nummer, auftrag.MaxGebot,
                      u"nicht bei eBay eingeloggt"_s);
 }
 
-bool Gebotsverteilung::schonErledigt(const QString &nummer, const QString &betrag)
+bool Gebotsverteilung::schonErledigt(const QString &nummer, const std::optional<Betrag> &betrag)
 {
-    if (betrag == u"0"_s)
+    if (!betrag)
         return false;
     const auto erledigt = m_erledigt.constFind(nummer);
     if (erledigt != m_erledigt.cend() && *erledigt == betrag)
@@ -178,7 +177,8 @@ int Gebotsverteilung::zeileDerAuktion(const QString &nummer, qint32 listIndex) c
     return 0;
 }
 
-void Gebotsverteilung::fehlschlagZeigen(int zeile, const QString &nummer, const QString &betrag, const QString &grund)
+void Gebotsverteilung::fehlschlagZeigen(int zeile, const QString &nummer, const std::optional<Betrag> &betrag,
+                                        const QString &grund)
 {
     m_log.DebugKv(u"Gebot auf Auktion %1 nicht gesetzt: %2"_s.arg(nummer, grund));
     m_fehlgeschlagen.insert(nummer, betrag);
@@ -191,8 +191,9 @@ void Gebotsverteilung::fehlschlagZeigen(int zeile, const QString &nummer, const 
     Q_EMIT ausgang(nummer, m_tabelle.zeile(zeile).Titel, Zustand::Fehler, grund);
 }
 
-void Gebotsverteilung::statusGeb(int platz, const QString &Text, qint16 Code, qint32 ListIndex)
+void Gebotsverteilung::statusGeb(int platz, const Statusbericht &bericht)
 {
+    const QString &Text = bericht.text;
     Platz &p = m_plätze[size_t(platz - 1)];
     const QString nummer = p.AuktionsNr;
     if (nummer.isEmpty()) {
@@ -201,21 +202,21 @@ void Gebotsverteilung::statusGeb(int platz, const QString &Text, qint16 Code, qi
         return;
     }
     // The control knows the row it was given; the list may have been re-sorted or cut since.
-    const int zeile = zeileDerAuktion(nummer, ListIndex);
+    const int zeile = zeileDerAuktion(nummer, bericht.ListIndex);
     if (zeile == 0)
         m_log.DebugKv(u"WebBieten(%1): Auktion %2 nicht mehr in der Liste: %3"_s.arg(platz).arg(nummer, Text));
     const Zustand vorher = zeile != 0 ? m_tabelle.zeile(zeile).zustand : Zustand::Keiner;
-    const Statuscode code = Statuscode(Code);
+    const Statuscode code = bericht.code;
     if (MitErgebnis(code))
         p.ergebnis = true;
-    const bool ohneErgebnis = OhneErgebnis(code, p.ergebnis, Text);
+    const bool ohneErgebnis = OhneErgebnis(bericht, p.ergebnis);
     if (code == Statuscode::AuktionBeendet && p.ergebnis)
         m_erledigt.insert(nummer, p.MaxGebot);
     // A row the user switched to manual keeps its slot, so that the repeated stop changes nothing.
     if (Beendet(code) && (zeile == 0 || IstScharf(vorher)))
         p.AuktionsNr.clear();
     if (zeile != 0 && IstScharf(vorher))
-        zeileMelden(p, {nummer, Text, code, zeile, vorher, ohneErgebnis});
+        zeileMelden(p, {nummer, Text, code, zeile, vorher, ohneErgebnis, bericht.gebotAngenommen});
     m_anbindung.statusweitergabe(Text);
 }
 
@@ -224,7 +225,7 @@ void Gebotsverteilung::zeileMelden(const Platz &p, const Meldung &m)
     const Spalteneintrag e = SpalteNach(m.code, m.vorher);
     if (Unterwegs(m.code))
         m_fehlgeschlagen.remove(m.nummer);
-    ergebnisProtokollieren(p, m);
+    ergebnisProtokollieren(m);
     if (m.ohneErgebnis) {
         fehlschlagZeigen(m.zeile, m.nummer, p.MaxGebot, m.text);
         return;
@@ -238,13 +239,13 @@ void Gebotsverteilung::zeileMelden(const Platz &p, const Meldung &m)
         Q_EMIT ausgang(m.nummer, m_tabelle.zeile(m.zeile).Titel, e.zustand, QString());
 }
 
-void Gebotsverteilung::ergebnisProtokollieren(const Platz &p, const Meldung &m)
+void Gebotsverteilung::ergebnisProtokollieren(const Meldung &m)
 {
     if (m.code == Statuscode::Höchstbieter)
         m_log.DebugKv(u"Gebot auf Auktion %1 gesetzt: Höchstbietender"_s.arg(m.nummer));
-    // The page tells a bid the site took and another bidder topped from one it refused.
+    // A bid the site took and another bidder topped is no bid it refused.
     if (m.code == Statuscode::Überboten)
-        m_log.DebugKv(Ueberboten(p.kv->felder().SeitenText)
+        m_log.DebugKv(m.gebotAngenommen
                           ? u"Gebot auf Auktion %1 gesetzt und überboten"_s.arg(m.nummer)
                           : u"Gebot auf Auktion %1 zu niedrig"_s.arg(m.nummer));
 }
@@ -252,7 +253,7 @@ void Gebotsverteilung::ergebnisProtokollieren(const Platz &p, const Meldung &m)
 void Gebotsverteilung::stoppen(int i)
 {
     const Platz &p = m_plätze[size_t(i - 1)];
-    p.kv->GebotSet(p.AuktionsNr, u"0"_s, QDateTime(), false, p.ListIndex);
+    p.kv->GebotSet(Gebotsauftrag::Rückzug(p.AuktionsNr), p.ListIndex);
 }
 
 void Gebotsverteilung::fristenPrüfen()
@@ -269,7 +270,7 @@ void Gebotsverteilung::fristenPrüfen()
             continue;
         }
         // Freed first: the stop then speaks for no auction and leaves the row alone.
-        p.kv->GebotSet(nummer, u"0"_s, QDateTime(), false, p.ListIndex);
+        p.kv->GebotSet(Gebotsauftrag::Rückzug(nummer), p.ListIndex);
         const int zeile = zeileDerAuktion(nummer, p.ListIndex);
         const Zustand zustand = zeile != 0 ? m_tabelle.zeile(zeile).zustand : Zustand::Keiner;
         if (zustand == Zustand::Höchstbieter || zustand == Zustand::Überboten) {
@@ -306,7 +307,7 @@ void Gebotsverteilung::GebotRE()
     for (auto f = m_fehlgeschlagen.cbegin(); f != m_fehlgeschlagen.cend(); ++f) {
         const int zeile = zeileDerAuktion(f.key(), 0);
         if (zeile != 0 && m_tabelle.zeile(zeile).zustand == Zustand::Auto
-            && GebotText(m_tabelle.zeile(zeile).MeinGebot) == f.value())
+            && f.value() && m_tabelle.zeile(zeile).MeinGebot == f.value()->cent())
             m_tabelle.ändern(zeile, [](AuctionEntry &e) {
                 e.Status = ZustandText(Zustand::Fehler);
                 e.zustand = Zustand::Fehler;

@@ -39,8 +39,7 @@ public:
                      Anbindung anbindung, QObject *parent = nullptr);
     ~Gebotsverteilung() override;
 
-    void GebotSet(const QString &GebotEuro, const QString &NummerSet, const QDateTime &Timerset, int ListIndex,
-                  bool Sofortkauf) override;
+    void GebotSet(const Gebotsauftrag &auftrag, int ListIndex) override;
     // Re-publishes the statuses; a running bid whose auction left the list is stopped.
     void GebotRE() override;
 
@@ -62,7 +61,8 @@ Q_SIGNALS:
 private:
     struct Platz
     {
-        QString AuktionsNr, MaxGebot;
+        QString AuktionsNr;
+        std::optional<Betrag> MaxGebot;
         QDateTime Gebotszeit;
         qint32 ListIndex = 0;
         // The site answered this bid: high bidder or outbid.
@@ -80,22 +80,23 @@ private:
         int zeile = 0;
         Zustand vorher = Zustand::Keiner;
         bool ohneErgebnis = false;
+        bool gebotAngenommen = false;
     };
 
     // A bid requested while not signed in: a failure once its bid time has come.
-    void ohneSitzung(const QString &betrag, const QString &nummer, const QDateTime &gebotszeit, int listIndex);
+    void ohneSitzung(const Gebotsauftrag &auftrag, int listIndex);
     // Whether the amount was bid on already with a result; a new amount forgets the old outcome.
-    bool schonErledigt(const QString &nummer, const QString &betrag);
+    bool schonErledigt(const QString &nummer, const std::optional<Betrag> &betrag);
     // The slot that holds the auction, else the first free one, else a new one.
     int platzFür(const QString &nummer);
-    void statusGeb(int platz, const QString &Text, qint16 Code, qint32 ListIndex);
+    void statusGeb(int platz, const Statusbericht &bericht);
     // Shows the report in the live row it concerns.
     void zeileMelden(const Platz &p, const Meldung &m);
-    void ergebnisProtokollieren(const Platz &p, const Meldung &m);
+    void ergebnisProtokollieren(const Meldung &m);
     // The row that shows this auction now: the given one if it still does, else found by number; 0 if gone.
     int zeileDerAuktion(const QString &nummer, qint32 listIndex) const;
     // Shows and logs that the bid of an auction did not go out; zeile 0 leaves the list alone.
-    void fehlschlagZeigen(int zeile, const QString &nummer, const QString &betrag, const QString &grund);
+    void fehlschlagZeigen(int zeile, const QString &nummer, const std::optional<Betrag> &betrag, const QString &grund);
     // Stops the bid of slot i; the control frees the slot through its status.
     void stoppen(int i);
 
@@ -110,7 +111,7 @@ private:
     QSet<QString> m_ohneSitzungGemeldet;
     // Auctions whose bid the site has answered and that then ended, with the amount bid: the
     // monitor repeats its request until after the end, and no free slot may bid them again.
-    QHash<QString, QString> m_erledigt;
+    QHash<QString, std::optional<Betrag>> m_erledigt;
     // Auctions whose bid failed, with the amount, so that a reload of the list shows it again.
-    QHash<QString, QString> m_fehlgeschlagen;
+    QHash<QString, std::optional<Betrag>> m_fehlgeschlagen;
 };

@@ -209,22 +209,13 @@ std::optional<double> BetragWert(const QString &wert)
 
 std::optional<qint64> BetragCent(const QString &wert)
 {
-    const std::optional<double> zahl = BetragWert(wert);
-    if (!zahl)
-        return std::nullopt;
-    // Through the display form, so that a third decimal rounds as the list shows it.
-    QString text = BetragFormat(*zahl);
-    text.remove(u',');
-    bool ok = false;
-    const qint64 cent = text.toLongLong(&ok);
-    return ok ? std::optional<qint64>(cent) : std::nullopt;
+    const std::optional<Betrag> betrag = Betrag::lesen(wert);
+    return betrag ? std::optional<qint64>(betrag->cent()) : std::nullopt;
 }
 
 QString BetragText(qint64 cent)
 {
-    const quint64 betrag = cent < 0 ? 0 - quint64(cent) : quint64(cent);
-    return (cent < 0 ? u"-"_s : QString()) + QString::number(betrag / 100) + u','
-        + QString::number(betrag % 100).rightJustified(2, u'0');
+    return Betrag(cent).anzeige();
 }
 
 QString BetragFormat(double wert)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "betrag.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -54,11 +56,11 @@ QString BetragFormat(double wert);
 // The amount a text stands for, read the way BetragFormat reads it.
 std::optional<double> BetragWert(const QString &wert);
 
-// The same amount in cents, rounded as BetragFormat rounds it for display; nothing when the
-// text is no amount or the amount does not fit.
+// The amount in cents, as Betrag::lesen reads it; nothing when the text is no amount or the
+// amount does not fit.
 std::optional<qint64> BetragCent(const QString &wert);
 
-// An amount in cents in the form BetragFormat writes: "12,50", "-0,50".
+// An amount in cents in the form BetragFormat writes: "12,50", "-0,50" (Betrag::anzeige).
 QString BetragText(qint64 cent);
 
 // Removes every zero character and trims blanks at both ends; text is empty afterwards.

@@ -446,7 +446,7 @@ private Q_SLOTS:
         QCOMPARE(p.gebote().platzAnzahl(), 1);
         const IE_Kv::Felder &bieter = p.gebote().WebBieten(1).felder();
         QCOMPARE(bieter.AuktionsNr, Bekannt);
-        QCOMPARE(bieter.MaxGebot, u"15.00"_s);
+        QCOMPARE(bieter.MaxGebot, Betrag::lesen(u"15.00"_s));
         QCOMPARE(bieter.Gebottime, ende.addSecs(-4));
         QCOMPARE(bieter.ListIndex, 1);
 

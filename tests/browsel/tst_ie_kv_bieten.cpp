@@ -28,7 +28,7 @@ private Q_SLOTS:
         a.kv.GebotSet(u"5001"_s, u"30,00"_s, bietzeit, false, 7);
         QCOMPARE(a.motor().aufrufe.first(), u"navigieren "_s + KvAufbau::Bieten + u"5001"_s);
         QVERIFY(a.kv.felder().AutoEinloggen);
-        QCOMPARE(a.kv.felder().MaxGebot, u"30.00"_s);
+        QCOMPARE(a.kv.felder().MaxGebot, Betrag::lesen(u"30.00"_s));
 
         a.seiteAuswerten(Formular);
         QCOMPARE(a.folge, QStringList{u"S5"_s});
@@ -156,6 +156,56 @@ private Q_SLOTS:
         QVERIFY(!a.kv.felder().WartetAufBietzeit);
     }
 
+    // Each status comes as a value first, the same as the text and code that follow; what the
+    // answer to the confirmation said is in the value, so that the host needs no page text.
+    void statusbericht_sagtWasDieSeiteSagte_data()
+    {
+        QTest::addColumn<QString>("seite");
+        QTest::addColumn<int>("meldung");
+        QTest::addColumn<bool>("angenommen");
+        QTest::newRow("Formular ohne Grund") << Formular << int(Statusmeldung::FehlerBeimBieten) << false;
+        QTest::newRow("überboten") << u"You have been outbid by another bidder.\n"_s + Formular
+                                   << int(Statusmeldung::Überboten) << true;
+        QTest::newRow("überboten, deutsch")
+            << u"Sie wurden von einem anderen Bieter überboten.\nBieten\nGeben Sie Ihr Maximalgebot ein und klicken Sie "
+               u"auf Weiter."_s
+            << int(Statusmeldung::Überboten) << true;
+        QTest::newRow("zu niedrig")
+            << u"The following must be corrected before continuing:\nYour maximum bid must be at least EUR 31.00\n"_s
+                   + Formular
+            << int(Statusmeldung::Überboten) << false;
+    }
+    void statusbericht_sagtWasDieSeiteSagte()
+    {
+        QFETCH(QString, seite);
+        QFETCH(int, meldung);
+        QFETCH(bool, angenommen);
+        KvAufbau a;
+        QList<Statusbericht> berichte;
+        QObject::connect(&a.kv, &IE_Kv::gemeldet, &a.halter, [&](const Statusbericht &b) { berichte.append(b); });
+        a.kv.StatusP();
+        const QDateTime bietzeit = a.uhr.jetzt().addSecs(10);
+        a.kv.GebotSet({u"5001"_s, Betrag(3000), bietzeit, false}, 4);
+        a.seiteAuswerten(Formular);
+        a.seiteAuswerten(Pruefen);
+        a.uhr.stellen(bietzeit);
+        a.kv.bietzeitErreicht();
+        a.seiteAuswerten(seite);
+        a.kv.GebotSet({u"5001"_s, std::nullopt, QDateTime(), false}, 4);
+        QCOMPARE(berichte.size(), a.stati.size());
+        for (qsizetype i = 0; i < berichte.size(); ++i) {
+            QCOMPARE(berichte[i].text, a.stati[i].text);
+            QCOMPARE(int(berichte[i].code), a.stati[i].code);
+            QCOMPARE(berichte[i].ListIndex, a.stati[i].listIndex);
+        }
+        QVERIFY(!berichte.first().meldung);
+        QCOMPARE(berichte.first().code, Statuscode::Abgemeldet);
+        QCOMPARE(berichte.at(berichte.size() - 2).meldung, std::optional(Statusmeldung(meldung)));
+        QCOMPARE(berichte.at(berichte.size() - 2).gebotAngenommen, angenommen);
+        QCOMPARE(berichte.last().meldung, std::optional(Statusmeldung::GebotGestoppt));
+        QCOMPARE(berichte.last().ListIndex, 4);
+    }
+
     // The confirmation went out; whatever becomes of its answer, it never goes out a second time.
     void bestaetigungOhneAntwort_wirdNieWiederholt_data()
     {
@@ -232,7 +282,7 @@ private Q_SLOTS:
         QVERIFY(!a.folge.contains(u"C"_s));
         QVERIFY(!a.folge.contains(u"S21"_s));
         QVERIFY(a.kv.felder().WartetAufBietzeit);
-        QCOMPARE(a.motor().aufrufe.count(u"wert maxbid=30"_s), 1);
+        QCOMPARE(a.motor().aufrufe.count(u"wert maxbid=30.00"_s), 1);
     }
 
     // While the bid waits on its review page it checks that the site still knows the session;
@@ -299,7 +349,7 @@ private Q_SLOTS:
         a.kv.bietzeitErreicht();
         QCOMPARE(a.folge.last(), u"S7"_s);
         // Entered twice, confirmed once.
-        QCOMPARE(a.motor().aufrufe.count(u"wert maxbid=30"_s), 2);
+        QCOMPARE(a.motor().aufrufe.count(u"wert maxbid=30.00"_s), 2);
         QCOMPARE(a.motor().aufrufe.count(u"absenden PlaceBid"_s), 3);
     }
 
@@ -333,7 +383,7 @@ private Q_SLOTS:
 
         a.seiteAuswerten(Formular);
         QCOMPARE(a.folge, (QStringList{u"S1"_s, u"S2"_s, u"S3"_s, u"S5"_s}));
-        QVERIFY(a.motor().aufrufe.contains(u"wert maxbid=30"_s));
+        QVERIFY(a.motor().aufrufe.contains(u"wert maxbid=30.00"_s));
     }
 
     void verifizierung_zeigtDenBrowserBisZurAnmeldung()
@@ -391,7 +441,7 @@ private Q_SLOTS:
         QCOMPARE(a.stati.last().text, u"Gebot gestoppt"_s);
         QCOMPARE(a.stati.last().code, 20);
         QVERIFY(!a.kv.felder().WartetAufBietzeit);
-        QCOMPARE(a.kv.felder().MaxGebot, u"0"_s);
+        QVERIFY(!a.kv.felder().MaxGebot);
         QCOMPARE(a.kv.felder().AuktionsNr, u"0"_s);
         QVERIFY(!a.kv.bietzeitTimer().isActive());
         a.uhr.stellen(bietzeit.addSecs(1));
@@ -471,7 +521,7 @@ private Q_SLOTS:
         QCOMPARE(a.stati[0].text, u"Gebot Close"_s);
         QVERIFY(a.debug.contains(u"Gebot Close"_s));
         QCOMPARE(a.kv.felder().AuktionsNr, QString());
-        QCOMPARE(a.kv.felder().MaxGebot, u"0"_s);
+        QVERIFY(!a.kv.felder().MaxGebot);
         a.laufen(1.0);
         QCOMPARE(a.stati.size(), 1);
     }

@@ -152,11 +152,11 @@ private Q_SLOTS:
         // Every pass hands the same values over.
         QCOMPARE(u.gebote.aufrufe.size(), 3);
         for (const Gebotsprotokoll::Auftrag &a : std::as_const(u.gebote.aufrufe)) {
-            QCOMPARE(a.GebotEuro, u"20,00"_s);
-            QCOMPARE(a.NummerSet, u"222"_s);
+            QCOMPARE(a.gebot.MaxGebot, Betrag::lesen(u"20,00"_s));
+            QCOMPARE(a.gebot.AuktionsNr, u"222"_s);
             QCOMPARE(a.ListIndex, 2);
-            QCOMPARE(a.Sofortkauf, false);
-            QCOMPARE(a.Timerset, ende.addSecs(-bietVorEnde));
+            QCOMPARE(a.gebot.BietenSofort, false);
+            QCOMPARE(a.gebot.Gebottime, ende.addSecs(-bietVorEnde));
         }
         QVERIFY(u.lauf.Abgegeben.contains(u"222"_s));
     }
@@ -373,9 +373,9 @@ private Q_SLOTS:
         u.lauf.Durchlauf();
         QCOMPARE(u.gebote.aufrufe.size(), zurückgezogen ? 1 : 0);
         if (zurückgezogen) {
-            QCOMPARE(u.gebote.aufrufe.at(0).GebotEuro, u"0"_s);
-            QCOMPARE(u.gebote.aufrufe.at(0).NummerSet, u"7"_s);
-            QVERIFY(!u.gebote.aufrufe.at(0).Timerset.isValid());
+            QVERIFY(!u.gebote.aufrufe.at(0).gebot.MaxGebot);
+            QCOMPARE(u.gebote.aufrufe.at(0).gebot.AuktionsNr, u"7"_s);
+            QVERIFY(!u.gebote.aufrufe.at(0).gebot.Gebottime.isValid());
             QVERIFY(u.gebote.aufträge.isEmpty());
         }
     }
@@ -403,7 +403,7 @@ private Q_SLOTS:
         }
         // The manual row that took the old row number of 900 gets no withdrawing call.
         for (const Gebotsprotokoll::Auftrag &a : std::as_const(u.gebote.aufrufe))
-            QVERIFY2(a.NummerSet != u"800"_s, qPrintable(a.NummerSet));
+            QVERIFY2(a.gebot.AuktionsNr != u"800"_s, qPrintable(a.gebot.AuktionsNr));
 
         // Disarming 900 on its new row withdraws 900.
         u.tabelle.ändern(2, [](AuctionEntry &e) { e.zustand = Zustand::Manuell; });
@@ -411,7 +411,7 @@ private Q_SLOTS:
         u.lauf.Durchlauf();
         QVERIFY(!u.gebote.aufträge.contains(u"900"_s));
         QVERIFY(u.gebote.aufträge.contains(u"901"_s));
-        QCOMPARE(u.gebote.aufrufe.at(0).GebotEuro, u"0"_s);
+        QVERIFY(!u.gebote.aufrufe.at(0).gebot.MaxGebot);
         QCOMPARE(u.gebote.aufrufe.at(0).ListIndex, 2);
     }
 

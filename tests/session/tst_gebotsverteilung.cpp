@@ -44,7 +44,7 @@ struct Verteilung : SitzungsAufbau
     QDateTime bietzeit() const { return uhr.jetzt().addSecs(120); }
     void anfrage(const QString &nummer, int listIndex, const QString &betrag = u"12,50"_s)
     {
-        v.GebotSet(betrag, nummer, bietzeit(), listIndex, false);
+        v.GebotSet({nummer, Betrag::lesen(betrag), bietzeit(), false}, listIndex);
     }
     int ladevorgänge() const { return int(navigiert().size()); }
     // A page arrives in the control of the slot and is evaluated after its settle time.
@@ -60,7 +60,8 @@ struct Verteilung : SitzungsAufbau
     }
     void melden(int platz, const QString &text, int code, int listIndex)
     {
-        Q_EMIT v.WebBieten(platz).StatusGeb(text, qint16(code), listIndex);
+        const std::optional<Statusmeldung> meldung = StatusAus(text, qint16(code));
+        Q_EMIT v.WebBieten(platz).gemeldet({Statuscode(code), text, listIndex, meldung, false});
     }
 };
 
@@ -100,7 +101,7 @@ private Q_SLOTS:
         // A new amount restarts the bid from the bid page.
         t.anfrage(u"1001"_s, 1, u"14,00"_s);
         QCOMPARE(t.ladevorgänge(), 2);
-        QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, u"14.00"_s);
+        QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, Betrag::lesen(u"14.00"_s));
         QCOMPARE(t.v.platzAnzahl(), 1);
     }
 
@@ -146,8 +147,8 @@ private Q_SLOTS:
         QVERIFY(!t.log.text().contains(u"1001"_s));
         // The bid time passes while still signed out: visible once, with the auction named.
         t.uhr.stellen(t.bietzeit().addSecs(-120 + 121));
-        t.v.GebotSet(u"12,50"_s, u"1001"_s, t.uhr.jetzt().addSecs(-1), 1, false);
-        t.v.GebotSet(u"12,50"_s, u"1001"_s, t.uhr.jetzt().addSecs(-1), 1, false);
+        t.v.GebotSet({u"1001"_s, Betrag::lesen(u"12,50"_s), t.uhr.jetzt().addSecs(-1), false}, 1);
+        t.v.GebotSet({u"1001"_s, Betrag::lesen(u"12,50"_s), t.uhr.jetzt().addSecs(-1), false}, 1);
         QCOMPARE(t.v.platzAnzahl(), 0);
         QCOMPARE(t.tabelle.zeile(1).Status, u"Fehler"_s);
         QCOMPARE(t.log.text().count(u"Gebot auf Auktion 1001 nicht gesetzt"_s), 1);
@@ -254,11 +255,11 @@ private Q_SLOTS:
             e.Status = u"Manuel"_s;
         });
         for (int i = 0; i < 5; ++i)
-            t.v.GebotSet(u"0"_s, u"1001"_s, QDateTime(), 1, false);
+            t.v.GebotSet({u"1001"_s, std::nullopt, QDateTime(), false}, 1);
         QCOMPARE(t.statuszeile.count(u"Gebot gestoppt"_s), 1);
         QCOMPARE(t.tabelle.zeile(1).zustand, Zustand::Manuell);
         QCOMPARE(t.tabelle.zeile(1).Status, u"Manuel"_s);
-        QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, u"0"_s);
+        QVERIFY(!t.v.WebBieten(1).felder().MaxGebot);
         QCOMPARE(t.v.PlatzAuktionsNr(1), u"1001"_s);
         // Another auction gets a slot of its own; switched back, the bid starts again in the old one.
         t.anfrage(u"1002"_s, 2);
@@ -266,7 +267,7 @@ private Q_SLOTS:
         t.tabelle.ändern(1, [](AuctionEntry &e) { e.zustand = Zustand::Auto; });
         t.anfrage(u"1001"_s, 1);
         QCOMPARE(t.v.WebBieten(1).felder().AuktionsNr, u"1001"_s);
-        QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, u"12.50"_s);
+        QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, Betrag::lesen(u"12.50"_s));
         QCOMPARE(t.v.platzAnzahl(), 2);
     }
 
@@ -363,7 +364,7 @@ private Q_SLOTS:
         QCOMPARE(t.log.text().contains(u"Auktion 1001 nicht mehr in der Liste"_s), zeileVon1001 == 0);
         // The amount and the number of the running bid stay the requested ones.
         QCOMPARE(t.v.WebBieten(1).felder().AuktionsNr, u"1001"_s);
-        QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, u"12.50"_s);
+        QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, Betrag::lesen(u"12.50"_s));
     }
 
     // After a reload the controls re-raise their last status only for their own auction's row;
@@ -383,10 +384,10 @@ private Q_SLOTS:
         QCOMPARE(t.ladevorgänge(), geladen);
         QCOMPARE(t.v.platzAnzahl(), 2);
         QCOMPARE(t.v.WebBieten(1).felder().AuktionsNr, u"1001"_s);
-        QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, u"12.50"_s);
+        QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, Betrag::lesen(u"12.50"_s));
         QCOMPARE(t.v.WebBieten(1).felder().ListIndex, 3);
         QCOMPARE(t.v.WebBieten(2).felder().AuktionsNr, u"1003"_s);
-        QCOMPARE(t.v.WebBieten(2).felder().MaxGebot, u"30.00"_s);
+        QCOMPARE(t.v.WebBieten(2).felder().MaxGebot, Betrag::lesen(u"30.00"_s));
         QCOMPARE(t.v.WebBieten(2).felder().ListIndex, 1);
         t.melden(1, u"Gebot wird bestätigt"_s, 7, 3);
         QCOMPARE(t.tabelle.zeile(3).Status, u"Bieten"_s);
@@ -448,7 +449,7 @@ private Q_SLOTS:
         QCOMPARE(t.tabelle.zeile(2).Status, u"Auto"_s);
         // The monitor goes on asking until shortly after the end; the failed bid does not start again.
         const int geladen = t.ladevorgänge();
-        t.v.GebotSet(u"12,50"_s, u"1001"_s, bietzeit, 1, false);
+        t.v.GebotSet({u"1001"_s, Betrag::lesen(u"12,50"_s), bietzeit, false}, 1);
         QCOMPARE(t.ladevorgänge(), geladen);
     }
 
@@ -481,7 +482,7 @@ private Q_SLOTS:
         QCOMPARE(int(spion.size()) - stopps, wiederholt);
         QCOMPARE(stopps, läuftWeiter ? 0 : 1);
         QCOMPARE(t.v.PlatzAuktionsNr(1), läuftWeiter ? u"1001"_s : QString());
-        QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, läuftWeiter ? u"12.50"_s : u"0"_s);
+        QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, läuftWeiter ? Betrag::lesen(u"12.50"_s) : std::nullopt);
         QCOMPARE(t.v.WebBieten(1).felder().AuktionsNr, läuftWeiter ? u"1001"_s : u"0"_s);
         QCOMPARE(t.log.text().contains(u"Gebot auf Auktion 1001 gestoppt: nicht mehr in der Liste"_s), !läuftWeiter);
     }

@@ -42,6 +42,8 @@ private Q_SLOTS:
     void betragCent_isTheAmountTheListShows_data();
     void betragCent_isTheAmountTheListShows();
     void betragCent_tooLargeIsNoAmount();
+    void betrag_formularHatDenDezimalpunkt_data();
+    void betrag_formularHatDenDezimalpunkt();
     void betragFormat_writesTwoDecimalsWithoutGroups();
 
     void nullenEntfernen_dropsZerosAndTrims_data();
@@ -382,6 +384,32 @@ void TextHelferTest::betragCent_tooLargeIsNoAmount()
     QVERIFY(!BetragCent(u"100000000000000000000"_s));
     QCOMPARE(BetragText(-5), u"-0,05"_s);
     QCOMPARE(BetragText(0), u"0,00"_s);
+}
+
+void TextHelferTest::betrag_formularHatDenDezimalpunkt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("anzeige");
+    QTest::addColumn<QString>("formular");
+    QTest::newRow("comma") << u"12,5"_s << u"12,50"_s << u"12.50"_s;
+    QTest::newRow("whole euros") << u"30"_s << u"30,00"_s << u"30.00"_s;
+    QTest::newRow("plain") << u"30.05"_s << u"30,05"_s << u"30.05"_s;
+    QTest::newRow("German thousands") << u"1.234,56"_s << u"1234,56"_s << u"1234.56"_s;
+    QTest::newRow("negative") << u"-0,5"_s << u"-0,50"_s << u"-0.50"_s;
+    QTest::newRow("third decimal rounds") << u"2,345"_s << u"2,35"_s << u"2.35"_s;
+}
+
+// The form gets the amount read, never the spelling it came in.
+void TextHelferTest::betrag_formularHatDenDezimalpunkt()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, anzeige);
+    QFETCH(QString, formular);
+    const std::optional<Betrag> betrag = Betrag::lesen(text);
+    QVERIFY(betrag);
+    QCOMPARE(betrag->anzeige(), anzeige);
+    QCOMPARE(betrag->formular(), formular);
+    QCOMPARE(Betrag::lesen(betrag->formular()), betrag);
 }
 
 void TextHelferTest::betragFormat_writesTwoDecimalsWithoutGroups()
