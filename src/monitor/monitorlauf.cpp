@@ -217,15 +217,8 @@ void Monitorlauf::zeileZeigen(int zeile, const Zeilenbild &bild, bool countdownA
     const bool statusNeu = bild.zuNiedrig && (e.Status != u"Ü. B."_s || e.zustand != Zustand::Überboten);
     if (e.Farbe == bild.farbe && !endzeitNeu && !statusNeu)
         return;
-    m_tabelle.ändern(zeile, [&](AuctionEntry &z) {
-        z.Farbe = bild.farbe;
-        if (endzeitNeu)
-            z.Restzeit = restzeit;
-        if (statusNeu) {
-            z.Status = u"Ü. B."_s;
-            z.zustand = Zustand::Überboten;
-        }
-    });
+    m_tabelle.durchlaufGesehen(e.AuktionsNr, bild.farbe, endzeitNeu ? std::optional(restzeit) : std::nullopt,
+                               statusNeu);
 }
 
 // An armed row inside its bid window goes to the bid dispatch; a row disarmed there is withdrawn.

@@ -148,8 +148,9 @@ void Seitenauswertung::Anwenden(const Seitenangaben &a, int zeile)
     const Angebotsangabe angebot = AngebotLesen(a);
     if (zeile < 1 || zeile > m_tabelle.anzahl())
         return;
+    const QString nummer = m_tabelle.zeile(zeile).AuktionsNr;
     if (angebot.sofortkauf && m_tabelle.zeile(zeile).Sofortkauf != *angebot.sofortkauf)
-        m_tabelle.ändern(zeile, [&](AuctionEntry &e) { e.Sofortkauf = *angebot.sofortkauf; });
+        m_tabelle.sofortkaufGelesen(nummer, *angebot.sofortkauf);
 
     AuctionEntry neu = m_tabelle.zeile(zeile);
     if (!endeÜbernehmen(a, neu))
@@ -158,7 +159,7 @@ void Seitenauswertung::Anwenden(const Seitenangaben &a, int zeile)
     if (!a.Preis.isEmpty()) {
         preis = BetragCent(a.Preis);
         if (!preis) {
-            m_tabelle.ändern(zeile, [&](AuctionEntry &e) { e = neu; });
+            m_tabelle.endeGelesen(nummer, neu.EndzeitDatum, neu.Restzeit);
             return;
         }
         neu.Preis = preis;
@@ -171,8 +172,8 @@ void Seitenauswertung::Anwenden(const Seitenangaben &a, int zeile)
     const bool gewendet = neu.EndzeitDatum.isValid() && neu.EndzeitDatum <= m_uhr.jetzt()
         && ((alt.zustand == Zustand::Höchstbieter && neu.zustand == Zustand::Überboten)
             || (alt.zustand == Zustand::Fehler && neu.zustand == Zustand::Höchstbieter));
-    if (geändert(alt, neu))
-        m_tabelle.ändern(zeile, [&](AuctionEntry &e) { e = neu; });
+    if (const Seitenstand stand = Seitenstand::von(neu); stand != Seitenstand::von(alt))
+        m_tabelle.seiteGelesen(nummer, stand);
     if (gewendet)
         AusgangNachEnde(neu.AuktionsNr, neu.Titel, neu.zustand);
 }
@@ -217,11 +218,4 @@ void Seitenauswertung::statusÜbernehmen(const Seitenangaben &a, AuctionEntry &n
     }
     if (!status.isEmpty())
         neu.Status = status;
-}
-
-bool Seitenauswertung::geändert(const AuctionEntry &alt, const AuctionEntry &neu)
-{
-    return alt.EndzeitDatum != neu.EndzeitDatum || alt.Restzeit != neu.Restzeit || alt.Preis != neu.Preis
-        || alt.Angebot != neu.Angebot || alt.GeboteAnzahl != neu.GeboteAnzahl || alt.Status != neu.Status
-        || alt.zustand != neu.zustand || alt.HBPreis != neu.HBPreis;
 }

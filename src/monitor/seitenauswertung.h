@@ -67,7 +67,6 @@ private:
     bool endeÜbernehmen(const Seitenangaben &a, AuctionEntry &neu) const;
     // Who leads, with the price when it is the account.
     void statusÜbernehmen(const Seitenangaben &a, AuctionEntry &neu, const std::optional<qint64> &preis) const;
-    static bool geändert(const AuctionEntry &alt, const AuctionEntry &neu);
 
     const Uhr &m_uhr;
     AuktionsTabelle &m_tabelle;

@@ -172,10 +172,7 @@ int Gebotsverteilung::zeileDerAuktion(const QString &nummer, qint32 listIndex) c
         return 0;
     if (listIndex >= 1 && listIndex <= m_tabelle.anzahl() && m_tabelle.zeile(listIndex).AuktionsNr.trimmed() == gesucht)
         return listIndex;
-    for (int r = 1; r <= m_tabelle.anzahl(); ++r)
-        if (m_tabelle.zeile(r).AuktionsNr.trimmed() == gesucht)
-            return r;
-    return 0;
+    return m_tabelle.zeileVon(gesucht);
 }
 
 void Gebotsverteilung::fehlschlagZeigen(int zeile, const QString &nummer, const QString &betrag, const QString &grund)
@@ -184,10 +181,7 @@ void Gebotsverteilung::fehlschlagZeigen(int zeile, const QString &nummer, const 
     m_fehlgeschlagen.insert(nummer, betrag);
     if (zeile == 0)
         return;
-    m_tabelle.ändern(zeile, [](AuctionEntry &e) {
-        e.Status = ZustandText(Zustand::Fehler);
-        e.zustand = Zustand::Fehler;
-    });
+    m_tabelle.gebotGescheitert(nummer);
     Q_EMIT ausgang(nummer, m_tabelle.zeile(zeile).Titel, Zustand::Fehler, grund);
 }
 
@@ -229,11 +223,7 @@ void Gebotsverteilung::zeileMelden(const Platz &p, const Meldung &m)
         fehlschlagZeigen(m.zeile, m.nummer, p.MaxGebot, m.text);
         return;
     }
-    m_tabelle.ändern(m.zeile, [&e](AuctionEntry &z) {
-        z.zustand = e.zustand;
-        if (!e.text.isEmpty())
-            z.Status = e.text;
-    });
+    m_tabelle.gebotsstand(m.nummer, e.zustand, e.text);
     if (MitErgebnis(m.code))
         Q_EMIT ausgang(m.nummer, m_tabelle.zeile(m.zeile).Titel, e.zustand, QString());
 }
@@ -307,9 +297,6 @@ void Gebotsverteilung::GebotRE()
         const int zeile = zeileDerAuktion(f.key(), 0);
         if (zeile != 0 && m_tabelle.zeile(zeile).zustand == Zustand::Auto
             && GebotText(m_tabelle.zeile(zeile).MeinGebot) == f.value())
-            m_tabelle.ändern(zeile, [](AuctionEntry &e) {
-                e.Status = ZustandText(Zustand::Fehler);
-                e.zustand = Zustand::Fehler;
-            });
+            m_tabelle.gebotGescheitert(f.key());
     }
 }

@@ -2,6 +2,7 @@
 #include "gebotsverteilung.h"
 #include "sitzungsaufbau.h"
 #include "texthelfer.h"
+#include "zeilenwerte.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -229,7 +230,7 @@ private Q_SLOTS:
         QFETCH(int, ausgang);
         QFETCH(QString, grund);
         Verteilung t;
-        t.tabelle.ändern(1, [](AuctionEntry &e) { e.Titel = u"Röhrenradio"_s; });
+        ZeileUmschreiben(t.tabelle, 1, [](AuctionEntry &e) { e.Titel = u"Röhrenradio"_s; });
         t.anfrage(u"1001"_s, 1);
         t.melden(1, u"vorher"_s, vorher, 1);
         QSignalSpy spion(&t.v, &Gebotsverteilung::ausgang);
@@ -249,7 +250,7 @@ private Q_SLOTS:
     {
         Verteilung t;
         t.anfrage(u"1001"_s, 1);
-        t.tabelle.ändern(1, [](AuctionEntry &e) {
+        ZeileUmschreiben(t.tabelle, 1, [](AuctionEntry &e) {
             e.zustand = Zustand::Manuell;
             e.Status = u"Manuel"_s;
         });
@@ -263,7 +264,7 @@ private Q_SLOTS:
         // Another auction gets a slot of its own; switched back, the bid starts again in the old one.
         t.anfrage(u"1002"_s, 2);
         QCOMPARE(t.v.platzAnzahl(), 2);
-        t.tabelle.ändern(1, [](AuctionEntry &e) { e.zustand = Zustand::Auto; });
+        ZeileUmschreiben(t.tabelle, 1, [](AuctionEntry &e) { e.zustand = Zustand::Auto; });
         t.anfrage(u"1001"_s, 1);
         QCOMPARE(t.v.WebBieten(1).felder().AuktionsNr, u"1001"_s);
         QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, u"12.50"_s);
@@ -423,7 +424,7 @@ private Q_SLOTS:
         t.anfrage(u"1001"_s, 1);
         if (vorher != 0)
             t.melden(1, u"vorher"_s, vorher, 1);
-        t.tabelle.ändern(1, [zustand](AuctionEntry &e) {
+        ZeileUmschreiben(t.tabelle, 1, [zustand](AuctionEntry &e) {
             if (zustand != 2) {
                 e.zustand = static_cast<Zustand>(zustand);
                 e.Status = zustand < 2 ? u"Manuell"_s : ZustandText(e.zustand);

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void load_bareLineFeedsAndNoLastLineEnd();
     void load_hidesAuctionEndingExactlyNow();
     void table_showsColumns();
+    void table_changesReachTheRowOfTheirNumber();
     void load_endTimesAreLocalTimeInAnyZone();
 
     void save_keepsOrderAndCookies_data();
@@ -277,10 +278,46 @@ void AuktionsSpeicherTest::table_showsColumns()
     QVERIFY(!t.data(t.index(4, 0)).isValid());
 
     QSignalSpy geändert(&u.tabelle, &AuktionsTabelle::dataChanged);
-    u.tabelle.ändern(2, [](AuctionEntry &e) { e.Preis = 300; });
+    Seitenstand stand = Seitenstand::von(u.tabelle.zeile(2));
+    stand.Preis = 300;
+    u.tabelle.seiteGelesen(u.tabelle.zeile(2).AuktionsNr, stand);
     QCOMPARE(t.data(t.index(1, AuktionsTabelle::Gebote)).toString(), u"3,00"_s);
     QCOMPARE(geändert.count(), 1);
     QCOMPARE(geändert.at(0).at(0).toModelIndex().row(), 1);
+}
+
+// A change names its auction; after a reload that moved the rows it reaches the auction's new
+// row, and a number no longer listed changes nothing.
+void AuktionsSpeicherTest::table_changesReachTheRowOfTheirNumber()
+{
+    AuktionsTabelle t;
+    const auto eintrag = [](const QString &nr) {
+        AuctionEntry e;
+        e.AuktionsNr = nr;
+        return e;
+    };
+    t.setzen({eintrag(u"100"_s), eintrag(u"200"_s), eintrag(u"300"_s)});
+    for (const QString &nr : {u"100"_s, u"200"_s, u"300"_s})
+        t.durchlaufGesehen(nr, Zeilenfarbe::Orange, 60, false);
+    QSignalSpy geändert(&t, &AuktionsTabelle::dataChanged);
+    t.setzen({eintrag(u"300"_s), eintrag(u" 100 "_s), eintrag(u"400"_s)});
+    t.gebotGescheitert(u"100"_s);
+    t.gebotGescheitert(u"200"_s);
+    t.durchlaufGesehen(u"400"_s, Zeilenfarbe::Rot, 5, true);
+    QCOMPARE(geändert.count(), 2);
+    QCOMPARE(geändert.at(0).at(0).toModelIndex().row(), 1);
+    QCOMPARE(t.zeile(2).zustand, Zustand::Fehler);
+    QCOMPARE(t.zeile(3).Farbe, Zeilenfarbe::Rot);
+    QCOMPARE(t.zeile(3).Restzeit, std::optional<qint64>(5));
+    QCOMPARE(t.zeile(3).Status, u"Ü. B."_s);
+    QCOMPARE(t.zeile(1).Farbe, Zeilenfarbe::Schwarz);
+    QCOMPARE(t.zeileVon(u"200"_s), 0);
+
+    // A number listed twice names its first row.
+    t.setzen({eintrag(u"500"_s), eintrag(u"500"_s)});
+    t.gebotsstand(u"500"_s, Zustand::Warten, u"Warten"_s);
+    QCOMPARE(t.zeile(1).zustand, Zustand::Warten);
+    QCOMPARE(t.zeile(2).zustand, Zustand::Keiner);
 }
 
 void AuktionsSpeicherTest::save_keepsOrderAndCookies_data()
