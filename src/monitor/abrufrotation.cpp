@@ -21,7 +21,7 @@ Abrufrotation::Abrufrotation(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tab
                              const Verbindungszustand &verbindung, const Einstellungen &einstellungen,
                              Löscher &löscher, Monitorwerte &monitor, const QString &tempOrdner, QObject *parent)
     : QObject(parent)
-    , auswertung(uhr, tabelle, speicher.Belegt, löscher, log)
+    , auswertung(uhr, tabelle, speicher, löscher, log)
     , m_uhr(uhr)
     , m_log(log)
     , m_tabelle(tabelle)

@@ -94,7 +94,7 @@ void Monitorlauf::starten()
 
 void Monitorlauf::TimerLesenTakt()
 {
-    if (m_speicher.Belegt)
+    if (m_speicher.belegt())
         return;
     // A pass that outlasts the interval must not be followed at once by the next one.
     const bool lief = TimerLesen.isActive();

@@ -1,6 +1,7 @@
 #include "seitenauswertung.h"
 
 #include "auktionstabelle.h"
+#include "belegung.h"
 #include "debuglog.h"
 #include "loescher.h"
 #include "seitenmarken.h"
@@ -112,11 +113,11 @@ std::optional<Seitenangaben> SeiteLesen(QString seite)
     return a;
 }
 
-Seitenauswertung::Seitenauswertung(const Uhr &uhr, AuktionsTabelle &tabelle, const bool &belegt, Löscher &löscher,
-                                   DebugLog &log)
+Seitenauswertung::Seitenauswertung(const Uhr &uhr, AuktionsTabelle &tabelle, const Belegung &belegung,
+                                   Löscher &löscher, DebugLog &log)
     : m_uhr(uhr)
     , m_tabelle(tabelle)
-    , m_belegt(belegt)
+    , m_belegung(belegung)
     , m_löscher(löscher)
     , m_log(log)
 {
@@ -124,7 +125,7 @@ Seitenauswertung::Seitenauswertung(const Uhr &uhr, AuktionsTabelle &tabelle, con
 
 bool Seitenauswertung::SeiteAuswerten(const QString &datei, int zeile)
 {
-    if (m_belegt)
+    if (m_belegung.belegt())
         return false;
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly)) {

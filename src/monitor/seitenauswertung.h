@@ -8,6 +8,7 @@
 #include <optional>
 
 class AuktionsTabelle;
+class Belegung;
 class DebugLog;
 class Löscher;
 class Uhr;
@@ -44,7 +45,8 @@ std::optional<Seitenangaben> SeiteLesen(QString seite);
 class Seitenauswertung
 {
 public:
-    Seitenauswertung(const Uhr &uhr, AuktionsTabelle &tabelle, const bool &belegt, Löscher &löscher, DebugLog &log);
+    Seitenauswertung(const Uhr &uhr, AuktionsTabelle &tabelle, const Belegung &belegung, Löscher &löscher,
+                     DebugLog &log);
 
     // Parses the page file for row `zeile` (from 1). False when nothing was done because the
     // store is busy or the file is missing: the caller keeps the file for the next turn.
@@ -70,7 +72,7 @@ private:
 
     const Uhr &m_uhr;
     AuktionsTabelle &m_tabelle;
-    const bool &m_belegt;
+    const Belegung &m_belegung;
     Löscher &m_löscher;
     DebugLog &m_log;
 };

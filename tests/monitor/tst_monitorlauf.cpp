@@ -340,11 +340,11 @@ private Q_SLOTS:
     {
         MonitorUmgebung u;
         u.tabelle.setzen({u.zeile(u"1"_s, 100, Zustand::Auto)});
-        u.speicher.Belegt = true;
+        std::optional<AuktionsSpeicher::Sperre> sperre(std::in_place, u.speicher);
         u.lauf.TimerLesenTakt();
         QVERIFY(u.gebote.aufrufe.isEmpty());
         QVERIFY(!u.tabelle.zeile(1).Restzeit); // the pass has not written the column
-        u.speicher.Belegt = false;
+        sperre.reset();
         u.lauf.TimerLesenTakt();
         QCOMPARE(u.gebote.aufrufe.size(), 1);
         QCOMPARE(endzeit(u, 1), u"00:01:40"_s);

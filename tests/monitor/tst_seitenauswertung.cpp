@@ -1,5 +1,6 @@
 #include "auktion.h"
 #include "auktionstabelle.h"
+#include "belegung.h"
 #include "debuglog.h"
 #include "loescher.h"
 #include "seitenauswertung.h"
@@ -293,11 +294,11 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(Seite(Daten()).toLatin1());
         f.close();
-        u.belegt = true;
+        u.belegt.an = true;
         QVERIFY(!u.auswertung.SeiteAuswerten(datei, 1));
         QCOMPARE(gebote(u.tabelle), AltGebote);
         QVERIFY(u.löscher.wartende().isEmpty());
-        u.belegt = false;
+        u.belegt.an = false;
         QVERIFY(!u.auswertung.SeiteAuswerten(u.dir.filePath(u"Aus9.txt"_s), 1));
         QVERIFY(u.auswertung.SeiteAuswerten(datei, 1));
         QCOMPARE(gebote(u.tabelle), u"5,00"_s);
@@ -321,7 +322,11 @@ private:
         TestUhr uhr{Jetzt};
         DebugLog log{uhr, dir.filePath(u"fehlerM.txt"_s)};
         AuktionsTabelle tabelle;
-        bool belegt = false;
+        struct : Belegung
+        {
+            bool an = false;
+            bool belegt() const override { return an; }
+        } belegt;
         Löscher löscher;
         Seitenauswertung auswertung{uhr, tabelle, belegt, löscher, log};
 
