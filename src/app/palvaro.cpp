@@ -152,7 +152,8 @@ void Palvaro::monitorAnbinden()
     m_abruf.auswertung.CountdownAn = [this] { return m_schalter.CountdownAn; };
     connect(&m_lauf, &Monitorlauf::gesamtPreis, this, [this](double preis) { m_schalter.GesamtPreis = preis; });
     connect(&m_lauf, &Monitorlauf::zeitabgleichAnfordern, this, [this](double um) { m_schalter.senTim = um; });
-    m_lauf.VerbindungWahl = [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); };
+    connect(&m_lauf, &Monitorlauf::verbindungWahlAnfordern, this,
+            [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); });
     connect(&m_vaufbau, &VAufbau::Trennen_block, this, [this] { m_lauf.Trennen_block(); });
 }
 
@@ -205,8 +206,10 @@ void Palvaro::MeinEbaySenden()
 
 void Palvaro::powerAnbinden()
 {
-    m_lauf.SleepTimerStart = [this](int sekunden) { m_abschaltenFrage.SleepTimerStart(sekunden); };
-    m_lauf.VerbindungTrennen = [this](int sekunden) { m_abschaltenFrage.VerbindungTrennen(sekunden); };
+    connect(&m_lauf, &Monitorlauf::schlafCountdownAnfordern, this,
+            [this](int sekunden) { m_abschaltenFrage.SleepTimerStart(sekunden); });
+    connect(&m_lauf, &Monitorlauf::trennCountdownAnfordern, this,
+            [this](int sekunden) { m_abschaltenFrage.VerbindungTrennen(sekunden); });
     m_abschaltenFrage.Einschläfern = [this](int weckzeit) { m_energiesparmodus.Einschläfern(weckzeit); };
     m_abschaltenFrage.SchlafAbbrechen = [this] { m_energiesparmodus.SchlafAbbrechen(); };
     m_abschaltenFrage.VerbindungWahl = [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); };

@@ -12,6 +12,8 @@
 #include "uhr.h"
 #include "verbindungszustand.h"
 
+#include <QMetaMethod>
+
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -279,8 +281,8 @@ void Monitorlauf::schlafen(qint64 nächste)
         m_energie.WiederSchlafenAus = true;
     SchläferI = Frist(m_uhr, 60);
     TrennSperre = true;
-    if (SleepTimerStart)
-        SleepTimerStart(30);
+    if (isSignalConnected(QMetaMethod::fromSignal(&Monitorlauf::schlafCountdownAnfordern)))
+        Q_EMIT schlafCountdownAnfordern(30);
     else
         m_log.DebugKv(u"Monitor: Schlaf-Countdown ohne Energieverwaltung"_s);
 }
@@ -290,8 +292,8 @@ void Monitorlauf::trennen(qint64 nächste)
     const bool einwahl = m_verbindung.VerbindungsArt == Verbindungszustand::AnalogIsdn;
     if (!TrennSperre && m_verbindung.RasVerbunden && einwahl && (nächste == 0 || nächste > 540)) {
         TrennSperre = true;
-        if (VerbindungTrennen)
-            VerbindungTrennen(25);
+        if (isSignalConnected(QMetaMethod::fromSignal(&Monitorlauf::trennCountdownAnfordern)))
+            Q_EMIT trennCountdownAnfordern(25);
         else
             m_log.DebugKv(u"Monitor: Trenn-Countdown ohne Energieverwaltung"_s);
     }
@@ -305,8 +307,7 @@ void Monitorlauf::einwählen(qint64 nächste)
     if (!WahlAngestoßen && !m_verbindung.RasVerbunden && einwahl && nächste >= 1 && nächste <= 359) {
         WahlAngestoßen = true;
         m_log.DebugKv(u"Monitor: Einwahl für die nächste Auktion in "_s + QString::number(nächste) + u" s"_s);
-        if (VerbindungWahl)
-            VerbindungWahl(true);
+        Q_EMIT verbindungWahlAnfordern(true);
     }
     if (WahlAngestoßen && m_verbindung.RasVerbunden)
         WahlAngestoßen = false;
