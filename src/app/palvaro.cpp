@@ -57,7 +57,8 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_echo(m_log)
     , m_vaufbau(m_verbindung, m_einwahl, m_echo, m_einstellungen, meldungen, uhr, m_log)
     , m_abschaltenFrage(uhr, m_log)
-    , m_abruf(uhr, m_log, m_tabelle, m_speicher, m_verbindung, m_einstellungen, m_löscher, m_monitor, m_ordner.temp())
+    , m_abruf(uhr, m_log, m_tabelle, m_speicher, m_kontowerte, m_schalter, m_verbindung, m_einstellungen, m_löscher,
+              m_monitor, m_ordner.temp())
     , m_tray(m_log)
     , m_anzeige(std::make_unique<frmAnzeige>(hauptfensterTeile(), *this))
     , m_vaufbauFenster(std::make_unique<VAufbauFenster>(m_vaufbau, m_anzeige.get()))
@@ -148,8 +149,6 @@ void Palvaro::fensterAnbinden()
 
 void Palvaro::monitorAnbinden()
 {
-    m_abruf.auswertung.AuktionsUser = [this] { return m_kontowerte.AuktionsUser; };
-    m_abruf.auswertung.CountdownAn = [this] { return m_schalter.CountdownAn; };
     connect(&m_lauf, &Monitorlauf::gesamtPreis, this, [this](double preis) { m_schalter.GesamtPreis = preis; });
     connect(&m_lauf, &Monitorlauf::zeitabgleichAnfordern, this, [this](double um) { m_schalter.senTim = um; });
     connect(&m_lauf, &Monitorlauf::verbindungWahlAnfordern, this,
@@ -186,9 +185,10 @@ void Palvaro::benachrichtigungAnbinden()
 {
     connect(&m_benachrichtigung, &Benachrichtigung::angeklickt, this, &Palvaro::nachVorneHolen);
     connect(&m_gebote, &Gebotsverteilung::ausgang, &m_benachrichtigung, &Benachrichtigung::gebotsausgang);
-    m_abruf.auswertung.AusgangNachEnde = [this](const QString &nummer, const QString &titel, Zustand ausgang) {
-        m_benachrichtigung.gebotsausgang(nummer, titel, ausgang);
-    };
+    connect(&m_abruf.auswertung, &Seitenauswertung::ausgangNachEnde, &m_benachrichtigung,
+            [this](const QString &nummer, const QString &titel, Zustand ausgang) {
+                m_benachrichtigung.gebotsausgang(nummer, titel, ausgang);
+            });
     connect(m_sitzung.get(), &Sitzung::anmeldungAbgewiesen, &m_benachrichtigung,
             &Benachrichtigung::anmeldungAbgewiesen);
     // Only a setting that the bids of this phase rely on is worth a notification.

@@ -1,8 +1,10 @@
 #include "seitenauswertung.h"
 
+#include "anzeigeschalter.h"
 #include "auktionstabelle.h"
 #include "belegung.h"
 #include "debuglog.h"
+#include "kontowerte.h"
 #include "loescher.h"
 #include "seitenmarken.h"
 #include "texthelfer.h"
@@ -114,10 +116,13 @@ std::optional<Seitenangaben> SeiteLesen(QString seite)
 }
 
 Seitenauswertung::Seitenauswertung(const Uhr &uhr, AuktionsTabelle &tabelle, const Belegung &belegung,
-                                   Löscher &löscher, DebugLog &log)
+                                   const Kontowerte &konto, const Anzeigeschalter &schalter, Löscher &löscher,
+                                   DebugLog &log)
     : m_uhr(uhr)
     , m_tabelle(tabelle)
     , m_belegung(belegung)
+    , m_konto(konto)
+    , m_schalter(schalter)
     , m_löscher(löscher)
     , m_log(log)
 {
@@ -176,7 +181,7 @@ void Seitenauswertung::Anwenden(const Seitenangaben &a, int zeile)
     if (const Seitenstand stand = Seitenstand::von(neu); stand != Seitenstand::von(alt))
         m_tabelle.seiteGelesen(nummer, stand);
     if (gewendet)
-        AusgangNachEnde(neu.AuktionsNr, neu.Titel, neu.zustand);
+        Q_EMIT ausgangNachEnde(neu.AuktionsNr, neu.Titel, neu.zustand);
 }
 
 bool Seitenauswertung::endeÜbernehmen(const Seitenangaben &a, AuctionEntry &neu) const
@@ -189,7 +194,7 @@ bool Seitenauswertung::endeÜbernehmen(const Seitenangaben &a, AuctionEntry &neu
     if (!ende)
         return false;
     neu.EndzeitDatum = ende->toUTC();
-    if (!CountdownAn())
+    if (!m_schalter.CountdownAn)
         neu.Restzeit.reset();
     return true;
 }
@@ -197,7 +202,7 @@ bool Seitenauswertung::endeÜbernehmen(const Seitenangaben &a, AuctionEntry &neu
 void Seitenauswertung::statusÜbernehmen(const Seitenangaben &a, AuctionEntry &neu,
                                         const std::optional<qint64> &preis) const
 {
-    const QString user = AuktionsUser();
+    const QString user = m_konto.AuktionsUser;
     QString status;
     if (!a.Höchstbieter.isEmpty() && a.Höchstbieter != user && neu.zustand == Zustand::Höchstbieter
         && neu.EndzeitDatum.isValid() && neu.EndzeitDatum <= m_uhr.jetzt()) {

@@ -1,7 +1,9 @@
+#include "anzeigeschalter.h"
 #include "auktion.h"
 #include "auktionstabelle.h"
 #include "belegung.h"
 #include "debuglog.h"
+#include "kontowerte.h"
 #include "loescher.h"
 #include "seitenauswertung.h"
 #include "seiten.h"
@@ -170,7 +172,7 @@ private Q_SLOTS:
 
         Umgebung u;
         u.tabelle.setzen({Zeile(Zustand(zustandVorher), statusVorher)});
-        u.auswertung.AuktionsUser = [user] { return user; };
+        u.konto.AuktionsUser = user;
         QVERIFY(u.auswerten(seite, 1));
 
         const AuctionEntry &e = u.tabelle.zeile(1);
@@ -215,11 +217,12 @@ private Q_SLOTS:
         AuctionEntry zeile = Zeile(Zustand(zustandVorher), ZustandText(Zustand(zustandVorher)));
         zeile.HBPreis = 700;
         u.tabelle.setzen({zeile});
-        u.auswertung.AuktionsUser = [] { return u"palvaro_tester"_s; };
+        u.konto.AuktionsUser = u"palvaro_tester"_s;
         QStringList gemeldet;
-        u.auswertung.AusgangNachEnde = [&gemeldet](const QString &nummer, const QString &titel, Zustand ausgang) {
-            gemeldet << nummer + u' ' + titel + u' ' + ZustandText(ausgang);
-        };
+        connect(&u.auswertung, &Seitenauswertung::ausgangNachEnde, this,
+                [&gemeldet](const QString &nummer, const QString &titel, Zustand ausgang) {
+                    gemeldet << nummer + u' ' + titel + u' ' + ZustandText(ausgang);
+                });
         QVERIFY(u.auswerten(Seite(Daten(500), bieter), 1));
         const AuctionEntry &e = u.tabelle.zeile(1);
         QTEST(e.Status, "status");
@@ -262,7 +265,7 @@ private Q_SLOTS:
         QFETCH(bool, countdown);
         Umgebung u;
         u.tabelle.setzen({Zeile(Zustand::Auto)});
-        u.auswertung.CountdownAn = [countdown] { return countdown; };
+        u.schalter.CountdownAn = countdown;
         QVERIFY(u.auswerten(Seite(Daten()), 1));
         QTEST(endzeit(u.tabelle), "endzeit");
     }
@@ -327,8 +330,10 @@ private:
             bool an = false;
             bool belegt() const override { return an; }
         } belegt;
+        Kontowerte konto;
+        Anzeigeschalter schalter;
         Löscher löscher;
-        Seitenauswertung auswertung{uhr, tabelle, belegt, löscher, log};
+        Seitenauswertung auswertung{uhr, tabelle, belegt, konto, schalter, löscher, log};
 
         bool auswerten(const QString &seite, int zeile)
         {
