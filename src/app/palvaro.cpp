@@ -72,7 +72,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_internetTime(uhr, m_einstellungen, m_log, m_verbindung, m_systemuhr)
     , m_internetTimeFenster(std::make_unique<InternetTimeFenster>(m_internetTime, m_anzeige.get()))
     , m_logind(m_log, QDBusConnection::systemBus())
-    , m_energiesparmodus(uhr, m_einstellungen, meldungen, m_log, m_energie, m_weckTimer, m_logind)
+    , m_energiesparmodus(uhr, m_einstellungen, meldungen, m_log, m_energie, m_weckTimer, m_logind, m_energiestand)
     , m_energiesparmodusFRM(std::make_unique<EnergiesparmodusFRM>(m_energiesparmodus, m_anzeige.get()))
     , m_abschaltenFrageFenster(std::make_unique<AbschaltenFrageFenster>(m_abschaltenFrage, m_anzeige.get()))
     , m_schnellhilfe(uhr, m_zeigerumgebung)
@@ -214,22 +214,22 @@ void Palvaro::powerAnbinden()
     m_abschaltenFrage.SchlafAbbrechen = [this] { m_energiesparmodus.SchlafAbbrechen(); };
     m_abschaltenFrage.VerbindungWahl = [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); };
     m_abschaltenFrage.TrennAll = [this](bool zurück) { m_vaufbau.TrennAll(zurück); };
-    m_energiesparmodus.Stoppen = [this] { m_sitzung->Stoppen(); };
-    m_energiesparmodus.RasVerbunden = [this] { return m_verbindung.RasVerbunden; };
-    m_energiesparmodus.VerbindungsArt = [this] { return m_verbindung.VerbindungsArt; };
-    m_energiesparmodus.VerbindungWahl = [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); };
-    m_energiesparmodus.TrennAll = [this](bool zurück) { m_vaufbau.TrennAll(zurück); };
-    m_energiesparmodus.InternetWeg = [this] { m_verbindung.InternetDa = false; };
-    m_energiesparmodus.PingNeustarten = [this] {
+    Energiesparmodus *e = &m_energiesparmodus;
+    connect(e, &Energiesparmodus::sitzungStoppen, this, [this] { m_sitzung->Stoppen(); });
+    connect(e, &Energiesparmodus::verbindungWahlAnfordern, this,
+            [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); });
+    connect(e, &Energiesparmodus::trennAllAnfordern, this, [this](bool zurück) { m_vaufbau.TrennAll(zurück); });
+    connect(e, &Energiesparmodus::internetWeg, this, [this] { m_verbindung.InternetDa = false; });
+    connect(e, &Energiesparmodus::pingNeustarten, this, [this] {
         m_vaufbau.Ping_Timer.stop();
         m_vaufbau.Ping_Timer.start(400);
-    };
-    m_energiesparmodus.HilfeVerbergen = [this] { m_schnellhilfe.HilfeVerbergen(); };
-    m_energiesparmodus.BietphaseAktiv = [this] { return m_monitor.BietphaseAktiv; };
-    m_energiesparmodus.BietAuktionen = [this] { return m_monitor.BietAuktionen; };
-    m_energiesparmodus.SleepTimerStart = [this](double sekunden) { m_abschaltenFrage.SleepTimerStart(sekunden); };
-    m_energiesparmodus.ZweimalPiepen = [this] { Doppelton(this, &QApplication::beep); };
-    m_energiesparmodus.WakeStopGeändert = [this](double wakeStop) { m_abruf.WakeStop = wakeStop != 0 ? 1 : 0; };
+    });
+    connect(e, &Energiesparmodus::hilfeVerbergen, this, [this] { m_schnellhilfe.HilfeVerbergen(); });
+    connect(e, &Energiesparmodus::schlafCountdownAnfordern, this,
+            [this](double sekunden) { m_abschaltenFrage.SleepTimerStart(sekunden); });
+    connect(e, &Energiesparmodus::zweimalPiepen, this, [this] { Doppelton(this, &QApplication::beep); });
+    connect(e, &Energiesparmodus::wakeStopGeaendert, this,
+            [this](double wakeStop) { m_abruf.WakeStop = wakeStop != 0 ? 1 : 0; });
     connect(m_energiesparmodusFRM.get(), &EnergiesparmodusFRM::verborgen, this,
             [this] { m_abschaltenFrageFenster->OderformAB = m_anzeige.get(); });
 }

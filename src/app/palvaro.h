@@ -240,6 +240,21 @@ private:
     std::unique_ptr<InternetTimeFenster> m_internetTimeFenster;
     TimerfdWeckTimer m_weckTimer;
     Logind m_logind;
+    // What the power settings read of the connection and the monitor.
+    struct Energiestand : Energielage
+    {
+        const Verbindungszustand &verbindung;
+        const Monitorwerte &monitor;
+        Energiestand(const Verbindungszustand &v, const Monitorwerte &m)
+            : verbindung(v)
+            , monitor(m)
+        {
+        }
+        bool RasVerbunden() const override { return verbindung.RasVerbunden; }
+        int VerbindungsArt() const override { return verbindung.VerbindungsArt; }
+        bool BietphaseAktiv() const override { return monitor.BietphaseAktiv; }
+        QString BietAuktionen() const override { return monitor.BietAuktionen; }
+    } m_energiestand{m_verbindung, m_monitor};
     Energiesparmodus m_energiesparmodus;
     std::unique_ptr<EnergiesparmodusFRM> m_energiesparmodusFRM;
     std::unique_ptr<AbschaltenFrageFenster> m_abschaltenFrageFenster;
