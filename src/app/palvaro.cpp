@@ -81,12 +81,13 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_fang(uhr, *m_fangquelle, m_tabelle)
     , m_faq(std::make_unique<FAQKv>(m_einstellungen, m_anzeige.get()))
     , m_login(std::make_unique<LogIN>(uhr, browser, m_einstellungen, m_kontodaten, meldungen, m_log, *m_sitzung,
-                                      m_kontowerte, kontoAnbindung(), m_anzeige.get()))
+                                      m_kontowerte, m_anzeige.get()))
     , m_browserFabrik(browser)
     , m_meinEbay(uhr, [this]() -> Motor * { return m_browserFabrik ? m_browserFabrik() : nullptr; }, m_einstellungen,
                  m_tabelle, meldungen, m_log, {})
 {
     fensterAnbinden();
+    kontoAnbinden();
     monitorAnbinden();
     hilfeAnbinden();
     importAnbinden();
@@ -126,11 +127,11 @@ Gebotsverteilung::Anbindung Palvaro::gebotsAnbindung()
             }};
 }
 
-LogIN::Anbindung Palvaro::kontoAnbindung()
+void Palvaro::kontoAnbinden()
 {
-    return {[this](int anzahl) { m_abruf.Lader(anzahl); },
-            [this](const QString &text) { m_anzeige->Status()->setText(text); },
-            [this] { debugForm().KvABKv(); }};
+    connect(m_login.get(), &LogIN::laderAnfordern, this, [this](int anzahl) { m_abruf.Lader(anzahl); });
+    connect(m_login.get(), &LogIN::hauptStatus, m_anzeige->Status(), &QLabel::setText);
+    connect(m_login.get(), &LogIN::protokollzugangAnfordern, this, [this] { debugForm().KvABKv(); });
 }
 
 void Palvaro::fensterAnbinden()

@@ -189,9 +189,9 @@ Q_SIGNALS:
 private:
     Sitzung::Anbindung sitzungsAnbindung();
     Gebotsverteilung::Anbindung gebotsAnbindung();
-    LogIN::Anbindung kontoAnbindung();
     Hauptfensterteile hauptfensterTeile();
     void fensterAnbinden();
+    void kontoAnbinden();
     void monitorAnbinden();
     void hilfeAnbinden();
     void importAnbinden();

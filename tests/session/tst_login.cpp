@@ -45,12 +45,13 @@ struct Kontofenster : SitzungsAufbau
             meldungen,
             log,
             sitzung,
-            werte,
-            {[this](int n) { lader.append(n); }, [this](const QString &t) { hauptStatus = t; },
-             [this] { ++zugangsprompt; }}};
+            werte};
 
     Kontofenster()
     {
+        QObject::connect(&w, &LogIN::laderAnfordern, [this](int n) { lader.append(n); });
+        QObject::connect(&w, &LogIN::hauptStatus, [this](const QString &t) { hauptStatus = t; });
+        QObject::connect(&w, &LogIN::protokollzugangAnfordern, [this] { ++zugangsprompt; });
         SeitenhostsSetzen(einstellungen, u"127.0.0.1:9"_s);
         einstellungen.schreiben(Einstellung::AnmeldeHostDE, u"127.0.0.1:1"_s);
         einstellungen.schreiben(Einstellung::MeinEbayHostDE, u"127.0.0.1:3"_s);
