@@ -65,7 +65,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_resource(std::make_unique<frmResource>(m_abruf))
     , m_kontoschutz(schutzEinrichten(m_ordner, m_einstellungen, m_log))
     , m_kontodaten(m_einstellungen, m_kontoschutz.get())
-    , m_sitzung(std::make_unique<Sitzung>(uhr, browser, m_einstellungen, m_kontodaten, m_log, sitzungsAnbindung()))
+    , m_sitzung(std::make_unique<Sitzung>(uhr, browser, m_einstellungen, m_kontodaten, m_log, m_sitzungsstand))
     , m_gebote(uhr, browser, m_tabelle, m_log, gebotsAnbindung())
     , m_lauf(uhr, m_log, m_tabelle, m_speicher, m_verbindung, m_energie, m_monitor, m_gebote, m_schalter, m_kontowerte)
     , m_systemuhr(m_log, QDBusConnection::systemBus())
@@ -101,21 +101,6 @@ Hauptfensterteile Palvaro::hauptfensterTeile()
             m_schalter};
 }
 
-Sitzung::Anbindung Palvaro::sitzungsAnbindung()
-{
-    return {[this] { return m_verbindung.InternetDa; },
-            [this] { m_verbindung.InternetDa = false; },
-            [this] { return m_monitor.BietphaseAktiv; },
-            [this] { return m_abruf.WakeStop == 0; },
-            [this](const QString &text) {
-                if (m_login)
-                    m_login->Statusweitergabe(text);
-            },
-            [this] {
-                if (m_login)
-                    m_login->zugangsdatenFalsch();
-            }};
-}
 
 Gebotsverteilung::Anbindung Palvaro::gebotsAnbindung()
 {
@@ -129,6 +114,9 @@ Gebotsverteilung::Anbindung Palvaro::gebotsAnbindung()
 
 void Palvaro::kontoAnbinden()
 {
+    connect(m_sitzung.get(), &Sitzung::internetVergessen, this, [this] { m_verbindung.InternetDa = false; });
+    connect(m_sitzung.get(), &Sitzung::statusweitergabe, m_login.get(), &LogIN::Statusweitergabe);
+    connect(m_sitzung.get(), &Sitzung::zugangsdatenFalsch, m_login.get(), &LogIN::zugangsdatenFalsch);
     connect(m_login.get(), &LogIN::laderAnfordern, this, [this](int anzahl) { m_abruf.Lader(anzahl); });
     connect(m_login.get(), &LogIN::hauptStatus, m_anzeige->Status(), &QLabel::setText);
     connect(m_login.get(), &LogIN::protokollzugangAnfordern, this, [this] { debugForm().KvABKv(); });

@@ -187,7 +187,6 @@ Q_SIGNALS:
     void beendet();
 
 private:
-    Sitzung::Anbindung sitzungsAnbindung();
     Gebotsverteilung::Anbindung gebotsAnbindung();
     Hauptfensterteile hauptfensterTeile();
     void fensterAnbinden();
@@ -229,6 +228,22 @@ private:
     // The account data, encrypted with the user's key; null when no key can be had.
     std::unique_ptr<Kontoschutz> m_kontoschutz;
     Kontospeicher m_kontodaten;
+    // What the session reads of the connection, the monitor and power management.
+    struct Sitzungsstand : Sitzung::Lage
+    {
+        const Verbindungszustand &verbindung;
+        const Monitorwerte &monitor;
+        const Abrufrotation &abruf;
+        Sitzungsstand(const Verbindungszustand &v, const Monitorwerte &m, const Abrufrotation &a)
+            : verbindung(v)
+            , monitor(m)
+            , abruf(a)
+        {
+        }
+        bool internetDa() const override { return verbindung.InternetDa; }
+        bool bietphaseAktiv() const override { return monitor.BietphaseAktiv; }
+        bool wakeStopFrei() const override { return abruf.WakeStop == 0; }
+    } m_sitzungsstand{m_verbindung, m_monitor, m_abruf};
     // The site session of the account window.
     std::unique_ptr<Sitzung> m_sitzung;
     // The account window's bid controls, fed by the monitor.
