@@ -66,7 +66,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_kontoschutz(schutzEinrichten(m_ordner, m_einstellungen, m_log))
     , m_kontodaten(m_einstellungen, m_kontoschutz.get())
     , m_sitzung(std::make_unique<Sitzung>(uhr, browser, m_einstellungen, m_kontodaten, m_log, m_sitzungsstand))
-    , m_gebote(uhr, browser, m_tabelle, m_log, gebotsAnbindung())
+    , m_gebote(uhr, browser, m_tabelle, m_log, m_bietanbindung)
     , m_lauf(uhr, m_log, m_tabelle, m_speicher, m_verbindung, m_energie, m_monitor, m_gebote, m_schalter, m_kontowerte)
     , m_systemuhr(m_log, QDBusConnection::systemBus())
     , m_internetTime(uhr, m_einstellungen, m_log, m_verbindung, m_systemuhr)
@@ -101,15 +101,20 @@ Hauptfensterteile Palvaro::hauptfensterTeile()
             m_schalter};
 }
 
-
-Gebotsverteilung::Anbindung Palvaro::gebotsAnbindung()
+bool Palvaro::Bietanbindung::eingeloggt() const
 {
-    return {[this] { return m_sitzung->EingeLogt; },
-            [this] { return m_login ? m_login->bietZugang() : Gebotsverteilung::Zugang{}; },
-            [this](const QString &text) {
-                if (m_login)
-                    m_login->Statusweitergabe(text);
-            }};
+    return palvaro.m_sitzung->EingeLogt;
+}
+
+Gebotsverteilung::Zugang Palvaro::Bietanbindung::zugang() const
+{
+    return palvaro.m_login ? palvaro.m_login->bietZugang() : Gebotsverteilung::Zugang{};
+}
+
+void Palvaro::Bietanbindung::statusweitergabe(const QString &text)
+{
+    if (palvaro.m_login)
+        palvaro.m_login->Statusweitergabe(text);
 }
 
 void Palvaro::kontoAnbinden()

@@ -187,7 +187,6 @@ Q_SIGNALS:
     void beendet();
 
 private:
-    Gebotsverteilung::Anbindung gebotsAnbindung();
     Hauptfensterteile hauptfensterTeile();
     void fensterAnbinden();
     void kontoAnbinden();
@@ -247,6 +246,18 @@ private:
     // The site session of the account window.
     std::unique_ptr<Sitzung> m_sitzung;
     // The account window's bid controls, fed by the monitor.
+    // What the bid dispatch needs of the account window and the session.
+    struct Bietanbindung : Gebotsverteilung::Anbindung
+    {
+        explicit Bietanbindung(Palvaro &p)
+            : palvaro(p)
+        {
+        }
+        bool eingeloggt() const override;
+        Gebotsverteilung::Zugang zugang() const override;
+        void statusweitergabe(const QString &text) override;
+        Palvaro &palvaro;
+    } m_bietanbindung{*this};
     Gebotsverteilung m_gebote;
     Monitorlauf m_lauf;
     QString m_WindowsName;

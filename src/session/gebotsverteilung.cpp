@@ -70,13 +70,13 @@ bool OhneErgebnis(Statuscode code, bool ergebnis, const QString &text)
 } // namespace
 
 Gebotsverteilung::Gebotsverteilung(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, AuktionsTabelle &tabelle, DebugLog &log,
-                                   Anbindung anbindung, QObject *parent)
+                                   Anbindung &anbindung, QObject *parent)
     : QObject(parent)
     , m_uhr(uhr)
     , m_fabrik(std::move(fabrik))
     , m_tabelle(tabelle)
     , m_log(log)
-    , m_anbindung(std::move(anbindung))
+    , m_anbindung(anbindung)
 {
     m_fristen.setInterval(1000);
     connect(&m_fristen, &QTimer::timeout, this, &Gebotsverteilung::fristenPrüfen);

@@ -21,24 +21,24 @@ AuctionEntry zeile(const QString &nummer, Zustand zustand = Zustand::Auto)
 }
 
 // The dispatch on scripted browsers, a standing clock and a list of three armed auctions.
-struct Verteilung : SitzungsAufbau
+struct Verteilung : SitzungsAufbau, Gebotsverteilung::Anbindung
 {
     AuktionsTabelle tabelle;
-    bool eingeloggt = true;
+    bool angemeldet = true;
     QStringList statuszeile;
-    Gebotsverteilung v{uhr,
-                       fabrik(),
-                       tabelle,
-                       log,
-                       {[this] { return eingeloggt; },
-                        [] {
-                            return Gebotsverteilung::Zugang{u"ebay.test"_s,
-                                                            u"https://signin.test/ws2/eBayISAPI.dll?SignIn"_s,
-                                                            u"http://offer.test/bid?item="_s,
-                                                            u"http://offer.test/bin?item="_s, u"kv_bieter"_s,
-                                                            u"Ge#heim-7q"_s};
-                        },
-                        [this](const QString &t) { statuszeile.append(t); }}};
+    Gebotsverteilung v{uhr, fabrik(), tabelle, log, *this};
+
+    bool eingeloggt() const override { return angemeldet; }
+    Gebotsverteilung::Zugang zugang() const override
+    {
+        return {u"ebay.test"_s,
+                u"https://signin.test/ws2/eBayISAPI.dll?SignIn"_s,
+                u"http://offer.test/bid?item="_s,
+                u"http://offer.test/bin?item="_s,
+                u"kv_bieter"_s,
+                u"Ge#heim-7q"_s};
+    }
+    void statusweitergabe(const QString &t) override { statuszeile.append(t); }
 
     Verteilung() { tabelle.setzen({zeile(u"1001"_s), zeile(u"1002"_s), zeile(u"1003"_s)}); }
 
@@ -140,7 +140,7 @@ private Q_SLOTS:
     void ohneSitzung()
     {
         Verteilung t;
-        t.eingeloggt = false;
+        t.angemeldet = false;
         t.anfrage(u"1001"_s, 1);
         QCOMPARE(t.v.platzAnzahl(), 0);
         QCOMPARE(t.tabelle.zeile(1).Status, u"Auto"_s);
