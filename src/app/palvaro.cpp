@@ -204,10 +204,13 @@ void Palvaro::powerAnbinden()
             [this](int sekunden) { m_abschaltenFrage.SleepTimerStart(sekunden); });
     connect(&m_lauf, &Monitorlauf::trennCountdownAnfordern, this,
             [this](int sekunden) { m_abschaltenFrage.VerbindungTrennen(sekunden); });
-    m_abschaltenFrage.Einschläfern = [this](int weckzeit) { m_energiesparmodus.Einschläfern(weckzeit); };
-    m_abschaltenFrage.SchlafAbbrechen = [this] { m_energiesparmodus.SchlafAbbrechen(); };
-    m_abschaltenFrage.VerbindungWahl = [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); };
-    m_abschaltenFrage.TrennAll = [this](bool zurück) { m_vaufbau.TrennAll(zurück); };
+    AbschaltenFrage *frage = &m_abschaltenFrage;
+    connect(frage, &AbschaltenFrage::einschlaefernAnfordern, this,
+            [this](int weckzeit) { m_energiesparmodus.Einschläfern(weckzeit); });
+    connect(frage, &AbschaltenFrage::schlafAbbrechen, &m_energiesparmodus, &Energiesparmodus::SchlafAbbrechen);
+    connect(frage, &AbschaltenFrage::verbindungWahlAnfordern, this,
+            [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); });
+    connect(frage, &AbschaltenFrage::trennAllAnfordern, this, [this](bool zurück) { m_vaufbau.TrennAll(zurück); });
     Energiesparmodus *e = &m_energiesparmodus;
     connect(e, &Energiesparmodus::sitzungStoppen, this, [this] { m_sitzung->Stoppen(); });
     connect(e, &Energiesparmodus::verbindungWahlAnfordern, this,
