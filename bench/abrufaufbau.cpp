@@ -81,7 +81,7 @@ Abrufseite::Abrufseite(const Uhr &uhr, const QString &ordnerPfad, const QByteArr
                        const QString &artikelHost, int abrufer)
     : Auktionsbestand(uhr, ordnerPfad, stilleMeldungen())
     , abschaltenFrage(uhr, log)
-    , abruf(uhr, log, tabelle, speicher, verbindung, einstellungen, löscher, monitor, ordner.temp())
+    , abruf(uhr, log, tabelle, speicher, konto, schalter, verbindung, einstellungen, löscher, monitor, ordner.temp())
 {
     laden(auktionsdatei);
     einstellungen.schreiben(Einstellung::ArtikelHost, artikelHost);

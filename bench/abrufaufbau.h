@@ -5,8 +5,10 @@
 
 #include "abrufrotation.h"
 #include "abschaltenfrage.h"
+#include "anzeigeschalter.h"
 #include "auktionsbestand.h"
 #include "einstellungen.h"
+#include "kontowerte.h"
 #include "meldungen.h"
 #include "monitorwerte.h"
 #include "verbindungszustand.h"
@@ -61,5 +63,7 @@ public:
     AbschaltenFrage abschaltenFrage;
     Löscher &löscher = abschaltenFrage.löscher;
     Monitorwerte monitor;
+    Kontowerte konto;
+    Anzeigeschalter schalter;
     Abrufrotation abruf;
 };

@@ -143,8 +143,8 @@ int main(int argc, char **argv)
     daten.titel = QStringLiteral("Auktion 1");
     daten.ende = uhr.jetzt().addSecs(7200);
     const QByteArray seite = Seiten::artikel(Auktion(daten), uhr.jetzt(), QStringLiteral("http://127.0.0.1:1")).toLatin1();
-    bool belegt = false;
-    Seitenauswertung auswertung(uhr, programm.tabelle, belegt, programm.löscher, programm.log);
+    Seitenauswertung auswertung(uhr, programm.tabelle, programm.speicher, programm.konto, programm.schalter,
+                                programm.löscher, programm.log);
     const int runden = 2000;
     double parserCpu = 0;
     for (int i = 0; i < runden; ++i) {

@@ -193,10 +193,7 @@ int frmAddItem::ZeileDerNummer(const QString &nummer) const
         && tabelle.zeile(Änderungszeile).AuktionsNr.trimmed() == nummer.trimmed())
         return Änderungszeile;
     // The list was rebuilt while the dialog was open: the auction has another row now.
-    for (int r = 1; r <= tabelle.anzahl(); ++r)
-        if (tabelle.zeile(r).AuktionsNr.trimmed() == nummer.trimmed())
-            return r;
-    return 0;
+    return tabelle.zeileVon(nummer);
 }
 
 void frmAddItem::Speichern()
@@ -214,13 +211,7 @@ void frmAddItem::Speichern()
     const QString status = auto_ ? u"Auto"_s : u"Manuell"_s;
     const std::optional<qint64> cent = auto_ ? BetragCent(MaxGebot->text()) : std::nullopt;
     const QString gebot = GebotText(cent);
-    m_teile.tabelle.ändern(zeile, [&](AuctionEntry &e) {
-        e.AuktionsNr = nummer;
-        e.Titel = titel;
-        e.MeinGebot = cent;
-        e.Status = status;
-        e.zustand = auto_ ? Zustand::Auto : Zustand::Manuell;
-    });
+    m_teile.tabelle.gebotGeändert(nummer, cent, auto_);
     const std::optional<bool> platzBehalten =
         m_teile.speicher.AuktionSpeichern(AuktionsSpeicher::Satzzeile(nummer, titel, ende.trimmed(), gebot, status));
     if (!platzBehalten.value_or(false)) {

@@ -57,7 +57,8 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_echo(m_log)
     , m_vaufbau(m_verbindung, m_einwahl, m_echo, m_einstellungen, meldungen, uhr, m_log)
     , m_abschaltenFrage(uhr, m_log)
-    , m_abruf(uhr, m_log, m_tabelle, m_speicher, m_verbindung, m_einstellungen, m_löscher, m_monitor, m_ordner.temp())
+    , m_abruf(uhr, m_log, m_tabelle, m_speicher, m_kontowerte, m_schalter, m_verbindung, m_einstellungen, m_löscher,
+              m_monitor, m_ordner.temp())
     , m_aufnahme(uhr, m_log, m_speicher, m_löscher, m_abruf, m_ordner.temp())
     , m_tray(m_log)
     , m_anzeige(std::make_unique<frmAnzeige>(hauptfensterTeile(), *this))
@@ -65,14 +66,14 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_resource(std::make_unique<frmResource>(m_abruf))
     , m_kontoschutz(schutzEinrichten(m_ordner, m_einstellungen, m_log))
     , m_kontodaten(m_einstellungen, m_kontoschutz.get())
-    , m_sitzung(std::make_unique<Sitzung>(uhr, browser, m_einstellungen, m_kontodaten, m_log, sitzungsAnbindung()))
-    , m_gebote(uhr, browser, m_tabelle, m_log, gebotsAnbindung())
+    , m_sitzung(std::make_unique<Sitzung>(uhr, browser, m_einstellungen, m_kontodaten, m_log, m_sitzungsstand))
+    , m_gebote(uhr, browser, m_tabelle, m_log, m_bietanbindung)
     , m_lauf(uhr, m_log, m_tabelle, m_speicher, m_verbindung, m_energie, m_monitor, m_gebote, m_schalter, m_kontowerte)
     , m_systemuhr(m_log, QDBusConnection::systemBus())
     , m_internetTime(uhr, m_einstellungen, m_log, m_verbindung, m_systemuhr)
     , m_internetTimeFenster(std::make_unique<InternetTimeFenster>(m_internetTime, m_anzeige.get()))
     , m_logind(m_log, QDBusConnection::systemBus())
-    , m_energiesparmodus(uhr, m_einstellungen, meldungen, m_log, m_energie, m_weckTimer, m_logind)
+    , m_energiesparmodus(uhr, m_einstellungen, meldungen, m_log, m_energie, m_weckTimer, m_logind, m_energiestand)
     , m_energiesparmodusFRM(std::make_unique<EnergiesparmodusFRM>(m_energiesparmodus, m_anzeige.get()))
     , m_abschaltenFrageFenster(std::make_unique<AbschaltenFrageFenster>(m_abschaltenFrage, m_anzeige.get()))
     , m_schnellhilfe(uhr, m_zeigerumgebung)
@@ -81,12 +82,13 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_fang(uhr, *m_fangquelle, m_tabelle)
     , m_faq(std::make_unique<FAQKv>(m_einstellungen, m_anzeige.get()))
     , m_login(std::make_unique<LogIN>(uhr, browser, m_einstellungen, m_kontodaten, meldungen, m_log, *m_sitzung,
-                                      m_kontowerte, kontoAnbindung(), m_anzeige.get()))
+                                      m_kontowerte, m_anzeige.get()))
     , m_browserFabrik(browser)
     , m_meinEbay(uhr, [this]() -> Motor * { return m_browserFabrik ? m_browserFabrik() : nullptr; }, m_einstellungen,
                  m_tabelle, meldungen, m_log, {})
 {
     fensterAnbinden();
+    kontoAnbinden();
     monitorAnbinden();
     hilfeAnbinden();
     importAnbinden();
@@ -101,37 +103,30 @@ Hauptfensterteile Palvaro::hauptfensterTeile()
             m_schalter};
 }
 
-Sitzung::Anbindung Palvaro::sitzungsAnbindung()
+bool Palvaro::Bietanbindung::eingeloggt() const
 {
-    return {[this] { return m_verbindung.InternetDa; },
-            [this] { m_verbindung.InternetDa = false; },
-            [this] { return m_monitor.BietphaseAktiv; },
-            [this] { return m_abruf.WakeStop == 0; },
-            [this](const QString &text) {
-                if (m_login)
-                    m_login->Statusweitergabe(text);
-            },
-            [this] {
-                if (m_login)
-                    m_login->zugangsdatenFalsch();
-            }};
+    return palvaro.m_sitzung->EingeLogt;
 }
 
-Gebotsverteilung::Anbindung Palvaro::gebotsAnbindung()
+Gebotsverteilung::Zugang Palvaro::Bietanbindung::zugang() const
 {
-    return {[this] { return m_sitzung->EingeLogt; },
-            [this] { return m_login ? m_login->bietZugang() : Gebotsverteilung::Zugang{}; },
-            [this](const QString &text) {
-                if (m_login)
-                    m_login->Statusweitergabe(text);
-            }};
+    return palvaro.m_login ? palvaro.m_login->bietZugang() : Gebotsverteilung::Zugang{};
 }
 
-LogIN::Anbindung Palvaro::kontoAnbindung()
+void Palvaro::Bietanbindung::statusweitergabe(const QString &text)
 {
-    return {[this](int anzahl) { m_abruf.Lader(anzahl); },
-            [this](const QString &text) { m_anzeige->Status()->setText(text); },
-            [this] { debugForm().KvABKv(); }};
+    if (palvaro.m_login)
+        palvaro.m_login->Statusweitergabe(text);
+}
+
+void Palvaro::kontoAnbinden()
+{
+    connect(m_sitzung.get(), &Sitzung::internetVergessen, this, [this] { m_verbindung.InternetDa = false; });
+    connect(m_sitzung.get(), &Sitzung::statusweitergabe, m_login.get(), &LogIN::Statusweitergabe);
+    connect(m_sitzung.get(), &Sitzung::zugangsdatenFalsch, m_login.get(), &LogIN::zugangsdatenFalsch);
+    connect(m_login.get(), &LogIN::laderAnfordern, this, [this](int anzahl) { m_abruf.Lader(anzahl); });
+    connect(m_login.get(), &LogIN::hauptStatus, m_anzeige->Status(), &QLabel::setText);
+    connect(m_login.get(), &LogIN::protokollzugangAnfordern, this, [this] { debugForm().KvABKv(); });
 }
 
 void Palvaro::fensterAnbinden()
@@ -150,11 +145,10 @@ void Palvaro::fensterAnbinden()
 
 void Palvaro::monitorAnbinden()
 {
-    m_abruf.auswertung.AuktionsUser = [this] { return m_kontowerte.AuktionsUser; };
-    m_abruf.auswertung.CountdownAn = [this] { return m_schalter.CountdownAn; };
     connect(&m_lauf, &Monitorlauf::gesamtPreis, this, [this](double preis) { m_schalter.GesamtPreis = preis; });
     connect(&m_lauf, &Monitorlauf::zeitabgleichAnfordern, this, [this](double um) { m_schalter.senTim = um; });
-    m_lauf.VerbindungWahl = [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); };
+    connect(&m_lauf, &Monitorlauf::verbindungWahlAnfordern, this,
+            [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); });
     connect(&m_vaufbau, &VAufbau::Trennen_block, this, [this] { m_lauf.Trennen_block(); });
 }
 
@@ -198,9 +192,10 @@ void Palvaro::benachrichtigungAnbinden()
 {
     connect(&m_benachrichtigung, &Benachrichtigung::angeklickt, this, &Palvaro::nachVorneHolen);
     connect(&m_gebote, &Gebotsverteilung::ausgang, &m_benachrichtigung, &Benachrichtigung::gebotsausgang);
-    m_abruf.auswertung.AusgangNachEnde = [this](const QString &nummer, const QString &titel, Zustand ausgang) {
-        m_benachrichtigung.gebotsausgang(nummer, titel, ausgang);
-    };
+    connect(&m_abruf.auswertung, &Seitenauswertung::ausgangNachEnde, &m_benachrichtigung,
+            [this](const QString &nummer, const QString &titel, Zustand ausgang) {
+                m_benachrichtigung.gebotsausgang(nummer, titel, ausgang);
+            });
     connect(m_sitzung.get(), &Sitzung::anmeldungAbgewiesen, &m_benachrichtigung,
             &Benachrichtigung::anmeldungAbgewiesen);
     // Only a setting that the bids of this phase rely on is worth a notification.
@@ -218,28 +213,33 @@ void Palvaro::MeinEbaySenden()
 
 void Palvaro::powerAnbinden()
 {
-    m_lauf.SleepTimerStart = [this](int sekunden) { m_abschaltenFrage.SleepTimerStart(sekunden); };
-    m_lauf.VerbindungTrennen = [this](int sekunden) { m_abschaltenFrage.VerbindungTrennen(sekunden); };
-    m_abschaltenFrage.Einschläfern = [this](int weckzeit) { m_energiesparmodus.Einschläfern(weckzeit); };
-    m_abschaltenFrage.SchlafAbbrechen = [this] { m_energiesparmodus.SchlafAbbrechen(); };
-    m_abschaltenFrage.VerbindungWahl = [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); };
-    m_abschaltenFrage.TrennAll = [this](bool zurück) { m_vaufbau.TrennAll(zurück); };
-    m_energiesparmodus.Stoppen = [this] { m_sitzung->Stoppen(); };
-    m_energiesparmodus.RasVerbunden = [this] { return m_verbindung.RasVerbunden; };
-    m_energiesparmodus.VerbindungsArt = [this] { return m_verbindung.VerbindungsArt; };
-    m_energiesparmodus.VerbindungWahl = [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); };
-    m_energiesparmodus.TrennAll = [this](bool zurück) { m_vaufbau.TrennAll(zurück); };
-    m_energiesparmodus.InternetWeg = [this] { m_verbindung.InternetDa = false; };
-    m_energiesparmodus.PingNeustarten = [this] {
+    connect(&m_lauf, &Monitorlauf::schlafCountdownAnfordern, this,
+            [this](int sekunden) { m_abschaltenFrage.SleepTimerStart(sekunden); });
+    connect(&m_lauf, &Monitorlauf::trennCountdownAnfordern, this,
+            [this](int sekunden) { m_abschaltenFrage.VerbindungTrennen(sekunden); });
+    AbschaltenFrage *frage = &m_abschaltenFrage;
+    connect(frage, &AbschaltenFrage::einschlaefernAnfordern, this,
+            [this](int weckzeit) { m_energiesparmodus.Einschläfern(weckzeit); });
+    connect(frage, &AbschaltenFrage::schlafAbbrechen, &m_energiesparmodus, &Energiesparmodus::SchlafAbbrechen);
+    connect(frage, &AbschaltenFrage::verbindungWahlAnfordern, this,
+            [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); });
+    connect(frage, &AbschaltenFrage::trennAllAnfordern, this, [this](bool zurück) { m_vaufbau.TrennAll(zurück); });
+    Energiesparmodus *e = &m_energiesparmodus;
+    connect(e, &Energiesparmodus::sitzungStoppen, this, [this] { m_sitzung->Stoppen(); });
+    connect(e, &Energiesparmodus::verbindungWahlAnfordern, this,
+            [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); });
+    connect(e, &Energiesparmodus::trennAllAnfordern, this, [this](bool zurück) { m_vaufbau.TrennAll(zurück); });
+    connect(e, &Energiesparmodus::internetWeg, this, [this] { m_verbindung.InternetDa = false; });
+    connect(e, &Energiesparmodus::pingNeustarten, this, [this] {
         m_vaufbau.Ping_Timer.stop();
         m_vaufbau.Ping_Timer.start(400);
-    };
-    m_energiesparmodus.HilfeVerbergen = [this] { m_schnellhilfe.HilfeVerbergen(); };
-    m_energiesparmodus.BietphaseAktiv = [this] { return m_monitor.BietphaseAktiv; };
-    m_energiesparmodus.BietAuktionen = [this] { return m_monitor.BietAuktionen; };
-    m_energiesparmodus.SleepTimerStart = [this](double sekunden) { m_abschaltenFrage.SleepTimerStart(sekunden); };
-    m_energiesparmodus.ZweimalPiepen = [this] { Doppelton(this, &QApplication::beep); };
-    m_energiesparmodus.WakeStopGeändert = [this](double wakeStop) { m_abruf.WakeStop = wakeStop != 0 ? 1 : 0; };
+    });
+    connect(e, &Energiesparmodus::hilfeVerbergen, this, [this] { m_schnellhilfe.HilfeVerbergen(); });
+    connect(e, &Energiesparmodus::schlafCountdownAnfordern, this,
+            [this](double sekunden) { m_abschaltenFrage.SleepTimerStart(sekunden); });
+    connect(e, &Energiesparmodus::zweimalPiepen, this, [this] { Doppelton(this, &QApplication::beep); });
+    connect(e, &Energiesparmodus::wakeStopGeaendert, this,
+            [this](double wakeStop) { m_abruf.WakeStop = wakeStop != 0 ? 1 : 0; });
     connect(m_energiesparmodusFRM.get(), &EnergiesparmodusFRM::verborgen, this,
             [this] { m_abschaltenFrageFenster->OderformAB = m_anzeige.get(); });
 }

@@ -189,11 +189,9 @@ Q_SIGNALS:
     void beendet();
 
 private:
-    Sitzung::Anbindung sitzungsAnbindung();
-    Gebotsverteilung::Anbindung gebotsAnbindung();
-    LogIN::Anbindung kontoAnbindung();
     Hauptfensterteile hauptfensterTeile();
     void fensterAnbinden();
+    void kontoAnbinden();
     void monitorAnbinden();
     void hilfeAnbinden();
     void importAnbinden();
@@ -234,9 +232,37 @@ private:
     // The account data, encrypted with the user's key; null when no key can be had.
     std::unique_ptr<Kontoschutz> m_kontoschutz;
     Kontospeicher m_kontodaten;
+    // What the session reads of the connection, the monitor and power management.
+    struct Sitzungsstand : Sitzung::Lage
+    {
+        const Verbindungszustand &verbindung;
+        const Monitorwerte &monitor;
+        const Abrufrotation &abruf;
+        Sitzungsstand(const Verbindungszustand &v, const Monitorwerte &m, const Abrufrotation &a)
+            : verbindung(v)
+            , monitor(m)
+            , abruf(a)
+        {
+        }
+        bool internetDa() const override { return verbindung.InternetDa; }
+        bool bietphaseAktiv() const override { return monitor.BietphaseAktiv; }
+        bool wakeStopFrei() const override { return abruf.WakeStop == 0; }
+    } m_sitzungsstand{m_verbindung, m_monitor, m_abruf};
     // The site session of the account window.
     std::unique_ptr<Sitzung> m_sitzung;
     // The account window's bid controls, fed by the monitor.
+    // What the bid dispatch needs of the account window and the session.
+    struct Bietanbindung : Gebotsverteilung::Anbindung
+    {
+        explicit Bietanbindung(Palvaro &p)
+            : palvaro(p)
+        {
+        }
+        bool eingeloggt() const override;
+        Gebotsverteilung::Zugang zugang() const override;
+        void statusweitergabe(const QString &text) override;
+        Palvaro &palvaro;
+    } m_bietanbindung{*this};
     Gebotsverteilung m_gebote;
     Monitorlauf m_lauf;
     QString m_WindowsName;
@@ -245,6 +271,21 @@ private:
     std::unique_ptr<InternetTimeFenster> m_internetTimeFenster;
     TimerfdWeckTimer m_weckTimer;
     Logind m_logind;
+    // What the power settings read of the connection and the monitor.
+    struct Energiestand : Energielage
+    {
+        const Verbindungszustand &verbindung;
+        const Monitorwerte &monitor;
+        Energiestand(const Verbindungszustand &v, const Monitorwerte &m)
+            : verbindung(v)
+            , monitor(m)
+        {
+        }
+        bool RasVerbunden() const override { return verbindung.RasVerbunden; }
+        int VerbindungsArt() const override { return verbindung.VerbindungsArt; }
+        bool BietphaseAktiv() const override { return monitor.BietphaseAktiv; }
+        QString BietAuktionen() const override { return monitor.BietAuktionen; }
+    } m_energiestand{m_verbindung, m_monitor};
     Energiesparmodus m_energiesparmodus;
     std::unique_ptr<EnergiesparmodusFRM> m_energiesparmodusFRM;
     std::unique_ptr<AbschaltenFrageFenster> m_abschaltenFrageFenster;

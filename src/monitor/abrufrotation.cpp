@@ -19,10 +19,11 @@ constexpr qint64 RatenFenster = 10000;
 }
 
 Abrufrotation::Abrufrotation(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tabelle, AuktionsSpeicher &speicher,
+                             const Kontowerte &konto, const Anzeigeschalter &schalter,
                              const Verbindungszustand &verbindung, const Einstellungen &einstellungen,
                              Löscher &löscher, Monitorwerte &monitor, const QString &tempOrdner, QObject *parent)
     : QObject(parent)
-    , auswertung(uhr, tabelle, speicher.Belegt, löscher, log)
+    , auswertung(uhr, tabelle, speicher, konto, schalter, löscher, log)
     , m_uhr(uhr)
     , m_log(log)
     , m_tabelle(tabelle)

@@ -12,10 +12,12 @@
 #include <memory>
 #include <vector>
 
+struct Anzeigeschalter;
 class AuktionsSpeicher;
 class AuktionsTabelle;
 class DebugLog;
 class Einstellungen;
+struct Kontowerte;
 class Löscher;
 class Uhr;
 class WinComS;
@@ -39,8 +41,10 @@ public:
     // when not even the first does.
     static QString CookieBegrenzen(const QString &cookies);
 
+    // konto and schalter: what the parser compares the high bidder with and whether the list shows
+    // the countdown.
     Abrufrotation(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tabelle, AuktionsSpeicher &speicher,
-                  const Verbindungszustand &verbindung, const Einstellungen &einstellungen, Löscher &löscher,
+                  const Kontowerte &konto, const Anzeigeschalter &schalter, const Verbindungszustand &verbindung, const Einstellungen &einstellungen, Löscher &löscher,
                   Monitorwerte &monitor, const QString &tempOrdner, QObject *parent = nullptr);
     ~Abrufrotation() override;
 

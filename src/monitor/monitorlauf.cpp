@@ -12,6 +12,8 @@
 #include "uhr.h"
 #include "verbindungszustand.h"
 
+#include <QMetaMethod>
+
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -94,7 +96,7 @@ void Monitorlauf::starten()
 
 void Monitorlauf::TimerLesenTakt()
 {
-    if (m_speicher.Belegt)
+    if (m_speicher.belegt())
         return;
     // A pass that outlasts the interval must not be followed at once by the next one.
     const bool lief = TimerLesen.isActive();
@@ -217,15 +219,8 @@ void Monitorlauf::zeileZeigen(int zeile, const Zeilenbild &bild, bool countdownA
     const bool statusNeu = bild.zuNiedrig && (e.Status != u"Ü. B."_s || e.zustand != Zustand::Überboten);
     if (e.Farbe == bild.farbe && !endzeitNeu && !statusNeu)
         return;
-    m_tabelle.ändern(zeile, [&](AuctionEntry &z) {
-        z.Farbe = bild.farbe;
-        if (endzeitNeu)
-            z.Restzeit = restzeit;
-        if (statusNeu) {
-            z.Status = u"Ü. B."_s;
-            z.zustand = Zustand::Überboten;
-        }
-    });
+    m_tabelle.durchlaufGesehen(e.AuktionsNr, bild.farbe, endzeitNeu ? std::optional(restzeit) : std::nullopt,
+                               statusNeu);
 }
 
 // An armed row inside its bid window goes to the bid dispatch; a row disarmed there is withdrawn.
@@ -285,8 +280,8 @@ void Monitorlauf::schlafen(qint64 nächste)
         m_energie.WiederSchlafenAus = true;
     SchläferI = Frist(m_uhr, 60);
     TrennSperre = true;
-    if (SleepTimerStart)
-        SleepTimerStart(30);
+    if (isSignalConnected(QMetaMethod::fromSignal(&Monitorlauf::schlafCountdownAnfordern)))
+        Q_EMIT schlafCountdownAnfordern(30);
     else
         m_log.DebugKv(u"Monitor: Schlaf-Countdown ohne Energieverwaltung"_s);
 }
@@ -296,8 +291,8 @@ void Monitorlauf::trennen(qint64 nächste)
     const bool einwahl = m_verbindung.VerbindungsArt == Verbindungszustand::AnalogIsdn;
     if (!TrennSperre && m_verbindung.RasVerbunden && einwahl && (nächste == 0 || nächste > 540)) {
         TrennSperre = true;
-        if (VerbindungTrennen)
-            VerbindungTrennen(25);
+        if (isSignalConnected(QMetaMethod::fromSignal(&Monitorlauf::trennCountdownAnfordern)))
+            Q_EMIT trennCountdownAnfordern(25);
         else
             m_log.DebugKv(u"Monitor: Trenn-Countdown ohne Energieverwaltung"_s);
     }
@@ -311,8 +306,7 @@ void Monitorlauf::einwählen(qint64 nächste)
     if (!WahlAngestoßen && !m_verbindung.RasVerbunden && einwahl && nächste >= 1 && nächste <= 359) {
         WahlAngestoßen = true;
         m_log.DebugKv(u"Monitor: Einwahl für die nächste Auktion in "_s + QString::number(nächste) + u" s"_s);
-        if (VerbindungWahl)
-            VerbindungWahl(true);
+        Q_EMIT verbindungWahlAnfordern(true);
     }
     if (WahlAngestoßen && m_verbindung.RasVerbunden)
         WahlAngestoßen = false;

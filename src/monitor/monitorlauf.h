@@ -8,8 +8,6 @@
 #include <QString>
 #include <QTimer>
 
-#include <functional>
-
 class AuktionsSpeicher;
 class AuktionsTabelle;
 struct Anzeigeschalter;
@@ -58,11 +56,6 @@ public:
     // A dial-up connection that the user opened by hand must not be hung up by the monitor.
     void Trennen_block() { TrennSperre = true; }
 
-    // What the pass asks of the connection and of the countdown window.
-    std::function<void(bool)> VerbindungWahl;
-    std::function<void(int)> SleepTimerStart;
-    std::function<void(int)> VerbindungTrennen;
-
     // Auction numbers handed to the bid dispatch since the start; never cleared while running.
     QSet<QString> Abgegeben;
     bool ZeitSyncAngefordert = false;
@@ -79,6 +72,10 @@ Q_SIGNALS:
     void gesamtPreis(double GesamtPreis);
     // A bid phase began: the clock is to be synchronised at `senTim` (seconds since midnight).
     void zeitabgleichAnfordern(double senTim);
+    // What the pass asks of the connection and of the countdown window.
+    void verbindungWahlAnfordern(bool autoKv);
+    void schlafCountdownAnfordern(int sekunden);
+    void trennCountdownAnfordern(int sekunden);
 
 private:
     struct Pass;       // what one pass reads once and gathers over the rows

@@ -1,7 +1,10 @@
 #include "seitenauswertung.h"
 
+#include "anzeigeschalter.h"
 #include "auktionstabelle.h"
+#include "belegung.h"
 #include "debuglog.h"
+#include "kontowerte.h"
 #include "loescher.h"
 #include "seitenmarken.h"
 #include "texthelfer.h"
@@ -112,11 +115,14 @@ std::optional<Seitenangaben> SeiteLesen(QString seite)
     return a;
 }
 
-Seitenauswertung::Seitenauswertung(const Uhr &uhr, AuktionsTabelle &tabelle, const bool &belegt, Löscher &löscher,
+Seitenauswertung::Seitenauswertung(const Uhr &uhr, AuktionsTabelle &tabelle, const Belegung &belegung,
+                                   const Kontowerte &konto, const Anzeigeschalter &schalter, Löscher &löscher,
                                    DebugLog &log)
     : m_uhr(uhr)
     , m_tabelle(tabelle)
-    , m_belegt(belegt)
+    , m_belegung(belegung)
+    , m_konto(konto)
+    , m_schalter(schalter)
     , m_löscher(löscher)
     , m_log(log)
 {
@@ -124,7 +130,7 @@ Seitenauswertung::Seitenauswertung(const Uhr &uhr, AuktionsTabelle &tabelle, con
 
 bool Seitenauswertung::SeiteAuswerten(const QString &datei, int zeile)
 {
-    if (m_belegt)
+    if (m_belegung.belegt())
         return false;
     QFile f(datei);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -148,8 +154,9 @@ void Seitenauswertung::Anwenden(const Seitenangaben &a, int zeile)
     const Angebotsangabe angebot = AngebotLesen(a);
     if (zeile < 1 || zeile > m_tabelle.anzahl())
         return;
+    const QString nummer = m_tabelle.zeile(zeile).AuktionsNr;
     if (angebot.sofortkauf && m_tabelle.zeile(zeile).Sofortkauf != *angebot.sofortkauf)
-        m_tabelle.ändern(zeile, [&](AuctionEntry &e) { e.Sofortkauf = *angebot.sofortkauf; });
+        m_tabelle.sofortkaufGelesen(nummer, *angebot.sofortkauf);
 
     AuctionEntry neu = m_tabelle.zeile(zeile);
     if (!endeÜbernehmen(a, neu))
@@ -158,7 +165,7 @@ void Seitenauswertung::Anwenden(const Seitenangaben &a, int zeile)
     if (!a.Preis.isEmpty()) {
         preis = BetragCent(a.Preis);
         if (!preis) {
-            m_tabelle.ändern(zeile, [&](AuctionEntry &e) { e = neu; });
+            m_tabelle.endeGelesen(nummer, neu.EndzeitDatum, neu.Restzeit);
             return;
         }
         neu.Preis = preis;
@@ -171,10 +178,10 @@ void Seitenauswertung::Anwenden(const Seitenangaben &a, int zeile)
     const bool gewendet = neu.EndzeitDatum.isValid() && neu.EndzeitDatum <= m_uhr.jetzt()
         && ((alt.zustand == Zustand::Höchstbieter && neu.zustand == Zustand::Überboten)
             || (alt.zustand == Zustand::Fehler && neu.zustand == Zustand::Höchstbieter));
-    if (geändert(alt, neu))
-        m_tabelle.ändern(zeile, [&](AuctionEntry &e) { e = neu; });
+    if (const Seitenstand stand = Seitenstand::von(neu); stand != Seitenstand::von(alt))
+        m_tabelle.seiteGelesen(nummer, stand);
     if (gewendet)
-        AusgangNachEnde(neu.AuktionsNr, neu.Titel, neu.zustand);
+        Q_EMIT ausgangNachEnde(neu.AuktionsNr, neu.Titel, neu.zustand);
 }
 
 bool Seitenauswertung::endeÜbernehmen(const Seitenangaben &a, AuctionEntry &neu) const
@@ -187,7 +194,7 @@ bool Seitenauswertung::endeÜbernehmen(const Seitenangaben &a, AuctionEntry &neu
     if (!ende)
         return false;
     neu.EndzeitDatum = ende->toUTC();
-    if (!CountdownAn())
+    if (!m_schalter.CountdownAn)
         neu.Restzeit.reset();
     return true;
 }
@@ -195,7 +202,7 @@ bool Seitenauswertung::endeÜbernehmen(const Seitenangaben &a, AuctionEntry &neu
 void Seitenauswertung::statusÜbernehmen(const Seitenangaben &a, AuctionEntry &neu,
                                         const std::optional<qint64> &preis) const
 {
-    const QString user = AuktionsUser();
+    const QString user = m_konto.AuktionsUser;
     QString status;
     if (!a.Höchstbieter.isEmpty() && a.Höchstbieter != user && neu.zustand == Zustand::Höchstbieter
         && neu.EndzeitDatum.isValid() && neu.EndzeitDatum <= m_uhr.jetzt()) {
@@ -217,11 +224,4 @@ void Seitenauswertung::statusÜbernehmen(const Seitenangaben &a, AuctionEntry &n
     }
     if (!status.isEmpty())
         neu.Status = status;
-}
-
-bool Seitenauswertung::geändert(const AuctionEntry &alt, const AuctionEntry &neu)
-{
-    return alt.EndzeitDatum != neu.EndzeitDatum || alt.Restzeit != neu.Restzeit || alt.Preis != neu.Preis
-        || alt.Angebot != neu.Angebot || alt.GeboteAnzahl != neu.GeboteAnzahl || alt.Status != neu.Status
-        || alt.zustand != neu.zustand || alt.HBPreis != neu.HBPreis;
 }

@@ -2,13 +2,16 @@
 
 #include "zustand.h"
 
+#include <QObject>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
+struct Anzeigeschalter;
 class AuktionsTabelle;
+class Belegung;
 class DebugLog;
+struct Kontowerte;
 class Löscher;
 class Uhr;
 struct AuctionEntry;
@@ -41,10 +44,14 @@ std::optional<Seitenangaben> SeiteLesen(QString seite);
 
 // Reads the item pages the fetchers stored and writes what they say into the rows of the
 // auction list and their per-row data.
-class Seitenauswertung
+class Seitenauswertung : public QObject
 {
+    Q_OBJECT
 public:
-    Seitenauswertung(const Uhr &uhr, AuktionsTabelle &tabelle, const bool &belegt, Löscher &löscher, DebugLog &log);
+    // konto: the eBay user name of the bidding account; schalter: whether the list shows the
+    // countdown instead of the end time.
+    Seitenauswertung(const Uhr &uhr, AuktionsTabelle &tabelle, const Belegung &belegung, const Kontowerte &konto,
+                     const Anzeigeschalter &schalter, Löscher &löscher, DebugLog &log);
 
     // Parses the page file for row `zeile` (from 1). False when nothing was done because the
     // store is busy or the file is missing: the caller keeps the file for the next turn.
@@ -53,25 +60,22 @@ public:
     // Writes what a page says into row `zeile`; stops at the first value that cannot be read.
     void Anwenden(const Seitenangaben &angaben, int zeile);
 
-    // The eBay user name of the bidding account; empty until an account is set.
-    std::function<QString()> AuktionsUser = [] { return QString(); };
-    // Whether the list shows the countdown instead of the end time.
-    std::function<bool()> CountdownAn = [] { return true; };
+Q_SIGNALS:
     // After the end the item page turned a bid's outcome round: another member won an auction the
     // row showed "H. B." for, or the account leads where the bid had failed.
-    std::function<void(const QString &nummer, const QString &titel, Zustand ausgang)> AusgangNachEnde =
-        [](const QString &, const QString &, Zustand) {};
+    void ausgangNachEnde(const QString &nummer, const QString &titel, Zustand ausgang);
 
 private:
     // The end time the page gives; false when it is no date.
     bool endeÜbernehmen(const Seitenangaben &a, AuctionEntry &neu) const;
     // Who leads, with the price when it is the account.
     void statusÜbernehmen(const Seitenangaben &a, AuctionEntry &neu, const std::optional<qint64> &preis) const;
-    static bool geändert(const AuctionEntry &alt, const AuctionEntry &neu);
 
     const Uhr &m_uhr;
     AuktionsTabelle &m_tabelle;
-    const bool &m_belegt;
+    const Belegung &m_belegung;
+    const Kontowerte &m_konto;
+    const Anzeigeschalter &m_schalter;
     Löscher &m_löscher;
     DebugLog &m_log;
 };

@@ -57,10 +57,8 @@ int AbschaltenFrage::restSekunden(double frist) const
 void AbschaltenFrage::auflegen()
 {
     Q_EMIT verbergen();
-    if (VerbindungWahl)
-        VerbindungWahl(false);
-    if (TrennAll)
-        TrennAll(true);
+    Q_EMIT verbindungWahlAnfordern(false);
+    Q_EMIT trennAllAnfordern(true);
 }
 
 void AbschaltenFrage::Timer1Takt()
@@ -72,8 +70,7 @@ void AbschaltenFrage::Timer1Takt()
             auflegen();
         }
         Q_EMIT verbergen();
-        if (Einschläfern)
-            Einschläfern(0);
+        Q_EMIT einschlaefernAnfordern(0);
     }
     if (TrennFrist != 0 && SchlafFrist == 0 && FristAbgelaufen(TrennFrist, m_uhr)) {
         TrennFrist = 0;
@@ -101,8 +98,7 @@ void AbschaltenFrage::StopenKlick()
     TrennFrist = 0;
     if (SchlafFrist != 0) {
         SchlafFrist = 0;
-        if (SchlafAbbrechen)
-            SchlafAbbrechen();
+        Q_EMIT schlafAbbrechen();
     }
     Q_EMIT verbergen();
 }
@@ -111,7 +107,6 @@ void AbschaltenFrage::Schließen()
 {
     SchlafFrist = 0;
     TrennFrist = 0;
-    if (SchlafAbbrechen)
-        SchlafAbbrechen();
+    Q_EMIT schlafAbbrechen();
     Q_EMIT verbergen();
 }

@@ -6,8 +6,6 @@
 #include <QString>
 #include <QTimer>
 
-#include <functional>
-
 class DebugLog;
 class Uhr;
 
@@ -43,13 +41,12 @@ public:
     QTimer Timer1;
     Löscher löscher;
 
-    // What the countdown calls when it runs out or is stopped.
-    std::function<void(int)> Einschläfern;
-    std::function<void()> SchlafAbbrechen; // WakeStop = 0, SchläferAktiv = false
-    std::function<void(bool)> VerbindungWahl;
-    std::function<void(bool)> TrennAll;
-
 Q_SIGNALS:
+    // What the countdown asks for when it runs out or is stopped.
+    void einschlaefernAnfordern(int weckzeit);
+    void schlafAbbrechen(); // WakeStop = 0, SchläferAktiv = false
+    void verbindungWahlAnfordern(bool autoKv);
+    void trennAllAnfordern(bool zurueck);
     // Show the window (placed by the window itself).
     void zeigen();
     void verbergen();

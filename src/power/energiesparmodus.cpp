@@ -29,19 +29,12 @@ QString text(bool wert)
     return wert ? u"True"_s : u"False"_s;
 }
 
-template <typename F, typename... A>
-void rufen(const F &f, A &&...argumente)
-{
-    if (f)
-        f(std::forward<A>(argumente)...);
-}
-
 constexpr int TestWeckzeit = 80;
 }
 
 Energiesparmodus::Energiesparmodus(const Uhr &uhr, Einstellungen &einstellungen, Meldungen &meldungen,
                                    DebugLog &log, Energiewerte &energie, WeckTimer &weckTimer, Logind &logind,
-                                   QObject *parent)
+                                   const Energielage &lage, QObject *parent)
     : QObject(parent)
     , m_uhr(uhr)
     , m_einstellungen(einstellungen)
@@ -50,6 +43,7 @@ Energiesparmodus::Energiesparmodus(const Uhr &uhr, Einstellungen &einstellungen,
     , m_energie(energie)
     , m_weckTimer(weckTimer)
     , m_logind(logind)
+    , m_lage(lage)
 {
     WaitTimer.setInterval(300);
     connect(&WaitTimer, &QTimer::timeout, this, [this] { WaitTimerTakt(); });
@@ -120,7 +114,7 @@ void Energiesparmodus::Speichern(bool aktivieren, bool ruhemodus, bool auktion)
 void Energiesparmodus::wakeStop(double wert)
 {
     m_energie.WakeStop = wert;
-    rufen(WakeStopGeändert, wert);
+    Q_EMIT wakeStopGeaendert(wert);
 }
 
 void Energiesparmodus::Einschläfern(int WakeUpMsg)
@@ -133,7 +127,7 @@ void Energiesparmodus::Einschläfern(int WakeUpMsg)
     if (!EnergieAn)
         return;
     wakeStop(Frist(m_uhr, 40));
-    rufen(Stoppen);
+    Q_EMIT sitzungStoppen();
     const bool ruhezustand = RuheModusAn;
     if (EnterPowerSaving(!ruhezustand, ruhezustand, m_energie.WakeupKv) >= Vorbereitungsfehler)
         nichtVerfügbar(ruhezustand);
@@ -160,9 +154,9 @@ int Energiesparmodus::EnterPowerSaving(bool standby, bool hibernate, int wakeDel
             return Vorbereitungsfehler;
         return fehler.isEmpty() ? NichtErlaubt : AbfrageFehlgeschlagen;
     }
-    if (RasVerbunden && RasVerbunden()) {
-        rufen(VerbindungWahl, false);
-        rufen(TrennAll, true);
+    if (m_lage.RasVerbunden()) {
+        Q_EMIT verbindungWahlAnfordern(false);
+        Q_EMIT trennAllAnfordern(true);
     }
     if (wakeDelay > 0) {
         // Without its wake timer the PC would sleep through the auction.
@@ -209,7 +203,7 @@ void Energiesparmodus::WaitTTakt()
     WaitT = false;
     if (WaitForWakeTimer()) {
         m_log.DebugKv(u"Energie: nicht vom Weck-Timer geweckt"_s);
-        rufen(ZweimalPiepen);
+        Q_EMIT zweimalPiepen();
     }
 }
 
@@ -221,17 +215,17 @@ void Energiesparmodus::Aufgewacht()
     wakeStop(0);
     if (NachAuktionSparen && !m_energie.WiederSchlafenAus)
         m_energie.SchläferAktiv = true;
-    if (VerbindungsArt && VerbindungsArt() == 2)
-        rufen(VerbindungWahl, true);
-    rufen(InternetWeg);
-    rufen(PingNeustarten);
+    if (m_lage.VerbindungsArt() == 2)
+        Q_EMIT verbindungWahlAnfordern(true);
+    Q_EMIT internetWeg();
+    Q_EMIT pingNeustarten();
 }
 
 void Energiesparmodus::WaitTimerTakt()
 {
     if (m_energie.WakeStop != 0 && FristAbgelaufen(m_energie.WakeStop, m_uhr))
         Aufgewacht();
-    const bool bietphase = BietphaseAktiv && BietphaseAktiv();
+    const bool bietphase = m_lage.BietphaseAktiv();
     if (IconFrist != 0 && FristAbgelaufen(IconFrist, m_uhr) && !bietphase) {
         if (EnergieAn) {
             symbolSetzen(true, u"Aktualisieren"_s);
@@ -244,9 +238,9 @@ void Energiesparmodus::WaitTimerTakt()
 
 void Energiesparmodus::sperreFolgen()
 {
-    const bool bietphase = BietphaseAktiv && BietphaseAktiv();
+    const bool bietphase = m_lage.BietphaseAktiv();
     if (bietphase && !m_logind.gesperrt()) {
-        const QString auktionen = BietAuktionen ? BietAuktionen() : QString();
+        const QString auktionen = m_lage.BietAuktionen();
         m_logind.sperren(u"Ombrix Palvaro bietet gleich auf die Auktion "_s + auktionen);
     } else if (!bietphase && m_logind.gesperrt()) {
         m_logind.freigeben();
@@ -259,12 +253,12 @@ void Energiesparmodus::IconKlick()
         return;
     m_energie.WiederSchlafenAus = false;
     wakeStop(Frist(m_uhr, 35));
-    rufen(SleepTimerStart, 10.0);
+    Q_EMIT schlafCountdownAnfordern(10.0);
 }
 
 void Energiesparmodus::Testen()
 {
-    rufen(HilfeVerbergen);
+    Q_EMIT hilfeVerbergen();
     if (!EnergieAn) {
         m_meldungen.hinweis(fenster, Meldungen::Symbol::Warnung, u"Fehler"_s,
                             u"Bitte erst den Energiesparmodus einschalten"_s);
@@ -279,7 +273,7 @@ void Energiesparmodus::Testen()
     if (!m_meldungen.frage(fenster, u"Energiesparmodus testen ?"_s, frage, Meldungen::Antwort::Nein))
         return;
     wakeStop(Frist(m_uhr, 25));
-    rufen(Stoppen);
+    Q_EMIT sitzungStoppen();
     m_energie.WiederSchlafenAus = true;
     const bool ruhezustand = RuheModusAn;
     if (EnterPowerSaving(!ruhezustand, ruhezustand, TestWeckzeit) >= Vorbereitungsfehler)

@@ -4,8 +4,6 @@
 #include <QString>
 #include <QTimer>
 
-#include <functional>
-
 class DebugLog;
 class Einstellungen;
 class Logind;
@@ -14,6 +12,17 @@ class QWidget;
 class Uhr;
 class WeckTimer;
 struct Energiewerte;
+
+// What the power settings read of the connection and of the monitor.
+class Energielage
+{
+public:
+    virtual ~Energielage() = default;
+    virtual bool RasVerbunden() const = 0;
+    virtual int VerbindungsArt() const = 0;
+    virtual bool BietphaseAktiv() const = 0;
+    virtual QString BietAuktionen() const = 0; // the auction numbers of the bid phase
+};
 
 // The power settings and the sleeping itself: the user's choices (power saving on, standby or
 // hibernation, back to sleep after an auction), sending the PC to sleep with a wake timer, the
@@ -33,7 +42,8 @@ public:
     };
 
     Energiesparmodus(const Uhr &uhr, Einstellungen &einstellungen, Meldungen &meldungen, DebugLog &log,
-                     Energiewerte &energie, WeckTimer &weckTimer, Logind &logind, QObject *parent = nullptr);
+                     Energiewerte &energie, WeckTimer &weckTimer, Logind &logind, const Energielage &lage,
+                     QObject *parent = nullptr);
 
     // Starts WaitTimer (300 ms), which runs the wake handling, the icon refresh and the lock.
     void starten();
@@ -88,22 +98,17 @@ public:
     // The parent of message boxes.
     QWidget *fenster = nullptr;
 
-    // What the power settings need from the rest of the program.
-    std::function<void()> Stoppen; // the account session: sign out, close the browser, offline
-    std::function<bool()> RasVerbunden;
-    std::function<int()> VerbindungsArt;
-    std::function<void(bool)> VerbindungWahl;
-    std::function<void(bool)> TrennAll;
-    std::function<void()> InternetWeg; // InternetDa = false
-    std::function<void()> PingNeustarten; // an online check 0.4 s from now
-    std::function<bool()> BietphaseAktiv;
-    std::function<QString()> BietAuktionen; // the auction numbers of the bid phase
-    std::function<void()> HilfeVerbergen;
-    std::function<void(double)> SleepTimerStart;
-    std::function<void()> ZweimalPiepen;
-    std::function<void(double)> WakeStopGeändert;
-
 Q_SIGNALS:
+    // What the power settings ask of the rest of the program.
+    void sitzungStoppen(); // the account session: sign out, close the browser, offline
+    void verbindungWahlAnfordern(bool autoKv);
+    void trennAllAnfordern(bool zurueck);
+    void internetWeg(); // InternetDa = false
+    void pingNeustarten(); // an online check 0.4 s from now
+    void hilfeVerbergen();
+    void schlafCountdownAnfordern(double sekunden);
+    void zweimalPiepen();
+    void wakeStopGeaendert(double wakeStop);
     // The check boxes or option buttons changed without a click (loading, switched off).
     void geaendert();
     // The power notification icon is to be shown with this tip, or removed (tip empty).
@@ -122,4 +127,5 @@ private:
     Energiewerte &m_energie;
     WeckTimer &m_weckTimer;
     Logind &m_logind;
+    const Energielage &m_lage;
 };

@@ -69,13 +69,13 @@ bool OhneErgebnis(const Statusbericht &bericht, bool ergebnis)
 } // namespace
 
 Gebotsverteilung::Gebotsverteilung(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, AuktionsTabelle &tabelle, DebugLog &log,
-                                   Anbindung anbindung, QObject *parent)
+                                   Anbindung &anbindung, QObject *parent)
     : QObject(parent)
     , m_uhr(uhr)
     , m_fabrik(std::move(fabrik))
     , m_tabelle(tabelle)
     , m_log(log)
-    , m_anbindung(std::move(anbindung))
+    , m_anbindung(anbindung)
 {
     m_fristen.setInterval(1000);
     connect(&m_fristen, &QTimer::timeout, this, &Gebotsverteilung::fristenPrüfen);
@@ -171,10 +171,7 @@ int Gebotsverteilung::zeileDerAuktion(const QString &nummer, qint32 listIndex) c
         return 0;
     if (listIndex >= 1 && listIndex <= m_tabelle.anzahl() && m_tabelle.zeile(listIndex).AuktionsNr.trimmed() == gesucht)
         return listIndex;
-    for (int r = 1; r <= m_tabelle.anzahl(); ++r)
-        if (m_tabelle.zeile(r).AuktionsNr.trimmed() == gesucht)
-            return r;
-    return 0;
+    return m_tabelle.zeileVon(gesucht);
 }
 
 void Gebotsverteilung::fehlschlagZeigen(int zeile, const QString &nummer, const std::optional<Betrag> &betrag,
@@ -184,10 +181,7 @@ void Gebotsverteilung::fehlschlagZeigen(int zeile, const QString &nummer, const 
     m_fehlgeschlagen.insert(nummer, betrag);
     if (zeile == 0)
         return;
-    m_tabelle.ändern(zeile, [](AuctionEntry &e) {
-        e.Status = ZustandText(Zustand::Fehler);
-        e.zustand = Zustand::Fehler;
-    });
+    m_tabelle.gebotGescheitert(nummer);
     Q_EMIT ausgang(nummer, m_tabelle.zeile(zeile).Titel, Zustand::Fehler, grund);
 }
 
@@ -230,11 +224,7 @@ void Gebotsverteilung::zeileMelden(const Platz &p, const Meldung &m)
         fehlschlagZeigen(m.zeile, m.nummer, p.MaxGebot, m.text);
         return;
     }
-    m_tabelle.ändern(m.zeile, [&e](AuctionEntry &z) {
-        z.zustand = e.zustand;
-        if (!e.text.isEmpty())
-            z.Status = e.text;
-    });
+    m_tabelle.gebotsstand(m.nummer, e.zustand, e.text);
     if (MitErgebnis(m.code))
         Q_EMIT ausgang(m.nummer, m_tabelle.zeile(m.zeile).Titel, e.zustand, QString());
 }
@@ -308,9 +298,6 @@ void Gebotsverteilung::GebotRE()
         const int zeile = zeileDerAuktion(f.key(), 0);
         if (zeile != 0 && m_tabelle.zeile(zeile).zustand == Zustand::Auto
             && f.value() && m_tabelle.zeile(zeile).MeinGebot == f.value()->cent())
-            m_tabelle.ändern(zeile, [](AuctionEntry &e) {
-                e.Status = ZustandText(Zustand::Fehler);
-                e.zustand = Zustand::Fehler;
-            });
+            m_tabelle.gebotGescheitert(f.key());
     }
 }

@@ -9,7 +9,6 @@
 #include <QSet>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -28,15 +27,18 @@ public:
     {
         QString eBayH, eBaySing, EbayBiten, EbaySofort, Name, Pass;
     };
-    struct Anbindung
+    // What the dispatch needs of the account window and the session.
+    class Anbindung
     {
-        std::function<bool()> eingeloggt;
-        std::function<Zugang()> zugang;
-        std::function<void(const QString &)> statusweitergabe;
+    public:
+        virtual ~Anbindung() = default;
+        virtual bool eingeloggt() const = 0;
+        virtual Zugang zugang() const = 0;
+        virtual void statusweitergabe(const QString &text) = 0;
     };
 
     Gebotsverteilung(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, AuktionsTabelle &tabelle, DebugLog &log,
-                     Anbindung anbindung, QObject *parent = nullptr);
+                     Anbindung &anbindung, QObject *parent = nullptr);
     ~Gebotsverteilung() override;
 
     void GebotSet(const Gebotsauftrag &auftrag, int ListIndex) override;
@@ -104,7 +106,7 @@ private:
     IE_Kv::MotorFabrik m_fabrik;
     AuktionsTabelle &m_tabelle;
     DebugLog &m_log;
-    Anbindung m_anbindung;
+    Anbindung &m_anbindung;
     std::vector<Platz> m_plätze;
     QTimer m_fristen;
     // Auctions whose bid time passed while signed out, reported once each.

@@ -29,7 +29,7 @@ void Klicklabel::mousePressEvent(QMouseEvent *event)
 }
 
 LogIN::LogIN(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &einstellungen, Kontospeicher &konto,
-             Meldungen &meldungen, DebugLog &log, Sitzung &sitzung, Kontowerte &werte, Anbindung anbindung,
+             Meldungen &meldungen, DebugLog &log, Sitzung &sitzung, Kontowerte &werte,
              QWidget *parent)
     // Fixed single border, only a close box; as an owned dialog it has no taskbar button.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -49,7 +49,6 @@ LogIN::LogIN(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &ein
     , m_log(log)
     , m_sitzung(sitzung)
     , m_werte(werte)
-    , m_a(std::move(anbindung))
 {
     setWindowTitle(u" Mein eBay Account"_s);
     Text2->setEchoMode(QLineEdit::Password);
@@ -86,7 +85,7 @@ LogIN::LogIN(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &ein
             [this](const QString &zeit) { m_werte.Zeit = zeit.trimmed(); });
     connect(Speichern, &QPushButton::clicked, this, [this] { SpeichernKlick(); });
     connect(Abbrechen, &QPushButton::clicked, this, &QWidget::hide);
-    connect(BebugLabel, &Klicklabel::geklickt, this, [this] { m_a.KvABKv(); });
+    connect(BebugLabel, &Klicklabel::geklickt, this, &LogIN::protokollzugangAnfordern);
     connect(&m_sitzung, &Sitzung::gespeichertEingeloggt, this, [this] { Abbrechen->setText(u"Schließen"_s); });
 }
 
@@ -137,7 +136,7 @@ bool LogIN::LogInDaten()
 
 void LogIN::SockelÜbernehmen()
 {
-    m_a.Lader(SockelKv->text().trimmed().toInt());
+    Q_EMIT laderAnfordern(SockelKv->text().trimmed().toInt());
 }
 
 void LogIN::SpeichernKlick()
@@ -190,7 +189,7 @@ void LogIN::SockelSp(const QString &zahlS)
 void LogIN::Statusweitergabe(const QString &text)
 {
     lblStatus->setText(text);
-    m_a.hauptStatus(text);
+    Q_EMIT hauptStatus(text);
 }
 
 void LogIN::zugangsdatenFalsch()

@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QLabel>
 
-#include <functional>
 #include <memory>
 
 class DebugLog;
@@ -40,16 +39,9 @@ class LogIN : public QDialog
 {
     Q_OBJECT
 public:
-    struct Anbindung
-    {
-        std::function<void(int)> Lader;                        // size of the page fetcher pool
-        std::function<void(const QString &)> hauptStatus;      // the main window's status label
-        std::function<void()> KvABKv;                          // the event log's access prompt
-    };
-
     // werte: where the window hands the bid lead and the member name over to the logic.
     LogIN(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &einstellungen, Kontospeicher &konto,
-          Meldungen &meldungen, DebugLog &log, Sitzung &sitzung, Kontowerte &werte, Anbindung anbindung,
+          Meldungen &meldungen, DebugLog &log, Sitzung &sitzung, Kontowerte &werte,
           QWidget *parent = nullptr);
     ~LogIN() override;
 
@@ -89,6 +81,14 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
 
+Q_SIGNALS:
+    // The page fetcher pool is to have this many fetchers.
+    void laderAnfordern(int anzahl);
+    // A text for the main window's status label.
+    void hauptStatus(const QString &text);
+    // The event log's access prompt is wanted.
+    void protokollzugangAnfordern();
+
 private:
     // The fields in their grid, at the size the window keeps.
     void anordnen();
@@ -102,6 +102,5 @@ private:
     DebugLog &m_log;
     Sitzung &m_sitzung;
     Kontowerte &m_werte;
-    Anbindung m_a;
     std::unique_ptr<IE_Kv> m_linkOeffner;
 };

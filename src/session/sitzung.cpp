@@ -12,13 +12,13 @@ constexpr int AuffrischSekunden = 300;
 }
 
 Sitzung::Sitzung(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &einstellungen,
-                 const Kontospeicher &konto, DebugLog &log, Anbindung anbindung, QObject *parent)
+                 const Kontospeicher &konto, DebugLog &log, const Lage &lage, QObject *parent)
     : QObject(parent)
     , m_uhr(uhr)
     , m_einstellungen(einstellungen)
     , m_konto(konto)
     , m_log(log)
-    , m_a(std::move(anbindung))
+    , m_lage(lage)
     , m_kv0(uhr, fabrik)
     , m_kv1(uhr, fabrik)
 {
@@ -58,12 +58,12 @@ bool Sitzung::LogInGo()
     const bool name = !konto.name.isEmpty();
     const bool pass = !konto.pass.isEmpty();
     if (!name && !pass) {
-        m_a.statusweitergabe(u"Bitte Account anlegen."_s);
+        Q_EMIT statusweitergabe(u"Bitte Account anlegen."_s);
         return false;
     }
     if (!name || !pass)
         return false;
-    if (m_a.internetDa()) {
+    if (m_lage.internetDa()) {
         m_anmeldenNachAbmelden = true;
         AuslogenSenden(true);
     }
@@ -74,7 +74,7 @@ void Sitzung::AuslogenSenden(bool DEUS)
 {
     m_auffrischFrist = {};
     m_auffrischung = false;
-    m_a.statusweitergabe(u"Ausloggen bei Ebay"_s);
+    Q_EMIT statusweitergabe(u"Ausloggen bei Ebay"_s);
     eBay = m_einstellungen.lesen(DEUS ? Einstellung::SeiteDE : Einstellung::SeiteUS);
     EingeLogt = false;
     const Kontodaten konto = m_konto.laden();
@@ -90,7 +90,7 @@ void Sitzung::AuslogenSenden(bool DEUS)
 
 void Sitzung::EinloggenSenden(bool deutsch)
 {
-    m_a.statusweitergabe(u"Anmeldung bei eBay"_s);
+    Q_EMIT statusweitergabe(u"Anmeldung bei eBay"_s);
     m_auffrischung = false;
     eBay = m_einstellungen.lesen(deutsch ? Einstellung::SeiteDE : Einstellung::SeiteUS);
     m_log.DebugKv(u"Anmeldung bei "_s + eBay);
@@ -118,8 +118,8 @@ void Sitzung::statusGeb(const QString &Text, qint16 Code)
         m_auffrischFrist = {};
         EingeLogt = false;
         m_auffrischung = false;
-        m_a.zugangsdatenFalsch();
-        m_a.statusweitergabe(Text);
+        Q_EMIT zugangsdatenFalsch();
+        Q_EMIT statusweitergabe(Text);
         return;
     }
     EingeLogt = false;
@@ -145,18 +145,18 @@ void Sitzung::statusGeb(const QString &Text, qint16 Code)
         m_auffrischFrist = {};
     }
     m_auffrischung = false;
-    m_a.statusweitergabe(anzeigen);
+    Q_EMIT statusweitergabe(anzeigen);
 }
 
 void Sitzung::Timer1Tick()
 {
-    if (m_a.wakeStopFrei() && m_a.internetDa() && !m_sitzungAktiv) {
+    if (m_lage.wakeStopFrei() && m_lage.internetDa() && !m_sitzungAktiv) {
         m_sitzungAktiv = true;
         LogInGo();
         m_auffrischFrist = m_uhr.jetzt().addSecs(AuffrischSekunden);
         m_log.DebugKv(u"Sitzung geöffnet"_s);
     }
-    if (m_sitzungAktiv && !m_a.internetDa()) {
+    if (m_sitzungAktiv && !m_lage.internetDa()) {
         m_sitzungAktiv = false;
         EingeLogt = false;
         m_auffrischFrist = {};
@@ -165,12 +165,12 @@ void Sitzung::Timer1Tick()
         m_kv0.IEclose();
         m_log.DebugKv(u"Sitzung geschlossen: keine Internetverbindung"_s);
     }
-    if (abgelaufen(m_auffrischFrist) && !m_a.bietphaseAktiv() && m_a.internetDa()) {
+    if (abgelaufen(m_auffrischFrist) && !m_lage.bietphaseAktiv() && m_lage.internetDa()) {
         m_auffrischFrist = m_uhr.jetzt().addSecs(AuffrischSekunden);
         m_log.DebugKv(u"eBay Login wird aufgefrischt"_s);
         m_kv0.HtmlSet(meinEbaySeite(deutscheSeite()), true, false, true);
         m_auffrischung = true;
-        m_a.statusweitergabe(u"Ebay Login wird aufgefrischt"_s);
+        Q_EMIT statusweitergabe(u"Ebay Login wird aufgefrischt"_s);
     }
     if (abgelaufen(m_anmeldeFrist)) {
         m_log.DebugKv(u"Anmelden nach dem Abmelden"_s);
@@ -188,5 +188,5 @@ void Sitzung::Stoppen()
     m_auffrischung = false;
     m_anmeldeFrist = {};
     m_kv0.IEclose();
-    m_a.internetVergessen();
+    Q_EMIT internetVergessen();
 }

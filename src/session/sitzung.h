@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <functional>
 #include <optional>
 
 class DebugLog;
@@ -21,19 +20,19 @@ class Sitzung : public QObject
 {
     Q_OBJECT
 public:
-    struct Anbindung
+    // What the session reads of the connection, the monitor and power management.
+    class Lage
     {
-        std::function<bool()> internetDa;
-        std::function<void()> internetVergessen; // the connection must be seen again before a new session
-        std::function<bool()> bietphaseAktiv;
-        std::function<bool()> wakeStopFrei;
-        std::function<void(const QString &)> statusweitergabe;
-        std::function<void()> zugangsdatenFalsch; // "Bitte Zugangsdaten Überprüfen!"
+    public:
+        virtual ~Lage() = default;
+        virtual bool internetDa() const = 0;
+        virtual bool bietphaseAktiv() const = 0;
+        virtual bool wakeStopFrei() const = 0;
     };
 
     // Signs in with the account as stored, never with unsaved text of the account window.
     Sitzung(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &einstellungen,
-            const Kontospeicher &konto, DebugLog &log, Anbindung anbindung, QObject *parent = nullptr);
+            const Kontospeicher &konto, DebugLog &log, const Lage &lage, QObject *parent = nullptr);
 
     // Starts the 800 ms keeper.
     void starten() { m_timer1.start(); }
@@ -63,6 +62,12 @@ Q_SIGNALS:
     // The site refused the sign-in (wrong member name or password, or a verification code);
     // once, until a sign-in succeeds or the site asks for something else.
     void anmeldungAbgewiesen(Statuscode code);
+    // The connection must be seen again before a new session.
+    void internetVergessen();
+    // A text for the account window's status line and the main window's status label.
+    void statusweitergabe(const QString &text);
+    // "Bitte Zugangsdaten Überprüfen!"
+    void zugangsdatenFalsch();
 
 private:
     void statusGeb(const QString &Text, qint16 Code);
@@ -72,7 +77,7 @@ private:
     const Einstellungen &m_einstellungen;
     const Kontospeicher &m_konto;
     DebugLog &m_log;
-    Anbindung m_a;
+    const Lage &m_lage;
     IE_Kv m_kv0;
     IE_Kv m_kv1;
     QTimer m_timer1;

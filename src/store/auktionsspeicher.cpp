@@ -319,10 +319,10 @@ bool AuktionsSpeicher::cookiesBereit(const QString &schritt, int sätze)
 
 void AuktionsSpeicher::AuktionenLaden()
 {
-    if (LadenAktiv)
+    if (m_ladenAktiv)
         return;
-    LadenAktiv = true;
-    Belegt = true;
+    m_ladenAktiv = true;
+    m_belegt = true;
     m_paar.aufräumen(m_log);
 
     Textdatei datei;
@@ -353,8 +353,8 @@ void AuktionsSpeicher::AuktionenLaden()
 
     Q_EMIT geladen();
     ListeNeu = true;
-    LadenAktiv = false;
-    Belegt = false;
+    m_ladenAktiv = false;
+    m_belegt = false;
     // After the flags: while the message box waits for the user, the monitor and saves go on.
     beschädigteMelden(schäden, beschädigt);
 }
@@ -440,7 +440,7 @@ bool AuktionsSpeicher::dateienSchreiben(const QList<QByteArrayView> &auktionen, 
 
 std::optional<bool> AuktionsSpeicher::AuktionSpeichern(const QString &zeile)
 {
-    if (Belegt) {
+    if (m_belegt) {
         m_log.DebugKv(u"AuktionSpeichern: Liste belegt, nicht gespeichert"_s);
         return std::nullopt;
     }
@@ -452,8 +452,7 @@ std::optional<bool> AuktionsSpeicher::AuktionSpeichern(const QString &zeile)
                 Zitat(satzNummer.toString())));
         return std::nullopt;
     }
-    Belegt = true;
-    const auto frei = qScopeGuard([this] { Belegt = false; });
+    const Sperre sperre(*this);
     m_paar.aufräumen(m_log);
 
     Textdatei datei;
@@ -506,8 +505,7 @@ std::optional<bool> AuktionsSpeicher::AuktionSpeichern(const QString &zeile)
 
 void AuktionsSpeicher::AuktionenEntfernen(const QString &nummernListe)
 {
-    Belegt = true;
-    const auto frei = qScopeGuard([this] { Belegt = false; });
+    const Sperre sperre(*this);
     m_paar.aufräumen(m_log);
 
     Textdatei datei;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "auctionentry.h"
+#include "belegung.h"
 #include "dateipaar.h"
 
 #include <QByteArrayList>
@@ -20,7 +21,7 @@ class Uhr;
 // file DataBas.txc (one line per record) and the cookies in memory. Both files change together
 // (DateiPaar). Lines are kept as the bytes they were read as, so every line the loader does not
 // understand, and every record not changed, goes back to the file byte for byte.
-class AuktionsSpeicher : public QObject
+class AuktionsSpeicher : public QObject, public Belegung
 {
     Q_OBJECT
 public:
@@ -59,8 +60,27 @@ public:
     // Kept in memory only; line breaks become blanks, so that a cookie stays one line of the file.
     void setCookie(int zeile, const QString &cookie);
 
-    bool Belegt = false;
-    bool LadenAktiv = false;
+    // A pass over the files or a reload runs: saves do nothing meanwhile.
+    bool belegt() const override { return m_belegt; }
+    // A reload runs: a second one returns at once.
+    bool ladenAktiv() const { return m_ladenAktiv; }
+
+    // Holds the store busy while it lives, as every pass over the files does.
+    class Sperre
+    {
+    public:
+        explicit Sperre(AuktionsSpeicher &speicher)
+            : m_speicher(speicher)
+        {
+            m_speicher.m_belegt = true;
+        }
+        ~Sperre() { m_speicher.m_belegt = false; }
+        Q_DISABLE_COPY_MOVE(Sperre)
+
+    private:
+        AuktionsSpeicher &m_speicher;
+    };
+
     bool ListeNeu = false;
     bool BeendeteAusblenden = false;
 
@@ -88,6 +108,8 @@ private:
     DebugLog &m_log;
     Meldungen &m_meldungen;
     DateiPaar m_paar;
+    bool m_belegt = false;
+    bool m_ladenAktiv = false;
 
     // The cookie file as bytes: one line per record in record order ("" or "Leer" when none),
     // then the lines it held beyond the last record, which are kept as they are.

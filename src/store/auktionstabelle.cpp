@@ -66,9 +66,107 @@ QVariant AuktionsTabelle::headerData(int section, Qt::Orientation orientation, i
     return {};
 }
 
+Seitenstand Seitenstand::von(const AuctionEntry &e)
+{
+    return {e.EndzeitDatum, e.Restzeit, e.Preis, e.Angebot, e.GeboteAnzahl, e.Status, e.zustand, e.HBPreis};
+}
+
+int AuktionsTabelle::zeileVon(const QString &nummer) const
+{
+    // A pass over the list names its rows in order: while every number is listed once, the row
+    // after the last one found is tried first, which spares the monitor a hash per row.
+    if (m_stellen.size() == m_zeilen.size() && m_folgende < anzahl() && m_zeilen.at(m_folgende).AuktionsNr == nummer)
+        return ++m_folgende;
+    const int zeile = m_stellen.value(nummer.trimmed(), -1) + 1;
+    m_folgende = zeile;
+    return zeile;
+}
+
 void AuktionsTabelle::setzen(QList<AuctionEntry> zeilen)
 {
     beginResetModel();
     m_zeilen = std::move(zeilen);
+    m_stellen.clear();
+    m_folgende = 0;
+    m_stellen.reserve(m_zeilen.size());
+    // Backwards, so that a number listed twice names its first row.
+    for (int i = anzahl() - 1; i >= 0; --i)
+        m_stellen.insert(m_zeilen.at(i).AuktionsNr.trimmed(), i);
     endResetModel();
+}
+
+template <typename Änderung>
+void AuktionsTabelle::ändern(const QString &nummer, Änderung änderung)
+{
+    const int zeile = zeileVon(nummer) - 1;
+    if (zeile < 0)
+        return;
+    änderung(m_zeilen[zeile]);
+    Q_EMIT dataChanged(index(zeile, 0), index(zeile, SpaltenAnzahl - 1));
+}
+
+void AuktionsTabelle::sofortkaufGelesen(const QString &nummer, bool sofortkauf)
+{
+    ändern(nummer, [&](AuctionEntry &e) { e.Sofortkauf = sofortkauf; });
+}
+
+void AuktionsTabelle::endeGelesen(const QString &nummer, const QDateTime &ende, std::optional<qint64> restzeit)
+{
+    ändern(nummer, [&](AuctionEntry &e) {
+        e.EndzeitDatum = ende;
+        e.Restzeit = restzeit;
+    });
+}
+
+void AuktionsTabelle::seiteGelesen(const QString &nummer, const Seitenstand &stand)
+{
+    ändern(nummer, [&](AuctionEntry &e) {
+        e.EndzeitDatum = stand.EndzeitDatum;
+        e.Restzeit = stand.Restzeit;
+        e.Preis = stand.Preis;
+        e.Angebot = stand.Angebot;
+        e.GeboteAnzahl = stand.GeboteAnzahl;
+        e.Status = stand.Status;
+        e.zustand = stand.zustand;
+        e.HBPreis = stand.HBPreis;
+    });
+}
+
+void AuktionsTabelle::durchlaufGesehen(const QString &nummer, Zeilenfarbe farbe, std::optional<qint64> restzeit,
+                                       bool zuNiedrig)
+{
+    ändern(nummer, [&](AuctionEntry &e) {
+        e.Farbe = farbe;
+        if (restzeit)
+            e.Restzeit = restzeit;
+        if (zuNiedrig) {
+            e.Status = ZustandText(Zustand::Überboten);
+            e.zustand = Zustand::Überboten;
+        }
+    });
+}
+
+void AuktionsTabelle::gebotsstand(const QString &nummer, Zustand zustand, const QString &status)
+{
+    ändern(nummer, [&](AuctionEntry &e) {
+        e.zustand = zustand;
+        if (!status.isEmpty())
+            e.Status = status;
+    });
+}
+
+void AuktionsTabelle::gebotGescheitert(const QString &nummer)
+{
+    gebotsstand(nummer, Zustand::Fehler, ZustandText(Zustand::Fehler));
+}
+
+void AuktionsTabelle::gebotGeändert(const QString &nummer, std::optional<qint64> gebot, bool autoBieten)
+{
+    const Zustand zustand = autoBieten ? Zustand::Auto : Zustand::Manuell;
+    ändern(nummer, [&](AuctionEntry &e) {
+        e.AuktionsNr = nummer;
+        e.MeinGebot = gebot;
+        e.Status = ZustandText(zustand);
+        e.zustand = zustand;
+    });
 }

@@ -3,10 +3,28 @@
 #include "auctionentry.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 
-// The rows of the auction list, in display order. Other parts name a row by its index
-// counted from 1; a row index is valid until the next reload.
+// What an item page tells about an auction: the values of its row that the parser keeps.
+struct Seitenstand
+{
+    QDateTime EndzeitDatum;
+    std::optional<qint64> Restzeit;
+    std::optional<qint64> Preis;
+    Angebotsart Angebot = Angebotsart::Keine;
+    qint64 GeboteAnzahl = 0;
+    QString Status;
+    Zustand zustand = Zustand::Keiner;
+    qint64 HBPreis = 0;
+
+    static Seitenstand von(const AuctionEntry &e);
+    bool operator==(const Seitenstand &) const = default;
+};
+
+// The rows of the auction list, in display order, and the only place that changes them. Readers
+// name a row by its index counted from 1, valid until the next reload; every change names the
+// auction by its number and redraws its row. A number no longer listed changes nothing.
 class AuktionsTabelle : public QAbstractTableModel
 {
     Q_OBJECT
@@ -27,17 +45,33 @@ public:
     // Row `index`, counted from 1.
     const AuctionEntry &zeile(int index) const { return m_zeilen.at(index - 1); }
 
+    // The row (from 1) that shows auction `nummer`, blanks around it not counting; 0 when none.
+    int zeileVon(const QString &nummer) const;
+
     // Replaces all rows at once (a reload).
     void setzen(QList<AuctionEntry> zeilen);
 
-    // Changes row `index` (from 1) and redraws it.
-    template <typename Änderung>
-    void ändern(int index, Änderung änderung)
-    {
-        änderung(m_zeilen[index - 1]);
-        Q_EMIT dataChanged(this->index(index - 1, 0), this->index(index - 1, SpaltenAnzahl - 1));
-    }
+    // The item page: buy-it-now or not.
+    void sofortkaufGelesen(const QString &nummer, bool sofortkauf);
+    // The item page gave an end time but no price that can be read.
+    void endeGelesen(const QString &nummer, const QDateTime &ende, std::optional<qint64> restzeit);
+    // What the item page tells: end, price, bids, who leads.
+    void seiteGelesen(const QString &nummer, const Seitenstand &stand);
+    // A monitor pass: the row's colour, the seconds left when they changed, and "Ü. B." when the
+    // price has reached the bid.
+    void durchlaufGesehen(const QString &nummer, Zeilenfarbe farbe, std::optional<qint64> restzeit, bool zuNiedrig);
+    // The bid control reported a step; an empty status text leaves the column as it is.
+    void gebotsstand(const QString &nummer, Zustand zustand, const QString &status);
+    // The bid did not go out.
+    void gebotGescheitert(const QString &nummer);
+    // The user changed the bid in the dialog.
+    void gebotGeändert(const QString &nummer, std::optional<qint64> gebot, bool autoBieten);
 
 private:
+    template <typename Änderung>
+    void ändern(const QString &nummer, Änderung änderung);
+
     QList<AuctionEntry> m_zeilen;
+    QHash<QString, int> m_stellen; // trimmed auction number -> first row showing it, from 0
+    mutable int m_folgende = 0;    // the row after the one zeileVon found last, from 0
 };

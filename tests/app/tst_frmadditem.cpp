@@ -340,7 +340,7 @@ private Q_SLOTS:
         f->auktionsdatei({Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>12,00<S>Auto"_s,
                           Zweite + u"<S>Zange<S>15.12.26 16:00:00<S><S>Manuell"_s});
         f->palvaro->speicher().AuktionenLaden();
-        f->palvaro->tabelle().ändern(1, [&](AuctionEntry &e) {
+        ZeileUmschreiben(f->palvaro->tabelle(), 1, [&](AuctionEntry &e) {
             e.zustand = static_cast<Zustand>(zustand);
             e.Status = ZustandText(e.zustand);
         });

@@ -139,10 +139,10 @@ private Q_SLOTS:
 
     void countdownOff_reloadsStoredEndTimes()
     {
-        f->palvaro->tabelle().ändern(2, [](AuctionEntry &e) { e.Restzeit = 300; });
+        ZeileUmschreiben(f->palvaro->tabelle(), 2, [](AuctionEntry &e) { e.Restzeit = 300; });
         fenster->Countdown_MT()->trigger(); // off
         QCOMPARE(Spaltentext(f->palvaro->tabelle(), 2, AuktionsTabelle::Endzeit), u"20.12.26 10:00:00"_s);
-        f->palvaro->tabelle().ändern(2, [](AuctionEntry &e) { e.Restzeit = 240; });
+        ZeileUmschreiben(f->palvaro->tabelle(), 2, [](AuctionEntry &e) { e.Restzeit = 240; });
         fenster->Countdown_MT()->trigger(); // on: the list stays as it is
         QCOMPARE(Spaltentext(f->palvaro->tabelle(), 2, AuktionsTabelle::Endzeit), u"00:04:00"_s);
     }

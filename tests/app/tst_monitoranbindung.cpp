@@ -50,7 +50,7 @@ private Q_SLOTS:
     void total_showsInTheMiddleLabel()
     {
         Palvaro &p = *f->palvaro;
-        p.tabelle().ändern(1, [](AuctionEntry &e) { GeboteSetzen(e, u"12,50  G. 003"_s); });
+        ZeileUmschreiben(p.tabelle(), 1, [](AuctionEntry &e) { GeboteSetzen(e, u"12,50  G. 003"_s); });
         p.lauf().TimerLesenTakt();
         QCOMPARE(p.schalter().GesamtPreis, 20.0);
         p.anzeige()->Timer1Takt();

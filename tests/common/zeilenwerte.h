@@ -38,3 +38,14 @@ inline QString Spaltentext(const AuktionsTabelle &tabelle, int zeile, int spalte
 {
     return tabelle.data(tabelle.index(zeile - 1, spalte)).toString();
 }
+
+// Gives row `zeile` (from 1) other values, as a reload of the list with them would.
+template <typename Änderung>
+void ZeileUmschreiben(AuktionsTabelle &tabelle, int zeile, Änderung änderung)
+{
+    QList<AuctionEntry> zeilen;
+    for (int r = 1; r <= tabelle.anzahl(); ++r)
+        zeilen.append(tabelle.zeile(r));
+    änderung(zeilen[zeile - 1]);
+    tabelle.setzen(std::move(zeilen));
+}

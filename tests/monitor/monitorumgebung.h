@@ -27,9 +27,9 @@ struct MonitorUmgebung : ListenUmgebung
 
     MonitorUmgebung()
     {
-        lauf.VerbindungWahl = [this](bool autoKv) { wahlen.append(autoKv); };
-        lauf.SleepTimerStart = [this](int s) { schlafCountdowns.append(s); };
-        lauf.VerbindungTrennen = [this](int s) { trennCountdowns.append(s); };
+        QObject::connect(&lauf, &Monitorlauf::verbindungWahlAnfordern, [this](bool autoKv) { wahlen.append(autoKv); });
+        QObject::connect(&lauf, &Monitorlauf::schlafCountdownAnfordern, [this](int s) { schlafCountdowns.append(s); });
+        QObject::connect(&lauf, &Monitorlauf::trennCountdownAnfordern, [this](int s) { trennCountdowns.append(s); });
         QObject::connect(&lauf, &Monitorlauf::gesamtPreis, [this](double preis) { GesamtPreis = preis; });
         QObject::connect(&lauf, &Monitorlauf::zeitabgleichAnfordern, [this](double um) { senTim = um; });
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "abrufrotation.h"
+#include "anzeigeschalter.h"
 #include "einstellungen.h"
+#include "kontowerte.h"
 #include "listenumgebung.h"
 #include "loescher.h"
 #include "monitorwerte.h"
@@ -22,7 +24,10 @@ struct RotationsUmgebung : ListenUmgebung
     }();
     Löscher löscher;
     Monitorwerte monitor;
-    Abrufrotation abruf{uhr, log, tabelle, speicher, verbindung, einstellungen, löscher, monitor, ordner.temp()};
+    Kontowerte konto;
+    Anzeigeschalter schalter;
+    Abrufrotation abruf{uhr, log, tabelle, speicher, konto, schalter, verbindung, einstellungen, löscher, monitor,
+                        ordner.temp()};
 
     RotationsUmgebung()
     {

@@ -125,10 +125,10 @@ private Q_SLOTS:
         einmalAbrufen(u);
         const QString datei = u.abruf.AbrufDatei(1);
         QVERIFY(datei.endsWith(u".txt"_s));
-        u.speicher.Belegt = true;
+        std::optional<AuktionsSpeicher::Sperre> sperre(std::in_place, u.speicher);
         u.abruf.TimerDateiTakt();
         QCOMPARE(u.abruf.AbrufDatei(1), datei);
-        u.speicher.Belegt = false;
+        sperre.reset();
         u.verbindung.InternetDa = false;
         u.abruf.TimerDateiTakt();
         QCOMPARE(u.abruf.AbrufDatei(1), datei);

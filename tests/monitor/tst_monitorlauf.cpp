@@ -236,8 +236,8 @@ private Q_SLOTS:
                           u.zeile(u"2"_s, 3000, Zustand::Auto, u"40,00"_s, GrünPreis)});
         u.lauf.Durchlauf();
         QCOMPARE(u.GesamtPreis, 60.0);
-        u.tabelle.ändern(1, [](AuctionEntry &e) { e.MeinGebot = GebotAusText(u"25,00"_s); });
-        u.tabelle.ändern(2, [](AuctionEntry &e) { GeboteSetzen(e, u"45,00  G. 009"_s); });
+        ZeileUmschreiben(u.tabelle, 1, [](AuctionEntry &e) { e.MeinGebot = GebotAusText(u"25,00"_s); });
+        ZeileUmschreiben(u.tabelle, 2, [](AuctionEntry &e) { GeboteSetzen(e, u"45,00  G. 009"_s); });
         u.lauf.Durchlauf();
         QCOMPARE(u.GesamtPreis, 25.0);
         // A rebuild puts other auctions on the same rows.
@@ -340,11 +340,11 @@ private Q_SLOTS:
     {
         MonitorUmgebung u;
         u.tabelle.setzen({u.zeile(u"1"_s, 100, Zustand::Auto)});
-        u.speicher.Belegt = true;
+        std::optional<AuktionsSpeicher::Sperre> sperre(std::in_place, u.speicher);
         u.lauf.TimerLesenTakt();
         QVERIFY(u.gebote.aufrufe.isEmpty());
         QVERIFY(!u.tabelle.zeile(1).Restzeit); // the pass has not written the column
-        u.speicher.Belegt = false;
+        sperre.reset();
         u.lauf.TimerLesenTakt();
         QCOMPARE(u.gebote.aufrufe.size(), 1);
         QCOMPARE(endzeit(u, 1), u"00:01:40"_s);
@@ -367,7 +367,7 @@ private Q_SLOTS:
         u.tabelle.setzen({u.zeile(u"7"_s, 100, Zustand::Auto)});
         u.lauf.Durchlauf();
         QCOMPARE(u.gebote.aufträge.size(), 1);
-        u.tabelle.ändern(1, [](AuctionEntry &e) { e.zustand = Zustand::Manuell; });
+        ZeileUmschreiben(u.tabelle, 1, [](AuctionEntry &e) { e.zustand = Zustand::Manuell; });
         u.gehen(double(sekundenNachAbgabe));
         u.gebote.aufrufe.clear();
         u.lauf.Durchlauf();
@@ -406,7 +406,7 @@ private Q_SLOTS:
             QVERIFY2(a.gebot.AuktionsNr != u"800"_s, qPrintable(a.gebot.AuktionsNr));
 
         // Disarming 900 on its new row withdraws 900.
-        u.tabelle.ändern(2, [](AuctionEntry &e) { e.zustand = Zustand::Manuell; });
+        ZeileUmschreiben(u.tabelle, 2, [](AuctionEntry &e) { e.zustand = Zustand::Manuell; });
         u.gebote.aufrufe.clear();
         u.lauf.Durchlauf();
         QVERIFY(!u.gebote.aufträge.contains(u"900"_s));

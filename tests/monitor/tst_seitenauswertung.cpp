@@ -1,6 +1,9 @@
+#include "anzeigeschalter.h"
 #include "auktion.h"
 #include "auktionstabelle.h"
+#include "belegung.h"
 #include "debuglog.h"
+#include "kontowerte.h"
 #include "loescher.h"
 #include "seitenauswertung.h"
 #include "seiten.h"
@@ -169,7 +172,7 @@ private Q_SLOTS:
 
         Umgebung u;
         u.tabelle.setzen({Zeile(Zustand(zustandVorher), statusVorher)});
-        u.auswertung.AuktionsUser = [user] { return user; };
+        u.konto.AuktionsUser = user;
         QVERIFY(u.auswerten(seite, 1));
 
         const AuctionEntry &e = u.tabelle.zeile(1);
@@ -214,11 +217,12 @@ private Q_SLOTS:
         AuctionEntry zeile = Zeile(Zustand(zustandVorher), ZustandText(Zustand(zustandVorher)));
         zeile.HBPreis = 700;
         u.tabelle.setzen({zeile});
-        u.auswertung.AuktionsUser = [] { return u"palvaro_tester"_s; };
+        u.konto.AuktionsUser = u"palvaro_tester"_s;
         QStringList gemeldet;
-        u.auswertung.AusgangNachEnde = [&gemeldet](const QString &nummer, const QString &titel, Zustand ausgang) {
-            gemeldet << nummer + u' ' + titel + u' ' + ZustandText(ausgang);
-        };
+        connect(&u.auswertung, &Seitenauswertung::ausgangNachEnde, this,
+                [&gemeldet](const QString &nummer, const QString &titel, Zustand ausgang) {
+                    gemeldet << nummer + u' ' + titel + u' ' + ZustandText(ausgang);
+                });
         QVERIFY(u.auswerten(Seite(Daten(500), bieter), 1));
         const AuctionEntry &e = u.tabelle.zeile(1);
         QTEST(e.Status, "status");
@@ -261,7 +265,7 @@ private Q_SLOTS:
         QFETCH(bool, countdown);
         Umgebung u;
         u.tabelle.setzen({Zeile(Zustand::Auto)});
-        u.auswertung.CountdownAn = [countdown] { return countdown; };
+        u.schalter.CountdownAn = countdown;
         QVERIFY(u.auswerten(Seite(Daten()), 1));
         QTEST(endzeit(u.tabelle), "endzeit");
     }
@@ -293,11 +297,11 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(Seite(Daten()).toLatin1());
         f.close();
-        u.belegt = true;
+        u.belegt.an = true;
         QVERIFY(!u.auswertung.SeiteAuswerten(datei, 1));
         QCOMPARE(gebote(u.tabelle), AltGebote);
         QVERIFY(u.löscher.wartende().isEmpty());
-        u.belegt = false;
+        u.belegt.an = false;
         QVERIFY(!u.auswertung.SeiteAuswerten(u.dir.filePath(u"Aus9.txt"_s), 1));
         QVERIFY(u.auswertung.SeiteAuswerten(datei, 1));
         QCOMPARE(gebote(u.tabelle), u"5,00"_s);
@@ -321,9 +325,15 @@ private:
         TestUhr uhr{Jetzt};
         DebugLog log{uhr, dir.filePath(u"fehlerM.txt"_s)};
         AuktionsTabelle tabelle;
-        bool belegt = false;
+        struct : Belegung
+        {
+            bool an = false;
+            bool belegt() const override { return an; }
+        } belegt;
+        Kontowerte konto;
+        Anzeigeschalter schalter;
         Löscher löscher;
-        Seitenauswertung auswertung{uhr, tabelle, belegt, löscher, log};
+        Seitenauswertung auswertung{uhr, tabelle, belegt, konto, schalter, löscher, log};
 
         bool auswerten(const QString &seite, int zeile)
         {

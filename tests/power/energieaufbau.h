@@ -21,7 +21,7 @@
 // The power settings with their own settings store, a clock that stands still, message boxes that
 // answer themselves, a wake timer that only records, and logind on the bus given. Every call
 // out to the rest of the program is written to `ereignisse`, in order.
-struct EnergieAufbau
+struct EnergieAufbau : Energielage
 {
     explicit EnergieAufbau(const QDBusConnection &bus, const QMap<QString, QString> &werte = {})
     {
@@ -35,26 +35,30 @@ struct EnergieAufbau
         einstellungen = std::make_unique<Einstellungen>();
         log = std::make_unique<DebugLog>(uhr, ordner.filePath(QStringLiteral("fehlerM.txt")));
         logind = std::make_unique<Logind>(*log, bus);
-        energie = std::make_unique<Energiesparmodus>(uhr, *einstellungen, meldungen, *log, werte_, timer, *logind);
-        Energiesparmodus &e = *energie;
+        energie = std::make_unique<Energiesparmodus>(uhr, *einstellungen, meldungen, *log, werte_, timer, *logind, *this);
+        Energiesparmodus *e = energie.get();
         const auto merken = [this](const QString &was) { ereignisse << was; };
-        e.Stoppen = [merken] { merken(QStringLiteral("Stoppen")); };
-        e.RasVerbunden = [this] { return rasVerbunden; };
-        e.VerbindungsArt = [this] { return verbindungsArt; };
-        e.VerbindungWahl = [merken](bool a) { merken(QStringLiteral("VerbindungWahl(%1)").arg(int(a))); };
-        e.TrennAll = [merken](bool z) { merken(QStringLiteral("TrennAll(%1)").arg(int(z))); };
-        e.InternetWeg = [merken] { merken(QStringLiteral("InternetWeg")); };
-        e.PingNeustarten = [merken] { merken(QStringLiteral("PingNeustarten")); };
-        e.BietphaseAktiv = [this] { return bietphase; };
-        e.BietAuktionen = [this] { return bietAuktionen; };
-        e.HilfeVerbergen = [merken] { merken(QStringLiteral("HilfeVerbergen")); };
-        e.SleepTimerStart = [merken](double s) { merken(QStringLiteral("SleepTimerStart(%1)").arg(s)); };
-        e.ZweimalPiepen = [merken] { merken(QStringLiteral("Piepen")); };
+        QObject::connect(e, &Energiesparmodus::sitzungStoppen, [merken] { merken(QStringLiteral("Stoppen")); });
+        QObject::connect(e, &Energiesparmodus::verbindungWahlAnfordern,
+                         [merken](bool a) { merken(QStringLiteral("VerbindungWahl(%1)").arg(int(a))); });
+        QObject::connect(e, &Energiesparmodus::trennAllAnfordern,
+                         [merken](bool z) { merken(QStringLiteral("TrennAll(%1)").arg(int(z))); });
+        QObject::connect(e, &Energiesparmodus::internetWeg, [merken] { merken(QStringLiteral("InternetWeg")); });
+        QObject::connect(e, &Energiesparmodus::pingNeustarten, [merken] { merken(QStringLiteral("PingNeustarten")); });
+        QObject::connect(e, &Energiesparmodus::hilfeVerbergen, [merken] { merken(QStringLiteral("HilfeVerbergen")); });
+        QObject::connect(e, &Energiesparmodus::schlafCountdownAnfordern,
+                         [merken](double s) { merken(QStringLiteral("SleepTimerStart(%1)").arg(s)); });
+        QObject::connect(e, &Energiesparmodus::zweimalPiepen, [merken] { merken(QStringLiteral("Piepen")); });
         timer.beimScharfStellen = [merken](int s) { merken(QStringLiteral("Weck-Timer(%1)").arg(s)); };
-        QObject::connect(&e, &Energiesparmodus::symbol, [this](bool da, const QString &tip) {
+        QObject::connect(e, &Energiesparmodus::symbol, [this](bool da, const QString &tip) {
             symbole << (da ? tip : QStringLiteral("-"));
         });
     }
+
+    bool RasVerbunden() const override { return rasVerbunden; }
+    int VerbindungsArt() const override { return verbindungsArt; }
+    bool BietphaseAktiv() const override { return bietphase; }
+    QString BietAuktionen() const override { return bietAuktionen; }
 
     QString einstellung(const char *schlüssel) const
     {

@@ -19,10 +19,13 @@ struct Aufbau
     explicit Aufbau(double sekundenSeitMitternacht = 43200)
     {
         uhr.sekundenStellen(sekundenSeitMitternacht);
-        frage.Einschläfern = [this](int w) { ereignisse << u"Einschläfern(%1)"_s.arg(w); };
-        frage.SchlafAbbrechen = [this] { ereignisse << u"SchlafAbbrechen"_s; };
-        frage.VerbindungWahl = [this](bool a) { ereignisse << u"VerbindungWahl(%1)"_s.arg(int(a)); };
-        frage.TrennAll = [this](bool z) { ereignisse << u"TrennAll(%1)"_s.arg(int(z)); };
+        QObject::connect(&frage, &AbschaltenFrage::einschlaefernAnfordern,
+                         [this](int w) { ereignisse << u"Einschläfern(%1)"_s.arg(w); });
+        QObject::connect(&frage, &AbschaltenFrage::schlafAbbrechen, [this] { ereignisse << u"SchlafAbbrechen"_s; });
+        QObject::connect(&frage, &AbschaltenFrage::verbindungWahlAnfordern,
+                         [this](bool a) { ereignisse << u"VerbindungWahl(%1)"_s.arg(int(a)); });
+        QObject::connect(&frage, &AbschaltenFrage::trennAllAnfordern,
+                         [this](bool z) { ereignisse << u"TrennAll(%1)"_s.arg(int(z)); });
         QObject::connect(&frage, &AbschaltenFrage::verbergen, [this] { ereignisse << u"verbergen"_s; });
         QObject::connect(&frage, &AbschaltenFrage::zeigen, [this] { ereignisse << u"zeigen"_s; });
     }

@@ -94,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(p.energiesparmodusFRM()->isVisible());
         QCOMPARE(p.abschaltenFrageFenster()->OderformAB, p.energiesparmodusFRM());
         // A countdown now belongs to the power window.
-        p.lauf().SleepTimerStart(30);
+        Q_EMIT p.lauf().schlafCountdownAnfordern(30);
         QVERIFY(p.abschaltenFrageFenster()->isVisible());
         QCOMPARE(p.abschaltenFrageFenster()->parentWidget(), p.energiesparmodusFRM());
         QCOMPARE(p.abschaltenFrageFenster()->windowTitle(), u"Energiesparmodus wirklich starten ?"_s);
@@ -187,7 +187,7 @@ private Q_SLOTS:
         Palvaro &p = *f->palvaro;
         p.starten(false);
         p.energie().WakeupKv = 220;
-        p.lauf().SleepTimerStart(30);
+        Q_EMIT p.lauf().schlafCountdownAnfordern(30);
         f->uhr.stellen(f->uhr.jetzt().addSecs(31));
         p.abschaltenFrage().Timer1Takt();
         QVERIFY(!p.abschaltenFrageFenster()->isVisible());

@@ -2,6 +2,7 @@
 #include "gebotsverteilung.h"
 #include "sitzungsaufbau.h"
 #include "texthelfer.h"
+#include "zeilenwerte.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -20,24 +21,24 @@ AuctionEntry zeile(const QString &nummer, Zustand zustand = Zustand::Auto)
 }
 
 // The dispatch on scripted browsers, a standing clock and a list of three armed auctions.
-struct Verteilung : SitzungsAufbau
+struct Verteilung : SitzungsAufbau, Gebotsverteilung::Anbindung
 {
     AuktionsTabelle tabelle;
-    bool eingeloggt = true;
+    bool angemeldet = true;
     QStringList statuszeile;
-    Gebotsverteilung v{uhr,
-                       fabrik(),
-                       tabelle,
-                       log,
-                       {[this] { return eingeloggt; },
-                        [] {
-                            return Gebotsverteilung::Zugang{u"ebay.test"_s,
-                                                            u"https://signin.test/ws2/eBayISAPI.dll?SignIn"_s,
-                                                            u"http://offer.test/bid?item="_s,
-                                                            u"http://offer.test/bin?item="_s, u"kv_bieter"_s,
-                                                            u"Ge#heim-7q"_s};
-                        },
-                        [this](const QString &t) { statuszeile.append(t); }}};
+    Gebotsverteilung v{uhr, fabrik(), tabelle, log, *this};
+
+    bool eingeloggt() const override { return angemeldet; }
+    Gebotsverteilung::Zugang zugang() const override
+    {
+        return {u"ebay.test"_s,
+                u"https://signin.test/ws2/eBayISAPI.dll?SignIn"_s,
+                u"http://offer.test/bid?item="_s,
+                u"http://offer.test/bin?item="_s,
+                u"kv_bieter"_s,
+                u"Ge#heim-7q"_s};
+    }
+    void statusweitergabe(const QString &t) override { statuszeile.append(t); }
 
     Verteilung() { tabelle.setzen({zeile(u"1001"_s), zeile(u"1002"_s), zeile(u"1003"_s)}); }
 
@@ -140,7 +141,7 @@ private Q_SLOTS:
     void ohneSitzung()
     {
         Verteilung t;
-        t.eingeloggt = false;
+        t.angemeldet = false;
         t.anfrage(u"1001"_s, 1);
         QCOMPARE(t.v.platzAnzahl(), 0);
         QCOMPARE(t.tabelle.zeile(1).Status, u"Auto"_s);
@@ -230,7 +231,7 @@ private Q_SLOTS:
         QFETCH(int, ausgang);
         QFETCH(QString, grund);
         Verteilung t;
-        t.tabelle.ändern(1, [](AuctionEntry &e) { e.Titel = u"Röhrenradio"_s; });
+        ZeileUmschreiben(t.tabelle, 1, [](AuctionEntry &e) { e.Titel = u"Röhrenradio"_s; });
         t.anfrage(u"1001"_s, 1);
         t.melden(1, u"vorher"_s, vorher, 1);
         QSignalSpy spion(&t.v, &Gebotsverteilung::ausgang);
@@ -250,7 +251,7 @@ private Q_SLOTS:
     {
         Verteilung t;
         t.anfrage(u"1001"_s, 1);
-        t.tabelle.ändern(1, [](AuctionEntry &e) {
+        ZeileUmschreiben(t.tabelle, 1, [](AuctionEntry &e) {
             e.zustand = Zustand::Manuell;
             e.Status = u"Manuel"_s;
         });
@@ -264,7 +265,7 @@ private Q_SLOTS:
         // Another auction gets a slot of its own; switched back, the bid starts again in the old one.
         t.anfrage(u"1002"_s, 2);
         QCOMPARE(t.v.platzAnzahl(), 2);
-        t.tabelle.ändern(1, [](AuctionEntry &e) { e.zustand = Zustand::Auto; });
+        ZeileUmschreiben(t.tabelle, 1, [](AuctionEntry &e) { e.zustand = Zustand::Auto; });
         t.anfrage(u"1001"_s, 1);
         QCOMPARE(t.v.WebBieten(1).felder().AuktionsNr, u"1001"_s);
         QCOMPARE(t.v.WebBieten(1).felder().MaxGebot, Betrag::lesen(u"12.50"_s));
@@ -424,7 +425,7 @@ private Q_SLOTS:
         t.anfrage(u"1001"_s, 1);
         if (vorher != 0)
             t.melden(1, u"vorher"_s, vorher, 1);
-        t.tabelle.ändern(1, [zustand](AuctionEntry &e) {
+        ZeileUmschreiben(t.tabelle, 1, [zustand](AuctionEntry &e) {
             if (zustand != 2) {
                 e.zustand = static_cast<Zustand>(zustand);
                 e.Status = zustand < 2 ? u"Manuell"_s : ZustandText(e.zustand);

@@ -20,7 +20,7 @@ const QString Pass = u"Ge#heim-7q"_s;
 
 // The account window over a real session on scripted browsers, with its own settings, key file
 // and message boxes; every host on loopback.
-struct Kontofenster : SitzungsAufbau
+struct Kontofenster : SitzungsAufbau, Sitzung::Lage
 {
     std::unique_ptr<Kontoschutz> schutz = Kontoschutz::einrichten(ordner.path(), {}, [](const QString &) {}, false);
     Kontospeicher konto{einstellungen, schutz.get()};
@@ -34,9 +34,7 @@ struct Kontofenster : SitzungsAufbau
                     einstellungen,
                     konto,
                     log,
-                    {[this] { return internet; }, [this] { internet = false; }, [] { return false; },
-                     [] { return true; }, [this](const QString &t) { w.Statusweitergabe(t); },
-                     [this] { w.zugangsdatenFalsch(); }}};
+                    *this};
     Kontowerte werte;
     LogIN w{uhr,
             fabrik(),
@@ -45,16 +43,24 @@ struct Kontofenster : SitzungsAufbau
             meldungen,
             log,
             sitzung,
-            werte,
-            {[this](int n) { lader.append(n); }, [this](const QString &t) { hauptStatus = t; },
-             [this] { ++zugangsprompt; }}};
+            werte};
 
     Kontofenster()
     {
+        QObject::connect(&sitzung, &Sitzung::internetVergessen, [this] { internet = false; });
+        QObject::connect(&sitzung, &Sitzung::statusweitergabe, &w, &LogIN::Statusweitergabe);
+        QObject::connect(&sitzung, &Sitzung::zugangsdatenFalsch, &w, &LogIN::zugangsdatenFalsch);
+        QObject::connect(&w, &LogIN::laderAnfordern, [this](int n) { lader.append(n); });
+        QObject::connect(&w, &LogIN::hauptStatus, [this](const QString &t) { hauptStatus = t; });
+        QObject::connect(&w, &LogIN::protokollzugangAnfordern, [this] { ++zugangsprompt; });
         SeitenhostsSetzen(einstellungen, u"127.0.0.1:9"_s);
         einstellungen.schreiben(Einstellung::AnmeldeHostDE, u"127.0.0.1:1"_s);
         einstellungen.schreiben(Einstellung::MeinEbayHostDE, u"127.0.0.1:3"_s);
     }
+
+    bool internetDa() const override { return internet; }
+    bool bietphaseAktiv() const override { return false; }
+    bool wakeStopFrei() const override { return true; }
 
     void ausfüllen(const QString &name, const QString &pass, const QString &zeit, const QString &sockel)
     {

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The session on scripted browsers and a standing clock; every host on loopback.
-struct Aufbau : SitzungsAufbau
+struct Aufbau : SitzungsAufbau, Sitzung::Lage
 {
     bool internet = true;
     bool bietphase = false;
@@ -27,10 +27,18 @@ struct Aufbau : SitzungsAufbau
               einstellungen,
               konto,
               log,
-              {[this] { return internet; }, [this] { ++vergessen; }, [this] { return bietphase; }, [] { return true; },
-               [this](const QString &t) { statuszeile.append(t); }, [this] { ++falsch; }}};
+              *this};
 
-    Aufbau() { kontoSpeichern(name, pass); }
+    Aufbau()
+    {
+        QObject::connect(&s, &Sitzung::internetVergessen, [this] { ++vergessen; });
+        QObject::connect(&s, &Sitzung::statusweitergabe, [this](const QString &t) { statuszeile.append(t); });
+        QObject::connect(&s, &Sitzung::zugangsdatenFalsch, [this] { ++falsch; });
+        kontoSpeichern(name, pass);
+    }
+    bool internetDa() const override { return internet; }
+    bool bietphaseAktiv() const override { return bietphase; }
+    bool wakeStopFrei() const override { return true; }
 
     void kontoSpeichern(const QString &n, const QString &p) { konto.speichern({n, p, u"4"_s, u"8"_s}); }
     void vor(double sekunden) { uhr.stellen(uhr.jetzt().addMSecs(qRound64(sekunden * 1000))); }

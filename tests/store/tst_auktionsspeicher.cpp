@@ -55,6 +55,7 @@ private Q_SLOTS:
     void load_bareLineFeedsAndNoLastLineEnd();
     void load_hidesAuctionEndingExactlyNow();
     void table_showsColumns();
+    void table_changesReachTheRowOfTheirNumber();
     void load_endTimesAreLocalTimeInAnyZone();
 
     void save_keepsOrderAndCookies_data();
@@ -99,14 +100,14 @@ void AuktionsSpeicherTest::missingFile_emptyList_firstSaveCreatesBothFiles()
     QCOMPARE(u.tabelle.anzahl(), 0);
     QCOMPARE(geladen.count(), 1);
     QVERIFY(u.speicher.ListeNeu);
-    QVERIFY(!u.speicher.Belegt);
-    QVERIFY(!u.speicher.LadenAktiv);
+    QVERIFY(!u.speicher.belegt());
+    QVERIFY(!u.speicher.ladenAktiv());
     QVERIFY(!QFile::exists(u.dat()));
 
     QCOMPARE(u.speicher.AuktionSpeichern(text(A)), std::optional(false));
     QCOMPARE(u.datBytes(), alsDatei({"<SPR>", A}));
     QCOMPARE(u.txcBytes(), alsDatei({"Leer"}));
-    QVERIFY(!u.speicher.Belegt);
+    QVERIFY(!u.speicher.belegt());
     QVERIFY(!QFile::exists(u.ordner.datei(u"DataBas.da2"_s)));
 
     u.speicher.AuktionenLaden();
@@ -277,10 +278,46 @@ void AuktionsSpeicherTest::table_showsColumns()
     QVERIFY(!t.data(t.index(4, 0)).isValid());
 
     QSignalSpy geändert(&u.tabelle, &AuktionsTabelle::dataChanged);
-    u.tabelle.ändern(2, [](AuctionEntry &e) { e.Preis = 300; });
+    Seitenstand stand = Seitenstand::von(u.tabelle.zeile(2));
+    stand.Preis = 300;
+    u.tabelle.seiteGelesen(u.tabelle.zeile(2).AuktionsNr, stand);
     QCOMPARE(t.data(t.index(1, AuktionsTabelle::Gebote)).toString(), u"3,00"_s);
     QCOMPARE(geändert.count(), 1);
     QCOMPARE(geändert.at(0).at(0).toModelIndex().row(), 1);
+}
+
+// A change names its auction; after a reload that moved the rows it reaches the auction's new
+// row, and a number no longer listed changes nothing.
+void AuktionsSpeicherTest::table_changesReachTheRowOfTheirNumber()
+{
+    AuktionsTabelle t;
+    const auto eintrag = [](const QString &nr) {
+        AuctionEntry e;
+        e.AuktionsNr = nr;
+        return e;
+    };
+    t.setzen({eintrag(u"100"_s), eintrag(u"200"_s), eintrag(u"300"_s)});
+    for (const QString &nr : {u"100"_s, u"200"_s, u"300"_s})
+        t.durchlaufGesehen(nr, Zeilenfarbe::Orange, 60, false);
+    QSignalSpy geändert(&t, &AuktionsTabelle::dataChanged);
+    t.setzen({eintrag(u"300"_s), eintrag(u" 100 "_s), eintrag(u"400"_s)});
+    t.gebotGescheitert(u"100"_s);
+    t.gebotGescheitert(u"200"_s);
+    t.durchlaufGesehen(u"400"_s, Zeilenfarbe::Rot, 5, true);
+    QCOMPARE(geändert.count(), 2);
+    QCOMPARE(geändert.at(0).at(0).toModelIndex().row(), 1);
+    QCOMPARE(t.zeile(2).zustand, Zustand::Fehler);
+    QCOMPARE(t.zeile(3).Farbe, Zeilenfarbe::Rot);
+    QCOMPARE(t.zeile(3).Restzeit, std::optional<qint64>(5));
+    QCOMPARE(t.zeile(3).Status, u"Ü. B."_s);
+    QCOMPARE(t.zeile(1).Farbe, Zeilenfarbe::Schwarz);
+    QCOMPARE(t.zeileVon(u"200"_s), 0);
+
+    // A number listed twice names its first row.
+    t.setzen({eintrag(u"500"_s), eintrag(u"500"_s)});
+    t.gebotsstand(u"500"_s, Zustand::Warten, u"Warten"_s);
+    QCOMPARE(t.zeile(1).zustand, Zustand::Warten);
+    QCOMPARE(t.zeile(2).zustand, Zustand::Keiner);
 }
 
 void AuktionsSpeicherTest::save_keepsOrderAndCookies_data()
@@ -363,7 +400,7 @@ void AuktionsSpeicherTest::save_keepsOrderAndCookies()
     QCOMPARE(u.speicher.AuktionSpeichern(text(neu)), std::optional(behieltPlatz));
     QCOMPARE(u.datBytes(), alsDatei(dateiDanach));
     QCOMPARE(u.txcBytes(), alsDatei(cookiesDanach));
-    QVERIFY(!u.speicher.Belegt);
+    QVERIFY(!u.speicher.belegt());
     QVERIFY(!QFile::exists(u.ordner.datei(u"DataBas.da2"_s)));
 
     // The list is not touched until the caller reloads it.
@@ -409,7 +446,7 @@ void AuktionsSpeicherTest::save_emptyNumberSavesNothing()
     QCOMPARE(u.speicher.AuktionSpeichern(u"  <S>Titel<S>24.12.24 10:00:00<S>1<S>Auto"_s), std::nullopt);
     QCOMPARE(u.speicher.AuktionSpeichern(QString()), std::nullopt);
     QCOMPARE(u.datBytes(), alsDatei(Datei));
-    QVERIFY(!u.speicher.Belegt);
+    QVERIFY(!u.speicher.belegt());
 
     SpeicherUmgebung leer;
     QCOMPARE(leer.speicher.AuktionSpeichern(u"<S>x"_s), std::nullopt);
@@ -422,13 +459,13 @@ void AuktionsSpeicherTest::save_whileBelegtSavesNothing()
     QVERIFY(dateiSchreiben(u.dat(), alsDatei(Datei)));
     QVERIFY(dateiSchreiben(u.txc(), alsDatei(Cookies)));
     u.speicher.AuktionenLaden();
-    u.speicher.Belegt = true;
+    std::optional<AuktionsSpeicher::Sperre> sperre(std::in_place, u.speicher);
     QCOMPARE(u.speicher.AuktionSpeichern(u"500<S>Neu<S>24.12.24 11:00:00<S>3<S>Auto"_s), std::nullopt);
     QCOMPARE(u.datBytes(), alsDatei(Datei));
     QCOMPARE(u.txcBytes(), alsDatei(Cookies));
-    QVERIFY(u.speicher.Belegt); // the pass that holds it still does
+    QVERIFY(u.speicher.belegt()); // the pass that holds it still does
 
-    u.speicher.Belegt = false;
+    sperre.reset();
     QCOMPARE(u.speicher.AuktionSpeichern(u"500<S>Neu<S>24.12.24 11:00:00<S>3<S>Auto"_s), std::optional(false));
     QCOMPARE(u.datBytes(), alsDatei({"<SPR>", A, "500<S>Neu<S>24.12.24 11:00:00<S>3<S>Auto", B, C, D}));
 }
@@ -438,14 +475,21 @@ void AuktionsSpeicherTest::reload_whileLadenAktivDoesNothing()
     SpeicherUmgebung u;
     QVERIFY(dateiSchreiben(u.dat(), alsDatei(Datei)));
     QSignalSpy geladen(&u.speicher, &AuktionsSpeicher::geladen);
-    u.speicher.LadenAktiv = true;
+    // A reload started from inside a running one.
+    bool innen = false;
+    const QMetaObject::Connection verbindung =
+        connect(&u.tabelle, &QAbstractItemModel::modelAboutToBeReset, this, [&] {
+            if (std::exchange(innen, true))
+                return;
+            QVERIFY(u.speicher.ladenAktiv());
+            u.speicher.AuktionenLaden();
+            QCOMPARE(u.tabelle.anzahl(), 0);
+            QCOMPARE(geladen.count(), 0);
+            QVERIFY(!u.speicher.ListeNeu);
+        });
     u.speicher.AuktionenLaden();
-    QCOMPARE(u.tabelle.anzahl(), 0);
-    QCOMPARE(geladen.count(), 0);
-    QVERIFY(!u.speicher.ListeNeu);
-
-    u.speicher.LadenAktiv = false;
-    u.speicher.AuktionenLaden();
+    disconnect(verbindung);
+    QVERIFY(innen);
     QCOMPARE(u.tabelle.anzahl(), 4);
     QCOMPARE(geladen.count(), 1);
 }
@@ -515,7 +559,7 @@ void AuktionsSpeicherTest::remove_exactNumbersOnly()
     u.speicher.AuktionenEntfernen(nummern);
     QCOMPARE(u.datBytes(), alsDatei(dateiDanach));
     QCOMPARE(u.txcBytes(), alsDatei(cookiesDanach));
-    QVERIFY(!u.speicher.Belegt);
+    QVERIFY(!u.speicher.belegt());
 }
 
 void AuktionsSpeicherTest::cookies_savedFromMemory()
@@ -560,7 +604,7 @@ void AuktionsSpeicherTest::damagedRecord_costsOnlyItself()
     // While the box waits for the user, the list is loaded and free for the monitor and saves.
     bool freiBeimZeigen = false;
     u.meldungen.beimZeigen = [&] {
-        freiBeimZeigen = !u.speicher.Belegt && !u.speicher.LadenAktiv && u.tabelle.anzahl() == 4;
+        freiBeimZeigen = !u.speicher.belegt() && !u.speicher.ladenAktiv() && u.tabelle.anzahl() == 4;
     };
 
     u.speicher.AuktionenLaden();
@@ -573,8 +617,8 @@ void AuktionsSpeicherTest::damagedRecord_costsOnlyItself()
         QCOMPARE(u.tabelle.zeile(zeile).AuktionsNr, nummern.at(zeile - 1));
         QCOMPARE(u.speicher.cookie(zeile), eigene.at(zeile - 1));
     }
-    QVERIFY(!u.speicher.Belegt);
-    QVERIFY(!u.speicher.LadenAktiv);
+    QVERIFY(!u.speicher.belegt());
+    QVERIFY(!u.speicher.ladenAktiv());
     QVERIFY(u.speicher.ListeNeu);
     // The user is told once, in a message box, which line (the fourth of the file) is damaged
     // and that its auction is not watched; the status label and the log say it too.
@@ -762,7 +806,7 @@ void AuktionsSpeicherTest::unreadableFile_isReportedAndNotOverwritten()
     QCOMPARE(u.tabelle.anzahl(), zeilen);
     QCOMPARE(status.count(), 1);
     QVERIFY2(status.at(0).at(0).toString().contains(datei + u" nicht lesbar"_s), qPrintable(status.at(0).at(0).toString()));
-    QVERIFY(!u.speicher.Belegt);
+    QVERIFY(!u.speicher.belegt());
 
     // No rewrite replaces it: not a save, not a removal, not the cookies at shutdown.
     if (zeilen > 0)
@@ -776,7 +820,7 @@ void AuktionsSpeicherTest::unreadableFile_isReportedAndNotOverwritten()
     QCOMPARE(u.txcBytes(), txcVorher);
     QVERIFY(status.count() >= 3);
     QVERIFY(status.last().at(0).toString().contains(u"nicht"_s));
-    QVERIFY(!u.speicher.Belegt);
+    QVERIFY(!u.speicher.belegt());
 
     // Once it can be read again, saving works and keeps it.
     QVERIFY(QDir(pfad).removeRecursively());
