@@ -475,6 +475,7 @@ void IE_Kv::GebotSet(const QString &AuktionsNr, const QString &MaxGebot, const Q
     m_f.Gebottime = Gebottime;
     m_f.AuktionsNr = AuktionsNr;
     m_f.MaxGebot = betragText;
+    m_f.TrotzPauseAngemeldet = false;
     debug(AuktionsNr + u' ' + betragText);
     if (BietenSofort) {
         HtmlSet(m_f.EbaySofort + AuktionsNr, true, false, true);

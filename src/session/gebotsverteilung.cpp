@@ -89,6 +89,7 @@ int Gebotsverteilung::platzNeu()
 {
     Platz platz;
     platz.kv = std::make_unique<IE_Kv>(m_uhr, m_fabrik);
+    platz.kv->setAnmeldetakt(m_takt);
     const int nummer = int(m_plätze.size()) + 1;
     connect(platz.kv.get(), &IE_Kv::StatusGeb, this,
             [this, nummer](const QString &t, qint16 c, qint32 i) { statusGeb(nummer, t, c, i); });

@@ -14,7 +14,7 @@ bool Eingetragen(const QStringList &aufrufe)
 {
     return std::any_of(aufrufe.cbegin(), aufrufe.cend(), [](const QString &a) {
         return a.startsWith(u"wert userid="_s) || a.startsWith(u"wert pass="_s) || a.startsWith(u"kreuz "_s)
-            || a == u"absenden SignInForm"_s;
+            || a.startsWith(u"senden "_s);
     });
 }
 }
@@ -139,7 +139,9 @@ private Q_SLOTS:
         QCOMPARE(a.motor().aufrufe.last(), u"navigieren "_s + KvAufbau::Anmeldung);
         a.seiteAuswerten(Formular);
         QCOMPARE(a.folge, (QStringList{u"S1"_s, u"S2"_s}));
-        QCOMPARE(a.motor().aufrufe.filter(u"wert pass="_s), QStringList{u"wert pass="_s + KvAufbau::Pass});
+        QCOMPARE(a.motor().aufrufe.filter(u"pass="_s),
+                 QStringList{u"senden "_s + KvAufbau::Anmeldung + u" userid="_s + KvAufbau::Name + u"&pass="_s
+                             + KvAufbau::Pass + u"&keepMeSignInOption=1"_s});
         a.seiteAuswerten(u"Hallo Palvaro_Tester! (Ausloggen.)\nWillkommen bei eBay"_s);
         a.laufen(0.5);
         QCOMPARE(a.motor().aufrufe.last(), u"navigieren "_s + Seite);

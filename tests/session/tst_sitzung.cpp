@@ -101,7 +101,7 @@ private Q_SLOTS:
         SkriptMotor &m = *a.motoren.first();
         QCOMPARE(m.adresse(), u"http://127.0.0.1:1/ws2/eBayISAPI.dll?SignIn"_s);
         a.seite(u"Einloggen\nHallo! Einloggen oder anmelden.\nSie sind bereits eBay-Mitglied?"_s);
-        QVERIFY(m.aufrufe.filter(u"wert "_s).isEmpty());
+        QVERIFY(m.aufrufe.filter(u"senden "_s).isEmpty());
         QCOMPARE(a.statuszeile.last(), u"eBay Login Busy...."_s);
         a.vor(1.1);
         a.s.Timer1Tick();
@@ -110,8 +110,9 @@ private Q_SLOTS:
         a.seite(u"Hallo! Einloggen oder anmelden.\nMein eBay"_s);
         QCOMPARE(m.adresse(), u"https://127.0.0.1:1/ws2/eBayISAPI.dll?SignIn"_s);
         a.seite(u"Einloggen\nHallo! Einloggen oder anmelden.\nSie sind bereits eBay-Mitglied?"_s);
-        QCOMPARE(m.aufrufe.filter(u"wert "_s), (QStringList{u"wert userid=kv_bieter"_s, u"wert pass=Ge#heim-7q"_s}));
-        QCOMPARE(m.aufrufe.last(), u"absenden SignInForm"_s);
+        QCOMPARE(m.aufrufe.filter(u"senden "_s),
+                 QStringList{u"senden https://127.0.0.1:1/ws2/eBayISAPI.dll?SignIn "
+                             "userid=kv_bieter&pass=Ge#heim-7q&keepMeSignInOption=1"_s});
         a.seite(u"Hallo kv_bieter! (Ausloggen.)\nWillkommen bei eBay"_s);
         QVERIFY(a.s.EingeLogt);
         QVERIFY(!a.log.text().contains(a.pass));
