@@ -13,7 +13,10 @@ class Anmeldetakt : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int Nacheinander = 3;
+    // The session signs in with two controls at once (the chosen site and the US site), so a row
+    // holds two of its rounds: a session that the site ended right after a sign-in still gets its
+    // second.
+    static constexpr int Nacheinander = 4;
     static constexpr int PausenMinuten[] = {1, 5, 15};
 
     explicit Anmeldetakt(const Uhr &uhr, QObject *parent = nullptr);

@@ -51,7 +51,7 @@ private Q_SLOTS:
             QCOMPARE(Anmeldungen(a) - vorher, Anmeldetakt::Nacheinander);
             a.vor(5);
         }
-        QCOMPARE(jeRunde, (QList<int>{3, 3, 3, 3}));
+        QCOMPARE(jeRunde, (QList<int>{4, 4, 4, 4}));
         QVERIFY(a.debug.filter(u"Anmeldung ausgesetzt bis "_s).size() >= 4);
     }
 
@@ -59,8 +59,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("umweg"); // the greeting answers the sign-in, on the way to the page asked for
         QTest::addColumn<int>("danach"); // sign-ins that may follow
-        QTest::newRow("Seite angemeldet erreicht") << false << 3;
-        QTest::newRow("nur die Antwort auf die Anmeldung") << true << 1;
+        QTest::newRow("Seite angemeldet erreicht") << false << 4;
+        QTest::newRow("nur die Antwort auf die Anmeldung") << true << 2;
     }
     void angemeldeteSeite_beendetDieReihe()
     {

@@ -111,12 +111,12 @@ private Q_SLOTS:
         }
         qInfo("Anmeldungen in 60 s: %d", anmeldungen);
         QCOMPARE(anmeldungen, Anmeldetakt::Nacheinander);
-        const QString pause = u"Anmeldung bei eBay ausgesetzt: 3 Anmeldungen nacheinander ohne Erfolg, nächster "
+        const QString pause = u"Anmeldung bei eBay ausgesetzt: 4 Anmeldungen nacheinander ohne Erfolg, nächster "
                               "Versuch in 1 Min."_s;
         QVERIFY(a.statuszeile.contains(pause));
         QVERIFY(a.log.text().contains(pause));
         QCOMPARE(ausgesetzt.size(), 1);
-        QCOMPARE(ausgesetzt.first(), (QList<QVariant>{1, 3}));
+        QCOMPARE(ausgesetzt.first(), (QList<QVariant>{1, 4}));
         QVERIFY(!a.s.EingeLogt);
     }
 
