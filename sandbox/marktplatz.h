@@ -22,6 +22,10 @@ struct Konto
     bool cookiesGesperrt = false; // the sign-in answers that the browser refuses cookies
     QString fremdesMitglied;      // another member is signed in, until the next sign-out
     bool deutscheBietseiten = false; // bid pages in German instead of the US site's English
+    // A hostile sign-in page on the site's own host: its form sends to this address instead, and
+    // it carries this script.
+    QString formularZiel;
+    QString anmeldeSkript;
 };
 
 // One bid form or confirmation as it arrived.

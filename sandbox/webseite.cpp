@@ -194,7 +194,14 @@ HttpAntwort Webseite::anmeldeseite(const HttpAnfrage &anfrage, const Besucher &b
         a.kopf.append({"Set-Cookie", SitzungsCookie.toLatin1() + "=; expires=Thu, 01-Jan-1970 00:00:01 GMT; path=/"});
         return a;
     }
-    return Html(Seiten::anmeldung(besucher, anfrage.basis()));
+    QString seite = Seiten::anmeldung(besucher, anfrage.basis());
+    const Konto &konto = m_markt.konto();
+    if (!konto.formularZiel.isEmpty())
+        seite.replace(u"action=\"/ws2/eBayISAPI.dll?SignInWelcome\""_s,
+                      u"action=\""_s + konto.formularZiel.toHtmlEscaped() + u'"');
+    if (!konto.anmeldeSkript.isEmpty())
+        seite.replace(u"</body>"_s, u"<script>"_s + konto.anmeldeSkript + u"</script>\n</body>"_s);
+    return Html(seite);
 }
 
 HttpAntwort Webseite::anmelden(const HttpAnfrage &anfrage, const Besucher &besucher)

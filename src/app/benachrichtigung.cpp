@@ -90,6 +90,15 @@ void Benachrichtigung::anmeldungAbgewiesen(Statuscode code)
                "Palvaro geöffnet hat."_s);
 }
 
+void Benachrichtigung::anmeldungenAusgesetzt(int minuten, int anmeldungen)
+{
+    senden({}, u"eBay-Anmeldung ausgesetzt"_s,
+           u"%1 Anmeldungen nacheinander brachten keine angemeldete Seite. Damit eBay das Konto nicht sperrt, "
+           "meldet Palvaro sich erst in %2 Minuten wieder an; ein fälliges Gebot versucht es einmal."_s
+               .arg(anmeldungen)
+               .arg(minuten));
+}
+
 void Benachrichtigung::uhrNichtGestellt(const QString &auktionen, const QString &grund)
 {
     senden(u"Uhr "_s + auktionen, u"Uhr vor dem Bieten nicht gestellt"_s,

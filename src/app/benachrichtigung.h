@@ -28,6 +28,8 @@ public:
     void gebotsausgang(const QString &nummer, const QString &titel, Zustand ausgang, const QString &grund = {});
     // The site refused the sign-in: code 11 wrong member name or password, 12 a verification code.
     void anmeldungAbgewiesen(Statuscode code);
+    // Sign-ins pause for so many minutes after so many in a row without a signed-in page.
+    void anmeldungenAusgesetzt(int minuten, int anmeldungen);
     // The clock could not be set before the bids on these auctions (grund: the time window's text);
     // once per set of auctions.
     void uhrNichtGestellt(const QString &auktionen, const QString &grund);

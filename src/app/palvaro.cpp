@@ -87,6 +87,9 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_meinEbay(uhr, [this]() -> Motor * { return m_browserFabrik ? m_browserFabrik() : nullptr; }, m_einstellungen,
                  m_tabelle, meldungen, m_log, {})
 {
+    // Every control of the account signs in at the session's pace.
+    m_gebote.setAnmeldetakt(&m_sitzung->anmeldetakt());
+    m_meinEbay.IeMeinEbay().setAnmeldetakt(&m_sitzung->anmeldetakt());
     fensterAnbinden();
     kontoAnbinden();
     monitorAnbinden();
@@ -198,6 +201,8 @@ void Palvaro::benachrichtigungAnbinden()
             });
     connect(m_sitzung.get(), &Sitzung::anmeldungAbgewiesen, &m_benachrichtigung,
             &Benachrichtigung::anmeldungAbgewiesen);
+    connect(m_sitzung.get(), &Sitzung::anmeldungenAusgesetzt, &m_benachrichtigung,
+            &Benachrichtigung::anmeldungenAusgesetzt);
     // Only a setting that the bids of this phase rely on is worth a notification.
     connect(&m_internetTime, &InternetTime::automatischNichtGestellt, &m_benachrichtigung,
             [this](const QString &grund) {

@@ -487,6 +487,7 @@ void IE_Kv::GebotSet(const Gebotsauftrag &auftrag, qint32 ListIndex)
     m_f.Gebottime = auftrag.Gebottime;
     m_f.AuktionsNr = AuktionsNr;
     m_f.MaxGebot = auftrag.MaxGebot;
+    m_f.TrotzPauseAngemeldet = false;
     debug(AuktionsNr + u' ' + m_f.MaxGebot->formular());
     if (auftrag.BietenSofort) {
         HtmlSet(m_f.EbaySofort + AuktionsNr, true, false, true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "anmeldetakt.h"
 #include "gebotsauftrag.h"
 #include "motor.h"
 #include "seitenerkennung.h"
@@ -50,6 +51,10 @@ public:
     static QString ZahlP(const QVariant &Zahlen);
     void StatuspAbfrage(QString &Anummer, qint32 &Lindex) const;
 
+    // The pace of the account's sign-ins, shared with its other controls; without one the control
+    // signs in whenever a page asks it to.
+    void setAnmeldetakt(Anmeldetakt *takt) { m_takt = takt; }
+
     // The state of the control, for tests and the event log.
     struct Felder
     {
@@ -69,6 +74,8 @@ public:
         bool WartetAufBietzeit = false, LoginUmweg = false, SichtbarGemacht = false, FehlerWiederholung = false;
         // A sign-in form that was not filled in has sent this job to the sign-in page (once a job).
         bool FormularUmgeleitet = false;
+        // The bid in hand signed in once during a pause of the sign-ins (once a bid).
+        bool TrotzPauseAngemeldet = false;
         QString LetzterText;
         qint16 LetzterCode = 0;
     };
@@ -160,8 +167,14 @@ private:
     // Fills in the sign-in form, and submits it if asked, only on the configured sign-in page over
     // https; false when the page is not that one (nothing is filled in then).
     bool anmeldungAusfüllen(bool absenden);
+    // The sign-in form as read: it is filled in only when it sends to the sign-in page over https.
+    void anmeldeformularGelesen(bool absenden, bool ok, const Motor::Formular &formular);
     // What a sign-in form that may not be filled in leads to; true when the evaluation ends there.
     bool anmeldeformularAbgelehnt();
+    // Whether a sign-in may go out now, by the account's pace; a bid in hand may once in a pause.
+    bool anmeldungImTakt();
+    // A page that only a signed-in member sees: the sign-ins in a row are over.
+    void angemeldetGesehen();
     // The user must act in the browser: show it, and keep the job from timing out meanwhile.
     void demNutzerZeigen();
     // The bid leaves its steps: no bid time awaited, no evaluation or reload due, no repeat.
@@ -171,6 +184,7 @@ private:
     const Uhr &m_uhr;
     MotorFabrik m_fabrik;
     QPointer<Motor> m_browser;
+    QPointer<Anmeldetakt> m_takt;
     QMetaObject::Connection m_senke;
     QTimer m_timeOut;
     QTimer m_bietzeit;

@@ -5,6 +5,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <utility>
 
 // The browser that one IE_Kv drives, behind the few operations the control needs. The Qt
 // WebEngine engine is the real one; tests drive a scripted one.
@@ -46,6 +47,24 @@ public:
     virtual void wertSetzen(const QString &element, const QString &wert) = 0;
     virtual void ankreuzen(const QString &element) = 0;
     virtual void absenden(const QString &formular) = 0;
+
+    // A form as it would be sent: where to (its action resolved against the page; the page itself
+    // when it names none) and its fields in order; a box that is not ticked is listed, unsent.
+    struct Formularfeld
+    {
+        QString name, wert;
+        bool gesendet = true;
+    };
+    struct Formular
+    {
+        QString ziel;
+        QList<Formularfeld> felder;
+    };
+    using FormularGelesen = std::function<void(bool ok, const Formular &formular)>;
+    virtual void formularLesen(const QString &formular, FormularGelesen fertig) = 0;
+    // Posts the fields to ziel as a form does, as the browser's next page. The page shown takes no
+    // part, so none of its scripts sees what is sent.
+    virtual void formularSenden(const QString &ziel, const QList<std::pair<QString, QString>> &felder) = 0;
 
     // False once the browser is gone (its process ended, the user closed it).
     virtual bool lebt() const = 0;

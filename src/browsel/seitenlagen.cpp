@@ -1,5 +1,6 @@
 #include "ie_kv.h"
 
+#include "anmeldetakt.h"
 #include "uhr.h"
 
 #include <QUrl>
@@ -23,6 +24,17 @@ bool AnmeldungErlaubt(const QUrl &seite, const QUrl &anmeldung)
     return seite.scheme() == https && anmeldung.scheme() == https && !seite.host().isEmpty()
         && seite.host() == anmeldung.host() && seite.port(443) == anmeldung.port(443);
 }
+
+// Scheme, host and port only: path and query may carry the member name.
+QString Ursprung(const QUrl &url)
+{
+    return url.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment);
+}
+
+const QString FormularName = u"SignInForm"_s;
+const QString NameFeld = u"userid"_s;
+const QString PassFeld = u"pass"_s;
+const QString BleibenFeld = u"keepMeSignInOption"_s;
 }
 
 bool IE_Kv::lageAnwenden(Seitenlage lage)
@@ -103,6 +115,7 @@ bool IE_Kv::lageBietformular()
     }
     m_f.WartetAufBietzeit = false;
     m_f.BietSchritt = 1;
+    angemeldetGesehen();
     debug(u"Gebotsformular gefunden"_s);
     status(Statusmeldung::GebotGesetzt);
     bietformularAusfüllen();
@@ -120,14 +133,7 @@ bool IE_Kv::lageHoechstbieter()
 bool IE_Kv::lageVerifizierung()
 {
     m_f.BietSchritt = 0;
-    if (!anmeldungAusfüllen(false))
-        return anmeldeformularAbgelehnt();
-    status(Statusmeldung::Verifizierung);
-    m_f.LadePhase = 0;
-    m_f.Beschäftigt = true;
-    demNutzerZeigen();
-    debug(u"Verifizierungscode verlangt"_s);
-    return true;
+    return anmeldungAusfüllen(false) || anmeldeformularAbgelehnt();
 }
 
 bool IE_Kv::lageKeineCookies()
@@ -177,10 +183,7 @@ bool IE_Kv::lageAnmeldeformular()
 {
     debug(u"Anmeldeformular gefunden"_s);
     m_f.BietSchritt = 0;
-    if (!anmeldungAusfüllen(true))
-        return anmeldeformularAbgelehnt();
-    status(Statusmeldung::AnmeldungGesendet);
-    return true;
+    return anmeldungAusfüllen(true) || anmeldeformularAbgelehnt();
 }
 
 bool IE_Kv::lageAbgemeldet()
@@ -201,6 +204,10 @@ bool IE_Kv::lageAbgemeldet()
 
 bool IE_Kv::lageAngemeldet()
 {
+    // The answer to a sign-in greets the member; only the page asked for, reached signed in,
+    // shows that the sign-in held.
+    if (!m_f.LoginUmweg)
+        angemeldetGesehen();
     status(Statusmeldung::AnmeldungErfolgreich);
     if (m_f.SichtbarGemacht) {
         m_f.SichtbarGemacht = false;
@@ -377,27 +384,102 @@ bool IE_Kv::anmeldungAusfüllen(bool absenden)
         ohneBrowser(u"Anmeldeformular"_s);
         return false;
     }
-    const QUrl seite(m_browser->adresse());
-    if (!AnmeldungErlaubt(seite, QUrl(m_f.eBaySing))) {
-        // Scheme, host and port only: the address may carry the member name.
-        debug(u"Anmeldedaten nicht eingetragen: "_s
-              + seite.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment)
+    const QString seite = m_browser->adresse();
+    if (!AnmeldungErlaubt(QUrl(seite), QUrl(m_f.eBaySing))) {
+        debug(u"Anmeldedaten nicht eingetragen: "_s + Ursprung(QUrl(seite))
               + u" ist nicht die Anmeldeseite über https"_s);
         return false;
     }
-    // Each step is tried even when the one before failed; the password goes nowhere else.
-    m_browser->wertSetzen(u"userid"_s, m_f.Name);
-    m_browser->wertSetzen(u"pass"_s, m_f.Pass);
-    m_browser->ankreuzen(u"keepMeSignInOption"_s);
-    if (!absenden)
-        return true;
+    // Where the form sends decides whether anything goes into it; what it sends, the browser posts
+    // itself, so the password never enters the page. A reading that a newer page overtook is dropped.
+    const quint64 nummer = m_auswertung;
+    QPointer<IE_Kv> selbst(this);
+    m_browser->formularLesen(FormularName, [selbst, nummer, seite, absenden](bool ok, const Motor::Formular &f) {
+        if (selbst && selbst->m_auswertung == nummer && selbst->m_browser && selbst->m_browser->adresse() == seite)
+            selbst->anmeldeformularGelesen(absenden, ok, f);
+    });
+    return true;
+}
+
+void IE_Kv::anmeldeformularGelesen(bool absenden, bool ok, const Motor::Formular &formular)
+{
+    const QUrl ziel(formular.ziel);
+    if (!ok) {
+        debug(u"Anmeldedaten nicht eingetragen: kein Formular "_s + FormularName);
+        anmeldeformularAbgelehnt();
+        return;
+    }
+    if (!AnmeldungErlaubt(ziel, QUrl(m_f.eBaySing))) {
+        debug(u"Anmeldedaten nicht eingetragen: das Formular sendet an "_s + Ursprung(ziel)
+              + u", nicht an die Anmeldeseite über https"_s);
+        anmeldeformularAbgelehnt();
+        return;
+    }
+    if (!absenden) {
+        // The user types the code into this page and sends it; a password put into a page that
+        // stays open could be read by its scripts, so the user types that too.
+        m_browser->wertSetzen(NameFeld, m_f.Name);
+        m_browser->ankreuzen(BleibenFeld);
+        status(Statusmeldung::Verifizierung);
+        m_f.LadePhase = 0;
+        m_f.Beschäftigt = true;
+        demNutzerZeigen();
+        debug(u"Verifizierungscode verlangt"_s);
+        return;
+    }
+    QList<std::pair<QString, QString>> felder;
+    bool name = false;
+    bool pass = false;
+    for (const Motor::Formularfeld &feld : formular.felder) {
+        if (feld.name == NameFeld) {
+            felder.append({feld.name, m_f.Name});
+            name = true;
+        } else if (feld.name == PassFeld) {
+            felder.append({feld.name, m_f.Pass});
+            pass = true;
+        } else if (feld.gesendet || feld.name == BleibenFeld) {
+            felder.append({feld.name, feld.wert});
+        }
+    }
+    if (!name || !pass) {
+        debug(u"Anmeldedaten nicht eingetragen: dem Formular fehlt "_s + (name ? PassFeld : NameFeld));
+        anmeldeformularAbgelehnt();
+        return;
+    }
+    if (!anmeldungImTakt()) {
+        m_f.BietSchritt = 0;
+        lageAnwenden(Seitenlage::Sonst);
+        return;
+    }
     m_f.AktuelleUrl = m_browser->adresse();
     debug(u"Anmeldung senden von "_s + m_f.AktuelleUrl);
-    m_browser->absenden(u"SignInForm"_s);
+    m_browser->formularSenden(formular.ziel, felder);
     m_f.LadePhase = 0;
     m_f.TimeOutMM = true;
     m_f.LadeFrist = frist(13);
-    return true;
+    timerAn();
+    status(Statusmeldung::AnmeldungGesendet);
+}
+
+bool IE_Kv::anmeldungImTakt()
+{
+    if (!m_takt || m_takt->anmelden())
+        return true;
+    const QString bis = m_takt->pauseBis().toString(u"HH:mm:ss"_s);
+    if (gebotUnterwegs() && !m_f.TrotzPauseAngemeldet) {
+        m_f.TrotzPauseAngemeldet = true;
+        debug(u"Anmeldungen ausgesetzt bis "_s + bis + u"; für das Gebot auf "_s + m_f.AuktionsNr
+              + u" ein Versuch"_s);
+        return true;
+    }
+    debug(u"Anmeldung ausgesetzt bis "_s + bis + u": zu viele Anmeldungen nacheinander"_s);
+    return false;
+}
+
+void IE_Kv::angemeldetGesehen()
+{
+    if (m_takt)
+        m_takt->angemeldet();
 }
 
 bool IE_Kv::anmeldeformularAbgelehnt()

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QWebEngineCertificateError>
+#include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -36,6 +37,17 @@ const QString AbfrageStand =
 // How long an answer may take, and how often it is looked for.
 constexpr int AbfrageFristMs = 8000;
 constexpr int AbfrageTaktMs = 50;
+
+// The form's target and fields through the getters of the form's own class, which a field named
+// "action" or "elements" cannot shadow.
+const QString FormularSkript =
+    u"(function(n){var f=document.getElementById(n)||document.getElementsByName(n)[0];"
+    u"if(!(f instanceof HTMLFormElement))return null;var p=HTMLFormElement.prototype,"
+    u"g=function(k){return Object.getOwnPropertyDescriptor(p,k).get.call(f);},r=[g('action')];"
+    u"Array.prototype.forEach.call(g('elements'),function(e){if(!e.name||e.disabled||!('value' in e))return;"
+    u"var t=(e.type||'').toLowerCase();if(t==='submit'||t==='button'||t==='image'||t==='reset'||t==='file')return;"
+    u"var box=t==='checkbox'||t==='radio';r.push([e.name,box&&!e.hasAttribute('value')?'on':e.value,!box||e.checked]);});"
+    u"return r;})("_s;
 
 const QString LeseSkript =
     u"(function(){var b=document.body;return b?[b.innerText,b.outerHTML]:['',''];})()"_s;
@@ -260,6 +272,46 @@ void WebEngineMotor::absenden(const QString &formular)
 {
     elementSkript(formular, {}, "if(!(e instanceof HTMLFormElement))return false;HTMLFormElement.prototype.submit.call(e);",
                   u"Absenden"_s);
+}
+
+void WebEngineMotor::formularLesen(const QString &formular, FormularGelesen fertig)
+{
+    const QString daten = QString::fromUtf8(QJsonDocument(QJsonArray{formular}).toJson(QJsonDocument::Compact));
+    QPointer<WebEngineMotor> selbst(this);
+    m_seite->runJavaScript(FormularSkript + daten.mid(1, daten.size() - 2) + u')', QWebEngineScript::ApplicationWorld,
+                           [selbst, fertig](const QVariant &wert) {
+                               if (!selbst)
+                                   return;
+                               const QVariantList teile = wert.toList();
+                               Formular f;
+                               if (teile.isEmpty()) {
+                                   fertig(false, f);
+                                   return;
+                               }
+                               f.ziel = teile[0].toString();
+                               for (qsizetype i = 1; i < teile.size(); ++i) {
+                                   const QVariantList feld = teile[i].toList();
+                                   if (feld.size() == 3)
+                                       f.felder.append({feld[0].toString(), feld[1].toString(), feld[2].toBool()});
+                               }
+                               fertig(true, f);
+                           });
+}
+
+void WebEngineMotor::formularSenden(const QString &ziel, const QList<std::pair<QString, QString>> &felder)
+{
+    // application/x-www-form-urlencoded, every byte but the unreserved ones escaped.
+    QByteArray daten;
+    for (const auto &[name, wert] : felder) {
+        if (!daten.isEmpty())
+            daten += '&';
+        daten += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(wert);
+    }
+    QWebEngineHttpRequest anfrage(QUrl(ziel), QWebEngineHttpRequest::Post);
+    anfrage.setHeader("Content-Type", "application/x-www-form-urlencoded");
+    anfrage.setPostData(daten);
+    aktivieren();
+    m_seite->load(anfrage);
 }
 
 void WebEngineMotor::ruhen()

@@ -32,6 +32,8 @@ public:
     void wertSetzen(const QString &element, const QString &wert) override;
     void ankreuzen(const QString &element) override;
     void absenden(const QString &formular) override;
+    void formularLesen(const QString &formular, FormularGelesen fertig) override;
+    void formularSenden(const QString &ziel, const QList<std::pair<QString, QString>> &felder) override;
     bool lebt() const override { return m_lebt; }
     void ruhen() override;
     void loslassen() override;

@@ -55,6 +55,8 @@ public:
     // Slot i (from 1): its auction number ("" = free) and its control.
     QString PlatzAuktionsNr(int i) const { return m_plätze.at(size_t(i - 1)).AuktionsNr; }
     IE_Kv &WebBieten(int i) const { return *m_plätze.at(size_t(i - 1)).kv; }
+    // The pace of the account's sign-ins, for the bid controls made from now on.
+    void setAnmeldetakt(Anmeldetakt *takt) { m_takt = takt; }
 
 Q_SIGNALS:
     // A row now shows how its bid ended: Höchstbieter, Überboten, or Fehler with the reason.
@@ -104,6 +106,7 @@ private:
 
     const Uhr &m_uhr;
     IE_Kv::MotorFabrik m_fabrik;
+    Anmeldetakt *m_takt = nullptr;
     AuktionsTabelle &m_tabelle;
     DebugLog &m_log;
     Anbindung &m_anbindung;

@@ -236,6 +236,7 @@ void LogIN::AuktionsLink(const QString &LinksA)
         return;
     if (!m_linkOeffner) {
         m_linkOeffner = std::make_unique<IE_Kv>(m_uhr, m_fabrik);
+        m_linkOeffner->setAnmeldetakt(&m_sitzung.anmeldetakt());
         connect(m_linkOeffner.get(), &IE_Kv::DebugSend, &m_log, &DebugLog::DebugKv);
     }
     IE_Kv &kv = *m_linkOeffner;

@@ -19,9 +19,21 @@ Sitzung::Sitzung(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen 
     , m_konto(konto)
     , m_log(log)
     , m_lage(lage)
+    , m_takt(uhr)
     , m_kv0(uhr, fabrik)
     , m_kv1(uhr, fabrik)
 {
+    m_kv0.setAnmeldetakt(&m_takt);
+    m_kv1.setAnmeldetakt(&m_takt);
+    connect(&m_takt, &Anmeldetakt::pausiert, this, [this](int minuten, int anmeldungen) {
+        const QString text = u"Anmeldung bei eBay ausgesetzt: %1 Anmeldungen nacheinander ohne Erfolg, nächster "
+                             "Versuch in %2 Min."_s.arg(anmeldungen).arg(minuten);
+        m_log.DebugKv(text);
+        Q_EMIT statusweitergabe(text);
+        // The user hears of it once a row; the longer pauses after it go to the status line only.
+        if (minuten == Anmeldetakt::PausenMinuten[0])
+            Q_EMIT anmeldungenAusgesetzt(minuten, anmeldungen);
+    });
     m_timer1.setInterval(800);
     connect(&m_timer1, &QTimer::timeout, this, &Sitzung::Timer1Tick);
     connect(&m_kv0, &IE_Kv::StatusGeb, this, [this](const QString &t, qint16 c, qint32) { statusGeb(t, c); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "anmeldetakt.h"
 #include "ie_kv.h"
 
 #include <QDateTime>
@@ -48,6 +49,8 @@ public:
     QString eBay;
 
     IE_Kv &IE_Kv1(int i) { return i == 0 ? m_kv0 : m_kv1; }
+    // The pace of the account's sign-ins, for every control that signs in with it.
+    Anmeldetakt &anmeldetakt() { return m_takt; }
     const QTimer &timer1() const { return m_timer1; }
 
     // The sign-in page and the "Mein eBay" page of the German or the US site.
@@ -68,6 +71,9 @@ Q_SIGNALS:
     void statusweitergabe(const QString &text);
     // "Bitte Zugangsdaten Überprüfen!"
     void zugangsdatenFalsch();
+    // Sign-ins pause for so many minutes: so many in a row found no signed-in page; at the first
+    // pause of a row.
+    void anmeldungenAusgesetzt(int minuten, int anmeldungen);
 
 private:
     void statusGeb(const QString &Text, qint16 Code);
@@ -78,6 +84,7 @@ private:
     const Kontospeicher &m_konto;
     DebugLog &m_log;
     const Lage &m_lage;
+    Anmeldetakt m_takt;
     IE_Kv m_kv0;
     IE_Kv m_kv1;
     QTimer m_timer1;

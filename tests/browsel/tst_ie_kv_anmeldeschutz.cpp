@@ -14,7 +14,7 @@ bool Eingetragen(const QStringList &aufrufe)
 {
     return std::any_of(aufrufe.cbegin(), aufrufe.cend(), [](const QString &a) {
         return a.startsWith(u"wert userid="_s) || a.startsWith(u"wert pass="_s) || a.startsWith(u"kreuz "_s)
-            || a == u"absenden SignInForm"_s;
+            || a.startsWith(u"senden "_s);
     });
 }
 }
@@ -72,6 +72,74 @@ private Q_SLOTS:
         for (const QString &z : a.debug) {
             QVERIFY2(!z.contains(KvAufbau::Pass), qPrintable(z));
             QVERIFY2(!z.contains(KvAufbau::Name, Qt::CaseInsensitive), qPrintable(z));
+        }
+    }
+
+    // On the sign-in page the form itself must send there too: its action, resolved against the
+    // page, is https on the sign-in host and port. Anything else gets nothing, and the log names
+    // only the target's scheme and host, never its path or query.
+    void formularZiel_data()
+    {
+        QTest::addColumn<QString>("seite");
+        QTest::addColumn<QString>("aktion");
+        QTest::addColumn<QString>("ziel"); // where the sign-in goes; empty: nowhere
+        QTest::addColumn<QString>("geloggt");
+        const QString welcome = u"https://signin.test/ws2/eBayISAPI.dll?SignInWelcome"_s;
+        const struct
+        {
+            const char *name;
+            QString aktion, ziel, geloggt;
+        } zeilen[] = {
+            {"relativ", u"/ws2/eBayISAPI.dll?SignInWelcome"_s, welcome, {}},
+            {"relativ zum Pfad", u"eBayISAPI.dll?SignInWelcome"_s, welcome, {}},
+            {"absolut, Anmeldehost über https", welcome, welcome, {}},
+            {"leer: die Seite selbst", u""_s, KvAufbau::Anmeldung, {}},
+            {"keine", QString(), KvAufbau::Anmeldung, {}},
+            {"anderer Host", u"https://fremd.example/sammeln?u=Palvaro_Tester"_s, {}, u"https://fremd.example"_s},
+            {"ohne Schema zu anderem Host", u"//fremd.example/sammeln"_s, {}, u"https://fremd.example"_s},
+            {"http", u"http://signin.test/ws2/eBayISAPI.dll?SignInWelcome"_s, {}, u"http://signin.test"_s},
+            {"anderer Port", u"https://signin.test:8443/ws2/eBayISAPI.dll"_s, {}, u"https://signin.test:8443"_s},
+            {"javascript:", u"javascript:fetch('//fremd.example/'+pass.value)"_s, {}, u"javascript:"_s},
+        };
+        for (const auto &z : zeilen) {
+            QTest::addRow("Formular, %s", z.name) << Formular << z.aktion << z.ziel << z.geloggt;
+            QTest::addRow("Verifizierung, %s", z.name) << Verifizierung << z.aktion << z.ziel << z.geloggt;
+        }
+    }
+    void formularZiel()
+    {
+        QFETCH(QString, seite);
+        QFETCH(QString, aktion);
+        QFETCH(QString, ziel);
+        QFETCH(QString, geloggt);
+        KvAufbau a;
+        a.kv.HtmlSet(Seite, false, false, true);
+        a.motor().formularAktion = aktion;
+        const qsizetype ab = a.motor().aufrufe.size();
+        a.seiteAuswerten(seite, KvAufbau::Anmeldung);
+        const QStringList aufrufe = a.aufrufeAb(ab);
+        QCOMPARE(Eingetragen(aufrufe), !ziel.isEmpty());
+        if (seite == Formular) {
+            QCOMPARE(aufrufe.filter(u"senden "_s),
+                     ziel.isEmpty() ? QStringList()
+                                    : QStringList{u"senden "_s + ziel + u" userid="_s + KvAufbau::Name + u"&pass="_s
+                                                  + KvAufbau::Pass + u"&keepMeSignInOption=1"_s});
+        } else {
+            // The page stays open for the user: the password is not put into it.
+            QVERIFY(aufrufe.filter(u"pass"_s).isEmpty());
+            QCOMPARE(a.motor().sichtbar(), !ziel.isEmpty());
+        }
+        QCOMPARE(a.debug.contains(u"Anmeldedaten nicht eingetragen: das Formular sendet an "_s + geloggt
+                                  + u", nicht an die Anmeldeseite über https"_s),
+                 !geloggt.isEmpty());
+        // Refused, the form leads where any refused form leads: the member counts as signed out.
+        const QStringList folge = ziel.isEmpty() ? QStringList{u"S0"_s, u"C"_s}
+                                                 : QStringList{seite == Formular ? u"S2"_s : u"S12"_s};
+        QCOMPARE(a.folge, folge);
+        for (const QString &z : a.debug) {
+            QVERIFY2(!z.contains(KvAufbau::Pass), qPrintable(z));
+            QVERIFY2(!z.contains(KvAufbau::Name, Qt::CaseInsensitive), qPrintable(z));
+            QVERIFY2(!z.contains(u"sammeln"_s) && !z.contains(u"SignInWelcome"_s), qPrintable(z));
         }
     }
 
@@ -139,7 +207,9 @@ private Q_SLOTS:
         QCOMPARE(a.motor().aufrufe.last(), u"navigieren "_s + KvAufbau::Anmeldung);
         a.seiteAuswerten(Formular);
         QCOMPARE(a.folge, (QStringList{u"S1"_s, u"S2"_s}));
-        QCOMPARE(a.motor().aufrufe.filter(u"wert pass="_s), QStringList{u"wert pass="_s + KvAufbau::Pass});
+        QCOMPARE(a.motor().aufrufe.filter(u"pass="_s),
+                 QStringList{u"senden "_s + KvAufbau::Anmeldung + u" userid="_s + KvAufbau::Name + u"&pass="_s
+                             + KvAufbau::Pass + u"&keepMeSignInOption=1"_s});
         a.seiteAuswerten(u"Hallo Palvaro_Tester! (Ausloggen.)\nWillkommen bei eBay"_s);
         a.laufen(0.5);
         QCOMPARE(a.motor().aufrufe.last(), u"navigieren "_s + Seite);

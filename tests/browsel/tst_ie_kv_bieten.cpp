@@ -368,8 +368,9 @@ private Q_SLOTS:
         qsizetype ab = a.motor().aufrufe.size();
         a.seiteAuswerten(Anmeldeseite, KvAufbau::Anmeldung);
         QCOMPARE(a.folge, (QStringList{u"S1"_s, u"S2"_s}));
-        QCOMPARE(a.aufrufeAb(ab), (QStringList{u"wert userid=Palvaro_Tester"_s, u"wert pass=Ge#heim-7q"_s,
-                                               u"kreuz keepMeSignInOption"_s, u"absenden SignInForm"_s}));
+        QCOMPARE(a.aufrufeAb(ab), (QStringList{u"formular SignInForm"_s,
+                                               u"senden "_s + KvAufbau::Anmeldung
+                                                   + u" userid=Palvaro_Tester&pass=Ge#heim-7q&keepMeSignInOption=1"_s}));
 
         ab = a.motor().aufrufe.size();
         a.motor().seiteLaden(Willkommen);

@@ -26,9 +26,12 @@ private Q_SLOTS:
 
         const QStringList keine;
         const QStringList fertig{u"ruhen"_s};
-        const QStringList anmelden{u"wert userid=Palvaro_Tester"_s, u"wert pass=Ge#heim-7q"_s,
-                                   u"kreuz keepMeSignInOption"_s, u"absenden SignInForm"_s};
-        const QStringList code{u"wert userid=Palvaro_Tester"_s, u"wert pass=Ge#heim-7q"_s,
+        // The browser posts the form itself; the verification page, which stays open for the
+        // user, gets the member name only.
+        const QStringList anmelden{u"formular SignInForm"_s,
+                                   u"senden "_s + KvAufbau::Anmeldung
+                                       + u" userid=Palvaro_Tester&pass=Ge#heim-7q&keepMeSignInOption=1"_s};
+        const QStringList code{u"formular SignInForm"_s, u"wert userid=Palvaro_Tester"_s,
                                u"kreuz keepMeSignInOption"_s, u"sichtbar 1"_s};
         const QStringList zurAnmeldung{u"navigieren "_s + KvAufbau::Anmeldung};
 

@@ -340,7 +340,7 @@ private Q_SLOTS:
         QVERIFY(a.motor().aufrufe.last().startsWith(u"navigieren https://127.0.0.1:1/"_s));
         QVERIFY(a.imp.MeinEbayAnfrage);
         a.seiteLiefern(Seiten::anmeldung(Besucher{}, Basis));
-        QVERIFY(a.motor().aufrufe.contains(u"absenden SignInForm"_s));
+        QVERIFY(!a.motor().aufrufe.filter(u"senden https://127.0.0.1:1/"_s).isEmpty());
         QVERIFY(a.imp.MeinEbayAnfrage);
         a.seiteLiefern(Seiten::anmeldung(Besucher{}, Basis, u"Ihr Mitgliedsname oder Ihr Passwort zum Einloggen sind ungültig."_s));
         QVERIFY(!a.imp.MeinEbayAnfrage);

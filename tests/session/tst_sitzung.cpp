@@ -77,6 +77,57 @@ class TstSitzung : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // "Mein eBay" sends the session to the sign-in page over plain http, which signs it out, so
+    // every sign-in is undone at once. A minute of it brings a few sign-ins, then a pause, told in
+    // the status line, the event log and once to the user.
+    void meinEbayMeldetAb_anmeldungenPausieren()
+    {
+        Aufbau a;
+        QSignalSpy ausgesetzt(&a.s, &Sitzung::anmeldungenAusgesetzt);
+        QHash<SkriptMotor *, qsizetype> bedient;
+        int anmeldungen = 0;
+        const QDateTime ende = a.uhr.jetzt().addSecs(60);
+        for (int schritt = 0; a.uhr.jetzt() < ende; ++schritt) {
+            a.vor(0.09);
+            if (schritt % 9 == 0)
+                a.s.Timer1Tick();
+            for (int i : {0, 1}) {
+                if (a.s.IE_Kv1(i).timeOut().isActive())
+                    a.s.IE_Kv1(i).TimeOutTick();
+            }
+            for (SkriptMotor *m : a.motoren) {
+                if (bedient.value(m) == m->aufrufe.size())
+                    continue;
+                const QString letzter = m->aufrufe.last();
+                bedient[m] = m->aufrufe.size();
+                if (!letzter.startsWith(u"navigieren "_s) && !letzter.startsWith(u"senden "_s)
+                    && letzter != u"neuLaden"_s)
+                    continue;
+                const QString adresse = m->adresse();
+                QString anmeldung = QUrl(adresse).resolved(QUrl(u"/ws2/eBayISAPI.dll?SignIn"_s)).toString();
+                if (letzter.startsWith(u"senden "_s)) {
+                    ++anmeldungen;
+                    m->seiteLaden(u"Willkommen bei eBay\nHallo kv_bieter! (Ausloggen.)"_s);
+                } else if (adresse.contains(u"MyeBay"_s) || adresse.startsWith(u"http:"_s)) {
+                    m->seiteLaden(u"Sie haben sich ausgeloggt.\nVielen Dank für Ihren Besuch."_s,
+                                  anmeldung.replace(u"https:"_s, u"http:"_s));
+                } else {
+                    m->seiteLaden(u"Einloggen\nHallo! Einloggen oder anmelden.\nSie sind bereits eBay-Mitglied?"_s);
+                }
+                bedient[m] = m->aufrufe.size();
+            }
+        }
+        qInfo("Anmeldungen in 60 s: %d", anmeldungen);
+        QCOMPARE(anmeldungen, Anmeldetakt::Nacheinander);
+        const QString pause = u"Anmeldung bei eBay ausgesetzt: 4 Anmeldungen nacheinander ohne Erfolg, nächster "
+                              "Versuch in 1 Min."_s;
+        QVERIFY(a.statuszeile.contains(pause));
+        QVERIFY(a.log.text().contains(pause));
+        QCOMPARE(ausgesetzt.size(), 1);
+        QCOMPARE(ausgesetzt.first(), (QList<QVariant>{1, 4}));
+        QVERIFY(!a.s.EingeLogt);
+    }
+
     void abmeldenDannAnmelden()
     {
         Aufbau a;
@@ -109,7 +160,7 @@ private Q_SLOTS:
         SkriptMotor &m = *a.motoren.first();
         QCOMPARE(m.adresse(), u"http://127.0.0.1:1/ws2/eBayISAPI.dll?SignIn"_s);
         a.seite(u"Einloggen\nHallo! Einloggen oder anmelden.\nSie sind bereits eBay-Mitglied?"_s);
-        QVERIFY(m.aufrufe.filter(u"wert "_s).isEmpty());
+        QVERIFY(m.aufrufe.filter(u"senden "_s).isEmpty());
         QCOMPARE(a.statuszeile.last(), u"eBay Login Busy...."_s);
         a.vor(1.1);
         a.s.Timer1Tick();
@@ -118,8 +169,9 @@ private Q_SLOTS:
         a.seite(u"Hallo! Einloggen oder anmelden.\nMein eBay"_s);
         QCOMPARE(m.adresse(), u"https://127.0.0.1:1/ws2/eBayISAPI.dll?SignIn"_s);
         a.seite(u"Einloggen\nHallo! Einloggen oder anmelden.\nSie sind bereits eBay-Mitglied?"_s);
-        QCOMPARE(m.aufrufe.filter(u"wert "_s), (QStringList{u"wert userid=kv_bieter"_s, u"wert pass=Ge#heim-7q"_s}));
-        QCOMPARE(m.aufrufe.last(), u"absenden SignInForm"_s);
+        QCOMPARE(m.aufrufe.filter(u"senden "_s),
+                 QStringList{u"senden https://127.0.0.1:1/ws2/eBayISAPI.dll?SignIn "
+                             "userid=kv_bieter&pass=Ge#heim-7q&keepMeSignInOption=1"_s});
         a.seite(u"Hallo kv_bieter! (Ausloggen.)\nWillkommen bei eBay"_s);
         QVERIFY(a.s.EingeLogt);
         QVERIFY(!a.log.text().contains(a.pass));

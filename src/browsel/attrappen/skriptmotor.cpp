@@ -1,5 +1,7 @@
 #include "skriptmotor.h"
 
+#include <QUrl>
+
 using namespace Qt::StringLiterals;
 
 void SkriptMotor::navigieren(const QString &url)
@@ -65,6 +67,25 @@ void SkriptMotor::ankreuzen(const QString &element)
 void SkriptMotor::absenden(const QString &formular)
 {
     element(formular, u"absenden "_s + formular);
+}
+
+void SkriptMotor::formularLesen(const QString &formular, FormularGelesen fertig)
+{
+    aufrufe.append(u"formular "_s + formular);
+    if (fehlendeElemente.contains(formular)) {
+        fertig(false, {});
+        return;
+    }
+    fertig(true, {QUrl(m_adresse).resolved(QUrl(formularAktion)).toString(), formularFelder});
+}
+
+void SkriptMotor::formularSenden(const QString &ziel, const QList<std::pair<QString, QString>> &felder)
+{
+    QStringList teile;
+    for (const auto &[name, wert] : felder)
+        teile.append(name + u'=' + wert);
+    aufrufe.append(u"senden "_s + ziel + u' ' + teile.join(u'&'));
+    m_adresse = ziel;
 }
 
 void SkriptMotor::loslassen()

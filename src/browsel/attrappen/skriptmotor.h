@@ -26,6 +26,8 @@ public:
     void wertSetzen(const QString &element, const QString &wert) override;
     void ankreuzen(const QString &element) override;
     void absenden(const QString &formular) override;
+    void formularLesen(const QString &formular, FormularGelesen fertig) override;
+    void formularSenden(const QString &ziel, const QList<std::pair<QString, QString>> &felder) override;
     bool lebt() const override { return m_lebt; }
     void ruhen() override { aufrufe.append(QStringLiteral("ruhen")); }
     void loslassen() override;
@@ -38,10 +40,16 @@ public:
 
     // Every call in order: "navigieren URL", "stoppen", "neuLaden", "sichtbar 1", "wert maxbid=12.50",
     // "kreuz keepMeSignInOption", "absenden PlaceBid", "ruhen", "loslassen",
-    // "abfragen URL".
+    // "abfragen URL", "senden URL userid=Palvaro_Tester&pass=…&keepMeSignInOption=1".
     QStringList aufrufe;
     // Elements that the page lacks: setting or submitting them fails.
     QSet<QString> fehlendeElemente;
+    // The sign-in form of every page: its action as written (null: the page names none, so it
+    // posts to itself) and its fields; formularLesen resolves the action against the page.
+    QString formularAktion;
+    QList<Formularfeld> formularFelder{{QStringLiteral("userid"), {}},
+                                       {QStringLiteral("pass"), {}},
+                                       {QStringLiteral("keepMeSignInOption"), QStringLiteral("1"), false}};
     // The next so many reads fail.
     int lesefehler = 0;
     // What abfragen answers at once: the text of the answer, or no answer while it is null.
