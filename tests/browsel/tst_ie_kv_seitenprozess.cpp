@@ -34,6 +34,8 @@ private Q_SLOTS:
         QTest::newRow("beim Lesen der Seite") << u"Lesen"_s << QStringList{u"S10"_s};
         QTest::newRow("Gebot wartet auf der Prüfseite") << u"Prüfseite"_s << QStringList{u"S10"_s};
         QTest::newRow("Bestätigung gesendet") << u"Bestätigung"_s << QStringList{u"S10"_s};
+        // Not confirmed yet, but its time has come: too late to enter it anew.
+        QTest::newRow("Bietzeit erreicht, nicht bestätigt") << u"Bietzeit"_s << QStringList{u"S20"_s};
         QTest::newRow("ohne Auftrag") << u"ruhend"_s << QStringList();
     }
     void seitenprozessEndet_auftragLaeuftWeiter()
@@ -43,7 +45,7 @@ private Q_SLOTS:
         KvAufbau a;
         const QString gebotsseite = KvAufbau::Bieten + u"5001"_s;
         const QDateTime bietzeit = a.uhr.jetzt().addSecs(20);
-        const bool gebot = phase == u"Prüfseite"_s || phase == u"Bestätigung"_s;
+        const bool gebot = phase == u"Prüfseite"_s || phase == u"Bestätigung"_s || phase == u"Bietzeit"_s;
         if (gebot) {
             a.kv.GebotSet(u"5001"_s, u"30"_s, bietzeit, false, 1);
             a.seiteAuswerten(Formular);
@@ -53,6 +55,8 @@ private Q_SLOTS:
                 a.uhr.stellen(bietzeit);
                 a.kv.bietzeitErreicht();
                 QCOMPARE(a.kv.felder().BietSchritt, 3);
+            } else if (phase == u"Bietzeit"_s) {
+                a.uhr.stellen(bietzeit.addMSecs(300));
             }
         } else {
             a.kv.HtmlSet(MeinEbay, true, false, true);
@@ -84,15 +88,16 @@ private Q_SLOTS:
             QCOMPARE(a.motoren.size(), 2);
             return;
         }
-        if (phase == u"Bestätigung"_s) {
-            // The confirmation went out: it is never sent again; the item page tells the outcome.
+        if (phase == u"Bestätigung"_s || phase == u"Bietzeit"_s) {
+            // The confirmation went out, or can no longer go out in time: it is never sent (again);
+            // the row ends as the item page or the bid's error tells.
             a.laufen(30);
             QCOMPARE(a.motoren.size(), 1);
             QCOMPARE(Gezählt(alt, u"absenden PlaceBid"_s), bestätigtVorher);
             QCOMPARE(a.folge, gemeldet);
             QVERIFY(!a.kv.LadeStatus());
             QVERIFY(!a.kv.timeOut().isActive());
-            QVERIFY(a.debug.filter(u"nicht noch einmal bestätigt"_s).size() == 1);
+            QCOMPARE(a.debug.filter(u"nicht noch einmal bestätigt"_s).size(), phase == u"Bestätigung"_s ? 1 : 0);
             return;
         }
         // A new browser, on the page of the job.
