@@ -1,5 +1,7 @@
 #include "http.h"
 
+#include <array>
+
 #include <QNetworkCookie>
 
 namespace {
@@ -147,4 +149,65 @@ QByteArray HttpAntwort::kopfBytes(bool mitLaenge, bool schliessen) const
         k += "Content-Length: " + QByteArray::number(koerper.size()) + "\r\n";
     k += schliessen ? "Connection: close\r\n" : "Connection: Keep-Alive\r\n";
     return k + "\r\n";
+}
+
+namespace {
+quint32 Crc32(const QByteArray &daten)
+{
+    static const auto Tabelle = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (const char b : daten)
+        c = Tabelle[(c ^ quint8(b)) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void Klein32(QByteArray &ziel, quint32 wert)
+{
+    for (int i = 0; i < 4; ++i)
+        ziel += char((wert >> (8 * i)) & 0xFF);
+}
+
+// A gzip member of the data: qCompress gives a zlib stream behind a length, whose deflate part
+// gzip wraps in a header of its own and the CRC and length of the data.
+QByteArray Gzip(const QByteArray &daten)
+{
+    const QByteArray zlib = qCompress(daten, 9);
+    QByteArray gz("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\xff", 10);
+    gz += zlib.mid(4 + 2, zlib.size() - 4 - 2 - 4);
+    Klein32(gz, Crc32(daten));
+    Klein32(gz, quint32(daten.size()));
+    return gz;
+}
+}
+
+HttpAntwort HttpAntwort::aufgeblaeht(int mib) const
+{
+    // Made once for each page and size: the next request of a reload gets the same bytes at once.
+    static QByteArray seite;
+    static int groesse = 0;
+    static QByteArray gepackt;
+    if (seite != koerper || groesse != mib) {
+        const QByteArray fuellung = "<div class=\"zeile\">Mein eBay</div>\n";
+        QByteArray voll = koerper;
+        const qsizetype ziel = qsizetype(mib) << 20;
+        voll.reserve(ziel);
+        while (voll.size() + fuellung.size() <= ziel)
+            voll += fuellung;
+        gepackt = Gzip(voll);
+        seite = koerper;
+        groesse = mib;
+    }
+    HttpAntwort a = *this;
+    a.kopf.append(std::pair<QByteArray, QByteArray>("Content-Encoding", "gzip"));
+    a.koerper = gepackt;
+    return a;
 }

@@ -54,6 +54,9 @@ struct HttpAntwort
                             const QByteArray &grund = "OK");
     static HttpAntwort umleitung(const QString &ort);
 
+    // The same answer gzip-compressed, its page followed by filler markup up to mib MiB.
+    HttpAntwort aufgeblaeht(int mib) const;
+
     // Status line and head (with the blank line), with or without Content-Length.
     QByteArray kopfBytes(bool mitLaenge, bool schliessen) const;
 };

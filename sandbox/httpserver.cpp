@@ -126,6 +126,12 @@ void HttpVerbindung::ausliefern(const HttpAntwort &antwort, bool halten)
         tropfen(antwort.kopfBytes(true, !halten) + antwort.koerper, qMax(1, s.tropfenBytes),
                 qMax(0, s.tropfenMs), halten);
         return;
+    case Stoerung::Art::Aufblaehen: {
+        const HttpAntwort gepackt = antwort.aufgeblaeht(s.aufblaehenMiB);
+        m_socket->write(gepackt.kopfBytes(true, !halten) + gepackt.koerper);
+        fertig(halten);
+        return;
+    }
     default:
         m_socket->write(antwort.kopfBytes(true, !halten) + antwort.koerper);
         fertig(halten);

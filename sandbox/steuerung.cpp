@@ -1,5 +1,7 @@
 #include "steuerung.h"
 
+#include <algorithm>
+
 #include "betrag.h"
 #include "sandbox.h"
 #include "zeitdienst.h"
@@ -100,6 +102,7 @@ std::optional<Stoerung> StoerungLesen(const QJsonObject &o, const Bezug &bezug, 
     s.umleitungen = o.value(u"umleitungen"_s).toInt(s.umleitungen);
     s.tropfenBytes = o.value(u"tropfenBytes"_s).toInt(s.tropfenBytes);
     s.tropfenMs = o.value(u"tropfenMs"_s).toInt(s.tropfenMs);
+    s.aufblaehenMiB = std::clamp(o.value(u"aufblaehenMiB"_s).toInt(s.aufblaehenMiB), 1, 1024);
     s.ab = *ab;
     s.bis = *bis;
     return s;

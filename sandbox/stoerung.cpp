@@ -8,7 +8,7 @@
 namespace {
 using namespace Qt::StringLiterals;
 
-const Namenstabelle<Stoerung::Art, 9> Namen{{
+const Namenstabelle<Stoerung::Art, 10> Namen{{
     {Stoerung::Art::Keine, u"keine"},
     {Stoerung::Art::OhneLaenge, u"ohne-laenge"},
     {Stoerung::Art::ZuKurz, u"zu-kurz"},
@@ -18,6 +18,7 @@ const Namenstabelle<Stoerung::Art, 9> Namen{{
     {Stoerung::Art::Umleitung, u"umleitung"},
     {Stoerung::Art::Fehlerseite, u"fehlerseite"},
     {Stoerung::Art::OhneMarken, u"ohne-marken"},
+    {Stoerung::Art::Aufblaehen, u"aufblaehen"},
 }};
 
 const Namenstabelle<Seitenart, SeitenartAnzahl> SeitenartNamen{{

@@ -20,6 +20,7 @@ struct Stoerung
         Umleitung,   // a chain of Location: redirects before the page
         Fehlerseite, // "500 Internal Server Error" with an error page
         OhneMarken,  // a page of the site without any of the item page's markers
+        Aufblaehen,  // the page gzip-compressed, inflating to aufblaehenMiB with filler markup
     };
 
     Art art = Art::Keine;
@@ -27,6 +28,7 @@ struct Stoerung
     int umleitungen = 1;
     int tropfenBytes = 64;
     int tropfenMs = 200;
+    int aufblaehenMiB = 32;
     QDateTime ab{};  // by the site's clock; invalid: at once
     QDateTime bis{}; // by the site's clock; invalid: until used up or changed
 

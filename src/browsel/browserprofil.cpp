@@ -23,11 +23,18 @@ const QByteArray RuhigeSchalter =
 // out on a connection kept open from an earlier one, and loses it before the answer comes, is
 // sent again by the engine on its own, and a bid confirmed twice is the one thing that must
 // never happen.
-class OhneWiederverwendung : public QWebEngineUrlRequestInterceptor
+// Every request asks for the answer as it is, without compression: the site's pages are small,
+// and the engine then refuses an answer that comes compressed, so a few kilobytes cannot unpack
+// to gigabytes in the page's process.
+class Anfrageregeln : public QWebEngineUrlRequestInterceptor
 {
 public:
     using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override { info.setHttpHeader("Connection", "close"); }
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        info.setHttpHeader("Connection", "close");
+        info.setHttpHeader("Accept-Encoding", "identity");
+    }
 };
 
 void SchalterSetzen()
@@ -54,7 +61,7 @@ BrowserProfil::BrowserProfil(const QString &ordner, const QString &zertifikatDat
     m_profil->setCachePath(ordner + u"/cache"_s);
     m_profil->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
     m_profil->setSpellCheckEnabled(false);
-    m_profil->setUrlRequestInterceptor(new OhneWiederverwendung(this));
+    m_profil->setUrlRequestInterceptor(new Anfrageregeln(this));
     QWebEngineSettings *e = m_profil->settings();
     e->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
     e->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);

@@ -171,6 +171,13 @@ void IE_Kv::HtmlSet(const QString &HtmlText, bool AutoEinloggen, bool RefreshM, 
 
 void IE_Kv::ereignis(const QString &name, const QVariantList &argumente)
 {
+    if (name == Motor::RendererBeendet) {
+        rendererBeendet(argumente);
+        return;
+    }
+    // What a page whose process has gone still reports (its load failing) is of no use.
+    if (m_browser && !m_browser->lebt())
+        return;
     if (m_f.LadeFrist > 0)
         m_f.LadeFrist = frist(12);
 
@@ -296,6 +303,66 @@ void IE_Kv::seiteFertigGeladen()
     m_f.LadePhase = 0;
     debug(u"Seite geladen"_s);
     seiteAuswerten();
+}
+
+void IE_Kv::rendererBeendet(const QVariantList &argumente)
+{
+    // A read of the page under way never comes back.
+    ++m_auswertung;
+    const qint64 jetzt = m_uhr.monotonMs();
+    m_rendererEnden.removeIf([jetzt](qint64 t) { return jetzt - t >= NeustartFensterMs; });
+    m_rendererEnden.append(jetzt);
+    const bool zuOft = m_rendererEnden.size() > NeustartsHöchstens;
+    const bool auftrag = m_f.Beschäftigt || m_f.WartetAufBietzeit;
+    debug(u"Browser-Prozess der Seite beendet (Status %1, Code %2), %3. Mal in %4 s"_s.arg(argumente.value(0).toString(),
+                                                                                      argumente.value(1).toString())
+              .arg(m_rendererEnden.size())
+              .arg(NeustartFensterMs / 1000));
+    if (!auftrag)
+        return;
+    if (m_f.BietSchritt == 3) {
+        bestätigungOhneAntwort(u"Browser-Prozess beendet"_s);
+        status(Statusmeldung::KeineVerbindung);
+        return;
+    }
+    const bool gebot = gebotUnterwegs();
+    if (!zuOft && gebotNeuVersuchen(u"Browser-Prozess beendet"_s)) {
+        status(Statusmeldung::KeineVerbindung);
+        return;
+    }
+    if (!zuOft && !gebot) {
+        debug(u"Auftrag wird neu gestartet: "_s + m_f.ZielUrl);
+        m_f.LoginUmweg = false;
+        m_f.LadeFrist = 0;
+        m_f.AuswertFrist = 0;
+        m_f.NeuladeFrist = 0;
+        m_f.LadePhase = 0;
+        m_f.TimeOutZähler = 0;
+        m_f.AktuelleUrl = m_f.ZielUrl;
+        m_f.AufrufFrist = frist(1);
+        timerAn();
+        status(Statusmeldung::KeineVerbindung);
+        return;
+    }
+    // Too often, or a bid whose time has passed: it ends visibly, and is not started again.
+    debug(zuOft ? u"Browser-Prozess zu oft beendet: Auftrag beendet"_s
+                : u"Browser-Prozess nach der Bietzeit beendet: Gebot nicht gesetzt"_s);
+    auftragBeenden();
+    status(gebot ? Statusmeldung::FehlerBeimBieten : Statusmeldung::KeineVerbindung);
+}
+
+void IE_Kv::auftragBeenden()
+{
+    bietfristenLöschen();
+    bietzeitAus();
+    m_f.LadeFrist = 0;
+    m_f.AufrufFrist = 0;
+    m_f.LadePhase = 0;
+    m_f.NurLaden = false;
+    m_f.TimeOutMM = false;
+    m_f.LoginUmweg = false;
+    m_f.Beschäftigt = false;
+    timerAus();
 }
 
 void IE_Kv::gebotAufgeben()

@@ -90,6 +90,11 @@ public:
     // Checks, while the bid waits on its review page, that the site still knows the session.
     void sitzungPrüfen();
 
+    // A page whose process ends is loaded anew, at most so often within the window; then its job
+    // ends with its error.
+    static constexpr int NeustartsHöchstens = 3;
+    static constexpr qint64 NeustartFensterMs = 60 * 1000;
+
     // So long before the bid time a waiting bid checks its session: the first leaves time to sign
     // in again and re-enter the bid, the last catches a session that ended shortly before.
     static constexpr int SitzungsPrüfungSekunden[] = {30, 12};
@@ -115,6 +120,11 @@ private:
     void seiteNeuAufrufen();
     void seiteNeuLaden();
     void seiteFertigGeladen();
+    // The page's process ended: the job reports it and starts again, or ends when that happened
+    // too often of late.
+    void rendererBeendet(const QVariantList &argumente);
+    // The job ends where it stands: no deadline, no bid time, no tick.
+    void auftragBeenden();
     // The bid time passed long ago without the bid coming through.
     void gebotAufgeben();
     void timerAn();
@@ -193,4 +203,6 @@ private:
     std::optional<Statusmeldung> m_letzteMeldung; // for StatusP
     quint64 m_auswertung = 0;
     quint64 m_prüfung = 0;
+    // When the page's process ended lately (monotonic milliseconds), for the bound on reloads.
+    QList<qint64> m_rendererEnden;
 };

@@ -12,8 +12,10 @@
 //
 // Every sign of life arrives as ereignis(name, argumente): "ProgressChange" with progress and
 // maximum while a page loads, "DocumentComplete" once it has loaded and its text and HTML have
-// been read, any other name for the rest. The page's text and HTML are kept as read last, so
-// the control answers its host's reads at once.
+// been read, RendererBeendet with the termination status and exit code when the page's process
+// ended (crashed, killed, out of memory; lebt() is false from then on), any other name for the
+// rest. The page's text and HTML are kept as read last, so the control answers its host's reads
+// at once.
 class Motor : public QObject
 {
     Q_OBJECT
@@ -23,6 +25,8 @@ public:
 
     using QObject::QObject;
     ~Motor() override = default;
+
+    static inline const QString RendererBeendet = QStringLiteral("RendererBeendet");
 
     virtual void navigieren(const QString &url) = 0;
     virtual void stoppen() = 0;

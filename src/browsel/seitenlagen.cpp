@@ -308,13 +308,7 @@ void IE_Kv::bestätigungOhneAntwort(const QString &grund)
           + u"): nicht noch einmal bestätigt, das Ergebnis zeigt die Artikelseite"_s);
     if (m_browser)
         m_browser->stoppen();
-    bietfristenLöschen();
-    m_f.LadeFrist = 0;
-    m_f.AufrufFrist = 0;
-    m_f.NurLaden = false;
-    m_f.TimeOutMM = false;
-    m_f.Beschäftigt = false;
-    timerAus();
+    auftragBeenden();
 }
 
 void IE_Kv::bietformularAusfüllen()

@@ -2,6 +2,8 @@
 
 #include "browserprofil.h"
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QWebEngineCertificateError>
@@ -12,6 +14,9 @@
 #include <QWebEngineView>
 
 #include <utility>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 using namespace Qt::StringLiterals;
@@ -49,6 +54,21 @@ const QString FormularSkript =
     u"var box=t==='checkbox'||t==='radio';r.push([e.name,box&&!e.hasAttribute('value')?'on':e.value,!box||e.checked]);});"
     u"return r;})("_s;
 
+// What the page's process may hold: the site's pages need a small part of it. A page that grows
+// it beyond (a page that unpacks to hundreds of megabytes, a script that runs away) is ended, as a
+// browser ends a tab that takes the machine, and the control loads it anew or gives up.
+constexpr qint64 RendererHöchstBytes = qint64(1024) << 20;
+constexpr int SpeicherTaktMs = 100;
+
+// The resident memory of a process, 0 when it cannot be read.
+qint64 Belegt(qint64 pid)
+{
+    QFile statm(u"/proc/"_s + QString::number(pid) + u"/statm"_s);
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    return statm.readAll().split(' ').value(1).toLongLong() * qint64(sysconf(_SC_PAGESIZE));
+}
+
 const QString LeseSkript =
     u"(function(){var b=document.body;return b?[b.innerText,b.outerHTML]:['',''];})()"_s;
 }
@@ -58,6 +78,8 @@ WebEngineMotor::WebEngineMotor(BrowserProfil &profil)
     , m_seite(new QWebEnginePage(profil.profil(), this))
 {
     connect(&m_abfrageTakt, &QTimer::timeout, this, &WebEngineMotor::abfrageNachsehen);
+    m_speicherTakt.setInterval(SpeicherTaktMs);
+    connect(&m_speicherTakt, &QTimer::timeout, this, &WebEngineMotor::speicherPrüfen);
     profil.seiteAnmelden(m_seite);
     connect(m_seite, &QWebEnginePage::loadStarted, this, [this] {
         m_fehlgeschlagen = false;
@@ -91,11 +113,12 @@ WebEngineMotor::WebEngineMotor(BrowserProfil &profil)
     connect(m_seite, &QWebEnginePage::titleChanged, this, [this] { Q_EMIT ereignis(u"TitleChange"_s, {}); });
     connect(m_seite, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus art, int code) {
-                if (art == QWebEnginePage::NormalTerminationStatus)
+                // A page given up on purpose (ruhen) ends its process as planned.
+                if (m_seite->lifecycleState() == QWebEnginePage::LifecycleState::Discarded)
                     return;
                 m_lebt = false;
-                Q_EMIT meldung(u"Browser-Prozess beendet: "_s + QString::number(int(art)) + u' '
-                               + QString::number(code));
+                m_speicherTakt.stop();
+                Q_EMIT ereignis(RendererBeendet, {int(art), code});
             });
     connect(m_seite, &QWebEnginePage::certificateError, this, [this](const QWebEngineCertificateError &fehler) {
         QWebEngineCertificateError e = fehler;
@@ -128,8 +151,23 @@ void WebEngineMotor::geladen(bool ok)
     lesen([this](bool, const QString &) { Q_EMIT ereignis(u"DocumentComplete"_s, {}); });
 }
 
+void WebEngineMotor::speicherPrüfen()
+{
+    const qint64 pid = m_seite->renderProcessPid();
+    if (pid <= 1 || pid == QCoreApplication::applicationPid())
+        return;
+    const qint64 belegt = Belegt(pid);
+    if (belegt <= RendererHöchstBytes)
+        return;
+    Q_EMIT meldung(u"Browser-Prozess der Seite belegt %1 MiB, mehr als %2 MiB: beendet"_s.arg(belegt >> 20).arg(
+        RendererHöchstBytes >> 20));
+    m_speicherTakt.stop();
+    ::kill(pid_t(pid), SIGKILL);
+}
+
 void WebEngineMotor::aktivieren()
 {
+    m_speicherTakt.start();
     if (m_seite->lifecycleState() != QWebEnginePage::LifecycleState::Active)
         m_seite->setLifecycleState(QWebEnginePage::LifecycleState::Active);
 }
@@ -320,6 +358,7 @@ void WebEngineMotor::ruhen()
     // and the next job brings it back.
     if (sichtbar())
         return;
+    m_speicherTakt.stop();
     m_seite->setLifecycleState(QWebEnginePage::LifecycleState::Frozen);
     m_seite->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
 }

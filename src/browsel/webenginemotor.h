@@ -47,6 +47,8 @@ private:
     void elementSkript(const QString &element, const QString &wert, const char *rumpf, const QString &schritt);
     void geladen(bool ok);
     void abfrageNachsehen();
+    // Ends the page's process when it holds more memory than a page of the site may cost.
+    void speicherPrüfen();
 
     BrowserProfil &m_profil;
     QWebEnginePage *m_seite;
@@ -62,4 +64,5 @@ private:
         QElapsedTimer seit;
     } m_abfrage;
     QTimer m_abfrageTakt;
+    QTimer m_speicherTakt;
 };

@@ -7,6 +7,8 @@
 #include "texthelfer.h"
 #include "uhr.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -91,7 +93,10 @@ void MeinEbayImport::statusGeb(qint16 Code)
     if (!ImportEndet(Statuscode(Code)))
         return;
     MeinEbayAnfrage = false;
-    m_seiteOffen = false;
+    // The control's job ends with the import: it would load the list again on its own after a
+    // page whose process ended.
+    if (std::exchange(m_seiteOffen, false))
+        m_kv.IEclose();
     m_wächter.stop();
 }
 

@@ -3,13 +3,19 @@
 #include "probeserver.h"
 #include "sandbox.h"
 #include "uhr.h"
+#include "webenginemotor.h"
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <signal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -38,7 +44,12 @@ struct Lauf
 {
     Lauf(const Uhr &uhr, const QString &ordner, const QString &zertifikat)
         : profil(ordner, zertifikat)
-        , kv(uhr, profil.fabrik())
+        , kv(uhr,
+             [this, neu = profil.fabrik()]() -> Motor * {
+                 Motor *m = neu();
+                 browser = qobject_cast<WebEngineMotor *>(m);
+                 return m;
+             })
     {
         QObject::connect(&kv, &IE_Kv::StatusGeb, &kv, [this](const QString &, qint16 c, qint32) { codes.append(c); });
         QObject::connect(&kv, &IE_Kv::Complett, &kv, [this] { ++complett; });
@@ -55,6 +66,8 @@ struct Lauf
 
     BrowserProfil profil;
     IE_Kv kv;
+    // The browser the control made last.
+    QPointer<WebEngineMotor> browser;
     QList<int> codes;
     QStringList debug;
     int complett = 0;
@@ -412,6 +425,82 @@ private Q_SLOTS:
         for (const Gebotseingang &g : m_sandbox.marktplatz().gebotseingaenge())
             bestätigungen += g.art == Gebotseingang::Art::Bestaetigung && g.nummer == nummer;
         QCOMPARE(bestätigungen, 1);
+    }
+
+    // The page's process is killed while the bid waits on its review page: the control enters the
+    // bid anew in a new browser, and the one confirmation still arrives in time.
+    void seitenprozessGetoetet_gebotKommtTrotzdemAn()
+    {
+        const QString nummer = Nummer + QString::number(m_lauf);
+        const QDateTime bietzeit = QDateTime::fromSecsSinceEpoch(m_uhr.jetzt().toSecsSinceEpoch() + 14);
+        const AuktionsDaten d = auktionAnlegen(nummer, bietzeit);
+
+        Lauf l(m_uhr, profilOrdner(), m_zertifikat);
+        qint64 getötet = 0;
+        QElapsedTimer seit;
+        qint64 wiederDaMs = -1;
+        QObject::connect(&l.kv, &IE_Kv::StatusGeb, &l.kv, [&](const QString &, qint16 c, qint32) {
+            if (c == 6 && getötet != 0 && wiederDaMs < 0)
+                wiederDaMs = seit.elapsed();
+            if (c != 6 || getötet != 0)
+                return;
+            getötet = l.browser->seite()->renderProcessPid();
+            QVERIFY(getötet > 1 && getötet != QCoreApplication::applicationPid());
+            QTimer::singleShot(0, &l.kv, [&] {
+                seit.start();
+                ::kill(pid_t(getötet), SIGKILL);
+            });
+        });
+        bietDatenSetzen(l.kv);
+        l.kv.GebotSet(nummer, u"30,00"_s, bietzeit, false, 3);
+        QTRY_VERIFY_WITH_TIMEOUT(l.codes.contains(21), 40000);
+        QVERIFY2(Folge(l.codes, {5, 6, 10, 5, 6, 7, 8}), qPrintable(l.debug.join(u'\n')));
+        QVERIFY(std::any_of(l.debug.cbegin(), l.debug.cend(), [](const QString &z) {
+            return z.startsWith(u"Browser-Prozess der Seite beendet"_s);
+        }));
+
+        int bestätigungen = 0;
+        for (const Gebotseingang &g : m_sandbox.marktplatz().gebotseingaenge()) {
+            if (g.art != Gebotseingang::Art::Bestaetigung || g.nummer != nummer)
+                continue;
+            ++bestätigungen;
+            QCOMPARE(g.ergebnis, u"hoechstbieter"_s);
+            // Never before the bid time; how late it lands is measured by the benchmark.
+            qInfo("Bestätigung %.3f s vor dem Ende, %lld ms nach der Bietzeit; Prüfseite %lld ms nach dem Beenden "
+                  "wieder erreicht",
+                  g.zeit.msecsTo(d.ende) / 1000.0, bietzeit.msecsTo(g.zeit), wiederDaMs);
+            QVERIFY2(g.zeit >= bietzeit && g.zeit < bietzeit.addSecs(1), qPrintable(g.zeit.toString(Qt::ISODateWithMs)));
+        }
+        QCOMPARE(bestätigungen, 1);
+    }
+
+    // A page that comes gzip-compressed and inflates to many megabytes is refused by the engine
+    // before it is unpacked, and the job ends with its error.
+    void aufgeblaehteSeite_wirdAbgewiesen_data()
+    {
+        QTest::addColumn<int>("mib");
+        QTest::newRow("32 MiB") << 32;
+        QTest::newRow("256 MiB") << 256;
+    }
+    void aufgeblaehteSeite_wirdAbgewiesen()
+    {
+        QFETCH(int, mib);
+        Stoerung aufblaehen;
+        aufblaehen.art = Stoerung::Art::Aufblaehen;
+        aufblaehen.aufblaehenMiB = mib;
+        aufblaehen.anzahl = 5;
+        m_sandbox.marktplatz().naechsteAnfragen() = aufblaehen;
+        Lauf l(m_uhr, profilOrdner(), m_zertifikat);
+        l.kv.LoginDaten(u"127.0.0.1"_s, adresse(u"https"_s, u"/ws2/eBayISAPI.dll?SignIn"_s), u"palvaro_tester"_s,
+                        Passwort);
+        l.kv.HtmlSet(adresse(u"https"_s, u"/ws/eBayISAPI.dll?MyeBay"_s), true, false, true);
+        QTRY_VERIFY_WITH_TIMEOUT(!l.kv.LadeStatus(), 30000);
+        m_sandbox.marktplatz().naechsteAnfragen() = Stoerung();
+        QCOMPARE(l.codes, QList<int>{10});
+        QCOMPARE(l.complett, 0);
+        QVERIFY2(std::any_of(l.debug.cbegin(), l.debug.cend(),
+                             [](const QString &z) { return z.contains(u"ERR_CONTENT_DECODING_FAILED"_s); }),
+                 qPrintable(l.debug.join(u'\n')));
     }
 
 private:

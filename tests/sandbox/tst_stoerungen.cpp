@@ -1,6 +1,8 @@
 #include "sandbox.h"
 #include "testhilfe.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
@@ -80,6 +82,42 @@ private Q_SLOTS:
         const RohAntwort danach = RohAbrufen(m_sandbox.httpPort(), Get(Artikel, m_sandbox.httpPort()));
         QCOMPARE(danach.status(), 200);
         QCOMPARE(danach.wert("Content-Length").toLongLong(), danach.koerper.size());
+    }
+
+    // A few kilobytes on the wire, gzip-compressed, that a client unpacks to the page and filler
+    // of the size asked for.
+    void inflating_isASmallGzipOfTheWholeSize_data()
+    {
+        QTest::addColumn<int>("mib");
+        QTest::newRow("1 MiB") << 1;
+        QTest::newRow("8 MiB") << 8;
+    }
+    void inflating_isASmallGzipOfTheWholeSize()
+    {
+        QFETCH(int, mib);
+        Stoerung s{Stoerung::Art::Aufblaehen};
+        s.anzahl = 2;
+        s.aufblaehenMiB = mib;
+        m_sandbox.marktplatz().naechsteAnfragen() = s;
+        const qint64 gross = qint64(mib) << 20;
+
+        const RohAntwort a = RohAbrufen(m_sandbox.httpPort(), Get(Artikel, m_sandbox.httpPort()));
+        QCOMPARE(a.status(), 200);
+        QCOMPARE(a.wert("Content-Encoding"), QByteArray("gzip"));
+        QCOMPARE(a.wert("Content-Length").toLongLong(), a.koerper.size());
+        QVERIFY2(a.koerper.size() < gross / 200, qPrintable(QString::number(a.koerper.size())));
+        QVERIFY(a.koerper.startsWith("\x1f\x8b\x08"));
+
+        QNetworkAccessManager netz;
+        QNetworkReply *antwort = netz.get(QNetworkRequest(
+            QUrl(u"http://127.0.0.1:"_s + QString::number(m_sandbox.httpPort()) + QString::fromLatin1(Artikel))));
+        QTRY_VERIFY_WITH_TIMEOUT(antwort->isFinished(), 10000);
+        QCOMPARE(antwort->error(), QNetworkReply::NoError);
+        const QByteArray seite = antwort->readAll();
+        QVERIFY2(seite.size() > gross - 64 && seite.size() <= gross, qPrintable(QString::number(seite.size())));
+        QVERIFY(seite.contains("class=\"itemtitle\">L\xf6tkolben</h1>"));
+        QVERIFY(seite.endsWith("<div class=\"zeile\">Mein eBay</div>\n"));
+        delete antwort;
     }
 
     void silence_readsTheRequestAndNeverAnswers()

@@ -348,6 +348,25 @@ private Q_SLOTS:
         QVERIFY(a.gesendet.isEmpty());
     }
 
+    // The page's process ends while the list loads: the import ends with the error, and the
+    // control does not load the list again behind its back.
+    void seitenprozessEndet_beendetDenImport()
+    {
+        Aufbau a;
+        a.imp.MeinEbaySenden();
+        a.motor().rendererBeenden();
+        QVERIFY(!a.imp.MeinEbayAnfrage);
+        QCOMPARE(a.statuszeile.last(), u"Keine Internetverbindung bitte stellen sie eine Verbindung her"_s);
+        a.laufen(5);
+        QCOMPARE(a.navigationen(), 1);
+        QVERIFY(!a.imp.IeMeinEbay().LadeStatus());
+        QVERIFY(a.gesendet.isEmpty());
+        // A new click starts a new import in a new browser.
+        a.imp.MeinEbaySenden();
+        QCOMPARE(a.navigationen(), 2);
+        QCOMPARE(a.motoren.size(), 2);
+    }
+
     // The control signs in first and then comes back to the watch list.
     void anmeldungZuerst_dannDieListe()
     {

@@ -259,6 +259,36 @@ private Q_SLOTS:
         QCOMPARE(a.navigiert().size(), vorher + 1);
     }
 
+    // The page process of the session's browser ends during a refresh: the session counts as
+    // signed out until its browser, a new one, has loaded "Mein eBay" again and found the member.
+    void seitenprozessEndet_sitzungMeldetSichWiederAn()
+    {
+        Aufbau a;
+        a.anmelden();
+        a.vor(301);
+        a.s.Timer1Tick();
+        QCOMPARE(a.statuszeile.last(), u"Ebay Login wird aufgefrischt"_s);
+        const qsizetype browser = a.motoren.size();
+        a.motoren.first()->rendererBeenden();
+        QVERIFY(!a.s.EingeLogt);
+        QCOMPARE(a.statuszeile.last(), u"Keine Internetverbindung bitte stellen sie eine Verbindung her"_s);
+        QVERIFY(a.log.text().contains(u"Browser-Prozess der Seite beendet"_s));
+        for (int tick = 0; tick < 12; ++tick) {
+            a.vor(0.09);
+            a.s.IE_Kv1(0).TimeOutTick();
+        }
+        QCOMPARE(a.motoren.size(), browser + 1);
+        SkriptMotor &neu = *a.motoren.last();
+        QCOMPARE(neu.adresse(), u"https://127.0.0.1:3/ws/eBayISAPI.dll?MyeBay"_s);
+        neu.seiteLaden(u"Hallo kv_bieter! (Ausloggen.)\nMein eBay"_s);
+        for (int tick = 0; tick < 8; ++tick) {
+            a.vor(0.09);
+            a.s.IE_Kv1(0).TimeOutTick();
+        }
+        QVERIFY(a.s.EingeLogt);
+        QCOMPARE(a.statuszeile.last(), u"eBay Login war erfolgreich."_s);
+    }
+
     void anderesMitgliedMeldetAb()
     {
         Aufbau a;

@@ -28,6 +28,8 @@ void SkriptMotor::setSichtbar(bool sichtbar)
 
 void SkriptMotor::lesen(Gelesen fertig)
 {
+    if (leseStumm)
+        return;
     if (lesefehler > 0) {
         --lesefehler;
         fertig(false, u"Seite nicht lesbar"_s);
@@ -114,4 +116,10 @@ void SkriptMotor::seiteLaden(const QString &text, const QString &adresse)
 void SkriptMotor::ereignisSenden(const QString &name, const QVariantList &argumente)
 {
     Q_EMIT ereignis(name, argumente);
+}
+
+void SkriptMotor::rendererBeenden(int status, int code)
+{
+    m_lebt = false;
+    ereignisSenden(RendererBeendet, {status, code});
 }

@@ -37,6 +37,8 @@ public:
     // Shows the page and reports it complete, as a browser does at the end of a load.
     void seiteLaden(const QString &text, const QString &adresse = {});
     void ereignisSenden(const QString &name, const QVariantList &argumente = {});
+    // The page's process ends, as when it crashes or is killed.
+    void rendererBeenden(int status = 2, int code = 9);
 
     // Every call in order: "navigieren URL", "stoppen", "neuLaden", "sichtbar 1", "wert maxbid=12.50",
     // "kreuz keepMeSignInOption", "absenden PlaceBid", "ruhen", "loslassen",
@@ -52,6 +54,8 @@ public:
                                        {QStringLiteral("keepMeSignInOption"), QStringLiteral("1"), false}};
     // The next so many reads fail.
     int lesefehler = 0;
+    // Reads never answer, as on a page whose process has gone.
+    bool leseStumm = false;
     // What abfragen answers at once: the text of the answer, or no answer while it is null.
     QString abfrageAntwort;
     bool m_lebt = true;
