@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *daten, size_t größe)
     AuktionsTabelle tabelle;
     AuktionsSpeicher speicher(tabelle, ordner, umgebung->uhr, umgebung->log, umgebung->meldungen);
     speicher.AuktionenLaden();
-    if (speicher.Belegt || speicher.LadenAktiv)
+    if (speicher.belegt() || speicher.ladenAktiv())
         fehler("flags left set by the load");
 
     // What the save must keep: every line but blank and bare header lines and the record it

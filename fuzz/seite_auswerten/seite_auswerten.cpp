@@ -4,8 +4,11 @@
 // Input: the first byte chooses the row's state, the account name and the countdown; the
 // rest is the page.
 
+#include "anzeigeschalter.h"
 #include "auktionstabelle.h"
+#include "belegung.h"
 #include "debuglog.h"
+#include "kontowerte.h"
 #include "loescher.h"
 #include "seitenauswertung.h"
 #include "testuhr.h"
@@ -44,11 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     zeile.AuktionsNr = QStringLiteral("110012345601");
     zeile.zustand = Zustände[wahl & 7];
     tabelle.setzen({zeile});
-    bool belegt = false;
+    struct : Belegung
+    {
+        bool belegt() const override { return false; }
+    } frei;
+    Kontowerte konto;
+    konto.AuktionsUser = (wahl & 8) ? QStringLiteral("palvaro_tester") : QString();
+    Anzeigeschalter schalter;
+    schalter.CountdownAn = (wahl & 16) != 0;
     Löscher löscher;
-    Seitenauswertung auswertung(uhr, tabelle, belegt, löscher, log);
-    auswertung.AuktionsUser = [wahl] { return (wahl & 8) ? QStringLiteral("palvaro_tester") : QString(); };
-    auswertung.CountdownAn = [wahl] { return (wahl & 16) != 0; };
+    Seitenauswertung auswertung(uhr, tabelle, frei, konto, schalter, löscher, log);
 
     const std::optional<Seitenangaben> angaben = SeiteLesen(seite);
     if (angaben) {
