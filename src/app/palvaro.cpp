@@ -76,7 +76,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_energiesparmodus(uhr, m_einstellungen, meldungen, m_log, m_energie, m_weckTimer, m_logind, m_energiestand)
     , m_energiesparmodusFRM(std::make_unique<EnergiesparmodusFRM>(m_energiesparmodus, m_anzeige.get()))
     , m_abschaltenFrageFenster(std::make_unique<AbschaltenFrageFenster>(m_abschaltenFrage, m_anzeige.get()))
-    , m_schnellhilfe(uhr, m_zeigerumgebung)
+    , m_schnellhilfe(uhr, m_zeigerumgebung, m_schalter)
     , m_nachricht(uhr, m_schnellhilfe)
     , m_fangquelle(std::make_unique<X11Fangquelle>(m_log))
     , m_fang(uhr, *m_fangquelle, m_tabelle)
@@ -85,7 +85,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
                                       m_kontowerte, m_anzeige.get()))
     , m_browserFabrik(browser)
     , m_meinEbay(uhr, [this]() -> Motor * { return m_browserFabrik ? m_browserFabrik() : nullptr; }, m_einstellungen,
-                 m_tabelle, meldungen, m_log, {})
+                 m_tabelle, meldungen, m_log, m_importanbindung)
 {
     // Every control of the account signs in at the session's pace.
     m_gebote.setAnmeldetakt(&m_sitzung->anmeldetakt());
@@ -157,26 +157,44 @@ void Palvaro::monitorAnbinden()
 
 void Palvaro::hilfeAnbinden()
 {
-    m_schnellhilfe.SchnellHilfeAn = [this] { return m_schalter.SchnellHilfeAn == 1; };
-    m_schnellhilfe.SofortNachrichtAn = [this] { return m_schalter.SofortNachrichtAn; };
-    m_schnellhilfe.Nachricht = [this] { m_nachricht.Nachricht(m_schalter.SofortNachrichtAn, m_monitor.Meldungsliste); };
-    m_schnellhilfe.Fangen = [this] {
+    connect(&m_schnellhilfe, &Schnellhilfe::Nachricht, this,
+            [this] { m_nachricht.Nachricht(m_schalter.SofortNachrichtAn, m_monitor.Meldungsliste); });
+    connect(&m_schnellhilfe, &Schnellhilfe::Fangen, this, [this] {
         if (m_fangquelle->verfügbar())
             m_fang.Fangen();
-    };
+    });
     m_faq->Symbol = m_energiesparmodusFRM->windowIcon();
+}
+
+bool Palvaro::Importanbindung::eingeloggt() const
+{
+    return palvaro.m_sitzung->EingeLogt;
+}
+
+QString Palvaro::Importanbindung::eBay() const
+{
+    return palvaro.m_sitzung->eBay;
+}
+
+QString Palvaro::Importanbindung::name() const
+{
+    return palvaro.m_kontodaten.laden().name;
+}
+
+QString Palvaro::Importanbindung::pass() const
+{
+    return palvaro.m_kontodaten.laden().pass;
+}
+
+QWidget *Palvaro::Importanbindung::eltern() const
+{
+    return palvaro.m_anzeige.get();
 }
 
 void Palvaro::importAnbinden()
 {
-    MeinEbayImport::Anbindung &import = m_meinEbay.anbindung();
-    import.eingeLogt = [this] { return m_sitzung->EingeLogt; };
-    import.eBay = [this] { return m_sitzung->eBay; };
-    import.name = [this] { return m_kontodaten.laden().name; };
-    import.pass = [this] { return m_kontodaten.laden().pass; };
-    import.statusweitergabe = [this](const QString &text) { m_login->Statusweitergabe(text); };
-    import.auktionSenden = [this](const QString &nummer, bool ende) { m_aufnahme.AuktionSenden(nummer, ende); };
-    import.eltern = [this]() -> QWidget * { return m_anzeige.get(); };
+    connect(&m_meinEbay, &MeinEbayImport::statusweitergabe, m_login.get(), &LogIN::Statusweitergabe);
+    connect(&m_meinEbay, &MeinEbayImport::auktionSenden, &m_aufnahme, &Auktionsaufnahme::AuktionSenden);
 }
 
 void Palvaro::aufnahmeAnbinden()

@@ -300,6 +300,20 @@ private:
     // Makes the browser of the "Mein eBay" import's control: the one the program was given,
     // unless a test drives the import on another engine.
     IE_Kv::MotorFabrik m_browserFabrik;
+    // What the "Mein eBay" import reads of the session and the stored account.
+    struct Importanbindung : MeinEbayImport::Anbindung
+    {
+        explicit Importanbindung(Palvaro &p)
+            : palvaro(p)
+        {
+        }
+        bool eingeloggt() const override;
+        QString eBay() const override;
+        QString name() const override;
+        QString pass() const override;
+        QWidget *eltern() const override;
+        Palvaro &palvaro;
+    } m_importanbindung{*this};
     // The "Mein eBay" import.
     MeinEbayImport m_meinEbay;
 

@@ -24,21 +24,21 @@ bool ImportEndet(Statuscode code)
 
 MeinEbayImport::MeinEbayImport(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &einstellungen,
                                const AuktionsTabelle &tabelle, Meldungen &meldungen, DebugLog &log,
-                               Anbindung anbindung, QObject *parent)
+                               const Anbindung &anbindung, QObject *parent)
     : QObject(parent)
     , m_uhr(uhr)
     , m_einstellungen(einstellungen)
     , m_tabelle(tabelle)
     , m_meldungen(meldungen)
     , m_log(log)
-    , m_a(std::move(anbindung))
+    , m_a(anbindung)
     , m_kv(uhr, std::move(fabrik))
 {
     m_wächter.setInterval(1000);
     connect(&m_wächter, &QTimer::timeout, this, &MeinEbayImport::WächterTakt);
     connect(&m_kv, &IE_Kv::StatusGeb, this, [this](const QString &t, qint16 c, qint32) {
         if (ImportEndet(Statuscode(c)))
-            statuszeile(t);
+            Q_EMIT statusweitergabe(t);
         statusGeb(c);
     });
     connect(&m_kv, &IE_Kv::Complett, this, &MeinEbayImport::complett);
@@ -56,16 +56,10 @@ QString MeinEbayImport::Beobachtungsliste(const QString &name) const
              "&CommunitySpaceOverride.Page=1&Survey.Page=1&MiniSubscriptions.Page=1"_s;
 }
 
-void MeinEbayImport::statuszeile(const QString &text)
-{
-    if (m_a.statusweitergabe)
-        m_a.statusweitergabe(text);
-}
-
 void MeinEbayImport::MeinEbaySenden()
 {
-    if (!m_a.eingeLogt || !m_a.eingeLogt()) {
-        m_meldungen.hinweis(m_a.eltern ? m_a.eltern() : nullptr, Meldungen::Symbol::Warnung, u"Palvaro: Fehler"_s,
+    if (!m_a.eingeloggt()) {
+        m_meldungen.hinweis(m_a.eltern(), Meldungen::Symbol::Warnung, u"Palvaro: Fehler"_s,
                             u"Nicht bei eBay eingeloggt."_s);
         return;
     }
@@ -75,16 +69,16 @@ void MeinEbayImport::MeinEbaySenden()
     m_seiteOffen = true;
     m_fristMs = m_uhr.monotonMs() + HöchstdauerMs;
     m_wächter.start();
-    statuszeile(u"Mein eBay wird abgefragt."_s);
+    Q_EMIT statusweitergabe(u"Mein eBay wird abgefragt."_s);
     m_log.DebugKv(u"Mein eBay wird abgefragt"_s);
 
-    const QString eBay = m_a.eBay ? m_a.eBay() : QString();
+    const QString eBay = m_a.eBay();
     const bool us = !eBay.isEmpty() && eBay == m_einstellungen.lesen(Einstellung::SeiteUS);
     const QString anmeldung = u"https://"_s
                               + m_einstellungen.lesen(us ? Einstellung::AnmeldeHostUS : Einstellung::AnmeldeHostDE)
                               + u"/ws2/eBayISAPI.dll?SignIn"_s;
-    const QString name = m_a.name ? m_a.name() : QString();
-    m_kv.LoginDaten(eBay, anmeldung, name, m_a.pass ? m_a.pass() : QString());
+    const QString name = m_a.name();
+    m_kv.LoginDaten(eBay, anmeldung, name, m_a.pass());
     m_kv.HtmlSet(Beobachtungsliste(name), true, false, true);
 }
 
@@ -102,7 +96,7 @@ void MeinEbayImport::statusGeb(qint16 Code)
 
 void MeinEbayImport::beenden(const QString &text)
 {
-    statuszeile(text);
+    Q_EMIT statusweitergabe(text);
     MeinEbayAnfrage = false;
     m_wächter.stop();
 }
@@ -151,11 +145,10 @@ void MeinEbayImport::complett()
     while (!neu.isEmpty()) {
         const QString nummer = FeldNehmen(neu);
         ++anzahl;
-        if (m_a.auktionSenden)
-            m_a.auktionSenden(nummer, false);
+        Q_EMIT auktionSenden(nummer, false);
     }
     m_log.DebugKv(u"Mein eBay: "_s + QString::number(anzahl) + u" neue Auktionen an den Dialog"_s);
-    statuszeile(u"Mein eBay Daten Verarbeiten"_s);
+    Q_EMIT statusweitergabe(u"Mein eBay Daten Verarbeiten"_s);
     // Taking them in ends the import when they are saved; the watchdog gives it as long again.
     m_fristMs = m_uhr.monotonMs() + HöchstdauerMs;
 }

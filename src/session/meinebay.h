@@ -5,8 +5,6 @@
 #include <QObject>
 #include <QTimer>
 
-#include <functional>
-
 class AuktionsTabelle;
 class DebugLog;
 class Einstellungen;
@@ -21,23 +19,26 @@ class MeinEbayImport : public QObject
 {
     Q_OBJECT
 public:
-    // What the import needs from the account window and the add dialog.
-    struct Anbindung
+    // What the import reads of the session and the account, asked afresh at every start.
+    class Anbindung
     {
-        std::function<bool()> eingeLogt;
-        std::function<QString()> eBay; // domain of the chosen site
-        std::function<QString()> name; // the stored account, not what the window shows unsaved
-        std::function<QString()> pass;
-        std::function<void(const QString &)> statusweitergabe;
-        std::function<void(const QString &AuktionsNr, bool EndeRückgabe)> auktionSenden;
-        std::function<QWidget *()> eltern; // owner of the message box; may be unset
+    public:
+        virtual ~Anbindung() = default;
+        virtual bool eingeloggt() const = 0;
+        // Domain of the chosen site.
+        virtual QString eBay() const = 0;
+        // The stored account, not what the account window shows unsaved.
+        virtual QString name() const = 0;
+        virtual QString pass() const = 0;
+        // Owner of the message box; may be null.
+        virtual QWidget *eltern() const = 0;
     };
 
     // An import that has not ended by then is given up.
     static constexpr qint64 HöchstdauerMs = 120 * 1000;
 
     MeinEbayImport(const Uhr &uhr, IE_Kv::MotorFabrik fabrik, const Einstellungen &einstellungen,
-                   const AuktionsTabelle &tabelle, Meldungen &meldungen, DebugLog &log, Anbindung anbindung,
+                   const AuktionsTabelle &tabelle, Meldungen &meldungen, DebugLog &log, const Anbindung &anbindung,
                    QObject *parent = nullptr);
 
     // The main window's "&Mein eBay".
@@ -49,24 +50,28 @@ public:
     // The watch-list address for the member name.
     QString Beobachtungsliste(const QString &name) const;
 
-    Anbindung &anbindung() { return m_a; }
     IE_Kv &IeMeinEbay() { return m_kv; }
     // Checks once a second whether a running import is overdue; public so tests step it.
     void WächterTakt();
     const QTimer &wächter() const { return m_wächter; }
 
+Q_SIGNALS:
+    // A text for the account window's status line.
+    void statusweitergabe(const QString &text);
+    // An item number of the watch list not yet listed, to be fetched and stored.
+    void auktionSenden(const QString &nummer, bool endeRueckgabe);
+
 private:
     void statusGeb(qint16 Code);
     void complett();
     void beenden(const QString &text);
-    void statuszeile(const QString &text);
 
     const Uhr &m_uhr;
     const Einstellungen &m_einstellungen;
     const AuktionsTabelle &m_tabelle;
     Meldungen &m_meldungen;
     DebugLog &m_log;
-    Anbindung m_a;
+    const Anbindung &m_a;
     IE_Kv m_kv;
     QTimer m_wächter;
     // The watch list has been asked for and not yet processed.

@@ -125,7 +125,7 @@ private Q_SLOTS:
         Palvaro &p = *f->palvaro;
         p.schnellhilfe().Vorbereitet = false;
         p.monitor().Meldungsliste = u"Gebot wird gesetzt<S>Kaffeemühle"_s;
-        p.schnellhilfe().Nachricht();
+        Q_EMIT p.schnellhilfe().Nachricht();
         QCOMPARE(p.schnellhilfe().helptext().text(),
                  u"Palvaro Sofort Nachricht\r\nGebot wird gesetzt\r\nKaffeemühle\r\n\r\n"_s);
     }

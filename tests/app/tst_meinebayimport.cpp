@@ -5,6 +5,7 @@
 #include "login.h"
 #include "palvarofixture.h"
 #include "sandbox.h"
+#include "sitzung.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,7 +30,6 @@ private:
     std::unique_ptr<BrowserProfil> profil;
     std::unique_ptr<PalvaroFixture> f;
     std::unique_ptr<Sandbox> site;
-    QString passwort = Passwort;
 
     void auktion(const QString &nummer, const QString &titel, int sekunden, bool beobachtet = true)
     {
@@ -86,12 +86,10 @@ private Q_SLOTS:
         profil = std::make_unique<BrowserProfil>(f->ordner.filePath(u"browser"_s), pem);
         Palvaro &p = *f->palvaro;
         p.importBrowserSetzen(profil->fabrik());
-        // What the account window gives once it is signed in.
-        MeinEbayImport::Anbindung &a = p.meinEbay().anbindung();
-        a.eingeLogt = [] { return true; };
-        a.eBay = [] { return u"127.0.0.1"_s; };
-        a.name = [] { return u"palvaro_tester"_s; };
-        a.pass = [this] { return passwort; };
+        // The stored account, and the session as it stands once signed in with it.
+        p.kontodaten().speichern({u"palvaro_tester"_s, Passwort, {}, {}});
+        p.sitzung()->EingeLogt = true;
+        p.sitzung()->eBay = u"127.0.0.1"_s;
         QVERIFY(p.ordner().anlegen());
         f->auktionsdatei({Gelistet + u"<S>Zange<S>15.12.26 16:00:00<S>7<S>Auto"_s});
         p.speicher().AuktionenLaden();
@@ -103,7 +101,6 @@ private Q_SLOTS:
         f.reset();
         profil.reset();
         site.reset();
-        passwort = Passwort;
     }
 
     // Three watched, one of them listed already; a fourth auction that is not watched.
@@ -150,7 +147,7 @@ private Q_SLOTS:
     void falschesPasswort_endetMitDerMeldungDesBrowsers()
     {
         auktion(u"3001"_s, u"Lötkolben"_s, 7200);
-        passwort = u"falsch"_s;
+        f->palvaro->kontodaten().speichern(Einstellung::Pass, u"falsch"_s);
         f->palvaro->MeinEbaySenden();
         QVERIFY(f->palvaro->meinEbay().MeinEbayAnfrage);
         QVERIFY(warten([this] { return !f->palvaro->meinEbay().MeinEbayAnfrage; }, 90000));
@@ -160,7 +157,7 @@ private Q_SLOTS:
 
     void nichtEingeloggt_zeigtDieWarnung()
     {
-        f->palvaro->meinEbay().anbindung().eingeLogt = [] { return false; };
+        f->palvaro->sitzung()->EingeLogt = false;
         Q_EMIT f->palvaro->anzeige()->meinEbayAngefordert();
         QCOMPARE(f->meldungen.boxen.size(), 1);
         QCOMPARE(f->meldungen.boxen.at(0).text, u"Nicht bei eBay eingeloggt."_s);

@@ -1,3 +1,4 @@
+#include "anzeigeschalter.h"
 #include "helptext.h"
 #include "schnellhilfe.h"
 #include "sofortnachricht.h"
@@ -50,7 +51,8 @@ private:
         }
         TestUhr uhr;
         KeinZeiger zeiger;
-        Schnellhilfe hilfe{uhr, zeiger};
+        Anzeigeschalter schalter;
+        Schnellhilfe hilfe{uhr, zeiger, schalter};
         Sofortnachricht nachricht{uhr, hilfe};
     };
 

@@ -1,3 +1,4 @@
+#include "anzeigeschalter.h"
 #include "fenster.h"
 #include "helptext.h"
 #include "schnellhilfe.h"
@@ -87,7 +88,8 @@ private:
 
         TestUhr uhr;
         TestZeiger zeiger;
-        Schnellhilfe hilfe{uhr, zeiger};
+        Anzeigeschalter schalter;
+        Schnellhilfe hilfe{uhr, zeiger, schalter};
         Testfenster f{u"Testfenster"_s};
     };
 
@@ -131,7 +133,7 @@ private Q_SLOTS:
         else if (fall == u"gesperrt"_s)
             w->setEnabled(false);
         else if (fall == u"aus"_s)
-            a.hilfe.SchnellHilfeAn = [] { return false; };
+            a.schalter.SchnellHilfeAn = 0;
         a.zeigen(w, punkt.x(), punkt.y(), w);
         a.tick();
         QCOMPARE(a.hilfe.Vorbereitet, gewählt > 0);
@@ -242,13 +244,11 @@ private Q_SLOTS:
     void switchingOff_hidesTheOpenPopupAtTheNextTick()
     {
         Aufbau a;
-        bool an = true;
-        a.hilfe.SchnellHilfeAn = [&an] { return an; };
         a.zeigen(a.f.knopfA, 50, 15, a.f.knopfA);
         a.tick();
         a.tick();
         QVERIFY(a.hilfe.helptext().offen());
-        an = false;
+        a.schalter.SchnellHilfeAn = 0;
         QVERIFY(a.hilfe.helptext().offen());
         a.tick();
         QVERIFY(!a.hilfe.helptext().offen());
@@ -345,13 +345,13 @@ private Q_SLOTS:
     void tracking_restsWhileQuickHelpAndInstantMessageAreOff()
     {
         Aufbau a;
-        a.hilfe.SchnellHilfeAn = [] { return false; };
-        a.hilfe.SofortNachrichtAn = [] { return false; };
+        a.schalter.SchnellHilfeAn = 0;
+        a.schalter.SofortNachrichtAn = false;
         a.hilfe.helptext().platzieren(5, 7);
         a.zeiger.punkt = QPoint(400, 300);
         a.hilfe.Timer1Takt();
         QCOMPARE(a.hilfe.helptext().links(), 5.0);
-        a.hilfe.SofortNachrichtAn = [] { return true; };
+        a.schalter.SofortNachrichtAn = true;
         a.hilfe.Timer1Takt();
         QCOMPARE(a.hilfe.helptext().links(), PixelZuTwips(400) + 900);
     }
@@ -360,10 +360,11 @@ private Q_SLOTS:
     {
         TestUhr uhr;
         TestZeiger zeiger;
-        Schnellhilfe hilfe(uhr, zeiger);
+        Anzeigeschalter schalter;
+        Schnellhilfe hilfe(uhr, zeiger, schalter);
         QVERIFY(!hilfe.Tim.isActive());
         int fänge = 0;
-        hilfe.Fangen = [&fänge] { ++fänge; };
+        connect(&hilfe, &Schnellhilfe::Fangen, this, [&fänge] { ++fänge; });
         hilfe.HilfeAnmelden(u"x"_s, 1, 1, u"a"_s, u"b"_s);
         QCOMPARE(hilfe.Timer1.interval(), 45);
         QCOMPARE(hilfe.Tim.interval(), 120);
@@ -408,7 +409,8 @@ private Q_SLOTS:
         QFETCH(double, höhe);
         TestUhr uhr;
         TestZeiger zeiger;
-        Schnellhilfe hilfe(uhr, zeiger);
+        Anzeigeschalter schalter;
+        Schnellhilfe hilfe(uhr, zeiger, schalter);
         hilfe.TexteLaden();
         QCOMPARE(hilfe.einträge.size(), 30);
         QWidget w;

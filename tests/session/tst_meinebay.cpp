@@ -16,6 +16,19 @@ namespace {
 const QString Mitglied = u"palvaro_tester"_s;
 const QString Basis = u"http://127.0.0.1:3"_s;
 
+// What the session and the stored account tell the import.
+struct Konto : MeinEbayImport::Anbindung
+{
+    bool eingeLogt = true;
+    QString seite = u"ebay.de"_s;
+
+    bool eingeloggt() const override { return eingeLogt; }
+    QString eBay() const override { return seite; }
+    QString name() const override { return u"  "_s + Mitglied + u" "_s; }
+    QString pass() const override { return u"Ge#heim-7q"_s; }
+    QWidget *eltern() const override { return nullptr; }
+};
+
 // The import on a scripted browser and a standing clock; every host on loopback. The watch
 // lists are the simulated site's own pages.
 struct Aufbau : SitzungsAufbau
@@ -23,29 +36,22 @@ struct Aufbau : SitzungsAufbau
     AuktionsTabelle tabelle;
     TestMeldungen meldungen;
     Marktplatz markt{uhr};
-    bool eingeLogt = true;
-    QString eBay = u"ebay.de"_s;
+    Konto konto;
     QStringList statuszeile;
     QStringList gesendet;
     QList<bool> endeRückgabe;
-    MeinEbayImport imp{uhr,
-                       fabrik(),
-                       einstellungen,
-                       tabelle,
-                       meldungen,
-                       log,
-                       {[this] { return eingeLogt; }, [this] { return eBay; }, []() -> QString { return u"  "_s + Mitglied + u" "_s; },
-                        [] { return u"Ge#heim-7q"_s; }, [this](const QString &t) { statuszeile.append(t); },
-                        [this](const QString &nr, bool ende) {
-                            gesendet.append(nr);
-                            endeRückgabe.append(ende);
-                        },
-                        {}}};
+    MeinEbayImport imp{uhr, fabrik(), einstellungen, tabelle, meldungen, log, konto};
 
     Aufbau()
     {
         einstellungen.schreiben(Einstellung::SeiteDE, u"ebay.de"_s);
         einstellungen.schreiben(Einstellung::SeiteUS, u"ebay.com"_s);
+        QObject::connect(&imp, &MeinEbayImport::statusweitergabe, &imp,
+                         [this](const QString &t) { statuszeile.append(t); });
+        QObject::connect(&imp, &MeinEbayImport::auktionSenden, &imp, [this](const QString &nr, bool ende) {
+            gesendet.append(nr);
+            endeRückgabe.append(ende);
+        });
     }
 
     SkriptMotor &motor() { return *motoren.last(); }
@@ -139,7 +145,7 @@ private Q_SLOTS:
         QFETCH(QString, eBay);
         QFETCH(QString, anmeldung);
         Aufbau a;
-        a.eBay = eBay;
+        a.konto.seite = eBay;
         a.imp.MeinEbaySenden();
         QVERIFY(a.imp.MeinEbayAnfrage);
         QCOMPARE(a.statuszeile, QStringList{u"Mein eBay wird abgefragt."_s});
@@ -166,7 +172,7 @@ private Q_SLOTS:
     void ohneAnmeldung_warntUndStartetNichts()
     {
         Aufbau a;
-        a.eingeLogt = false;
+        a.konto.eingeLogt = false;
         a.imp.MeinEbaySenden();
         QCOMPARE(a.meldungen.boxen.size(), 1);
         QCOMPARE(a.meldungen.boxen.at(0).symbol, Meldungen::Symbol::Warnung);

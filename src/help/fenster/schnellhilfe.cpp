@@ -1,5 +1,6 @@
 #include "schnellhilfe.h"
 
+#include "anzeigeschalter.h"
 #include "fenster.h"
 #include "helptext.h"
 #include "uhr.h"
@@ -28,10 +29,12 @@ bool echtInnerhalb(QPoint p, const QRect &r)
 }
 }
 
-Schnellhilfe::Schnellhilfe(const Uhr &uhr, Zeigerumgebung &umgebung, QObject *parent)
+Schnellhilfe::Schnellhilfe(const Uhr &uhr, Zeigerumgebung &umgebung, const Anzeigeschalter &schalter,
+                           QObject *parent)
     : QObject(parent)
     , m_uhr(uhr)
     , m_umgebung(umgebung)
+    , m_schalter(schalter)
 {
     // Each timer starts again after its work, so a slow tick never piles up.
     for (QTimer *timer : {&Timer1, &Tim, &Timer2})
@@ -77,9 +80,14 @@ QWidget *Schnellhilfe::steuerelementIn(QWidget *fenster, const HilfeEintrag &ein
     return fenster->findChild<QWidget *>(eintrag.steuerelement);
 }
 
+bool Schnellhilfe::hilfeAn() const
+{
+    return m_schalter.SchnellHilfeAn == 1;
+}
+
 void Schnellhilfe::Timer1Takt()
 {
-    if (SchnellHilfeAn() || SofortNachrichtAn()) {
+    if (hilfeAn() || m_schalter.SofortNachrichtAn) {
         Helptext &popup = helptext();
         const QPoint zeiger = m_umgebung.zeiger();
         const QRect fläche = m_umgebung.nutzbareFläche(zeiger);
@@ -103,21 +111,19 @@ void Schnellhilfe::TimTakt()
 {
     // The instant message never stands in the popup while an entry is chosen (it gives way the
     // tick before), so an open popup here is quick help's own.
-    if (!SchnellHilfeAn() && Vorbereitet)
+    if (!hilfeAn() && Vorbereitet)
         HilfeVerbergen();
-    if (SchnellHilfeAn())
+    if (hilfeAn())
         wählen();
     if (Vorbereitet)
         zeigenOderVerbergen();
-    if (Nachricht)
-        Nachricht();
+    Q_EMIT Nachricht();
     Tim.start();
 }
 
 void Schnellhilfe::Timer2Takt()
 {
-    if (Fangen)
-        Fangen();
+    Q_EMIT Fangen();
     Timer2.start();
 }
 
@@ -158,13 +164,13 @@ void Schnellhilfe::zeigenOderVerbergen()
     const bool drin = m_rechteck.contains(zeiger);
     const bool unterZeiger = istSteuerelement(m_umgebung.widgetUnter(zeiger), m_steuerelement);
     Helptext &popup = helptext();
-    if (!popup.offen() && m_uhr.monotonMs() != m_gewähltMs && drin && SchnellHilfeAn() && unterZeiger) {
+    if (!popup.offen() && m_uhr.monotonMs() != m_gewähltMs && drin && hilfeAn() && unterZeiger) {
         const HilfeEintrag &eintrag = einträge.at(gewählt - 1);
         popup.größeSetzen(eintrag.breite, eintrag.höhe);
         popup.ini(false);
         Angezeigt = true;
     }
-    if (!drin || !SchnellHilfeAn() || !unterZeiger) {
+    if (!drin || !hilfeAn() || !unterZeiger) {
         popup.größeSetzen(0, 0);
         Vorbereitet = false;
         Angezeigt = false;

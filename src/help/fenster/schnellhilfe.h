@@ -7,9 +7,9 @@
 #include <QString>
 #include <QTimer>
 
-#include <functional>
 #include <memory>
 
+struct Anzeigeschalter;
 class Helptext;
 class Uhr;
 class Zeigerumgebung;
@@ -22,7 +22,9 @@ class Schnellhilfe : public QObject
 {
     Q_OBJECT
 public:
-    Schnellhilfe(const Uhr &uhr, Zeigerumgebung &umgebung, QObject *parent = nullptr);
+    // schalter: the main window's switches of quick help and the instant message.
+    Schnellhilfe(const Uhr &uhr, Zeigerumgebung &umgebung, const Anzeigeschalter &schalter,
+                 QObject *parent = nullptr);
     ~Schnellhilfe() override;
 
     struct HilfeEintrag
@@ -53,13 +55,6 @@ public:
     // The control of the window `fenster` that entry `eintrag` explains, if both exist.
     static QWidget *steuerelementIn(QWidget *fenster, const HilfeEintrag &eintrag);
 
-    // Read from the main window's switches.
-    std::function<bool()> SchnellHilfeAn = [] { return true; };
-    std::function<bool()> SofortNachrichtAn = [] { return true; };
-    // Run by the popup's timers when set.
-    std::function<void()> Nachricht;
-    std::function<void()> Fangen;
-
     QList<HilfeEintrag> einträge;
     bool Vorbereitet = false;
     bool Angezeigt = false;
@@ -70,12 +65,20 @@ public:
     QTimer Tim;
     QTimer Timer2;
 
+Q_SIGNALS:
+    // Every 120 ms: the instant message's step.
+    void Nachricht();
+    // Every 60 ms: the capture of auctions.
+    void Fangen();
+
 private:
+    bool hilfeAn() const;
     void wählen();
     void zeigenOderVerbergen();
 
     const Uhr &m_uhr;
     Zeigerumgebung &m_umgebung;
+    const Anzeigeschalter &m_schalter;
     std::unique_ptr<Helptext> m_helptext;
     QPointer<QWidget> m_steuerelement;
     QRect m_rechteck;
