@@ -1,0 +1,113 @@
+#include "datenordner.h"
+#include "datenordnersperre.h"
+#include "testdateien.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+// One copy per data folder: the lock in the folder itself.
+class DatenordnersperreTest : public QObject
+{
+    Q_OBJECT
+
+    static int modus(const QString &pfad)
+    {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(pfad).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    }
+
+    // The process named in the lock file; 0 when it names none.
+    static qint64 halter(const QString &datei)
+    {
+        return dateiBytes(datei).split('\n').value(0).toLongLong();
+    }
+
+private Q_SLOTS:
+    // A second taker is refused with the holder's process and machine; once the first lets go,
+    // the folder is free. The file is the user's alone whatever the umask.
+    void nehmen_heldFolderRefusedWithItsHolder_freeAfterwards()
+    {
+        QTemporaryDir basis;
+        const Datenordner ordner(basis.filePath(u"daten"_s));
+        QVERIFY(ordner.anlegen());
+        const QString datei = ordner.datei(u"palvaro.lock"_s);
+        const mode_t maske = ::umask(0);
+        auto erste = std::make_unique<Datenordnersperre>();
+        const bool genommen = erste->nehmen(ordner);
+        ::umask(maske);
+        QVERIFY(genommen);
+        QCOMPARE(modus(datei), 0600);
+        QCOMPARE(halter(datei), QCoreApplication::applicationPid());
+
+        Datenordnersperre zweite;
+        QVERIFY(!zweite.nehmen(ordner));
+        QCOMPARE(zweite.fehler(), u"Palvaro läuft schon mit dem Datenordner %1 (Prozess %2 auf %3)"_s.arg(
+                                      ordner.pfad(), QString::number(QCoreApplication::applicationPid()),
+                                      QSysInfo::machineHostName()));
+        QCOMPARE(halter(datei), QCoreApplication::applicationPid());
+
+        erste.reset();
+        QVERIFY(!QFile::exists(datei));
+        QVERIFY(zweite.nehmen(ordner));
+        QVERIFY(zweite.fehler().isEmpty());
+    }
+
+    // A copy that crashed or was killed leaves its lock file behind: it must not keep every later
+    // start away. Its process is gone, or its number now belongs to another program, or the file
+    // was cut off before it named anybody.
+    void nehmen_lockOfACopyThatIsGone_isTakenOver_data()
+    {
+        QTest::addColumn<QString>("wer");
+        QTest::newRow("process gone") << u"tot"_s;
+        QTest::newRow("number taken by another program") << u"anderes"_s;
+        QTest::newRow("file that names nobody") << u"leer"_s;
+    }
+
+    void nehmen_lockOfACopyThatIsGone_isTakenOver()
+    {
+        QFETCH(QString, wer);
+        QTemporaryDir basis;
+        const Datenordner ordner(basis.filePath(u"daten"_s));
+        QVERIFY(ordner.anlegen());
+        QProcess anderes;
+        qint64 pid = 0;
+        if (wer == u"tot"_s) {
+            const pid_t kind = ::fork();
+            if (kind == 0)
+                ::_exit(0);
+            QVERIFY(kind > 0);
+            QCOMPARE(::waitpid(kind, nullptr, 0), kind);
+            pid = kind;
+        } else if (wer == u"anderes"_s) {
+            anderes.start(u"sleep"_s, {u"30"_s});
+            QVERIFY(anderes.waitForStarted());
+            pid = anderes.processId();
+        }
+        const QByteArray inhalt = pid == 0 ? QByteArray()
+                                           : QByteArray::number(pid) + "\npalvaro\n"
+                                                 + QSysInfo::machineHostName().toUtf8() + '\n';
+        const QString datei = ordner.datei(u"palvaro.lock"_s);
+        QVERIFY(dateiSchreiben(datei, inhalt));
+
+        Datenordnersperre sperre;
+        QVERIFY2(sperre.nehmen(ordner), qPrintable(sperre.fehler()));
+        QCOMPARE(halter(datei), QCoreApplication::applicationPid());
+        if (anderes.state() != QProcess::NotRunning) {
+            anderes.kill();
+            anderes.waitForFinished();
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(DatenordnersperreTest)
+#include "tst_datenordnersperre.moc"
