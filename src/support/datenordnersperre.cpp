@@ -10,7 +10,9 @@
 
 using namespace Qt::StringLiterals;
 
-const QString Datenordnersperre::Dateiname = u"palvaro.lock"_s;
+namespace {
+const QString Dateiname = u"palvaro.lock"_s;
+}
 
 Datenordnersperre::Datenordnersperre() = default;
 
@@ -19,7 +21,8 @@ Datenordnersperre::~Datenordnersperre() = default;
 bool Datenordnersperre::nehmen(const Datenordner &ordner)
 {
     m_fehler.clear();
-    if (ordner.bericht().fremd)
+    // A stand-in of this run alone, or a folder that could not be made: nothing there to share.
+    if (ordner.bericht().fremd || !QFileInfo(ordner.pfad()).isDir())
         return true;
     const QString pfad = ordner.datei(Dateiname);
     auto datei = std::make_unique<QLockFile>(pfad);

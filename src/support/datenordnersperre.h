@@ -14,14 +14,12 @@ class QLockFile;
 class Datenordnersperre
 {
 public:
-    static const QString Dateiname;
-
     Datenordnersperre();
     ~Datenordnersperre();
 
     // Takes the lock of the folder (made by Datenordner::anlegen). False when a running copy holds
     // it or it cannot be made; fehler() then says so in German. A stand-in folder of this run
-    // alone needs no lock.
+    // alone and a folder that could not be made (the run then keeps nothing) need no lock.
     bool nehmen(const Datenordner &ordner);
 
     QString fehler() const { return m_fehler; }

@@ -62,6 +62,18 @@ private Q_SLOTS:
         QVERIFY(zweite.fehler().isEmpty());
     }
 
+    // Without a folder nothing can be shared: the run goes on as it does without one, and says so.
+    void nehmen_folderThatCouldNotBeMade_needsNoLock()
+    {
+        QTemporaryDir basis;
+        QVERIFY(dateiSchreiben(basis.filePath(u"imWeg"_s), "kein Ordner"));
+        const Datenordner ordner = Datenordner::fürLauf(basis.filePath(u"imWeg/daten"_s));
+        QVERIFY(!ordner.bericht());
+        Datenordnersperre sperre;
+        QVERIFY(sperre.nehmen(ordner));
+        QVERIFY(sperre.fehler().isEmpty());
+    }
+
     // A copy that crashed or was killed leaves its lock file behind: it must not keep every later
     // start away. Its process is gone, or its number now belongs to another program, or the file
     // was cut off before it named anybody.
