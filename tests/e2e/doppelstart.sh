@@ -20,6 +20,8 @@ export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/kein-bus DBUS_SESSION_BUS_ADDRESS
 unset DISPLAY WAYLAND_DISPLAY PALVARO_DATA
 
 jetzt_ms() { date +%s%3N; }
+# The pairs run in subshells of their own: their copies are ended from the files they list.
+trap 'for datei in "$work"/paar-*/pids; do kill $(cat "$datei") 2>/dev/null || true; done; aufraeumen' EXIT
 
 # One pair in $work/paar-N; its result, "N COPIES_LEFT LOSER_EXIT LOSER_MS", goes to ergebnis.
 paar() {
@@ -41,6 +43,7 @@ paar() {
     (exec {los}>&-; flock -s "$p/los" true; XDG_CONFIG_HOME=$p/config XDG_RUNTIME_DIR=$run_b exec "$palvaro" --data-dir "$p/daten") \
         >"$p/b.aus" 2>"$p/b.log" &
     b=$!
+    echo "$a $b" >"$p/pids"
     sleep 0.2
     local start
     start=$(jetzt_ms)
@@ -72,7 +75,7 @@ paar() {
     for pid in $ueberlebender; do
         kill -TERM "$pid" 2>/dev/null || true
         local rc=0
-        timeout 30 tail --pid="$pid" -f /dev/null || kill -KILL "$pid"
+        timeout 30 tail --pid="$pid" -f /dev/null || kill -KILL "$pid" 2>/dev/null || true
         wait "$pid" || rc=$?
         [ "$rc" -eq 0 ] || term="$term sigterm-exit-$rc"
     done
@@ -101,8 +104,9 @@ for i in $(seq "$paare"); do
         fehler=1
         continue
     fi
+    log=$p/${verlierer%%:*}.log
+    ! grep -qi webengine "$log" || { echo "pair $i: the loser started the browser engine"; fehler=1; }
     if [ "$art" = fremd ]; then
-        log=$p/${verlierer%%:*}.log
         grep -q "^Palvaro läuft schon mit dem Datenordner $p/daten " "$log" \
             || { echo "pair $i: no German message on standard error:"; cat "$log"; fehler=1; }
         grep -aq "Palvaro läuft schon mit dem Datenordner $p/daten " <(ereignisse "$p/daten/fehlerM.txt") \
