@@ -2,9 +2,11 @@
 
 #include "datenordner.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -12,6 +14,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString Dateiname = u"palvaro.lock"_s;
+// A lock file younger than this that names nobody yet belongs to a start that is writing it.
+constexpr qint64 NeuSekunden = 10;
 }
 
 Datenordnersperre::Datenordnersperre() = default;
@@ -43,10 +47,14 @@ bool Datenordnersperre::nehmen(const Datenordner &ordner)
                 ordner.pfad(), QString::number(pid), rechner);
             return false;
         }
-        // A file that names no process (cut off by a power failure as it was written) is free once
-        // no process holds it open; the removal asks the system for exactly that.
-        if (QFileInfo::exists(pfad))
+        // A file that names no process is being written by a start at this very moment, or was cut
+        // off long ago (a power failure as it was written). Only the old one is free, and only
+        // when no process holds it open: the removal asks the system for exactly that.
+        const QDateTime geändert = QFileInfo(pfad).lastModified();
+        if (geändert.isValid() && geändert.secsTo(QDateTime::currentDateTime()) > NeuSekunden)
             datei->removeStaleLockFile();
+        else
+            QThread::msleep(100);
     }
     m_fehler = u"Datenordner %1 kann nicht gesperrt werden: %2 lässt sich nicht anlegen"_s.arg(ordner.pfad(), pfad);
     return false;

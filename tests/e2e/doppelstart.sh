@@ -71,6 +71,13 @@ paar() {
         [ "$x" = a ] || pid=$b
         if kill -0 "$pid" 2>/dev/null; then bleiben=$((bleiben + 1)); ueberlebender="$ueberlebender $pid"; fi
     done
+    # Two left: what each holds, for the report.
+    if [ "$bleiben" -eq 2 ]; then
+        for pid in $ueberlebender; do
+            echo "process $pid: $(find /proc/"$pid"/fd -lname '*palvaro.lock*' -printf '%l ' 2>/dev/null)"
+        done >"$p/zwei"
+        echo "lock file names: $(head -1 "$p/daten/palvaro.lock" 2>/dev/null)" >>"$p/zwei"
+    fi
     local term=""
     for pid in $ueberlebender; do
         kill -TERM "$pid" 2>/dev/null || true
@@ -101,6 +108,7 @@ for i in $(seq "$paare"); do
     [ "$art" = sitzung ] || erwartet=1
     if [ "$bleiben" -ne 1 ] || [ "${verlierer#*:}" != "$erwartet" ] || [ -n "${rest:-}" ]; then
         echo "pair $i: $bleiben copies left, loser ${verlierer} (exit expected $erwartet) ${rest:-}"
+        [ ! -e "$p/zwei" ] || cat "$p/zwei"
         fehler=1
         continue
     fi

@@ -3,6 +3,7 @@
 #include "testdateien.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <QSysInfo>
@@ -24,6 +25,14 @@ class DatenordnersperreTest : public QObject
     {
         struct stat info {};
         return ::lstat(QFile::encodeName(pfad).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    }
+
+    // Dates the file back by a minute.
+    static bool alt(const QString &pfad)
+    {
+        QFile datei(pfad);
+        return datei.open(QIODevice::ReadWrite)
+            && datei.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
     }
 
     // The process named in the lock file; 0 when it names none.
@@ -62,6 +71,69 @@ private Q_SLOTS:
         QVERIFY(zweite.fehler().isEmpty());
     }
 
+    // A start that has just made its lock file and not yet named itself in it holds the folder:
+    // taking that file away would let two copies run.
+    void nehmen_freshFileThatNamesNobodyYet_isLeftToItsStart()
+    {
+        QTemporaryDir basis;
+        const Datenordner ordner(basis.filePath(u"daten"_s));
+        QVERIFY(ordner.anlegen());
+        const QString datei = ordner.datei(u"palvaro.lock"_s);
+        QVERIFY(dateiSchreiben(datei, QByteArray()));
+        Datenordnersperre sperre;
+        QVERIFY(!sperre.nehmen(ordner));
+        QVERIFY(sperre.fehler().startsWith(u"Datenordner %1 kann nicht gesperrt werden"_s.arg(ordner.pfad())));
+        QVERIFY(QFile::exists(datei));
+        QCOMPARE(dateiBytes(datei), QByteArray());
+    }
+
+    // Two starts at the same moment, in processes of their own, never both get the folder; one
+    // always does. Many rounds, so that each meets the other in every step of taking the lock.
+    void nehmen_twoProcessesAtTheSameMoment_exactlyOneGetsIt()
+    {
+        QTemporaryDir basis;
+        int beide = 0;
+        int keiner = 0;
+        for (int runde = 0; runde < 300; ++runde) {
+            const Datenordner ordner(basis.filePath(u"daten%1"_s.arg(runde)));
+            QVERIFY(ordner.anlegen());
+            int los[2], ergebnis[2], ende[2];
+            QVERIFY(::pipe(los) == 0 && ::pipe(ergebnis) == 0 && ::pipe(ende) == 0);
+            pid_t kinder[2];
+            for (pid_t &kind : kinder) {
+                kind = ::fork();
+                if (kind == 0) {
+                    ::close(los[1]);
+                    ::close(ende[1]);
+                    char c;
+                    (void)::read(los[0], &c, 1);
+                    Datenordnersperre sperre;
+                    const char genommen = sperre.nehmen(ordner) ? '1' : '0';
+                    (void)::write(ergebnis[1], &genommen, 1);
+                    // Holds the lock until both have tried.
+                    (void)::read(ende[0], &c, 1);
+                    ::_exit(0);
+                }
+                QVERIFY(kind > 0);
+            }
+            ::close(los[0]);
+            ::close(ergebnis[1]);
+            ::close(ende[0]);
+            ::close(los[1]);
+            char antworten[2] = {};
+            QCOMPARE(::read(ergebnis[0], antworten, 1) + ::read(ergebnis[0], antworten + 1, 1), ssize_t(2));
+            ::close(ende[1]);
+            ::close(ergebnis[0]);
+            for (const pid_t kind : kinder)
+                QCOMPARE(::waitpid(kind, nullptr, 0), kind);
+            const int genommen = (antworten[0] == '1') + (antworten[1] == '1');
+            beide += genommen == 2;
+            keiner += genommen == 0;
+        }
+        QCOMPARE(beide, 0);
+        QCOMPARE(keiner, 0);
+    }
+
     // Without a folder nothing can be shared: the run goes on as it does without one, and says so.
     void nehmen_folderThatCouldNotBeMade_needsNoLock()
     {
@@ -82,7 +154,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("wer");
         QTest::newRow("process gone") << u"tot"_s;
         QTest::newRow("number taken by another program") << u"anderes"_s;
-        QTest::newRow("file that names nobody") << u"leer"_s;
+        QTest::newRow("file cut off long ago") << u"leer"_s;
     }
 
     void nehmen_lockOfACopyThatIsGone_isTakenOver()
@@ -110,6 +182,8 @@ private Q_SLOTS:
                                                  + QSysInfo::machineHostName().toUtf8() + '\n';
         const QString datei = ordner.datei(u"palvaro.lock"_s);
         QVERIFY(dateiSchreiben(datei, inhalt));
+        if (pid == 0)
+            QVERIFY(alt(datei));
 
         Datenordnersperre sperre;
         QVERIFY2(sperre.nehmen(ordner), qPrintable(sperre.fehler()));
