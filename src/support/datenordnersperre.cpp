@@ -32,7 +32,7 @@ bool Datenordnersperre::nehmen(const Datenordner &ordner)
     auto datei = std::make_unique<QLockFile>(pfad);
     // Held for hours: only a holder that is gone makes the lock stale, never its age.
     datei->setStaleLockTime(0);
-    for (int versuch = 0; versuch < 3; ++versuch) {
+    for (int versuch = 0; versuch < 10; ++versuch) {
         if (datei->tryLock(0)) {
             ::chmod(QFile::encodeName(pfad).constData(), 0600);
             m_datei = std::move(datei);
@@ -54,7 +54,7 @@ bool Datenordnersperre::nehmen(const Datenordner &ordner)
         if (geändert.isValid() && geändert.secsTo(QDateTime::currentDateTime()) > NeuSekunden)
             datei->removeStaleLockFile();
         else
-            QThread::msleep(100);
+            QThread::msleep(20);
     }
     m_fehler = u"Datenordner %1 kann nicht gesperrt werden: %2 lässt sich nicht anlegen"_s.arg(ordner.pfad(), pfad);
     return false;
