@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -13,6 +14,9 @@ using namespace Qt::StringLiterals;
 namespace {
 const QByteArray NachVorneBitte = "nachvorne\n";
 constexpr int WarteMs = 2000;
+// A start holds its turn for two waits on the running copy at most; one that takes longer than
+// this is given up on and the start goes on without its turn.
+constexpr int ReiheMs = 10000;
 
 // A folder that is the user's alone: a folder (no link), owned by the user, for nobody else.
 bool privat(const QString &ordner)
@@ -70,22 +74,31 @@ QString EinzelInstanz::nameFür(const QString &titel)
     return ordner.isEmpty() ? QString() : QDir(ordner).filePath(name);
 }
 
-bool EinzelInstanz::übernehmen()
+EinzelInstanz::Ausgang EinzelInstanz::übernehmen(const std::function<bool()> &vorDemHören)
 {
+    const auto zugestimmt = [&vorDemHören] { return !vorDemHören || vorDemHören(); };
     if (m_name.isEmpty()) {
         qWarning("Kein privater Ordner für den Sockel der Einzelinstanz: Palvaro läuft ohne Schutz vor zweiten Starts");
-        return true;
+        return zugestimmt() ? Ausgang::Erste : Ausgang::Abgelehnt;
     }
+    // Between the question and the listening no other start of the session may ask: both would
+    // find nobody, and the later listener would take the socket from the earlier.
+    QLockFile reihe(m_name + u".lock"_s);
+    reihe.tryLock(ReiheMs);
     QLocalSocket laufende;
     laufende.connectToServer(m_name);
     if (laufende.waitForConnected(WarteMs)) {
         laufende.write(NachVorneBitte);
         laufende.waitForBytesWritten(WarteMs);
         laufende.disconnectFromServer();
-        return false;
+        return Ausgang::Weitergereicht;
     }
+    if (!zugestimmt())
+        return Ausgang::Abgelehnt;
     // Nobody answers: a socket file left by a crashed copy must not block this start.
     QLocalServer::removeServer(m_name);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    return m_server.listen(m_name);
+    if (!m_server.listen(m_name))
+        qWarning("Sockel der Einzelinstanz %s nicht geöffnet: %s", qPrintable(m_name), qPrintable(m_server.errorString()));
+    return Ausgang::Erste;
 }

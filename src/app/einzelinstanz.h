@@ -3,9 +3,12 @@
 #include <QLocalServer>
 #include <QObject>
 
+#include <functional>
+
 // Keeps one running copy per user: the first start holds a local socket named after the
 // application title and the user; a later start finds it, asks it to come to the front
-// and ends.
+// and ends. Starts of one session take the socket over one after the other (a lock file beside
+// it), so two at the same moment never both listen.
 class EinzelInstanz : public QObject
 {
     Q_OBJECT
@@ -18,10 +21,17 @@ public:
     // Empty when neither can be had.
     static QString nameFür(const QString &titel);
 
-    // True when this copy is the first: it then listens for later starts. False when another
-    // copy runs; that copy has been asked to come forward. Without a name the copy runs
-    // unguarded (and says so on standard error).
-    bool übernehmen();
+    enum class Ausgang {
+        Erste,          // this copy runs and listens for later starts
+        Weitergereicht, // another copy runs and has been asked to come forward; this one ends
+        Abgelehnt,      // vorDemHören refused the start; nothing listens
+    };
+
+    // Asks a running copy to come forward; when none answers, runs vorDemHören (still in turn
+    // with every other start of the session, so it may take what only one copy may have) and, when
+    // that agrees, listens. Without a name the socket is left out (said on standard error) and
+    // only vorDemHören decides.
+    Ausgang übernehmen(const std::function<bool()> &vorDemHören = {});
 
 Q_SIGNALS:
     void nachVorne();

@@ -1,6 +1,7 @@
 #include "anwendungsname.h"
 #include "browserprofil.h"
 #include "datenordner.h"
+#include "datenordnersperre.h"
 #include "debuglog.h"
 #include "einstellungen.h"
 #include "einzelinstanz.h"
@@ -16,6 +17,8 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <optional>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -44,7 +47,8 @@ constexpr char Hilfe[] =
     "Mehr in man palvaro.\n";
 constexpr char Version[] = "Ombrix Palvaro " PALVARO_VERSION "\n";
 
-// Stores the account values and ends; needs no display and leaves a running copy alone.
+// Stores the account values and ends; needs no display. A copy running on the data folder is
+// left alone: its folder is not touched, its account window takes the values.
 int kontoSetzen(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -59,11 +63,19 @@ int kontoSetzen(int argc, char *argv[])
         fehler << bericht.fehler + u'.' << Qt::endl;
         return 1;
     }
+    Datenordnersperre sperre;
+    if (!sperre.nehmen(ordner)) {
+        fehler << sperre.fehler()
+               << u": nichts gespeichert. Die Kontodaten im laufenden Palvaro unter „Einstellungen“ → „Mein Account“ "
+                  "eingeben oder es erst beenden."_s
+               << Qt::endl;
+        return 1;
+    }
     const Uhr uhr;
     DebugLog log(uhr, ordner.datei(u"fehlerM.txt"_s));
-    for (const QString &zeile : bericht.verschärft)
-        log.DebugKv(zeile);
     Einstellungen einstellungen;
+    for (const QString &zeile : bericht.verschärft + einstellungen.rechteVerschärfen())
+        log.DebugKv(zeile);
     const auto schutz = Kontoschutz::einrichten(ordner.pfad(), Kontospeicher::versiegelt(einstellungen),
                                                 [&log](const QString &z) { log.DebugKv(z); });
     Kontospeicher speicher(einstellungen, schutz.get());
@@ -75,6 +87,9 @@ int kontoSetzen(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    // What the program and its browser engine make (data, settings, the engine's profile) is the
+    // user's alone, whatever umask the session hands down.
+    ::umask(077);
     for (int i = 1; i < argc; ++i) {
         const QLatin1StringView argument(argv[i]);
         if (argument == "--help"_L1 || argument == "--version"_L1) {
@@ -94,17 +109,34 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     const bool qtDeutsch = QtDeutschLaden();
 
-    EinzelInstanz instanz(EinzelInstanz::nameFür(Anwendungsname::Titel));
-    if (!instanz.übernehmen())
-        return 0;
-
     const Echtzeituhr uhr;
+    // The data folder is prepared and locked only when no copy of this session answers, and in
+    // turn with the other starts of the session; the lock is held until the end of main.
+    EinzelInstanz instanz(EinzelInstanz::nameFür(Anwendungsname::Titel));
+    std::optional<Datenordner> datenordner;
+    Datenordnersperre sperre;
+    switch (instanz.übernehmen([&] {
+        datenordner = Datenordner::fürLauf(Datenordner::wählen(QApplication::arguments()));
+        return sperre.nehmen(*datenordner);
+    })) {
+    case EinzelInstanz::Ausgang::Erste:
+        break;
+    case EinzelInstanz::Ausgang::Weitergereicht:
+        return 0;
+    case EinzelInstanz::Ausgang::Abgelehnt: {
+        // Held by a copy of another session, which this one cannot bring forward.
+        const QString meldung = sperre.fehler() + u": dieser Start endet."_s;
+        QTextStream(stderr) << meldung << Qt::endl;
+        DebugLog(uhr, datenordner->datei(u"fehlerM.txt"_s)).DebugKv(meldung);
+        return 1;
+    }
+    }
+
     Meldungsboxen meldungen;
-    const Datenordner datenordner = Datenordner::fürLauf(Datenordner::wählen(QApplication::arguments()));
     // Before any other use of the web engine; it outlives the program's browsers (owned by app).
     BrowserProfil *browser = BrowserProfil::imDatenordner(
-        datenordner.pfad(), Einstellungen().lesen(Einstellung::ZusatzZertifikat), &app);
-    Palvaro palvaro(uhr, meldungen, datenordner, browser->fabrik());
+        datenordner->pfad(), Einstellungen().lesen(Einstellung::ZusatzZertifikat), &app);
+    Palvaro palvaro(uhr, meldungen, *datenordner, browser->fabrik());
     if (!qtDeutsch)
         palvaro.log().DebugKv(u"Qt-Übersetzung qtbase_de fehlt: Knöpfe erscheinen englisch"_s);
     QObject::connect(&instanz, &EinzelInstanz::nachVorne, &palvaro, &Palvaro::nachVorneHolen);

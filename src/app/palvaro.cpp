@@ -414,7 +414,8 @@ void Palvaro::Vorher(bool autoStart)
     m_vorherGelaufen = true;
 
     const Datenordner::Bericht &bericht = m_ordner.bericht();
-    for (const QString &zeile : bericht.verschärft)
+    for (const QString &zeile :
+         bericht.verschärft + m_einstellungen.rechteVerschärfen() + AutostartVerschärfen(AutostartName))
         m_log.DebugKv(zeile);
     if (!bericht) {
         m_log.DebugKv(bericht.fehler);

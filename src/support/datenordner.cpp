@@ -1,12 +1,13 @@
 #include "datenordner.h"
 
+#include "rechte.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,35 +31,6 @@ qint64 fremderBesitzer(const QString &pfad)
     if (S_ISLNK(info.st_mode) && ::stat(name(pfad).constData(), &info) == 0 && info.st_uid != ::geteuid())
         return info.st_uid;
     return -1;
-}
-
-QString oktal(mode_t modus)
-{
-    return QString::number(modus & 07777, 8).rightJustified(4, u'0');
-}
-
-// Takes the rights of group and others from the entry; a link is left as it is.
-void verschärfen(const QString &pfad, QStringList &zeilen)
-{
-    struct stat info {};
-    if (::lstat(name(pfad).constData(), &info) != 0 || S_ISLNK(info.st_mode) || (info.st_mode & 077) == 0)
-        return;
-    const mode_t neu = info.st_mode & 07700;
-    if (::chmod(name(pfad).constData(), neu) == 0)
-        zeilen << u"Rechte verschärft: %1 %2 -> %3"_s.arg(pfad, oktal(info.st_mode), oktal(neu));
-    else
-        zeilen << u"Rechte von %1 nicht verschärft: %2"_s.arg(pfad, qt_error_string(errno));
-}
-
-// A folder that is missing is made for the user alone; the umask may not widen or narrow that.
-bool privatAnlegen(const QString &pfad)
-{
-    if (QFileInfo(pfad).isDir())
-        return true;
-    QDir().mkpath(QFileInfo(pfad).absolutePath());
-    if (::mkdir(name(pfad).constData(), 0700) == 0)
-        ::chmod(name(pfad).constData(), 0700);
-    return QFileInfo(pfad).isDir();
 }
 }
 
@@ -126,16 +98,14 @@ Datenordner::Bericht Datenordner::anlegen() const
         }
     }
     for (const QString &pfad : ordner) {
-        if (!privatAnlegen(pfad)) {
+        if (!PrivatAnlegen(pfad)) {
             bericht.fehler = u"Datenordner %1 kann nicht angelegt werden"_s.arg(m_pfad);
             return bericht;
         }
-        verschärfen(pfad, bericht.verschärft);
+        RechteVerschärfen(pfad, bericht.verschärft);
     }
-    const QDir dir(m_pfad);
-    const QStringList dateien = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
-    for (const QString &name : dateien)
-        verschärfen(dir.filePath(name), bericht.verschärft);
+    // Also what the browser engine made in its profile.
+    BaumVerschärfen(m_pfad, bericht.verschärft);
     return bericht;
 }
 

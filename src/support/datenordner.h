@@ -40,9 +40,10 @@ public:
     QString temp() const;
     QString browser() const;
 
-    // Creates the data folder, "temp" and "browser" (0700 whatever the umask) and takes the
-    // rights of group and others from those folders and the files in the data folder. A folder
-    // (or its "temp" or "browser") that belongs to another user is refused and left as it is.
+    // Creates the data folder, "temp" and "browser" (0700 whatever the umask, missing folders
+    // above them too) and takes the rights of group and others from everything in the data
+    // folder (links aside). A folder (or its "temp" or "browser") that belongs to another user is
+    // refused and left as it is.
     Bericht anlegen() const;
 
     // What fürLauf found; empty for a folder made otherwise.

@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // One setting: its key in the store and the value a missing key reads as.
@@ -66,11 +67,16 @@ inline const Einstellungswert<QString> DebugZugang{"DebugZugang", QStringLiteral
 }
 
 // The per-user settings store ("Ombrix Software" / "Ombrix Palvaro 2.2"). Each write reaches
-// the disk at once, so a switch of the menus survives a crash.
+// the disk at once, so a switch of the menus survives a crash. The folder and the file are the
+// user's alone whatever the umask (0700, 0600): they name the hosts the password goes to.
 class Einstellungen
 {
 public:
     Einstellungen();
+
+    // At start: takes the rights of group and others from the settings' folder and file; one
+    // event-log line each ("Rechte verschärft: …").
+    QStringList rechteVerschärfen() const;
 
     template <typename T>
     T lesen(const Einstellungswert<T> &e) const
@@ -81,10 +87,17 @@ public:
     template <typename T>
     void schreiben(const Einstellungswert<T> &e, const T &wert)
     {
+        ordnerAnlegen();
         m_store.setValue(QLatin1StringView(e.schlüssel), QVariant::fromValue(wert));
         m_store.sync();
+        dateiVerschärfen();
     }
 
 private:
+    // The store makes its folder and file with the umask's rights: the folder is made first, the
+    // file narrowed after each write.
+    void ordnerAnlegen() const;
+    void dateiVerschärfen() const;
+
     QSettings m_store;
 };

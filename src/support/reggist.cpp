@@ -1,8 +1,8 @@
 #include "reggist.h"
 
 #include "dateischreiber.h"
+#include "rechte.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -58,10 +58,12 @@ bool AutostartEin(const QString &name, const QString &programm, QString *fehler)
     }
     const QString datei = AutostartDatei(name);
     const QString ordner = QFileInfo(datei).absolutePath();
-    if (!QDir().mkpath(ordner)) {
+    if (!PrivatAnlegen(ordner)) {
         *fehler = u"Ordner %1 kann nicht angelegt werden"_s.arg(ordner);
         return false;
     }
+    QStringList zeilen;
+    RechteVerschärfen(ordner, zeilen, 022);
     const QString eintrag = u"[Desktop Entry]\n"
                             "Type=Application\n"
                             "Name=Ombrix Palvaro 2.2\n"
@@ -69,7 +71,22 @@ bool AutostartEin(const QString &name, const QString &programm, QString *fehler)
                             "Exec=%1 /auto\n"
                             "Terminal=false\n"
                             "X-GNOME-Autostart-enabled=true\n"_s.arg(execArgument(programm));
-    return DateiErsetzen(datei, datei + u".neu"_s, eintrag.toUtf8(), fehler);
+    if (!DateiErsetzen(datei, datei + u".neu"_s, eintrag.toUtf8(), fehler))
+        return false;
+    // A rewrite keeps the mode of the entry it replaces.
+    RechteVerschärfen(datei, zeilen);
+    return true;
+}
+
+QStringList AutostartVerschärfen(const QString &name)
+{
+    QStringList zeilen;
+    const QString datei = AutostartDatei(name);
+    if (QFileInfo::exists(datei)) {
+        RechteVerschärfen(QFileInfo(datei).absolutePath(), zeilen, 022);
+        RechteVerschärfen(datei, zeilen);
+    }
+    return zeilen;
 }
 
 bool AutostartAus(const QString &name, QString *fehler)

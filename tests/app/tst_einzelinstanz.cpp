@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,10 +85,10 @@ private Q_SLOTS:
         if (!imLaufzeitordner)
             QCOMPARE(QFileInfo::exists(laufzeit + u"/Ombrix_Palvaro_2.2-"_s + QString::number(::getuid())), false);
         EinzelInstanz erste(name);
-        QVERIFY(erste.übernehmen());
+        QCOMPARE(erste.übernehmen(), EinzelInstanz::Ausgang::Erste);
         QVERIFY(QFileInfo(name).exists());
         EinzelInstanz zweite(name);
-        QVERIFY(!zweite.übernehmen());
+        QCOMPARE(zweite.übernehmen(), EinzelInstanz::Ausgang::Weitergereicht);
     }
 
     void secondCopy_asksTheFirstToComeForward()
@@ -95,12 +96,37 @@ private Q_SLOTS:
         QTemporaryDir ordner;
         const QString name = ordner.filePath(u"palvaro"_s);
         EinzelInstanz erste(name);
-        QVERIFY(erste.übernehmen());
+        QCOMPARE(erste.übernehmen(), EinzelInstanz::Ausgang::Erste);
         QSignalSpy nachVorne(&erste, &EinzelInstanz::nachVorne);
 
+        // A start that hands over takes nothing of the running copy's (its data folder's lock).
         EinzelInstanz zweite(name);
-        QVERIFY(!zweite.übernehmen());
+        bool gefragt = false;
+        QCOMPARE(zweite.übernehmen([&gefragt] { return gefragt = true; }), EinzelInstanz::Ausgang::Weitergereicht);
+        QVERIFY(!gefragt);
         QTRY_COMPARE(nachVorne.size(), 1);
+        // The turn of the starts is given back.
+        QVERIFY(!QFileInfo::exists(name + u".lock"_s));
+    }
+
+    // A start whose data folder another copy holds, one this session cannot reach, does not
+    // listen: the next start of the session is not sent to it.
+    void refusedStart_doesNotListen()
+    {
+        QTemporaryDir ordner;
+        const QString name = ordner.filePath(u"palvaro"_s);
+        EinzelInstanz abgelehnt(name);
+        QCOMPARE(abgelehnt.übernehmen([] { return false; }), EinzelInstanz::Ausgang::Abgelehnt);
+        QLocalSocket anruf;
+        anruf.connectToServer(name);
+        QVERIFY(!anruf.waitForConnected(500));
+
+        EinzelInstanz erste(name);
+        bool gefragt = false;
+        QCOMPARE(erste.übernehmen([&gefragt] { return gefragt = true; }), EinzelInstanz::Ausgang::Erste);
+        QVERIFY(gefragt);
+        anruf.connectToServer(name);
+        QVERIFY(anruf.waitForConnected(500));
     }
 
     void leftoverSocketOfACrashedCopy_doesNotBlockTheStart()
@@ -112,7 +138,7 @@ private Q_SLOTS:
             QVERIFY(rest.open(QIODevice::WriteOnly));
         }
         EinzelInstanz erste(name);
-        QVERIFY(erste.übernehmen());
+        QCOMPARE(erste.übernehmen(), EinzelInstanz::Ausgang::Erste);
     }
 
     void name_dependsOnTitleAndUser()

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -309,6 +310,47 @@ private Q_SLOTS:
             QCOMPARE(modus(ordner), 0700);
         for (const QString &datei : {u"DataBas.dat"_s, u"DataBas.txc"_s, u"fehlerM.txt"_s})
             QCOMPARE(modus(daten + u'/' + datei), 0600);
+    }
+
+    // What an older version or the browser engine left open under umask 000 is narrowed at start,
+    // one event-log line each: the settings' folder and file, the autostart entry (its folder,
+    // shared with other programs, only loses the write rights of group and others), and what the
+    // engine made in the browser profile.
+    void startWithUmask000_narrowsSettingsAutostartAndBrowserProfile()
+    {
+        const QString daten = f->ordner.filePath(u"alt"_s);
+        const QString einstellungen = f->ordner.filePath(u"einstellungen/Ombrix Software"_s);
+        const QString konf = einstellungen + u"/Ombrix Palvaro 2.2.conf"_s;
+        const QString autostart = f->ordner.filePath(u"einstellungen/autostart"_s);
+        const QString eintrag = autostart + u"/Ombrix_Palvaro.desktop"_s;
+        const QString profil = daten + u"/browser/Local Storage"_s;
+        const mode_t maske = ::umask(0);
+        QVERIFY(QDir().mkpath(profil));
+        QVERIFY(QDir().mkpath(autostart));
+        QVERIFY(dateiSchreiben(eintrag, "[Desktop Entry]\n"));
+        QVERIFY(dateiSchreiben(daten + u"/browser/Visited Links"_s, "x"));
+        QVERIFY(dateiSchreiben(profil + u"/LOG"_s, "x"));
+        const QList<std::pair<QString, int>> weit{{einstellungen, 0777}, {konf, 0666}, {autostart, 0777},
+                                                  {eintrag, 0666}, {daten + u"/browser/Visited Links"_s, 0666},
+                                                  {profil, 0777}, {profil + u"/LOG"_s, 0644}};
+        for (const auto &[pfad, alt] : weit)
+            QCOMPARE(::chmod(QFile::encodeName(pfad).constData(), mode_t(alt)), 0);
+        {
+            Palvaro palvaro(f->uhr, f->meldungen, daten);
+            palvaro.starten(false);
+            const QString log = palvaro.log().text();
+            for (const auto &[pfad, alt] : weit) {
+                const int neu = pfad == autostart ? 0755 : QFileInfo(pfad).isDir() ? 0700 : 0600;
+                QCOMPARE(modus(pfad), neu);
+                const QString zeile = u"Rechte verschärft: %1 %2 -> %3"_s.arg(
+                    pfad, QString::number(alt, 8).rightJustified(4, u'0'), QString::number(neu, 8).rightJustified(4, u'0'));
+                QVERIFY2(log.contains(zeile), qPrintable(zeile));
+            }
+            // A write keeps the settings file the user's alone.
+            palvaro.einstellungen().schreiben(Einstellung::CondDown, false);
+        }
+        ::umask(maske);
+        QCOMPARE(modus(konf), 0600);
     }
 
     // A data folder of another user is neither read nor written: the program says so in the

@@ -41,6 +41,17 @@ programm_einrichten() {
         "$work" "$work/status.json" "$work/auktionen.json" "$@"
 }
 
+# The settings lines that point every host of the program at a closed port of loopback, for a
+# run without the simulated site (append them to a settings file below its "[General]").
+hosts_auf_loopback() {
+    printf 'ReferenzHost=127.0.0.1\nSommerTabelle=http://127.0.0.1:1/sommer.mic\nVerbindugsModus=3\nFAQ=0\n'
+    for host in ArtikelHost SeiteDE SeiteUS AnmeldeHostDE AnmeldeHostUS MeinEbayHostDE MeinEbayHostUS \
+        GebotHostUS UebersichtHostDE ZeitseiteHostDE StartseiteHostDE SucheHostDE; do
+        printf '%s=127.0.0.1:9\n' "$host"
+    done
+    for i in 1 2 3 4 5 6 7; do printf 'Zeitserver%s=127.0.0.1:1\n' "$i"; done
+}
+
 # xvfb_starten [SIZE]: a virtual display of its own (1280x800 unless SIZE says), exported as DISPLAY.
 # Tests that run side by side start and end their displays at the same moments; a display that
 # does not answer is started anew.

@@ -100,7 +100,8 @@ void DatenordnerTest::anlegen_foldersForTheUserAlone_whateverTheUmask()
     QVERIFY(bericht);
     QVERIFY(!bericht.fremd);
     QCOMPARE(bericht.verschärft, QStringList());
-    for (const QString &pfad : {ordner.pfad(), ordner.temp(), ordner.browser()})
+    // The folder above it that was missing too: else another user could swap the data folder.
+    for (const QString &pfad : {basis.filePath(u"neu"_s), ordner.pfad(), ordner.temp(), ordner.browser()})
         QCOMPARE(modus(pfad), 0700);
 }
 
@@ -120,6 +121,14 @@ void DatenordnerTest::anlegen_tightensLooserModes_leavesLinks()
     QVERIFY(setzen(ordner.pfad(), 0755) && setzen(ordner.temp(), 0777) && setzen(ordner.browser(), 0750));
     QVERIFY(setzen(ordner.datei(u"DataBas.dat"_s), 0644) && setzen(ordner.datei(u"fehlerM.txt"_s), 0666));
     QVERIFY(setzen(ordner.datei(u"DataBas.txc"_s), 0600) && setzen(fremd, 0644));
+    // What the browser engine made in its profile under a wide umask.
+    const QString speicher = ordner.browser() + u"/Local Storage"_s;
+    QVERIFY(QDir().mkpath(speicher));
+    QVERIFY(dateiSchreiben(ordner.browser() + u"/Visited Links"_s, "x"));
+    QVERIFY(dateiSchreiben(speicher + u"/LOG"_s, "x"));
+    QVERIFY(QFile::link(fremd, speicher + u"/verknüpft"_s));
+    QVERIFY(setzen(ordner.browser() + u"/Visited Links"_s, 0666) && setzen(speicher, 0755)
+            && setzen(speicher + u"/LOG"_s, 0644));
 
     const Datenordner::Bericht bericht = ordner.anlegen();
     QVERIFY(bericht);
@@ -134,6 +143,9 @@ void DatenordnerTest::anlegen_tightensLooserModes_leavesLinks()
                          u"Rechte verschärft: %1 0777 -> 0700"_s.arg(ordner.temp()),
                          u"Rechte verschärft: %1 0750 -> 0700"_s.arg(ordner.browser()),
                          u"Rechte verschärft: %1 0644 -> 0600"_s.arg(ordner.datei(u"DataBas.dat"_s)),
+                         u"Rechte verschärft: %1 0755 -> 0700"_s.arg(speicher),
+                         u"Rechte verschärft: %1 0644 -> 0600"_s.arg(speicher + u"/LOG"_s),
+                         u"Rechte verschärft: %1 0666 -> 0600"_s.arg(ordner.browser() + u"/Visited Links"_s),
                          u"Rechte verschärft: %1 0666 -> 0600"_s.arg(ordner.datei(u"fehlerM.txt"_s))};
     QCOMPARE(bericht.verschärft, erwartet);
     // Tight already: nothing more to say.

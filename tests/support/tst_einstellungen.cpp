@@ -3,11 +3,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +62,7 @@ private Q_SLOTS:
     void writtenValue_readsBackInANewObject_data();
     void writtenValue_readsBackInANewObject();
     void store_liesUnderVendorAndTitle();
+    void write_underUmask000_folderAndFileForTheUserAlone();
 
 private:
     QTemporaryDir m_config;
@@ -173,6 +177,35 @@ void EinstellungenTest::store_liesUnderVendorAndTitle()
     const Einstellungen einstellungen;
     QCOMPARE(einstellungen.lesen(Einstellung::CondDown), false);
     QCOMPARE(einstellungen.lesen(Einstellung::FAQ), 0);
+}
+
+// The settings name the hosts the password goes to: whatever the umask, nobody but the user may
+// read or change them. Folders that the store makes are 0700, the file 0600, and it stays so
+// when it is written again.
+void EinstellungenTest::write_underUmask000_folderAndFileForTheUserAlone()
+{
+    const QString basis = m_config.filePath(u"neu/config"_s);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, basis);
+    const auto modus = [](const QString &pfad) {
+        struct stat info {};
+        return ::lstat(QFile::encodeName(pfad).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+    };
+    const mode_t maske = ::umask(0);
+    Einstellungen einstellungen;
+    einstellungen.schreiben(Einstellung::VerbindugsModus, 3);
+    const QString datei = basis + u'/' + Anwendungsname::Hersteller + u'/' + Anwendungsname::Titel + u".conf"_s;
+    const int ordnerModus = modus(QFileInfo(datei).absolutePath());
+    const int konfigModus = modus(basis);
+    const int dateiModus = modus(datei);
+    einstellungen.schreiben(Einstellung::VerbindugsModus, 2);
+    const int nachZweitem = modus(datei);
+    ::umask(maske);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_config.path());
+    QCOMPARE(konfigModus, 0700);
+    QCOMPARE(ordnerModus, 0700);
+    QCOMPARE(dateiModus, 0600);
+    QCOMPARE(nachZweitem, 0600);
+    QCOMPARE(QSettings(datei, QSettings::IniFormat).value(u"VerbindugsModus"_s).toInt(), 2);
 }
 
 QTEST_GUILESS_MAIN(EinstellungenTest)

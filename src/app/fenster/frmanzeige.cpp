@@ -250,7 +250,7 @@ void frmAnzeige::menüsAnbinden()
 
 void frmAnzeige::autostartSchalten(bool an)
 {
-    const QString name = u"Ombrix_Palvaro"_s;
+    const QString &name = AutostartName;
     QString fehler;
     if (!(an ? AutostartEin(name, QCoreApplication::applicationFilePath(), &fehler) : AutostartAus(name, &fehler))) {
         const QString text = (an ? u"Der Autostart-Eintrag %1 kann nicht angelegt werden: %2"_s
