@@ -8,10 +8,10 @@
 
 #include "browserprofil.h"
 #include "ie_kv.h"
+#include "prozessbaum.h"
 #include "uhr.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -83,27 +83,13 @@ qint64 Pss(const QString &pid)
 
 Speicher Messen(qint64 ausser)
 {
-    const QString selbst = QString::number(QCoreApplication::applicationPid());
-    QHash<QString, QString> eltern;
-    for (const QString &pid : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
-        QFile f(u"/proc/"_s + pid + u"/stat"_s);
-        if (!pid.at(0).isDigit() || !f.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray stat = f.readAll();
-        eltern.insert(pid, QString::fromLatin1(stat.mid(stat.lastIndexOf(')') + 2).split(' ').value(1)));
-    }
     Speicher s;
-    s.eigenKiB = Pss(selbst);
+    s.eigenKiB = Pss(QString::number(QCoreApplication::applicationPid()));
     s.gesamtKiB = s.eigenKiB;
-    for (auto it = eltern.cbegin(); it != eltern.cend(); ++it) {
-        if (it.key() == QString::number(ausser))
+    for (const QString &pid : Nachkommen()) {
+        if (pid == QString::number(ausser))
             continue;
-        QString p = it.value();
-        while (!p.isEmpty() && p != u"0"_s && p != selbst)
-            p = eltern.value(p);
-        if (p != selbst)
-            continue;
-        s.gesamtKiB += Pss(it.key());
+        s.gesamtKiB += Pss(pid);
         ++s.prozesse;
     }
     return s;

@@ -1,6 +1,7 @@
 #include "palvarofixture.h"
 
 #include "einstellungen.h"
+#include "aufnahmewarten.h"
 #include "auktionsaufnahme.h"
 #include "frmadditem.h"
 #include "testdateien.h"
@@ -63,17 +64,5 @@ QByteArray PalvaroFixture::dateiBytes(const QString &name) const
 
 bool PalvaroFixture::aufnahmeAbwarten()
 {
-    Auktionsaufnahme &aufnahme = palvaro->aufnahme();
-    for (int runde = 0; runde < 600; ++runde) {
-        bool beschäftigt = false;
-        for (std::size_t i = 1; i < aufnahme.WinComM.size(); ++i)
-            beschäftigt = beschäftigt || aufnahme.WinComM.at(i)->State() != 0;
-        if (!beschäftigt)
-            return true;
-        QTest::qWait(2);
-        uhr.stellen(uhr.jetzt().addMSecs(100));
-        for (std::size_t i = 1; i < aufnahme.WinComM.size(); ++i)
-            aufnahme.WinComM.at(i)->Takt();
-    }
-    return false;
+    return AufnahmeAbwarten(uhr, palvaro->aufnahme());
 }

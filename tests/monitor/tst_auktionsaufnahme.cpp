@@ -1,3 +1,4 @@
+#include "aufnahmewarten.h"
 #include "auktionsaufnahme.h"
 #include "rotationsumgebung.h"
 #include "windows1252.h"
@@ -43,22 +44,7 @@ struct Aufbau : RotationsUmgebung
         sandbox.marktplatz().anlegen(d);
     }
 
-    // Moves the clock on in small steps, letting the fetchers work, until they are all idle.
-    bool abrufeAbwarten()
-    {
-        for (int runde = 0; runde < 600; ++runde) {
-            bool beschäftigt = false;
-            for (std::size_t i = 1; i < aufnahme.WinComM.size(); ++i)
-                beschäftigt = beschäftigt || aufnahme.WinComM.at(i)->State() != 0;
-            if (!beschäftigt)
-                return true;
-            QTest::qWait(2);
-            uhr.stellen(uhr.jetzt().addMSecs(100));
-            for (std::size_t i = 1; i < aufnahme.WinComM.size(); ++i)
-                aufnahme.WinComM.at(i)->Takt();
-        }
-        return false;
-    }
+    bool abrufeAbwarten() { return AufnahmeAbwarten(uhr, aufnahme); }
 
     QString satz() const
     {
