@@ -20,7 +20,8 @@ export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/kein-bus DBUS_SESSION_BUS_ADDRESS
 unset DISPLAY WAYLAND_DISPLAY PALVARO_DATA
 
 jetzt_ms() { date +%s%3N; }
-# The pairs run in subshells of their own: their copies are ended from the files they list.
+# The pairs run in subshells of their own: the copies of a pair cut off are ended from the file it
+# lists them in until it has reaped them.
 trap 'for datei in "$work"/paar-*/pids; do kill $(cat "$datei") 2>/dev/null || true; done; aufraeumen' EXIT
 
 # One pair in $work/paar-N; its result, "N COPIES_LEFT LOSER_EXIT LOSER_MS", goes to ergebnis.
@@ -87,6 +88,8 @@ paar() {
         [ "$rc" -eq 0 ] || term="$term sigterm-exit-$rc"
     done
     [ ! -e "$p/daten/palvaro.lock" ] || term="$term lock-left"
+    # Both are reaped: their numbers may now belong to any other process.
+    rm -f "$p/pids"
     echo "$1 $bleiben ${verlierer:-none}:$code $(( ende - start ))$term" >"$p/ergebnis"
 }
 
