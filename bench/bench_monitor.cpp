@@ -62,10 +62,10 @@ QList<AuctionEntry> zeilen(int anzahl, const QDateTime &jetzt)
         e.Titel = u"Gebrauchte Digitalkamera mit Zubehör, Nr. "_s + QString::number(i);
         // From ended a while ago to a week ahead; a few inside their bid window.
         e.EndzeitDatum = jetzt.addSecs(-600 + static_cast<qint64>(i) * 604800 / anzahl).toUTC();
-        e.Preis = (i % 300) * 100 + 50;
+        e.Preis = Betrag((i % 300) * 100 + 50);
         e.Angebot = Angebotsart::Gebote;
         e.GeboteAnzahl = i % 40;
-        e.MeinGebot = (i % 300 + (i % 5 ? 20 : -5)) * 100;
+        e.MeinGebot = Betrag((i % 300 + (i % 5 ? 20 : -5)) * 100);
         e.zustand = i % 3 ? Zustand::Auto : Zustand::Manuell;
         e.Status = ZustandText(e.zustand);
         liste.append(e);

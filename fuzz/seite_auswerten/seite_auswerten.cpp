@@ -7,12 +7,12 @@
 #include "anzeigeschalter.h"
 #include "auktionstabelle.h"
 #include "belegung.h"
+#include "betrag.h"
 #include "debuglog.h"
 #include "kontowerte.h"
 #include "loescher.h"
 #include "seitenauswertung.h"
 #include "testuhr.h"
-#include "texthelfer.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -68,6 +68,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (e.Sofortkauf && !(angaben->PosSofort > 1 && angaben->PosSofort < angaben->PosBeschreibung))
             std::abort();
     }
-    BetragWert(seite.left(64));
+    Betrag::lesen(seite.left(64));
     return 0;
 }

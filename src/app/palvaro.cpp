@@ -148,7 +148,7 @@ void Palvaro::fensterAnbinden()
 
 void Palvaro::monitorAnbinden()
 {
-    connect(&m_lauf, &Monitorlauf::gesamtPreis, this, [this](double preis) { m_schalter.GesamtPreis = preis; });
+    connect(&m_lauf, &Monitorlauf::gesamtPreis, this, [this](Betrag preis) { m_schalter.GesamtPreis = preis; });
     connect(&m_lauf, &Monitorlauf::zeitabgleichAnfordern, this, [this](double um) { m_schalter.senTim = um; });
     connect(&m_lauf, &Monitorlauf::verbindungWahlAnfordern, this,
             [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "betrag.h"
+
 // The main window's switches that the monitor and the help read, and the monitor's totals that
 // the main window shows. The main window sets the switches when a menu item toggles; nothing
 // reads them from its widgets.
@@ -15,5 +17,5 @@ struct Anzeigeschalter
     // Clock synchronisation: 0 to be scheduled, 1 nothing due, above 1 when it starts.
     double senTim = 0;
     // What the user would have to pay.
-    double GesamtPreis = 0;
+    Betrag GesamtPreis{0};
 };

@@ -2,6 +2,7 @@
 
 #include "abrufrotation.h"
 #include "auktionsspeicher.h"
+#include "betrag.h"
 #include "debuglog.h"
 #include "loescher.h"
 #include "seitenauswertung.h"
@@ -14,7 +15,7 @@ using namespace Qt::StringLiterals;
 
 bool GebotLesbar(const QString &text)
 {
-    return text.trimmed().isEmpty() || BetragWert(text).has_value();
+    return text.trimmed().isEmpty() || Betrag::lesen(text).has_value();
 }
 
 Auktionsaufnahme::Auktionsaufnahme(const Uhr &uhr, DebugLog &log, AuktionsSpeicher &speicher, Löscher &löscher,

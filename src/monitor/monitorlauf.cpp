@@ -127,7 +127,7 @@ struct Monitorlauf::Pass
     bool infoEndetBald = true;
     bool abgegeben = false;
     QStringList bietAuktionen;
-    qint64 gesamt = 0; // in cents
+    Betrag gesamt{0};
     qint64 nächste = 0;
     QStringList meldungen;
 };
@@ -197,7 +197,7 @@ Monitorlauf::Zeilenbild Monitorlauf::zeileSehen(const AuctionEntry &e, Pass &pas
     }
     const bool scharf = IstScharf(e.zustand);
     if (scharf && überPreis.value_or(false))
-        pass.gesamt += e.HBPreis != 0 ? e.HBPreis : *e.MeinGebot;
+        pass.gesamt += e.HBPreis != Betrag(0) ? e.HBPreis : *e.MeinGebot;
     if (scharf && (pass.nächste == 0 || pass.nächste >= bild.sek))
         pass.nächste = bild.sek;
     if (scharf && bild.fenster <= 0)
@@ -235,8 +235,7 @@ void Monitorlauf::gebotWeitergeben(int zeile, const Zeilenbild &bild, Pass &pass
         if (e.Sofortkauf)
             return;
         const QDateTime biettermin = pass.zeitLeer ? e.EndzeitDatum : e.EndzeitDatum.addSecs(-(pass.zeit % Tag));
-        const std::optional<Betrag> betrag = e.MeinGebot ? std::optional(Betrag(*e.MeinGebot)) : std::nullopt;
-        m_gebote.GebotSet({nr, betrag, biettermin, false}, zeile);
+        m_gebote.GebotSet({nr, e.MeinGebot, biettermin, false}, zeile);
         pass.abgegeben = true;
         pass.bietAuktionen << nr;
     } else if (!IstScharf(e.zustand) && bild.sek >= -RückzugNachlauf && Abgegeben.contains(nr) && !e.Sofortkauf) {
@@ -246,7 +245,7 @@ void Monitorlauf::gebotWeitergeben(int zeile, const Zeilenbild &bild, Pass &pass
 
 void Monitorlauf::nachDenZeilen(const Pass &pass)
 {
-    Q_EMIT gesamtPreis(static_cast<double>(pass.gesamt) / 100.0);
+    Q_EMIT gesamtPreis(pass.gesamt);
     zeitabgleich(pass.abgegeben);
     m_energie.WakeupKv = WakeupKvFür(pass.nächste);
     schlafen(pass.nächste);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "betrag.h"
 #include "zeilentext.h"
 
 #include <QDateTime>
@@ -69,7 +70,7 @@ public:
 
 Q_SIGNALS:
     // After every pass: what the user would have to pay.
-    void gesamtPreis(double GesamtPreis);
+    void gesamtPreis(Betrag GesamtPreis);
     // A bid phase began: the clock is to be synchronised at `senTim` (seconds since midnight).
     void zeitabgleichAnfordern(double senTim);
     // What the pass asks of the connection and of the countdown window.

@@ -161,9 +161,9 @@ void Seitenauswertung::Anwenden(const Seitenangaben &a, int zeile)
     AuctionEntry neu = m_tabelle.zeile(zeile);
     if (!endeÜbernehmen(a, neu))
         return;
-    std::optional<qint64> preis;
+    std::optional<Betrag> preis;
     if (!a.Preis.isEmpty()) {
-        preis = BetragCent(a.Preis);
+        preis = Betrag::lesen(a.Preis);
         if (!preis) {
             m_tabelle.endeGelesen(nummer, neu.EndzeitDatum, neu.Restzeit);
             return;
@@ -200,7 +200,7 @@ bool Seitenauswertung::endeÜbernehmen(const Seitenangaben &a, AuctionEntry &neu
 }
 
 void Seitenauswertung::statusÜbernehmen(const Seitenangaben &a, AuctionEntry &neu,
-                                        const std::optional<qint64> &preis) const
+                                        const std::optional<Betrag> &preis) const
 {
     const QString user = m_konto.AuktionsUser;
     QString status;
@@ -208,7 +208,7 @@ void Seitenauswertung::statusÜbernehmen(const Seitenangaben &a, AuctionEntry &n
         && neu.EndzeitDatum.isValid() && neu.EndzeitDatum <= m_uhr.jetzt()) {
         // A rival's bid in the last seconds won: the auction is not ours to pay.
         neu.zustand = Zustand::Überboten;
-        neu.HBPreis = 0;
+        neu.HBPreis = Betrag(0);
         status = ZustandText(neu.zustand);
         m_log.DebugKv(u"Auktion %1 beendet, Höchstbietender ist %2"_s.arg(neu.AuktionsNr, a.Höchstbieter));
     } else if (!a.Höchstbieter.isEmpty() && a.Höchstbieter == user) {
@@ -217,7 +217,7 @@ void Seitenauswertung::statusÜbernehmen(const Seitenangaben &a, AuctionEntry &n
         } else {
             neu.zustand = Zustand::Höchstbieter;
             status = u"H. B."_s;
-            neu.HBPreis = preis.value_or(0);
+            neu.HBPreis = preis.value_or(Betrag(0));
         }
     } else {
         status = StatusText(neu.zustand);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "betrag.h"
 #include "zustand.h"
 
 #include <QObject>
@@ -69,7 +70,7 @@ private:
     // The end time the page gives; false when it is no date.
     bool endeÜbernehmen(const Seitenangaben &a, AuctionEntry &neu) const;
     // Who leads, with the price when it is the account.
-    void statusÜbernehmen(const Seitenangaben &a, AuctionEntry &neu, const std::optional<qint64> &preis) const;
+    void statusÜbernehmen(const Seitenangaben &a, AuctionEntry &neu, const std::optional<Betrag> &preis) const;
 
     const Uhr &m_uhr;
     AuktionsTabelle &m_tabelle;

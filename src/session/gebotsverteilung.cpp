@@ -298,7 +298,7 @@ void Gebotsverteilung::GebotRE()
     for (auto f = m_fehlgeschlagen.cbegin(); f != m_fehlgeschlagen.cend(); ++f) {
         const int zeile = zeileDerAuktion(f.key(), 0);
         if (zeile != 0 && m_tabelle.zeile(zeile).zustand == Zustand::Auto
-            && f.value() && m_tabelle.zeile(zeile).MeinGebot == f.value()->cent())
+            && f.value() && m_tabelle.zeile(zeile).MeinGebot == f.value())
             m_tabelle.gebotGescheitert(f.key());
     }
 }

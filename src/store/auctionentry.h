@@ -1,5 +1,6 @@
 #pragma once
 
+#include "betrag.h"
 #include "zustand.h"
 
 #include <QDateTime>
@@ -29,13 +30,13 @@ struct AuctionEntry
     // Seconds left as the countdown shows them; negative once ended; none while the list shows
     // the end time.
     std::optional<qint64> Restzeit;
-    std::optional<qint64> Preis; // current price in cents, read from the item page
+    std::optional<Betrag> Preis; // current price, read from the item page
     Angebotsart Angebot = Angebotsart::Keine;
     qint64 GeboteAnzahl = 0;          // with Angebotsart::Gebote
-    std::optional<qint64> MeinGebot; // in cents; none when no bid is set
+    std::optional<Betrag> MeinGebot; // none when no bid is set
     Zustand zustand = Zustand::Keiner;
     bool Sofortkauf = false; // a buy-it-now listing, read from the item page
-    qint64 HBPreis = 0;      // price in cents last seen while the account was the high bidder; 0 = never
+    Betrag HBPreis{0};       // price last seen while the account was the high bidder; 0 = never
     Zeilenfarbe Farbe = Zeilenfarbe::Schwarz;
     int satz = 0; // index of the auction's record in the auction file, from 0
 };

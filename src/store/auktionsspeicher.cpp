@@ -401,7 +401,7 @@ std::optional<QString> AuktionsSpeicher::ZeileAnfügen(QByteArrayView zeile, int
     AuctionEntry eintrag;
     const QString gebot = alsText(feld[3], stand.utf8);
     if (!gebot.isEmpty()) {
-        eintrag.MeinGebot = BetragCent(gebot);
+        eintrag.MeinGebot = Betrag::lesen(gebot);
         if (!eintrag.MeinGebot)
             return u"Gebot \"%1\" ist kein Betrag"_s.arg(Zitat(gebot));
     }
@@ -577,7 +577,7 @@ QString AuktionsSpeicher::Satzzeile(const QString &auktionsNr, const QString &ti
 
 QString AuktionsSpeicher::Satzzeile(const AuctionEntry &e)
 {
-    return Satzzeile(e.AuktionsNr, e.Titel, EndzeitText(e.EndzeitDatum), GebotText(e.MeinGebot), e.Status);
+    return Satzzeile(e.AuktionsNr, e.Titel, EndzeitText(e.EndzeitDatum), Betrag::anzeige(e.MeinGebot), e.Status);
 }
 
 QString AuktionsSpeicher::cookie(int zeile) const

@@ -12,7 +12,7 @@ QString spaltenText(const AuctionEntry &e, int spalte)
     case AuktionsTabelle::Titel: return e.Titel;
     case AuktionsTabelle::Endzeit: return EndzeitSpalte(e);
     case AuktionsTabelle::Gebote: return GeboteSpalte(e);
-    case AuktionsTabelle::MeinGebot: return GebotText(e.MeinGebot);
+    case AuktionsTabelle::MeinGebot: return Betrag::anzeige(e.MeinGebot);
     case AuktionsTabelle::Status: return e.Status;
     default: return {};
     }
@@ -160,7 +160,7 @@ void AuktionsTabelle::gebotGescheitert(const QString &nummer)
     gebotsstand(nummer, Zustand::Fehler, ZustandText(Zustand::Fehler));
 }
 
-void AuktionsTabelle::gebotGeändert(const QString &nummer, std::optional<qint64> gebot, bool autoBieten)
+void AuktionsTabelle::gebotGeändert(const QString &nummer, std::optional<Betrag> gebot, bool autoBieten)
 {
     const Zustand zustand = autoBieten ? Zustand::Auto : Zustand::Manuell;
     ändern(nummer, [&](AuctionEntry &e) {

@@ -11,12 +11,12 @@ struct Seitenstand
 {
     QDateTime EndzeitDatum;
     std::optional<qint64> Restzeit;
-    std::optional<qint64> Preis;
+    std::optional<Betrag> Preis;
     Angebotsart Angebot = Angebotsart::Keine;
     qint64 GeboteAnzahl = 0;
     QString Status;
     Zustand zustand = Zustand::Keiner;
-    qint64 HBPreis = 0;
+    Betrag HBPreis{0};
 
     static Seitenstand von(const AuctionEntry &e);
     bool operator==(const Seitenstand &) const = default;
@@ -65,7 +65,7 @@ public:
     // The bid did not go out.
     void gebotGescheitert(const QString &nummer);
     // The user changed the bid in the dialog.
-    void gebotGeändert(const QString &nummer, std::optional<qint64> gebot, bool autoBieten);
+    void gebotGeändert(const QString &nummer, std::optional<Betrag> gebot, bool autoBieten);
 
 private:
     template <typename Änderung>

@@ -1,7 +1,5 @@
 #include "zeilentext.h"
 
-#include "texthelfer.h"
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -48,10 +46,5 @@ QString EndzeitSpalte(const AuctionEntry &e)
 
 QString GeboteSpalte(const AuctionEntry &e)
 {
-    return e.Preis ? BetragText(*e.Preis) + angebotZusatz(e) : QString();
-}
-
-QString GebotText(const std::optional<qint64> &cent)
-{
-    return cent ? BetragText(*cent) : QString();
+    return e.Preis ? e.Preis->anzeige() + angebotZusatz(e) : QString();
 }

@@ -19,6 +19,3 @@ QString EndzeitSpalte(const AuctionEntry &e);
 // The "Gebote" column: the price and what the page says beside it, "12,50  G. 003"; "" before
 // the first page.
 QString GeboteSpalte(const AuctionEntry &e);
-
-// A bid as the list and the file write it, "12,50"; "" when none.
-QString GebotText(const std::optional<qint64> &cent);

@@ -25,8 +25,16 @@ public:
     constexpr qint64 cent() const { return m_cent; }
     // As the list and the auction file write it: "12,50", "-0,50".
     QString anzeige() const;
+    // The same for an amount that may be none, such as a bid: "" for none.
+    static QString anzeige(const std::optional<Betrag> &betrag);
     // As the site's bid form takes it, with a decimal point: "12.50".
     QString formular() const;
+
+    constexpr Betrag &operator+=(Betrag summand)
+    {
+        m_cent += summand.m_cent;
+        return *this;
+    }
 
     friend constexpr auto operator<=>(Betrag, Betrag) = default;
 

@@ -1,27 +1,13 @@
 #include "texthelfer.h"
 
-#include <QLocale>
 #include <QRegularExpression>
 #include <QStringView>
 
 #include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-// German number conventions whatever the system locale is; no group separators, as the
-// pattern "0.00" writes amounts.
-const QLocale &deutsch()
-{
-    static const QLocale locale = [] {
-        QLocale l(QLocale::German, QLocale::Germany);
-        l.setNumberOptions(QLocale::OmitGroupSeparator);
-        return l;
-    }();
-    return locale;
-}
-
 // Simple case folding of one UTF-16 unit, the single-byte range from a table.
 class Faltung
 {
@@ -187,55 +173,6 @@ QString MarkupSchutz(const QString &text)
             geschützt += c;
     }
     return geschützt;
-}
-
-std::optional<double> BetragWert(const QString &wert)
-{
-    // "1.234,56" is German with thousands points; anywhere else a point is the decimal point.
-    static const QRegularExpression tausender(u"^\\d{1,3}(\\.\\d{3})+,\\d+$"_s);
-    QString text = wert.trimmed();
-    if (tausender.match(text).hasMatch())
-        text.remove(u'.');
-    const qsizetype punkt = text.indexOf(u'.');
-    if (punkt >= 0)
-        text[punkt] = u',';
-    bool ok = false;
-    const double zahl = deutsch().toDouble(text, &ok);
-    // QLocale also reads "nan" and "inf"; neither is an amount anyone can bid.
-    if (!ok || !std::isfinite(zahl))
-        return std::nullopt;
-    return zahl;
-}
-
-std::optional<qint64> BetragCent(const QString &wert)
-{
-    const std::optional<Betrag> betrag = Betrag::lesen(wert);
-    return betrag ? std::optional<qint64>(betrag->cent()) : std::nullopt;
-}
-
-QString BetragText(qint64 cent)
-{
-    return Betrag(cent).anzeige();
-}
-
-QString BetragFormat(double wert)
-{
-    return deutsch().toString(wert, 'f', 2);
-}
-
-QString BetragFormat(const QString &wert, bool *ok)
-{
-    if (ok)
-        *ok = true;
-    if (wert.isEmpty())
-        return {};
-    const std::optional<double> zahl = BetragWert(wert);
-    if (!zahl) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    return BetragFormat(*zahl);
 }
 
 QString NullenEntfernen(QString &text)

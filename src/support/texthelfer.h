@@ -1,7 +1,5 @@
 #pragma once
 
-#include "betrag.h"
-
 #include <QDateTime>
 #include <QString>
 
@@ -47,21 +45,6 @@ std::optional<QString> Artikelnummer(QStringView text);
 // The text with "&", "<" and ">" written as entities, so that a reader of markup (HTML, the
 // body of a desktop notification) shows it as it stands.
 QString MarkupSchutz(const QString &text);
-
-// An amount in German form with two decimals ("12.5" and "12,5" give "12,50"); an empty
-// value gives "". Sets ok to false when the value is no number.
-QString BetragFormat(const QString &wert, bool *ok = nullptr);
-QString BetragFormat(double wert);
-
-// The amount a text stands for, read the way BetragFormat reads it.
-std::optional<double> BetragWert(const QString &wert);
-
-// The amount in cents, as Betrag::lesen reads it; nothing when the text is no amount or the
-// amount does not fit.
-std::optional<qint64> BetragCent(const QString &wert);
-
-// An amount in cents in the form BetragFormat writes: "12,50", "-0,50" (Betrag::anzeige).
-QString BetragText(qint64 cent);
 
 // Removes every zero character and trims blanks at both ends; text is empty afterwards.
 QString NullenEntfernen(QString &text);

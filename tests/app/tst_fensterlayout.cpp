@@ -24,10 +24,10 @@ AuctionEntry längsteZeile()
     zeile.AuktionsNr = u"110000000000"_s;
     zeile.Titel = u"Röhrenradio"_s;
     zeile.EndzeitDatum = QDateTime(QDate(2026, 12, 15), QTime(8, 34, 25)).toUTC();
-    zeile.Preis = 123450;
+    zeile.Preis = Betrag(123450);
     zeile.Angebot = Angebotsart::Gebote;
     zeile.GeboteAnzahl = 12;
-    zeile.MeinGebot = 123450;
+    zeile.MeinGebot = Betrag(123450);
     zeile.Status = u"Manuell"_s;
     return zeile;
 }

@@ -164,7 +164,7 @@ private Q_SLOTS:
         const AuctionEntry &e = f->palvaro->tabelle().zeile(zeile);
         QCOMPARE(e.Titel, u"Lötkolben mit Ständer"_s);
         QCOMPARE(e.Status, status);
-        QCOMPARE(GebotText(e.MeinGebot), meinGebot);
+        QCOMPARE(Betrag::anzeige(e.MeinGebot), meinGebot);
         QCOMPARE(e.zustand, autoBieten ? Zustand::Auto : Zustand::Manuell);
         QCOMPARE(e.EndzeitDatum, f->uhr.jetzt().addSecs(7200).addMSecs(-f->uhr.jetzt().time().msec()));
         QVERIFY(datBytes().contains(u"<S>"_s + status));
@@ -269,6 +269,9 @@ private Q_SLOTS:
                                            << u"bitte geben Sie ein gültiges Gebot ein."_s;
         QTest::newRow("bid not an amount, manual") << Bekannt << u"10 EUR"_s << false
                                                    << u"bitte geben Sie ein gültiges Gebot ein."_s;
+        // A number of euros too large for cents would be a record the store cannot read back.
+        QTest::newRow("bid too large for an amount") << Bekannt << u"100000000000000000000"_s << true
+                                                     << u"bitte geben Sie ein gültiges Gebot ein."_s;
     }
 
     void ok_refusesWhatCannotBeStored()
@@ -360,7 +363,7 @@ private Q_SLOTS:
         const AuctionEntry &e = f->palvaro->tabelle().zeile(1);
         QCOMPARE(e.zustand, autoBieten ? Zustand::Auto : Zustand::Manuell);
         QCOMPARE(e.Status, status);
-        QCOMPARE(GebotText(e.MeinGebot), meinGebot.trimmed()); // " ": no bid
+        QCOMPARE(Betrag::anzeige(e.MeinGebot), meinGebot.trimmed()); // " ": no bid
         // The record kept its place: the row shows the change without a reload.
         QCOMPARE(geladen.size(), 0);
         QVERIFY(!dialog->isVisible());

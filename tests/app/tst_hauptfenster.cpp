@@ -243,7 +243,7 @@ private Q_SLOTS:
         f->palvaro->verbindung().InternetDa = online;
         f->palvaro->verbindung().VerbindungsArt = art;
         f->palvaro->monitor().LetzteDatenZeit = u"11:59:58"_s;
-        f->palvaro->schalter().GesamtPreis = 12.5;
+        f->palvaro->schalter().GesamtPreis = Betrag(1250);
         fenster->Timer1Takt();
         QCOMPARE(fenster->LabelTime()->text(), uhrzeitLabel);
         QCOMPARE(f->palvaro->schalter().senTim, senTim);

@@ -52,7 +52,7 @@ private Q_SLOTS:
         Palvaro &p = *f->palvaro;
         ZeileUmschreiben(p.tabelle(), 1, [](AuctionEntry &e) { GeboteSetzen(e, u"12,50  G. 003"_s); });
         p.lauf().TimerLesenTakt();
-        QCOMPARE(p.schalter().GesamtPreis, 20.0);
+        QCOMPARE(p.schalter().GesamtPreis.cent(), qint64(2000));
         p.anzeige()->Timer1Takt();
         QCOMPARE(p.anzeige()->BeobachteteC()->text(), u"Beobachte 2 ,  zu zahlen 20,00 €"_s);
     }

@@ -2,7 +2,7 @@
 
 #include "auctionentry.h"
 #include "auktionstabelle.h"
-#include "texthelfer.h"
+#include "betrag.h"
 
 #include <QString>
 
@@ -10,9 +10,9 @@
 // of the row and read a column back as the list shows it.
 
 // A bid as text, "20,00"; "" or blanks for none.
-inline std::optional<qint64> GebotAusText(const QString &text)
+inline std::optional<Betrag> GebotAusText(const QString &text)
 {
-    return text.trimmed().isEmpty() ? std::nullopt : BetragCent(text);
+    return text.trimmed().isEmpty() ? std::nullopt : Betrag::lesen(text);
 }
 
 // The "Gebote" column as text: "12,50  G. 003", "3,00  Liste  ", "5,00  Sofort", "12,50" or "".
@@ -20,7 +20,7 @@ inline void GeboteSetzen(AuctionEntry &e, const QString &text)
 {
     const QString preis = text.section(u' ', 0, 0);
     const QString zusatz = text.mid(preis.size()).trimmed();
-    e.Preis = preis.isEmpty() ? std::nullopt : BetragCent(preis);
+    e.Preis = preis.isEmpty() ? std::nullopt : Betrag::lesen(preis);
     e.GeboteAnzahl = 0;
     e.Angebot = Angebotsart::Keine;
     if (zusatz.startsWith(QStringLiteral("G. "))) {

@@ -16,7 +16,7 @@ struct MonitorUmgebung : ListenUmgebung
     Energiewerte energie;
     Monitorwerte werte;
     Gebotsprotokoll gebote{tabelle, log};
-    double GesamtPreis = -1;
+    double GesamtPreis = -1; // in euros
     double senTim = 0;
     Anzeigeschalter schalter;
     Kontowerte konto;
@@ -30,7 +30,7 @@ struct MonitorUmgebung : ListenUmgebung
         QObject::connect(&lauf, &Monitorlauf::verbindungWahlAnfordern, [this](bool autoKv) { wahlen.append(autoKv); });
         QObject::connect(&lauf, &Monitorlauf::schlafCountdownAnfordern, [this](int s) { schlafCountdowns.append(s); });
         QObject::connect(&lauf, &Monitorlauf::trennCountdownAnfordern, [this](int s) { trennCountdowns.append(s); });
-        QObject::connect(&lauf, &Monitorlauf::gesamtPreis, [this](double preis) { GesamtPreis = preis; });
+        QObject::connect(&lauf, &Monitorlauf::gesamtPreis, [this](Betrag preis) { GesamtPreis = double(preis.cent()) / 100.0; });
         QObject::connect(&lauf, &Monitorlauf::zeitabgleichAnfordern, [this](double um) { senTim = um; });
     }
 

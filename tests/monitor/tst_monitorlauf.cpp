@@ -221,7 +221,7 @@ private Q_SLOTS:
         QFETCH(double, gesamt);
         MonitorUmgebung u;
         AuctionEntry e = u.zeile(u"444"_s, sekunden, static_cast<Zustand>(zustand), gebot, GrünPreis);
-        e.HBPreis = qRound64(hbPreis * 100);
+        e.HBPreis = Betrag(qRound64(hbPreis * 100));
         // A second row that always counts: the total adds up over the rows.
         AuctionEntry zweite = u.zeile(u"445"_s, 2000, Zustand::Auto, u"30,00"_s, GrünPreis);
         u.tabelle.setzen({e, zweite});

@@ -180,7 +180,7 @@ private Q_SLOTS:
         QTEST(e.Status.isEmpty() ? QString() : e.Status, "status");
         QTEST(int(e.zustand), "zustand");
         QTEST(e.Sofortkauf, "sofortkauf");
-        QTEST(double(e.HBPreis) / 100.0, "hbPreis");
+        QTEST(double(e.HBPreis.cent()) / 100.0, "hbPreis");
         QCOMPARE(e.EndzeitDatum.isValid(), endeGelesen);
         if (endeGelesen)
             QCOMPARE(e.EndzeitDatum, Winterende);
@@ -215,7 +215,7 @@ private Q_SLOTS:
         Umgebung u;
         u.uhr.stellen(Winterende.addSecs(nachDemEnde ? 3 : -3));
         AuctionEntry zeile = Zeile(Zustand(zustandVorher), ZustandText(Zustand(zustandVorher)));
-        zeile.HBPreis = 700;
+        zeile.HBPreis = Betrag(700);
         u.tabelle.setzen({zeile});
         u.konto.AuktionsUser = u"palvaro_tester"_s;
         QStringList gemeldet;
@@ -227,7 +227,7 @@ private Q_SLOTS:
         const AuctionEntry &e = u.tabelle.zeile(1);
         QTEST(e.Status, "status");
         QTEST(int(e.zustand), "zustand");
-        QTEST(double(e.HBPreis) / 100.0, "hbPreis");
+        QTEST(double(e.HBPreis.cent()) / 100.0, "hbPreis");
         QFETCH(bool, gewendet);
         QCOMPARE(gemeldet, gewendet ? QStringList{u"110012345601 Röhrenradio "_s + e.Status} : QStringList{});
     }

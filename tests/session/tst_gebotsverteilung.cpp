@@ -328,7 +328,7 @@ private Q_SLOTS:
         t.melden(1, u"Auktion Beendet"_s, 21, 1);
         QCOMPARE(t.tabelle.zeile(1).Status, u"Fehler"_s);
         AuctionEntry neu = zeile(u"1001"_s);
-        neu.MeinGebot = BetragCent(betragDanach);
+        neu.MeinGebot = Betrag::lesen(betragDanach);
         t.tabelle.setzen({neu, zeile(u"1002"_s)});
         t.v.GebotRE();
         QCOMPARE(t.tabelle.zeile(1).Status, spalte);

@@ -129,7 +129,7 @@ void AuktionsSpeicherTest::load_fillsRowsAndCookies()
     QCOMPARE(a.Titel, u"Kamera"_s);
     QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Endzeit), u"24.12.24 10:00:00"_s);
     QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Gebote), QString());
-    QCOMPARE(a.MeinGebot.value_or(-1), qint64(1250));
+    QCOMPARE(a.MeinGebot.value_or(Betrag(-1)).cent(), qint64(1250));
     QCOMPARE(a.Status, u"Auto"_s);
     QCOMPARE(a.zustand, Zustand::Auto);
     QCOMPARE(a.EndzeitDatum, QDateTime(QDate(2024, 12, 24), QTime(10, 0)));
@@ -279,7 +279,7 @@ void AuktionsSpeicherTest::table_showsColumns()
 
     QSignalSpy geändert(&u.tabelle, &AuktionsTabelle::dataChanged);
     Seitenstand stand = Seitenstand::von(u.tabelle.zeile(2));
-    stand.Preis = 300;
+    stand.Preis = Betrag(300);
     u.tabelle.seiteGelesen(u.tabelle.zeile(2).AuktionsNr, stand);
     QCOMPARE(t.data(t.index(1, AuktionsTabelle::Gebote)).toString(), u"3,00"_s);
     QCOMPARE(geändert.count(), 1);
@@ -997,7 +997,7 @@ void AuktionsSpeicherTest::hundredThousandRecords_load()
     QCOMPARE(u.tabelle.anzahl(), 100000);
     const AuctionEntry &letzte = u.tabelle.zeile(100000);
     QCOMPARE(letzte.AuktionsNr, u"1099999"_s);
-    QCOMPARE(letzte.MeinGebot.value_or(-1), qint64(4950));
+    QCOMPARE(letzte.MeinGebot.value_or(Betrag(-1)).cent(), qint64(4950));
     QCOMPARE(letzte.zustand, Zustand::Auto);
     QCOMPARE(letzte.EndzeitDatum, anfang.addSecs(99999 * 60));
     QCOMPARE(u.speicher.cookie(100000), u"c99999"_s);

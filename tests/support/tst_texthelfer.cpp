@@ -1,4 +1,5 @@
 #include "artikelnummern.h"
+#include "betrag.h"
 #include "texthelfer.h"
 
 #include <QLocale>
@@ -306,10 +307,10 @@ void TextHelferTest::betragFormat_germanAmounts()
     QFETCH(QString, text);
     QFETCH(bool, istBetrag);
 
-    bool ok = !istBetrag;
-    QCOMPARE(BetragFormat(wert, &ok), text);
-    QCOMPARE(ok, istBetrag);
-    QCOMPARE(BetragFormat(wert), text);
+    // An empty value is no amount and shows as "", as a bid that is none.
+    const std::optional<Betrag> betrag = Betrag::lesen(wert);
+    QCOMPARE(Betrag::anzeige(betrag), text);
+    QCOMPARE(betrag.has_value(), istBetrag && !wert.isEmpty());
 }
 
 void TextHelferTest::betragFormat_sameUnderEnglishLocale_data()
@@ -329,7 +330,7 @@ void TextHelferTest::betragFormat_sameUnderEnglishLocale()
     QCOMPARE(QLocale().decimalPoint(), u"."_s);
 
     betragFormat_germanAmounts();
-    QCOMPARE(BetragFormat(1234.5), u"1234,50"_s);
+    QCOMPARE(Betrag(123450).anzeige(), u"1234,50"_s);
 }
 
 void TextHelferTest::betragWert_readsTheAmount_data()
@@ -353,10 +354,10 @@ void TextHelferTest::betragWert_readsTheAmount()
 {
     QFETCH(QString, text);
     QFETCH(double, wert);
-    const std::optional<double> gelesen = BetragWert(text);
+    const std::optional<Betrag> gelesen = Betrag::lesen(text);
     QCOMPARE(gelesen.has_value(), wert >= 0);
     if (gelesen)
-        QCOMPARE(*gelesen, wert);
+        QCOMPARE(gelesen->cent(), qRound64(wert * 100));
 }
 
 void TextHelferTest::betragCent_isTheAmountTheListShows_data()
@@ -366,24 +367,24 @@ void TextHelferTest::betragCent_isTheAmountTheListShows_data()
     QTest::newRow("German thousands") << u"1.234,56"_s << u"1234,56"_s << true;
 }
 
-// Cents are the amount BetragFormat shows, rounded the same way; BetragText writes them back.
+// Cents are the amount the pattern "0.00" shows, rounded the same way; Betrag writes them back.
 void TextHelferTest::betragCent_isTheAmountTheListShows()
 {
     QFETCH(QString, wert);
     QFETCH(QString, text);
     QFETCH(bool, istBetrag);
-    const std::optional<qint64> cent = BetragCent(wert);
-    QCOMPARE(cent.has_value(), istBetrag && !wert.isEmpty());
-    if (cent)
-        QCOMPARE(BetragText(*cent), text);
+    const std::optional<Betrag> betrag = Betrag::lesen(wert);
+    QCOMPARE(betrag.has_value(), istBetrag && !wert.isEmpty());
+    if (betrag)
+        QCOMPARE(betrag->anzeige(), text);
 }
 
 void TextHelferTest::betragCent_tooLargeIsNoAmount()
 {
-    QCOMPARE(BetragCent(u"1000000000000"_s).value_or(-1), qint64(100000000000000));
-    QVERIFY(!BetragCent(u"100000000000000000000"_s));
-    QCOMPARE(BetragText(-5), u"-0,05"_s);
-    QCOMPARE(BetragText(0), u"0,00"_s);
+    QCOMPARE(Betrag::lesen(u"1000000000000"_s).value_or(Betrag(-1)).cent(), qint64(100000000000000));
+    QVERIFY(!Betrag::lesen(u"100000000000000000000"_s));
+    QCOMPARE(Betrag(-5).anzeige(), u"-0,05"_s);
+    QCOMPARE(Betrag(0).anzeige(), u"0,00"_s);
 }
 
 void TextHelferTest::betrag_formularHatDenDezimalpunkt_data()
@@ -414,10 +415,10 @@ void TextHelferTest::betrag_formularHatDenDezimalpunkt()
 
 void TextHelferTest::betragFormat_writesTwoDecimalsWithoutGroups()
 {
-    QCOMPARE(BetragFormat(12.5), u"12,50"_s);
-    QCOMPARE(BetragFormat(-0.5), u"-0,50"_s);
-    QCOMPARE(BetragFormat(1234567.891), u"1234567,89"_s);
-    QCOMPARE(BetragFormat(u"1.600,00"_s), u"1600,00"_s);
+    QCOMPARE(Betrag(1250).anzeige(), u"12,50"_s);
+    QCOMPARE(Betrag(-50).anzeige(), u"-0,50"_s);
+    QCOMPARE(Betrag::anzeige(Betrag::lesen(u"1234567,891"_s)), u"1234567,89"_s);
+    QCOMPARE(Betrag::anzeige(Betrag::lesen(u"1.600,00"_s)), u"1600,00"_s);
 }
 
 void TextHelferTest::nullenEntfernen_dropsZerosAndTrims_data()

@@ -3,12 +3,12 @@
 #include "anwendungsname.h"
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
+#include "betrag.h"
 #include "debuglog.h"
 #include "fenster.h"
 #include "meldungen.h"
 #include "monitorlauf.h"
 #include "texthelfer.h"
-#include "zeilentext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -121,7 +121,7 @@ void frmAddItem::Ändern(int zeile, QWidget *OderForm)
     const AuctionEntry &e = m_teile.tabelle.zeile(zeile);
     Änderungszeile = zeile;
     txtItemID->setText(e.AuktionsNr.trimmed());
-    MaxGebot->setText(GebotText(e.MeinGebot));
+    MaxGebot->setText(Betrag::anzeige(e.MeinGebot));
     setWindowTitle(u"Auktion ändern"_s);
     txtItemID->setReadOnly(true);
     AutoBieten->setChecked(static_cast<int>(e.zustand) > 1);
@@ -209,9 +209,9 @@ void frmAddItem::Speichern()
     const QString ende = m_teile.lauf.TimeAbE(zeile);
     const bool auto_ = AutoBieten->isChecked();
     const QString status = auto_ ? u"Auto"_s : u"Manuell"_s;
-    const std::optional<qint64> cent = auto_ ? BetragCent(MaxGebot->text()) : std::nullopt;
-    const QString gebot = GebotText(cent);
-    m_teile.tabelle.gebotGeändert(nummer, cent, auto_);
+    const std::optional<Betrag> betrag = auto_ ? Betrag::lesen(MaxGebot->text()) : std::nullopt;
+    const QString gebot = Betrag::anzeige(betrag);
+    m_teile.tabelle.gebotGeändert(nummer, betrag, auto_);
     const std::optional<bool> platzBehalten =
         m_teile.speicher.AuktionSpeichern(AuktionsSpeicher::Satzzeile(nummer, titel, ende.trimmed(), gebot, status));
     if (!platzBehalten.value_or(false)) {

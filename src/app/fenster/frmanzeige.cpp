@@ -12,7 +12,6 @@
 #include "programmsymbol.h"
 #include "reggist.h"
 #include "statuslabel.h"
-#include "texthelfer.h"
 #include "uhr.h"
 #include "verbindungszustand.h"
 
@@ -314,7 +313,7 @@ void frmAnzeige::Timer1Takt()
         m_LabelTime->setText(u"Verbindung getrennt"_s);
     }
     m_BeobachteteC->setText(u"Beobachte "_s + QString::number(m_teile.tabelle.anzahl()) + u" ,  zu zahlen "_s
-                          + BetragFormat(m_schalter.GesamtPreis) + u" €"_s);
+                          + m_schalter.GesamtPreis.anzeige() + u" €"_s);
 }
 
 QList<int> frmAnzeige::markierteZeilen() const
