@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QTimer>
 
@@ -71,6 +72,8 @@ public:
     QTimer Timer2;
 
 private:
+    // What the popup must not cover, in twips of the screen.
+    QList<QRectF> hindernisse(QPoint zeiger) const;
     void wählen();
     void zeigenOderVerbergen();
 
