@@ -1,5 +1,6 @@
 #include "vaufbaufenster.h"
 
+#include "fenster.h"
 #include "vaufbau.h"
 #include "verbindungszustand.h"
 
@@ -55,6 +56,7 @@ VAufbauFenster::VAufbauFenster(VAufbau &logik, QWidget *parent)
     layout->addWidget(Command1, 0, Qt::AlignRight);
     // Fixed size: the window has nothing that grows.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    TitelPlatz(this);
 
     // Only the user's clicks count; setting the options from the logic stores nothing.
     connect(AnalogISDN_OP, &QRadioButton::clicked, this, [this] { m_logik.ArtGewählt(Verbindungszustand::AnalogIsdn); });

@@ -105,6 +105,7 @@ FAQKv::FAQKv(Einstellungen &einstellungen, QWidget *parent)
     raster->addWidget(NichtMehr, 1, 0);
     raster->addWidget(SchließenT, 1, 1, Qt::AlignRight);
     raster->setSizeConstraint(QLayout::SetFixedSize);
+    TitelPlatz(this);
 
     connect(FAQTREE, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *knoten) {
         TextZeigen(knoten->data(0, Qt::UserRole).toInt());
