@@ -4,6 +4,7 @@
 #include "internettimefenster.h"
 #include "vaufbaufenster.h"
 #include "frmadditem.h"
+#include "login.h"
 #include "wincoms.h"
 #include "palvarofixture.h"
 #include "auktionsspeicher.h"
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -54,8 +56,18 @@ private Q_SLOTS:
         Palvaro &p = *f->palvaro;
         QCOMPARE(p.schnellhilfe().einträge.size(), 30);
         QVERIFY(p.schnellhilfe().Tim.isActive());
-        QCOMPARE(p.faq()->isVisible(), sichtbar);
         QCOMPARE(p.faq()->FAQTREE->topLevelItemCount(), 7);
+        // A first run: the FAQ waits behind the connection and account windows.
+        QVERIFY(p.vaufbauFenster()->isVisible());
+        QVERIFY(!p.faq()->isVisible());
+        p.vaufbauFenster()->LAN_OP->click();
+        p.vaufbauFenster()->Command1->click();
+        QVERIFY(p.login()->isVisible());
+        QVERIFY(!p.faq()->isVisible());
+        p.login()->close();
+        QTRY_COMPARE(p.faq()->isVisible(), sichtbar);
+        QCoreApplication::processEvents();
+        QCOMPARE(p.faq()->isVisible(), sichtbar);
         // The menu item shows it whatever the setting, with the check box as the setting says.
         p.anzeige()->FAQ_MM()->trigger();
         QVERIFY(p.faq()->isVisible());

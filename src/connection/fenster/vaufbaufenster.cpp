@@ -72,7 +72,8 @@ VAufbauFenster::VAufbauFenster(VAufbau &logik, QWidget *parent)
 
 void VAufbauFenster::anzeigen()
 {
-    const int art = m_logik.zustand().VerbindungsArt;
+    const int gewählt = m_logik.zustand().VerbindungsArt;
+    const int art = gewählt == Verbindungszustand::KeineGewählt ? m_logik.Vorschlag : gewählt;
     AnalogISDN_OP->setChecked(art == Verbindungszustand::AnalogIsdn);
     DSL_OP->setChecked(art == Verbindungszustand::Dsl);
     LAN_OP->setChecked(art == Verbindungszustand::Lan);

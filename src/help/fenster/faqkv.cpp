@@ -145,16 +145,20 @@ void FAQKv::TextZeigen(int nummer)
         FAQTEXT->setPlainText(Texte.at(nummer - 1));
 }
 
-void FAQKv::Texteinladen(QWidget *OderForm, bool AnAus)
+void FAQKv::Füllen()
 {
     setWindowIcon(Symbol);
     Titel = faqTitel();
     Texte = faqTexte();
     baumAufbauen();
     TextZeigen(1);
-    const int faq = m_einstellungen.lesen(Einstellung::FAQ);
-    NichtMehr->setChecked(faq == 1);
-    if (!AnAus && faq != 1) {
+    NichtMehr->setChecked(m_einstellungen.lesen(Einstellung::FAQ) == 1);
+}
+
+void FAQKv::Texteinladen(QWidget *OderForm, bool AnAus)
+{
+    Füllen();
+    if (!AnAus && m_einstellungen.lesen(Einstellung::FAQ) != 1) {
         hide();
         return;
     }
