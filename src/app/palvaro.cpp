@@ -19,9 +19,10 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -137,6 +138,8 @@ void Palvaro::fensterAnbinden()
     connect(&m_vaufbau, &VAufbau::Statusweitergabe, m_login.get(), &LogIN::Statusweitergabe);
     connect(&m_vaufbau, &VAufbau::SockelSp, m_login.get(), &LogIN::SockelSp);
     connect(m_vaufbauFenster.get(), &VAufbauFenster::verborgen, this, [this] { kontoPrüfen(m_vaufbauFenster.get()); });
+    m_vaufbauFenster->installEventFilter(this);
+    m_login->installEventFilter(this);
     connect(m_anzeige.get(), &frmAnzeige::meinEbayAngefordert, this, &Palvaro::MeinEbaySenden);
     connect(&m_speicher, &AuktionsSpeicher::geladen, m_anzeige.get(), &frmAnzeige::ListKlickSub);
     QLabel *status = m_anzeige->Status();
@@ -383,7 +386,8 @@ void Palvaro::kontoPrüfen(QWidget *über)
     FormMittig(über, m_login.get());
     m_login->show();
     m_login->raise();
-    m_meldungen.hinweis(über, Meldungen::Symbol::Keins, Anwendungsname::Titel,
+    // The request belongs to the account window and stands above it.
+    m_meldungen.hinweis(m_login.get(), Meldungen::Symbol::Keins, Anwendungsname::Titel,
                         u"Bitte Geben Sie Ihre Acound - Daten ein."_s);
 }
 
@@ -451,7 +455,30 @@ void Palvaro::Vorher(bool autoStart)
         kontoPrüfen(m_anzeige.get());
     }
     m_anzeige->Timer1().start(400);
+    startFaq();
+}
+
+void Palvaro::startFaq()
+{
+    if (m_vaufbauFenster->isVisible() || m_login->isVisible()) {
+        m_faq->Füllen();
+        m_faqWartet = true;
+        return;
+    }
+    m_faqWartet = false;
     m_faq->Texteinladen(m_anzeige.get(), false);
+}
+
+bool Palvaro::eventFilter(QObject *objekt, QEvent *ereignis)
+{
+    // Closing one window of the first run may open the next (the account window after the
+    // connection window), so the FAQ looks once that has happened.
+    if (ereignis->type() == QEvent::Hide && m_faqWartet)
+        QTimer::singleShot(0, this, [this] {
+            if (m_faqWartet)
+                startFaq();
+        });
+    return QObject::eventFilter(objekt, ereignis);
 }
 
 void Palvaro::verbindungsFensterZeigen()

@@ -85,6 +85,10 @@ public:
     // The main window's close box: asks, and ends the program on Yes (then true).
     bool SchließenFragen() override;
 
+    // Shows the FAQ of the start when the setting asks for it, once no window of the first run
+    // (connection, account) is open: one window in front at a time.
+    void startFaq();
+
     // A later start of the program asked this copy to come forward.
     void nachVorneHolen();
 
@@ -317,7 +321,11 @@ private:
     // The "Mein eBay" import.
     MeinEbayImport m_meinEbay;
 
+    bool eventFilter(QObject *objekt, QEvent *ereignis) override;
+
     bool m_vorherGelaufen = false;
+    // The FAQ of the start waits until the connection and account windows of a first run are closed.
+    bool m_faqWartet = false;
     std::unique_ptr<DebugForm> m_debugForm;
     std::unique_ptr<frmAddItem> m_addItem;
 };

@@ -34,6 +34,9 @@ public:
     // Asks for the connection to be hung up; aufgelegt() follows when the service has answered.
     virtual void auflegen(const QString &handle) = 0;
 
+    // A wired or wireless network connection is up: the PC is on a LAN.
+    virtual bool netzVerbunden() const { return false; }
+
 Q_SIGNALS:
     void schritt(int wählStatus);
     void aufgelegt(const QString &handle);

@@ -220,6 +220,8 @@ void NetworkManagerEinwahl::profilLaden(const QString &pfad)
                 continue;
             p.name = e.value(u"connection"_s).value(u"id"_s).toString();
             p.wählbar = istWählverbindung(e);
+            const QString art = e.value(u"connection"_s).value(u"type"_s).toString();
+            p.netz = art == u"802-3-ethernet"_s || art == u"802-11-wireless"_s;
         }
     });
 }
@@ -259,6 +261,16 @@ QList<Einwahl::OffeneVerbindung> NetworkManagerEinwahl::verbindungen() const
             offen.append({pfad, p->name});
     }
     return offen;
+}
+
+bool NetworkManagerEinwahl::netzVerbunden() const
+{
+    for (const Aktiv &a : m_aktive) {
+        const Profil *p = profil(a.profil);
+        if (a.geladen && a.zustand == Aktiviert && p && p->netz)
+            return true;
+    }
+    return false;
 }
 
 void NetworkManagerEinwahl::aktiveSetzen(const QStringList &pfade)

@@ -24,6 +24,7 @@ public:
     QList<OffeneVerbindung> verbindungen() const override;
     bool wählen(const QString &eintrag) override;
     void auflegen(const QString &handle) override;
+    bool netzVerbunden() const override;
 
 private:
     struct Profil
@@ -31,6 +32,7 @@ private:
         QString pfad;
         QString name;
         bool wählbar = false;
+        bool netz = false; // wired or wireless
     };
     struct Aktiv
     {

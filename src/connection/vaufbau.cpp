@@ -126,6 +126,7 @@ void VAufbau::ListeFüllen()
 
 void VAufbau::PrüftimerTakt()
 {
+    Vorschlag = m_zustand.VerbindungsArt == Art::KeineGewählt && m_netz.netzVerbunden() ? Art::Lan : Art::KeineGewählt;
     EinträgeLesen();
     if (EinträgeDa)
         IsOnline();
@@ -298,6 +299,10 @@ void VAufbau::EintragGeklickt(int position)
 
 bool VAufbau::SchließenErlaubt()
 {
+    if (m_zustand.VerbindungsArt == Art::KeineGewählt && Vorschlag != Art::KeineGewählt) {
+        m_log.DebugKv(u"Verbindung: vorgeschlagene Art "_s + QString::number(Vorschlag) + u" übernommen"_s);
+        ArtGewählt(Vorschlag);
+    }
     if (m_zustand.VerbindungsArt != Art::KeineGewählt)
         return true;
     m_zustand.VerbindungHinweis = 1;

@@ -49,8 +49,13 @@ public:
     void AuflegenKlick();
     void ArtGewählt(int art);
     void EintragGeklickt(int position);
-    // Whether the window may close; with no kind chosen it stays and the hint follows.
+    // Whether the window may close; with no kind chosen it stays and the hint follows. Closing
+    // over a proposed kind takes it as chosen.
     bool SchließenErlaubt();
+
+    // The kind the window proposes while none is chosen: LAN when the PC is on a network,
+    // else none. Shown as selected, stored only once the user takes it.
+    int Vorschlag = 0;
 
     const Verbindungszustand &zustand() const { return m_zustand; }
 

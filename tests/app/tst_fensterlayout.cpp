@@ -106,8 +106,8 @@ private Q_SLOTS:
     {
         QApplication::setFont(QFont(u"DejaVu Sans"_s, 4));
         frmAnzeige &fenster = starten();
-        // 9720 × 4320 twips of client area below the menu bar.
-        QCOMPARE(fenster.centralWidget()->width(), TwipsZuPixel(9720));
+        // 9840 × 4320 twips of client area below the menu bar.
+        QCOMPARE(fenster.centralWidget()->width(), TwipsZuPixel(9840));
         QCOMPARE(fenster.centralWidget()->height(), TwipsZuPixel(4320));
     }
 
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QApplication::setFont(QFont(u"DejaVu Sans"_s, 20));
         const QSize groß = starten().centralWidget()->size();
         QVERIFY(groß.width() > klein.width() * 3 / 2);
-        QCOMPARE(qRound(100.0 * groß.width() / groß.height()), qRound(100.0 * 9720 / 4320));
+        QCOMPARE(qRound(100.0 * groß.width() / groß.height()), qRound(100.0 * 9840 / 4320));
     }
 
     void widening_givesTitleThreeQuartersAndOthersAShare_data()
@@ -188,6 +188,26 @@ private Q_SLOTS:
         for (int i = 0; i < 4; ++i)
             QVERIFY2(qAbs(änderung.at(i) - erwartet.at(i)) <= 1.5,
                      qPrintable(u"value %1 changed by %2, not %3"_s.arg(i).arg(änderung.at(i)).arg(erwartet.at(i))));
+    }
+
+    // The rightmost controls keep a margin to the window's right edge as wide as the leftmost
+    // ones keep to its left edge, at the start and after a resize.
+    void rightmostControls_keepAMarginToTheEdge()
+    {
+        frmAnzeige &fenster = starten();
+        for (int mehr : {0, 300}) {
+            fenster.resize(fenster.width() + mehr, fenster.height());
+            QCoreApplication::processEvents();
+            QTRY_VERIFY(fenster.centralWidget()->width() > 0);
+            QCoreApplication::processEvents();
+            const int breite = fenster.centralWidget()->width();
+            const int links = fenster.NeueAuktion()->x();
+            for (const QWidget *w : {steuerelement(fenster, u"MeinEbay"_s), static_cast<QWidget *>(fenster.LabelTime()),
+                                     static_cast<QWidget *>(fenster.AuktionAN())})
+                QVERIFY2(breite - (w->x() + w->width()) >= links - 2,
+                         qPrintable(u"%1: %2 of %3, left margin %4"_s.arg(w->objectName()).arg(w->x() + w->width())
+                                        .arg(breite).arg(links)));
+        }
     }
 
     void controls_useTheDesktopFont()

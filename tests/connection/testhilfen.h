@@ -32,11 +32,12 @@ public:
         QString text;
         std::optional<Antwort> vorgabe; // only a question has one
         std::optional<Symbol> symbol;   // only a message has one
+        const QWidget *eltern = nullptr;
     };
 
-    void hinweis(QWidget *, Symbol symbol, const QString &titel, const QString &text) override
+    void hinweis(QWidget *eltern, Symbol symbol, const QString &titel, const QString &text) override
     {
-        gezeigt.append({titel, text, std::nullopt, symbol});
+        gezeigt.append({titel, text, std::nullopt, symbol, eltern});
     }
     bool frage(QWidget *, const QString &titel, const QString &text, Antwort vorgabe) override
     {

@@ -136,6 +136,8 @@ private Q_SLOTS:
     void wahl_nichtVerbunden_wirdNachFristAufgelegt();
     void auflegen_trenntDieVerbindung();
     void zweitesTrennAll_kehrtSofortZurueck();
+    void netz_lanVorgeschlagenWennKabelOderFunkVerbunden_data();
+    void netz_lanVorgeschlagenWennKabelOderFunkVerbunden();
 };
 
 void NetworkManagerTest::initTestCase()
@@ -288,6 +290,45 @@ void NetworkManagerTest::zweitesTrennAll_kehrtSofortZurueck()
     QTRY_VERIFY(a.netz.verbindungen().isEmpty());
     QCOMPARE(aufrufe(u"DeactivateConnection"_s), 1);
     QVERIFY(a.log.text().contains(u"TrennAll: Auflegen läuft schon"_s));
+}
+
+void NetworkManagerTest::netz_lanVorgeschlagenWennKabelOderFunkVerbunden_data()
+{
+    QTest::addColumn<QString>("profil");
+    QTest::addColumn<QString>("art");
+    QTest::addColumn<uint>("zustand");
+    QTest::addColumn<bool>("imNetz");
+    QTest::newRow("wired, up") << u"Kabel"_s << u"802-3-ethernet"_s << 2u << true;
+    QTest::newRow("wireless, up") << u"Funk"_s << u"802-11-wireless"_s << 2u << true;
+    QTest::newRow("wired, still activating") << u"Kabel"_s << u"802-3-ethernet"_s << 1u << false;
+    QTest::newRow("Bluetooth network, up") << u"Kopfhörer"_s << u"bluetooth"_s << 2u << false;
+    QTest::newRow("nothing but the dial-up line") << QString() << QString() << 0u << false;
+}
+
+void NetworkManagerTest::netz_lanVorgeschlagenWennKabelOderFunkVerbunden()
+{
+    QFETCH(QString, profil);
+    QFETCH(QString, art);
+    QFETCH(uint, zustand);
+    QFETCH(bool, imNetz);
+    Aufbau &a = *m_a;
+    if (!profil.isEmpty()) {
+        if (!m_profilPfade.contains(profil))
+            profilAnlegen(profil, art);
+        rufen(Hauptobjekt, Mock, u"AddActiveConnection"_s,
+              {QStringList{Geraet}, m_profilPfade.value(profil), u"/"_s, u"Netz"_s, QVariant::fromValue(zustand)});
+    }
+    // A dial-up line up as well: once it is known, so is everything activated before it.
+    rufen(Hauptobjekt, Mock, u"AddActiveConnection"_s,
+          {QStringList{Geraet}, m_profilPfade.value(u"T-Online DSL"_s), u"/"_s, u"Wahl"_s, QVariant::fromValue(2u)});
+    QTRY_COMPARE(a.netz.verbindungen().size(), 1);
+    QTRY_COMPARE(a.netz.netzVerbunden(), imNetz);
+    a.v.Einladen();
+    a.v.PrüftimerTakt();
+    QCOMPARE(a.v.Vorschlag, imNetz ? int(Verbindungszustand::Lan) : 0);
+    // Proposed only: nothing chosen, nothing stored.
+    QCOMPARE(a.zustand.VerbindungsArt, 0);
+    QCOMPARE(a.einstellungen.lesen(Einstellung::VerbindugsModus), 0);
 }
 
 QTEST_MAIN(NetworkManagerTest)

@@ -88,6 +88,8 @@ private Q_SLOTS:
     void listenPosition_data();
     void listenPosition();
     void schliessen_ohneArt_bleibtOffenUndZeigtHinweis();
+    void ohneArt_imNetz_lanVorgewaehltErstBeimSchliessenGespeichert_data();
+    void ohneArt_imNetz_lanVorgewaehltErstBeimSchliessenGespeichert();
 };
 
 void VAufbauTest::lan_knoepfeAusUndErsterPingNach100ms()
@@ -347,6 +349,47 @@ void VAufbauTest::schliessen_ohneArt_bleibtOffenUndZeigtHinweis()
     a.fenster.DSL_OP->click();
     a.fenster.close();
     QVERIFY(!a.fenster.isVisible());
+}
+
+void VAufbauTest::ohneArt_imNetz_lanVorgewaehltErstBeimSchliessenGespeichert_data()
+{
+    QTest::addColumn<bool>("imNetz");
+    QTest::addColumn<QString>("klick"); // the option the user clicks before closing, if any
+    QTest::addColumn<int>("gespeichert");
+    QTest::newRow("on a network, closed as proposed") << true << QString() << 3;
+    QTest::newRow("on a network, DSL chosen instead") << true << u"DSL_OP"_s << 2;
+    QTest::newRow("on a network, LAN clicked") << true << u"LAN_OP"_s << 3;
+    QTest::newRow("no network") << false << QString() << 0;
+}
+
+void VAufbauTest::ohneArt_imNetz_lanVorgewaehltErstBeimSchliessenGespeichert()
+{
+    QFETCH(bool, imNetz);
+    QFETCH(QString, klick);
+    QFETCH(int, gespeichert);
+    m_a->netz.imNetz = imNetz;
+    Aufbau &a = laden(0);
+    QSignalSpy sockel(&a.v, &VAufbau::SockelSp);
+    a.fenster.show();
+    // Proposed and shown, not chosen: nothing stored, the pool not resized.
+    QCOMPARE(a.fenster.LAN_OP->isChecked(), imNetz);
+    QVERIFY(!a.fenster.DSL_OP->isChecked() && !a.fenster.AnalogISDN_OP->isChecked());
+    QCOMPARE(a.zustand.VerbindungsArt, 0);
+    QCOMPARE(a.einstellungen.lesen(Einstellung::VerbindugsModus), 0);
+    QCOMPARE(sockel.size(), 0);
+    if (!klick.isEmpty())
+        a.fenster.findChild<QRadioButton *>(klick)->click();
+    a.fenster.Command1->click();
+    QCOMPARE(a.fenster.isVisible(), gespeichert == 0);
+    QCOMPARE(a.zustand.VerbindungsArt, gespeichert);
+    QCOMPARE(a.einstellungen.lesen(Einstellung::VerbindugsModus), gespeichert);
+    if (!gespeichert)
+        return;
+    QCOMPARE(sockel.last().at(0).toString(), gespeichert == 3 ? u"20"_s : u"14"_s);
+    // Once chosen, the network no longer decides what is shown.
+    a.netz.imNetz = false;
+    a.v.PrüftimerTakt();
+    QCOMPARE(a.fenster.LAN_OP->isChecked(), gespeichert == 3);
 }
 
 QTEST_MAIN(VAufbauTest)

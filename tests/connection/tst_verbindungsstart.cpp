@@ -2,7 +2,9 @@
 // of connection, DSL start-up, and the main window's menu item. No NetworkManager is reachable
 // here, as on a machine without it.
 
+#include "faqkv.h"
 #include "frmanzeige.h"
+#include "login.h"
 #include "palvaro.h"
 #include "testhilfen.h"
 #include "vaufbaufenster.h"
@@ -11,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -89,6 +92,28 @@ private Q_SLOTS:
         QTRY_COMPARE(m_meldungen.gezeigt.size(), 1);
         QCOMPARE(m_meldungen.gezeigt.at(0).text, u"Bitte Verbindung festlegen."_s);
         QVERIFY(!p.vaufbau().WählWunsch);
+    }
+
+    // One window in front at a time: the connection window, then the account window with its
+    // request above it, then the FAQ.
+    void ersterStart_einFensterNachDemAnderen()
+    {
+        Palvaro &p = starten(0);
+        QVERIFY(p.vaufbauFenster()->isVisible());
+        QVERIFY(!p.faq()->isVisible());
+        QVERIFY(!p.login()->isVisible());
+        p.vaufbauFenster()->LAN_OP->click();
+        p.vaufbauFenster()->Command1->click();
+        QVERIFY(!p.vaufbauFenster()->isVisible());
+        QVERIFY(p.login()->isVisible());
+        QTRY_VERIFY(!m_meldungen.gezeigt.isEmpty());
+        const auto &anfrage = m_meldungen.gezeigt.last();
+        QCOMPARE(anfrage.text, u"Bitte Geben Sie Ihre Acound - Daten ein."_s);
+        QCOMPARE(anfrage.eltern, p.login());
+        QCoreApplication::processEvents();
+        QVERIFY(!p.faq()->isVisible());
+        p.login()->close();
+        QTRY_VERIFY(p.faq()->isVisible());
     }
 
     void dsl_waehltBeimStart()

@@ -5,6 +5,7 @@
 #include "testuhr.h"
 #include "zeigerumgebung.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -21,11 +22,13 @@ struct TestZeiger : Zeigerumgebung
     QWidget *widgetUnter(QPoint) const override { return unter; }
     QWidget *aktivesFenster() const override { return aktiv; }
     QRect nutzbareFläche(QPoint) const override { return fläche; }
+    QList<QRect> hindernisse() const override { return dialoge; }
 
     QPoint punkt;
     QWidget *unter = nullptr;
     QWidget *aktiv = nullptr;
     QRect fläche{0, 0, 1280, 800};
+    QList<QRect> dialoge;
 };
 
 // A window of the program with two buttons and a list, as quick help meets it.
@@ -340,6 +343,84 @@ private Q_SLOTS:
         const double rand = PixelZuTwips(fläche.x() + fläche.width());
         if (rechts)
             QVERIFY(a.hilfe.helptext().links() + 2620 < rand);
+    }
+
+    // Every registered text and the instant message's five lines show whole, in the popup's
+    // font and in a larger one (as a screen of 144 dpi or a larger desktop font gives it).
+    void popups_showAllTheirText_data()
+    {
+        QTest::addColumn<int>("punkte");
+        QTest::newRow("12 pt") << 12;
+        QTest::newRow("18 pt") << 18;
+        QTest::newRow("24 pt") << 24;
+    }
+
+    void popups_showAllTheirText()
+    {
+        QFETCH(int, punkte);
+        TestUhr uhr;
+        TestZeiger zeiger;
+        Anzeigeschalter schalter;
+        Schnellhilfe hilfe(uhr, zeiger, schalter);
+        hilfe.TexteLaden();
+        Helptext &popup = hilfe.helptext();
+        auto *label = popup.findChild<QLabel *>(u"text"_s);
+        QFont schrift = label->font();
+        schrift.setPointSize(punkte);
+        label->setFont(schrift);
+        QList<Schnellhilfe::HilfeEintrag> fälle = hilfe.einträge;
+        fälle.append({u"Palvaro Sofort Nachricht\r\nGebot wird gesetzt\r\nKaffeemühle\r\nendet in 10 s\r\n"
+                      u"Ihr Gebot 1.234,50 EUR"_s, 1460, 3350, {}, {}});
+        const QFontMetrics maße(schrift);
+        for (const Schnellhilfe::HilfeEintrag &e : fälle) {
+            popup.textSetzen(e.text, Qt::AlignLeft);
+            popup.größeSetzen(e.breite, e.höhe);
+            popup.ini(false);
+            QString zeilen = e.text;
+            zeilen.remove(u'\r');
+            const QRect platz = label->geometry();
+            QVERIFY(popup.rect().contains(platz));
+            const QRect nötig = maße.boundingRect(QRect(0, 0, platz.width(), 100000), Qt::TextWordWrap, zeilen);
+            QVERIFY2(nötig.height() <= platz.height() && nötig.width() <= platz.width(),
+                     qPrintable(e.text + u" %1x%2 in %3x%4"_s.arg(nötig.width()).arg(nötig.height())
+                                             .arg(platz.width()).arg(platz.height())));
+            // At least the registered size.
+            QVERIFY(popup.width() >= TwipsZuPixel(e.breite) && popup.height() >= TwipsZuPixel(e.höhe));
+        }
+    }
+
+    // A popup that would lie over an open dialog moves beside it; with no free place it stays
+    // hidden, and it never takes a click, a key or the focus.
+    void placement_givesWayToDialogs_andNeverTakesInput()
+    {
+        Aufbau a;
+        a.zeigen(a.f.knopfA, 50, 15, a.f.knopfA);
+        a.tick();
+        a.tick();
+        Helptext &popup = a.hilfe.helptext();
+        QVERIFY(popup.offen());
+        QVERIFY(popup.windowHandle()->flags().testFlags(Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus));
+        QVERIFY(popup.testAttribute(Qt::WA_ShowWithoutActivating));
+        QVERIFY(popup.testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(popup.focusPolicy(), Qt::NoFocus);
+        a.hilfe.Timer1Takt();
+        const QRect frei = popup.geometry();
+        // A dialog right where the popup stands.
+        a.zeiger.dialoge = {frei.adjusted(-5, -5, 5, 5)};
+        a.hilfe.Timer1Takt();
+        QVERIFY(popup.isVisible());
+        QVERIFY(!popup.geometry().intersects(a.zeiger.dialoge.first()));
+        QVERIFY(!popup.geometry().contains(a.zeiger.punkt));
+        QVERIFY(!popup.geometry().intersects(QRect(a.f.knopfA->mapToGlobal(QPoint()), a.f.knopfA->size())));
+        QVERIFY(a.zeiger.fläche.contains(popup.geometry()));
+        // Dialogs everywhere: nowhere to go.
+        a.zeiger.dialoge = {a.zeiger.fläche};
+        a.hilfe.Timer1Takt();
+        QVERIFY(popup.offen());
+        QVERIFY(!popup.isVisible());
+        a.zeiger.dialoge.clear();
+        a.hilfe.Timer1Takt();
+        QVERIFY(popup.isVisible());
     }
 
     void tracking_restsWhileQuickHelpAndInstantMessageAreOff()

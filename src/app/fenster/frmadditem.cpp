@@ -21,22 +21,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-// Twips of the layout at 96 dpi.
-int px(double twips)
-{
-    return static_cast<int>(std::lround(twips / 15.0));
-}
-
-void platzieren(QWidget *w, double links, double oben, double breite, double höhe)
-{
-    w->setGeometry(px(links), px(oben), px(breite), px(höhe));
-}
-
-// The record line of a change. Should the number hold "<S>", the number ends there and the rest
-// goes before the title, as the file has always read such a change back.
-}
-
 frmAddItem::frmAddItem(Teile teile, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , Label1(new QLabel(u"Auktions Nr. :"_s, this))
@@ -54,14 +38,16 @@ frmAddItem::frmAddItem(Teile teile, QWidget *parent)
     QPalette farben = palette();
     farben.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     setPalette(farben);
-    platzieren(Label1, 80, 200, 975, 255);
-    platzieren(txtItemID, 1080, 120, 2535, 315);
-    platzieren(Label2, 75, 645, 975, 255);
-    platzieren(MaxGebot, 1080, 600, 975, 285);
-    platzieren(AutoBieten, 2160, 560, 1215, 375);
-    platzieren(cmdOK, 3720, 100, 1455, 375);
-    platzieren(cmdCancel, 3720, 560, 1455, 375);
-    setFixedSize(px(5325), px(1080));
+    // The design's twips were made for a small font at 96 dpi; the dialog keeps their
+    // proportions at the scale where every text and both captions fit in the font in use.
+    const QList<TwipsPlatz> plätze = {
+        {Label1, {80, 200, 975, 255}},     {txtItemID, {1080, 120, 2535, 315}}, {Label2, {75, 645, 975, 255}},
+        {MaxGebot, {1080, 600, 975, 285}}, {AutoBieten, {2160, 560, 1215, 375}}, {cmdOK, {3720, 100, 1455, 375}},
+        {cmdCancel, {3720, 560, 1455, 375}},
+    };
+    const double maßstab = PixelJeTwip(plätze, 5325, {u" Neue  Auktion"_s, u"Auktion ändern"_s});
+    TwipsPlatzieren(plätze, maßstab);
+    setFixedSize(static_cast<int>(std::ceil(5325 * maßstab)), static_cast<int>(std::ceil(1080 * maßstab)));
     cmdOK->setDefault(true);
     // Quick help finds the controls by these names.
     setObjectName(u"frmAddItem"_s);

@@ -32,8 +32,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// The client area as laid out at design time, in twips.
-constexpr double EntwurfBreite = 9720;
+// The client area as laid out at design time, in twips. The controls reach 9715 twips; the
+// area is wider by the left margin, so that the rightmost ones do not touch the window's edge.
+constexpr double EntwurfBreite = 9840;
 constexpr double EntwurfHöhe = 4320;
 
 const QList<double> SpaltenBreiten = {1270, 3000, 1660, 1290, 1160, 860};

@@ -19,6 +19,7 @@ public:
     }
 
     void auflegen(const QString &handle) override { auflegenAngefragt.append(handle); }
+    bool netzVerbunden() const override { return imNetz; }
 
     // The service answers a hang-up: the connection is gone.
     void auflegenBeenden(const QString &handle)
@@ -30,6 +31,7 @@ public:
     QStringList Einträge;
     QList<OffeneVerbindung> Offen;
     bool wahlStartet = true;
+    bool imNetz = false;
     QStringList gewählt;
     QStringList auflegenAngefragt;
 };

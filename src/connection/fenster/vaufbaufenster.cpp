@@ -1,5 +1,6 @@
 #include "vaufbaufenster.h"
 
+#include "fenster.h"
 #include "vaufbau.h"
 #include "verbindungszustand.h"
 
@@ -55,6 +56,7 @@ VAufbauFenster::VAufbauFenster(VAufbau &logik, QWidget *parent)
     layout->addWidget(Command1, 0, Qt::AlignRight);
     // Fixed size: the window has nothing that grows.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    TitelPlatz(this);
 
     // Only the user's clicks count; setting the options from the logic stores nothing.
     connect(AnalogISDN_OP, &QRadioButton::clicked, this, [this] { m_logik.ArtGewählt(Verbindungszustand::AnalogIsdn); });
@@ -70,7 +72,8 @@ VAufbauFenster::VAufbauFenster(VAufbau &logik, QWidget *parent)
 
 void VAufbauFenster::anzeigen()
 {
-    const int art = m_logik.zustand().VerbindungsArt;
+    const int gewählt = m_logik.zustand().VerbindungsArt;
+    const int art = gewählt == Verbindungszustand::KeineGewählt ? m_logik.Vorschlag : gewählt;
     AnalogISDN_OP->setChecked(art == Verbindungszustand::AnalogIsdn);
     DSL_OP->setChecked(art == Verbindungszustand::Dsl);
     LAN_OP->setChecked(art == Verbindungszustand::Lan);

@@ -105,6 +105,7 @@ FAQKv::FAQKv(Einstellungen &einstellungen, QWidget *parent)
     raster->addWidget(NichtMehr, 1, 0);
     raster->addWidget(SchließenT, 1, 1, Qt::AlignRight);
     raster->setSizeConstraint(QLayout::SetFixedSize);
+    TitelPlatz(this);
 
     connect(FAQTREE, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *knoten) {
         TextZeigen(knoten->data(0, Qt::UserRole).toInt());
@@ -144,16 +145,20 @@ void FAQKv::TextZeigen(int nummer)
         FAQTEXT->setPlainText(Texte.at(nummer - 1));
 }
 
-void FAQKv::Texteinladen(QWidget *OderForm, bool AnAus)
+void FAQKv::Füllen()
 {
     setWindowIcon(Symbol);
     Titel = faqTitel();
     Texte = faqTexte();
     baumAufbauen();
     TextZeigen(1);
-    const int faq = m_einstellungen.lesen(Einstellung::FAQ);
-    NichtMehr->setChecked(faq == 1);
-    if (!AnAus && faq != 1) {
+    NichtMehr->setChecked(m_einstellungen.lesen(Einstellung::FAQ) == 1);
+}
+
+void FAQKv::Texteinladen(QWidget *OderForm, bool AnAus)
+{
+    Füllen();
+    if (!AnAus && m_einstellungen.lesen(Einstellung::FAQ) != 1) {
         hide();
         return;
     }

@@ -20,6 +20,8 @@ public:
 
     // Fills the window; shows it over OderForm when AnAus is set or the setting "FAQ" is 1.
     void Texteinladen(QWidget *OderForm, bool AnAus);
+    // Fills the window without showing it.
+    void Füllen();
 
     // Shows text `nummer` (from 1).
     void TextZeigen(int nummer);

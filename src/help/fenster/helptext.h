@@ -31,6 +31,14 @@ public:
     // underline.
     void ini(bool Unterstreichen);
 
+    // The size in pixels the popup takes for a size in twips and the text it holds: at least
+    // that size, and as much more as the font in use needs to show the whole text.
+    QSize maß(double breite, double höhe) const;
+
+    // A popup that finds no free place keeps its size but is not shown.
+    void verdrängen(bool verdrängt);
+    bool verdrängt() const { return m_verdrängt; }
+
     // Places the popup's top-left corner, in twips of the screen.
     void platzieren(double links, double oben);
     double links() const { return m_links; }
@@ -59,4 +67,5 @@ private:
     double m_höhe = 0;
     double m_links = 0;
     double m_oben = 0;
+    bool m_verdrängt = false;
 };

@@ -3,6 +3,7 @@
 #include "anzeigeschalter.h"
 #include "fenster.h"
 #include "helptext.h"
+#include "popupplatz.h"
 #include "uhr.h"
 #include "zeigerumgebung.h"
 
@@ -21,6 +22,19 @@ bool istSteuerelement(const QWidget *unterZeiger, const QWidget *steuerelement)
 {
     return steuerelement && unterZeiger
         && (unterZeiger == steuerelement || steuerelement->isAncestorOf(unterZeiger));
+}
+
+QRectF twips(const QRect &r)
+{
+    return {PixelZuTwips(r.x()), PixelZuTwips(r.y()), PixelZuTwips(r.width()), PixelZuTwips(r.height())};
+}
+
+// The popup's size in twips: as registered, or larger where its text needs more.
+QSizeF popupTwips(const Helptext &popup, double breite, double höhe)
+{
+    const QSize maß = popup.maß(breite, höhe);
+    return {maß.width() > TwipsZuPixel(breite) ? PixelZuTwips(maß.width()) : breite,
+            maß.height() > TwipsZuPixel(höhe) ? PixelZuTwips(maß.height()) : höhe};
 }
 
 bool echtInnerhalb(QPoint p, const QRect &r)
@@ -90,21 +104,31 @@ void Schnellhilfe::Timer1Takt()
     if (hilfeAn() || m_schalter.SofortNachrichtAn) {
         Helptext &popup = helptext();
         const QPoint zeiger = m_umgebung.zeiger();
-        const QRect fläche = m_umgebung.nutzbareFläche(zeiger);
-        const double mausX = PixelZuTwips(zeiger.x());
-        const double mausY = PixelZuTwips(zeiger.y());
-        const double nutzBreite = PixelZuTwips(fläche.x() + fläche.width());
-        const double nutzHöhe = PixelZuTwips(fläche.y() + fläche.height());
         // A chosen entry places the popup at its own size even before it opens; the instant
-        // message at the size it has.
+        // message at the size it has. Either as large as its text needs in the font in use.
         const bool eintrag = Vorbereitet && gewählt > 0;
         const double breite = eintrag ? einträge.at(gewählt - 1).breite : popup.breite();
         const double höhe = eintrag ? einträge.at(gewählt - 1).höhe : popup.höhe();
-        const double links = mausX + breite + 900 < nutzBreite ? mausX + 900 : mausX - breite - 900;
-        const double oben = mausY + höhe + 600 < nutzHöhe ? mausY + 600 : mausY - höhe - 800;
-        popup.platzieren(links, oben);
+        const std::optional<QPointF> platz
+            = PopupPlatz(QPointF(PixelZuTwips(zeiger.x()), PixelZuTwips(zeiger.y())), popupTwips(popup, breite, höhe),
+                         twips(m_umgebung.nutzbareFläche(zeiger)), hindernisse(zeiger));
+        if (platz)
+            popup.platzieren(platz->x(), platz->y());
+        popup.verdrängen(!platz);
     }
     Timer1.start();
+}
+
+QList<QRectF> Schnellhilfe::hindernisse(QPoint zeiger) const
+{
+    QList<QRectF> rahmen;
+    for (const QRect &r : m_umgebung.hindernisse())
+        rahmen.append(twips(r));
+    // The control the pointer rests on in the window the user works in stays in sight.
+    const QWidget *unter = m_umgebung.widgetUnter(zeiger);
+    if (unter && unter->window() == m_umgebung.aktivesFenster() && unter->window() != unter)
+        rahmen.append(twips(QRect(unter->mapToGlobal(QPoint(0, 0)), unter->size())));
+    return rahmen;
 }
 
 void Schnellhilfe::TimTakt()

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QRect>
+#include <QRectF>
 #include <QString>
 #include <QTimer>
 
@@ -73,6 +74,8 @@ Q_SIGNALS:
 
 private:
     bool hilfeAn() const;
+    // What the popup must not cover, in twips of the screen.
+    QList<QRectF> hindernisse(QPoint zeiger) const;
     void wählen();
     void zeigenOderVerbergen();
 

@@ -27,3 +27,15 @@ QRect QtZeigerumgebung::nutzbareFläche(QPoint punkt) const
         bildschirm = QGuiApplication::primaryScreen();
     return bildschirm ? bildschirm->availableGeometry() : QRect();
 }
+
+QList<QRect> QtZeigerumgebung::hindernisse() const
+{
+    QList<QRect> rahmen;
+    for (const QWidget *fenster : QApplication::topLevelWidgets()) {
+        const Qt::WindowType art = fenster->windowType();
+        const bool offen = art == Qt::Dialog || art == Qt::Sheet || art == Qt::Popup || art == Qt::Tool;
+        if (offen && fenster->isVisible())
+            rahmen.append(fenster->frameGeometry());
+    }
+    return rahmen;
+}

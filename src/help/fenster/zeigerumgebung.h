@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPoint>
 #include <QRect>
 
@@ -18,6 +19,8 @@ public:
     virtual QWidget *aktivesFenster() const = 0;
     // The usable area of the screen that holds the point.
     virtual QRect nutzbareFläche(QPoint punkt) const = 0;
+    // What the popup beside the pointer must not cover: the frames of the open dialogs and menus.
+    virtual QList<QRect> hindernisse() const { return {}; }
 };
 
 // The desktop as Qt sees it.
@@ -28,4 +31,5 @@ public:
     QWidget *widgetUnter(QPoint punkt) const override;
     QWidget *aktivesFenster() const override;
     QRect nutzbareFläche(QPoint punkt) const override;
+    QList<QRect> hindernisse() const override;
 };

@@ -43,6 +43,7 @@ AbschaltenFrageFenster::AbschaltenFrageFenster(AbschaltenFrage &frage, QWidget *
 void AbschaltenFrageFenster::anzeigen()
 {
     setWindowTitle(m_frage.Caption);
+    TitelPlatz(this);
     TextAus->setText(m_frage.TextAus);
 }
 

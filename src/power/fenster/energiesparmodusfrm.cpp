@@ -1,6 +1,7 @@
 #include "energiesparmodusfrm.h"
 
 #include "energiesparmodus.h"
+#include "fenster.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -85,6 +86,7 @@ EnergiesparmodusFRM::EnergiesparmodusFRM(Energiesparmodus &energie, QWidget *par
     alles->addWidget(Frame1);
     alles->addWidget(Abbrechen_Modus, 0, Qt::AlignRight);
     alles->setSizeConstraint(QLayout::SetFixedSize);
+    TitelPlatz(this);
     Label1->setMinimumWidth(fontMetrics().horizontalAdvance(u"Wenn Sie beim Testen den Wilkommens Bildschirm"_s));
 
     symbol.setIcon(QIcon(IconP->pixmap()));

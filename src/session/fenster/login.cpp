@@ -106,6 +106,7 @@ void LogIN::anordnen()
     raster->addWidget(Abbrechen, 4, 1, 1, 2);
     raster->addWidget(lblStatus, 5, 0, 1, 3);
     raster->setSizeConstraint(QLayout::SetFixedSize);
+    TitelPlatz(this);
     Text1->setMinimumWidth(TwipsZuPixel(2400));
 }
 

@@ -11,14 +11,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-using namespace Qt::StringLiterals;
+#include <cmath>
 
-namespace {
-QRect twips(int left, int top, int width, int height)
-{
-    return {TwipsZuPixel(left), TwipsZuPixel(top), TwipsZuPixel(width), TwipsZuPixel(height)};
-}
-}
+using namespace Qt::StringLiterals;
 
 DebugForm::DebugForm(DebugLog &log, const Einstellungen &einstellungen, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -35,15 +30,17 @@ DebugForm::DebugForm(DebugLog &log, const Einstellungen &einstellungen, QWidget 
     setWindowTitle(u"Ereignisse"_s);
     Debug_Text->setReadOnly(true);
     Debug_Text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Debug_Text->setGeometry(twips(60, 60, 7920, 4320));
-    AusgabeP->setGeometry(twips(120, 4500, 1500, 300));
-    Schließen->setGeometry(twips(6480, 4500, 1500, 375));
-    ComReTaste->setGeometry(twips(4860, 4500, 1500, 375));
-    IEanzeigen->setGeometry(twips(3240, 4500, 1500, 375));
     IEanzeigen->setObjectName(u"IEanzeigen"_s);
     TextCKv->setEchoMode(QLineEdit::Password);
-    TextCKv->setGeometry(twips(120, 240, 3600, 375));
-    Commandmm->setGeometry(twips(3960, 240, 1500, 375));
+    // The design's twips at the scale where every text fits in the font in use.
+    const QList<TwipsPlatz> plätze = {
+        {Debug_Text, {60, 60, 7920, 4320}},  {AusgabeP, {120, 4500, 1500, 300}},
+        {Schließen, {6480, 4500, 1500, 375}}, {ComReTaste, {4860, 4500, 1500, 375}},
+        {IEanzeigen, {3240, 4500, 1500, 375}}, {TextCKv, {120, 240, 3600, 375}},
+        {Commandmm, {3960, 240, 1500, 375}},
+    };
+    m_maßstab = PixelJeTwip(plätze, 5745, {windowTitle()});
+    TwipsPlatzieren(plätze, m_maßstab);
     AusgabeP->setChecked(m_log.ausgabe());
 
     connect(AusgabeP, &QCheckBox::toggled, this, [this](bool an) { m_log.setAusgabe(an); });
@@ -81,8 +78,9 @@ void DebugForm::logViewZeigen(bool zeigen)
     Schließen->setVisible(zeigen);
     ComReTaste->setVisible(zeigen);
     IEanzeigen->setVisible(zeigen);
-    const QSize größe = zeigen ? QSize(TwipsZuPixel(8160), TwipsZuPixel(5535))
-                               : QSize(TwipsZuPixel(5745), TwipsZuPixel(1245));
+    const QSizeF twips = zeigen ? QSizeF(8160, 5535) : QSizeF(5745, 1245);
+    const QSize größe(static_cast<int>(std::ceil(twips.width() * m_maßstab)),
+                      static_cast<int>(std::ceil(twips.height() * m_maßstab)));
     setFixedSize(größe);
 }
 

@@ -38,4 +38,6 @@ private:
 
     DebugLog &m_log;
     const Einstellungen &m_einstellungen;
+    // Pixels per twip of the layout.
+    double m_maßstab = 1;
 };

@@ -1,5 +1,6 @@
 #include "internettimefenster.h"
 
+#include "fenster.h"
 #include "internettime.h"
 
 #include <QCloseEvent>
@@ -31,7 +32,9 @@ InternetTimeFenster::InternetTimeFenster(InternetTime &zeit, QWidget *parent)
     Abweichung = new QLabel(fläche);
     Ntp = new QLabel(fläche);
     Hinweis = new QLabel(fläche);
-    Hinweis->setWordWrap(true);
+    // Texts that come later break into lines rather than run past the window's edge.
+    for (QLabel *wert : {Abweichung, Ntp, Hinweis})
+        wert->setWordWrap(true);
     Verbinden = new QPushButton(u"&Verbinden"_s, fläche);
     Syn = new QPushButton(u"&Synchronisieren"_s, fläche);
     // Quick help finds the window and its controls by these names.
@@ -65,6 +68,7 @@ InternetTimeFenster::InternetTimeFenster(InternetTime &zeit, QWidget *parent)
     raster->setColumnMinimumWidth(0, fontMetrics().horizontalAdvance(u"00.00.0000 00:00:00"_s) * 3 / 2);
     raster->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(u"00.00.0000 00:00:00"_s) * 3 / 2);
 
+    TitelPlatz(this);
     Zeit_M = menuBar()->addMenu(u"Zeit"_s);
     AutoVerbinden_Kv = Zeit_M->addAction(u"Auto Verbinden "_s);
     AutoVerbinden_Kv->setShortcut(QKeySequence(u"Ctrl+A"_s));

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Changing a bid by hand with both popups on, under openbox: a double click on a row opens
+# "Auktion ändern" while the quick help of the list and the instant message about the auctions
+# that end soon follow the pointer; the click into the bid field reaches it, the typed bid is
+# stored in DataBas.dat.
+set -euo pipefail
+palvaro=$1
+hier=$(cd "$(dirname "$0")" && pwd)
+source "$hier/arbeitsordner.sh"
+source "$hier/desktop.sh"
+fehler() { echo "$1"; for log in "$work"/*.log "$work"/daten/fehlerM.txt; do echo "== $log"; tail -20 "$log"; done; exit 1; }
+
+# Every host on a closed port of loopback; nothing is fetched for a change.
+desktop_einrichten 127.0.0.1:9
+echo "e2e-geheim" | "$palvaro" --konto e2e_bieter --data-dir "$work/daten" >/dev/null
+# Five auctions ending in two hours: orange, each a line of the instant message, which scrolls.
+ende=$(date -d '+2 hours' '+%d.%m.%Y %H:%M:%S')
+{
+    printf '<SPR>\r\n'
+    printf '3001<S>Loetkolben<S>%s<S>200,00<S>Auto\r\n' "$ende"
+    for n in 3002 3003 3004 3005; do printf '%s<S>Zange %s<S>%s<S><S>Manuell\r\n' "$n" "$n" "$ende"; done
+} >"$work/daten/DataBas.dat"
+
+xvfb_starten 1366x768
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fehler "openbox did not take the display"
+
+dbus-run-session -- bash -c '
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
+    "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &
+    programm=$!
+    /usr/bin/python3 "$3/aenderung_pruefen.py" "$2/daten/DataBas.dat"
+    ergebnis=$?
+    kill -0 $programm || { echo "the program ended"; exit 1; }
+    kill $programm; wait $programm 2>/dev/null
+    exit $ergebnis
+' _ "$palvaro" "$work" "$hier" || fehler "the bid was not changed with both popups on"
