@@ -30,6 +30,8 @@ InternetTimeFenster::InternetTimeFenster(InternetTime &zeit, QWidget *parent)
     InternetZeit->setWordWrap(true);
     Abweichung = new QLabel(fläche);
     Ntp = new QLabel(fläche);
+    Versatz = new QLabel(fläche);
+    Versatz->setWordWrap(true);
     Hinweis = new QLabel(fläche);
     Hinweis->setWordWrap(true);
     Verbinden = new QPushButton(u"&Verbinden"_s, fläche);
@@ -44,6 +46,7 @@ InternetTimeFenster::InternetTimeFenster(InternetTime &zeit, QWidget *parent)
     InternetZeit->setObjectName(u"InternetZeit"_s);
     Abweichung->setObjectName(u"Abweichung"_s);
     Ntp->setObjectName(u"Ntp"_s);
+    Versatz->setObjectName(u"Versatz"_s);
     Hinweis->setObjectName(u"Hinweis"_s);
     Verbinden->setObjectName(u"Verbinden"_s);
     Syn->setObjectName(u"Syn"_s);
@@ -59,9 +62,10 @@ InternetTimeFenster::InternetTimeFenster(InternetTime &zeit, QWidget *parent)
     raster->addWidget(InternetZeit, 3, 1);
     raster->addWidget(Abweichung, 4, 0, 1, 2);
     raster->addWidget(Ntp, 5, 0, 1, 2);
-    raster->addWidget(Hinweis, 6, 0, 1, 2);
-    raster->addWidget(Verbinden, 7, 0);
-    raster->addWidget(Syn, 7, 1);
+    raster->addWidget(Versatz, 6, 0, 1, 2);
+    raster->addWidget(Hinweis, 7, 0, 1, 2);
+    raster->addWidget(Verbinden, 8, 0);
+    raster->addWidget(Syn, 8, 1);
     raster->setColumnMinimumWidth(0, fontMetrics().horizontalAdvance(u"00.00.0000 00:00:00"_s) * 3 / 2);
     raster->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(u"00.00.0000 00:00:00"_s) * 3 / 2);
 
@@ -107,6 +111,7 @@ void InternetTimeFenster::anzeigen()
     InternetZeit->setText(m_zeit.InternetZeit);
     Abweichung->setText(m_zeit.Abweichung);
     Ntp->setText(m_zeit.NtpText);
+    Versatz->setText(m_zeit.VersatzText);
     Hinweis->setText(m_zeit.Hinweis);
     Verbinden->setEnabled(m_zeit.VerbindenAn);
     Verbinden_M->setEnabled(m_zeit.VerbindenAn);
