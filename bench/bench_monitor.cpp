@@ -13,6 +13,7 @@
 #include "meldungen.h"
 #include "monitorlauf.h"
 #include "monitorwerte.h"
+#include "seitenzeit.h"
 #include "uhr.h"
 #include "verbindungszustand.h"
 
@@ -88,7 +89,8 @@ void messen(int anzahl)
     Gebotsprotokoll gebote(tabelle, log);
     Anzeigeschalter schalter;
     Kontowerte konto;
-    Monitorlauf lauf(uhr, log, tabelle, speicher, verbindung, energie, werte, gebote, schalter, konto);
+    Seitenzeit seitenzeit;
+    Monitorlauf lauf(uhr, log, tabelle, speicher, verbindung, energie, werte, gebote, schalter, konto, seitenzeit);
     tabelle.setzen(zeilen(anzahl, uhr.m_jetzt));
     int geänderteZeilen = 0;
     QObject::connect(&tabelle, &QAbstractItemModel::dataChanged, &tabelle, [&] { ++geänderteZeilen; });

@@ -11,6 +11,7 @@
 #include "einstellungen.h"
 #include "internettime.h"
 #include "sandbox.h"
+#include "seitenzeit.h"
 #include "systemuhrattrappe.h"
 #include "uhr.h"
 #include "verbindungszustand.h"
@@ -92,7 +93,8 @@ int main(int argc, char *argv[])
     log.setAusgabe(false);
     Verbindungszustand verbindung;
     SystemuhrAttrappe systemuhr;
-    InternetTime zeit(uhr, einstellungen, log, verbindung, systemuhr);
+    Seitenzeit seitenzeit;
+    InternetTime zeit(uhr, einstellungen, log, verbindung, systemuhr, seitenzeit);
     zeit.Install();
 
     // The site reads its clock as it takes a connection: the steady moments of the answers.

@@ -69,9 +69,10 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_kontodaten(m_einstellungen, m_kontoschutz.get())
     , m_sitzung(std::make_unique<Sitzung>(uhr, browser, m_einstellungen, m_kontodaten, m_log, m_sitzungsstand))
     , m_gebote(uhr, browser, m_tabelle, m_log, m_bietanbindung)
-    , m_lauf(uhr, m_log, m_tabelle, m_speicher, m_verbindung, m_energie, m_monitor, m_gebote, m_schalter, m_kontowerte)
+    , m_lauf(uhr, m_log, m_tabelle, m_speicher, m_verbindung, m_energie, m_monitor, m_gebote, m_schalter, m_kontowerte,
+             m_seitenzeit)
     , m_systemuhr(m_log, QDBusConnection::systemBus())
-    , m_internetTime(uhr, m_einstellungen, m_log, m_verbindung, m_systemuhr)
+    , m_internetTime(uhr, m_einstellungen, m_log, m_verbindung, m_systemuhr, m_seitenzeit)
     , m_internetTimeFenster(std::make_unique<InternetTimeFenster>(m_internetTime, m_anzeige.get()))
     , m_logind(m_log, QDBusConnection::systemBus())
     , m_energiesparmodus(uhr, m_einstellungen, meldungen, m_log, m_energie, m_weckTimer, m_logind, m_energiestand)

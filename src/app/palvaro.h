@@ -30,6 +30,7 @@
 #include "internettime.h"
 #include "monitorwerte.h"
 #include "schnellhilfe.h"
+#include "seitenzeit.h"
 #include "sitzung.h"
 #include "sofortnachricht.h"
 #include "networkmanagereinwahl.h"
@@ -209,6 +210,8 @@ private:
     // Written by the main window and the account window, read by the monitor and the help.
     Anzeigeschalter m_schalter;
     Kontowerte m_kontowerte;
+    // Written by the time queries, read by the monitor.
+    Seitenzeit m_seitenzeit;
     Einstellungen m_einstellungen;
     Datenordner m_ordner;
     DebugLog m_log;

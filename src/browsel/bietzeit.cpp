@@ -16,12 +16,9 @@ constexpr qint64 LängsteWarteMs = 3600 * 1000;
 
 bool IE_Kv::bietzeitDa() const
 {
-    // In whole seconds of the clock, as the bid time is counted.
-    if (!m_f.Gebottime.isValid())
-        return false;
-    const qint64 bis = m_f.Gebottime.toMSecsSinceEpoch() / 1000;
-    const qint64 jetzt = m_uhr.jetzt().toMSecsSinceEpoch() / 1000;
-    return bis - jetzt <= 0;
+    // To the millisecond: the bid time is the site's moment on this clock, which need not be a
+    // whole second of it.
+    return m_f.Gebottime.isValid() && m_uhr.jetzt() >= m_f.Gebottime;
 }
 
 void IE_Kv::bietzeitAus()
@@ -37,7 +34,7 @@ void IE_Kv::bietzeitStellen()
         return;
     }
     const qint64 jetzt = m_uhr.jetzt().toMSecsSinceEpoch();
-    const qint64 ziel = m_f.Gebottime.toMSecsSinceEpoch() / 1000 * 1000;
+    const qint64 ziel = m_f.Gebottime.toMSecsSinceEpoch();
     m_bietzeit.start(int(std::clamp<qint64>(ziel - jetzt, 0, LängsteWarteMs)));
     m_sitzungsPrüfung.stop();
     for (const int vorlauf : SitzungsPrüfungSekunden) {
@@ -98,6 +95,26 @@ void IE_Kv::sitzungGeprüft(bool ok, const QString &text)
     timerAn();
     status(Statusmeldung::ZurAnmeldung);
     zurAnmeldung();
+}
+
+void IE_Kv::bietzeitVerlegen(const QDateTime &neu)
+{
+    // A confirmation that went out is not called back.
+    if (m_f.BietSchritt == 3)
+        return;
+    m_f.Gebottime = neu;
+    const QString text = u"Bietzeit verlegt auf "_s + neu.toLocalTime().toString(u"HH:mm:ss.zzz"_s);
+    if (!m_f.WartetAufBietzeit) {
+        debug(text);
+        return;
+    }
+    if (bietzeitDa()) {
+        debug(text + u", schon vorbei: Gebot wird sofort bestätigt"_s);
+        bietzeitBestätigen();
+        return;
+    }
+    debug(text);
+    bietzeitStellen();
 }
 
 void IE_Kv::bietzeitErreicht()

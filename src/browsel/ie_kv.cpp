@@ -545,8 +545,12 @@ void IE_Kv::GebotSet(const Gebotsauftrag &auftrag, qint32 ListIndex)
         m_f.ListIndex = ListIndex;
         StatusP();
     }
-    if (AuktionsNr == m_f.AuktionsNr && auftrag.MaxGebot == m_f.MaxGebot)
+    if (AuktionsNr == m_f.AuktionsNr && auftrag.MaxGebot == m_f.MaxGebot) {
+        // A new bid lead or a new offset of the site's clock: the same bid at another moment.
+        if (auftrag.Gebottime != m_f.Gebottime)
+            bietzeitVerlegen(auftrag.Gebottime);
         return;
+    }
 
     bietfristenLöschen();
     bietzeitAus();

@@ -140,6 +140,7 @@ private:
     void bietzeitStellen();
     void bietzeitAus();
     void bietzeitBestätigen();
+    void bietzeitVerlegen(const QDateTime &neu);
     // A bid in hand, on its way through the bid pages, whose confirmation has not been sent.
     bool gebotUnterwegs() const;
     // The bid page did not come as it should: it is asked for again while the bid time is ahead.

@@ -8,6 +8,7 @@
 #include "gebotsannahme.h"
 #include "kontowerte.h"
 #include "monitorwerte.h"
+#include "seitenzeit.h"
 #include "texthelfer.h"
 #include "uhr.h"
 #include "verbindungszustand.h"
@@ -69,7 +70,7 @@ int WakeupKvFür(qint64 nächste)
 Monitorlauf::Monitorlauf(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tabelle, AuktionsSpeicher &speicher,
                          const Verbindungszustand &verbindung, Energiewerte &energie, Monitorwerte &werte,
                          Gebotsannahme &gebote, const Anzeigeschalter &schalter, const Kontowerte &konto,
-                         QObject *parent)
+                         const Seitenzeit &seitenzeit, QObject *parent)
     : QObject(parent)
     , m_uhr(uhr)
     , m_log(log)
@@ -81,6 +82,7 @@ Monitorlauf::Monitorlauf(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tabelle
     , m_gebote(gebote)
     , m_schalter(schalter)
     , m_konto(konto)
+    , m_seitenzeit(seitenzeit)
 {
     TimerLesen.setInterval(140);
     Anzeige_Timer.setInterval(60);
@@ -121,7 +123,7 @@ QString Monitorlauf::TimeAbE(int zeile) const
 
 struct Monitorlauf::Pass
 {
-    qint64 jetzt = 0;    // seconds since the epoch
+    qint64 jetzt = 0;    // seconds since the epoch, by the site's clock
     qint64 zeit = 0;     // the bid lead in seconds
     bool zeitLeer = true; // no bid lead given: bids are timed to the end itself
     bool infoEndetBald = true;
@@ -163,7 +165,7 @@ void Monitorlauf::Durchlauf()
         return;
 
     Pass pass;
-    pass.jetzt = m_uhr.jetzt().toSecsSinceEpoch();
+    pass.jetzt = m_seitenzeit.jetzt(m_uhr).toSecsSinceEpoch();
     const QString zeitText = m_konto.Zeit.trimmed();
     pass.zeitLeer = zeitText.isEmpty();
     bool zeitOk = false;
@@ -234,7 +236,9 @@ void Monitorlauf::gebotWeitergeben(int zeile, const Zeilenbild &bild, Pass &pass
         Abgegeben.insert(nr);
         if (e.Sofortkauf)
             return;
-        const QDateTime biettermin = pass.zeitLeer ? e.EndzeitDatum : e.EndzeitDatum.addSecs(-(pass.zeit % Tag));
+        // The end is the site's; the bid's control times it on the PC's clock.
+        const QDateTime biettermin = m_seitenzeit.aufPcUhr(pass.zeitLeer ? e.EndzeitDatum
+                                                                         : e.EndzeitDatum.addSecs(-(pass.zeit % Tag)));
         m_gebote.GebotSet({nr, e.MeinGebot, biettermin, false}, zeile);
         pass.abgegeben = true;
         pass.bietAuktionen << nr;

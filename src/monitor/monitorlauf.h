@@ -18,6 +18,7 @@ class Uhr;
 struct Energiewerte;
 struct Kontowerte;
 struct Monitorwerte;
+struct Seitenzeit;
 struct Verbindungszustand;
 
 // How long the PC may sleep before the nearest armed auction, whose end is `nächste` seconds
@@ -35,11 +36,12 @@ public:
     // Orange from four hours before the end.
     static constexpr qint64 OrangeAb = 14400;
 
-    // schalter: the list's countdown switch and the ending-soon hint; konto: the bid lead "Zeit".
+    // schalter: the list's countdown switch and the ending-soon hint; konto: the bid lead "Zeit";
+    // seitenzeit: the site's clock, on which the ends, the countdown and the bid times are counted.
     Monitorlauf(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tabelle, AuktionsSpeicher &speicher,
                 const Verbindungszustand &verbindung, Energiewerte &energie, Monitorwerte &werte,
                 Gebotsannahme &gebote, const Anzeigeschalter &schalter, const Kontowerte &konto,
-                QObject *parent = nullptr);
+                const Seitenzeit &seitenzeit, QObject *parent = nullptr);
 
     // Starts TimerLesen (140 ms) and Anzeige_Timer (60 ms).
     void starten();
@@ -101,5 +103,6 @@ private:
     Gebotsannahme &m_gebote;
     const Anzeigeschalter &m_schalter;
     const Kontowerte &m_konto;
+    const Seitenzeit &m_seitenzeit;
     bool m_zeilenGesehen = false;
 };

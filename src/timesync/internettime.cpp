@@ -2,6 +2,7 @@
 
 #include "debuglog.h"
 #include "einstellungen.h"
+#include "seitenzeit.h"
 #include "uhr.h"
 #include "verbindungszustand.h"
 
@@ -43,10 +44,16 @@ QString Sekundentext(qint64 ms)
     return QString::number(double(ms) / 1000.0, 'f', 3).replace(u'.', u',');
 }
 
+QString VorzeichenSekunden(qint64 ms)
+{
+    return (ms >= 0 ? u"+"_s : u"-"_s) + Sekundentext(qAbs(ms));
+}
+
 }
 
 InternetTime::InternetTime(const Uhr &uhr, const Einstellungen &einstellungen, DebugLog &log,
-                           const Verbindungszustand &verbindung, Systemuhr &systemuhr, QObject *parent)
+                           const Verbindungszustand &verbindung, Systemuhr &systemuhr, Seitenzeit &seitenzeit,
+                           QObject *parent)
     : QObject(parent)
     , frühesteZeit(QDateTime(Baudatum(), QTime(0, 0), QTimeZone::utc()))
     , m_uhr(uhr)
@@ -54,8 +61,10 @@ InternetTime::InternetTime(const Uhr &uhr, const Einstellungen &einstellungen, D
     , m_log(log)
     , m_verbindung(verbindung)
     , m_systemuhr(systemuhr)
+    , m_seitenzeit(seitenzeit)
 {
     InternetZeit = StartText;
+    VersatzText = u"Zeit der Seite: Systemzeit (noch nicht gemessen)"_s;
     TimI.setInterval(30);
     connect(&TimI, &QTimer::timeout, this, [this] { TimITakt(); });
     TimI.start();
@@ -331,6 +340,7 @@ void InternetTime::ersteAntwort()
     m_log.DebugKv(u"InternetTime: Zeit von "_s + m_zielServer + u": "_s
                   + internetZeitUtc().toString(Qt::ISODateWithMs) + u", Umlaufzeit "_s + QString::number(UmlaufMs)
                   + u" ms"_s);
+    versatzMessen(u"Zeitserver "_s + m_zielServer);
     VerfeinerungAktiv = true;
     verfeinerungPlanen();
     Q_EMIT geaendert();
@@ -353,6 +363,7 @@ void InternetTime::verfeinerungsAntwort()
     m_log.DebugKv(u"InternetTime: Zeit von "_s + m_zielServer + u": "_s
                   + internetZeitUtc().toString(Qt::ISODateWithMs) + u", Umlaufzeit "_s + QString::number(UmlaufMs)
                   + u" ms, auf "_s + QString::number(m_versatz.breiteMs()) + u" ms eingegrenzt"_s);
+    versatzMessen(u"Zeitserver "_s + m_zielServer);
     verfeinerungPlanen();
     Q_EMIT geaendert();
 }
@@ -449,6 +460,7 @@ void InternetTime::TimITakt()
         Abweichung = u"Die Systemzeit geht "_s + Sekundentext(qAbs(abweichung))
             + (abweichung >= 0 ? u" s vor"_s : u" s nach"_s);
     }
+    versatzPrüfen();
     geplanterStart();
     if (FristAktiv && FristAbgelaufen(Frist, m_uhr)) {
         FristAktiv = false;
@@ -462,4 +474,31 @@ void InternetTime::TimITakt()
     }
     synchronWarten();
     Q_EMIT geaendert();
+}
+
+void InternetTime::versatzMessen(const QString &quelle)
+{
+    if (!InternetZeitGültig)
+        return;
+    const qint64 neu = m_uhr.jetzt().msecsTo(internetZeitUtc());
+    const bool erster = m_seitenzeit.quelle.isEmpty();
+    const qint64 alt = m_seitenzeit.versatzMs;
+    m_seitenzeit.versatzMs = neu;
+    m_seitenzeit.quelle = quelle;
+    VersatzText = u"Zeit der Seite: Systemzeit "_s + VorzeichenSekunden(neu) + u" s ("_s + quelle + u')';
+    if (erster || qAbs(neu - alt) > VersatzMeldenAbMs)
+        m_log.DebugKv(u"InternetTime: Gebote und Countdown nach der Zeit der Seite, Systemzeit "_s
+                      + VorzeichenSekunden(neu) + u" s ("_s + quelle
+                      + (erster ? QString() : u", vorher "_s + VorzeichenSekunden(alt) + u" s"_s) + u")"_s);
+    Q_EMIT geaendert();
+}
+
+void InternetTime::versatzPrüfen()
+{
+    // Between queries the system clock may have been moved (by NTP, by the user): the internet time
+    // runs on the steady clock, so the offset is read again.
+    if (!InternetZeitGültig || m_seitenzeit.quelle.isEmpty())
+        return;
+    if (qAbs(m_uhr.jetzt().msecsTo(internetZeitUtc()) - m_seitenzeit.versatzMs) > VersatzMeldenAbMs)
+        versatzMessen(m_seitenzeit.quelle);
 }

@@ -17,6 +17,7 @@
 class DebugLog;
 class Einstellungen;
 class QTcpSocket;
+struct Seitenzeit;
 class Uhr;
 struct Verbindungszustand;
 
@@ -30,12 +31,17 @@ struct Verbindungszustand;
 // time runs from the first answer and sharpens with each further one; an automatic query sets the
 // clock at the end. A refinement query that fails ends the refinement with what the answers before
 // it gave.
+//
+// Every answer, and every setting of the clock, measures the offset of the internet time from the
+// system clock into the site's time (Seitenzeit), on which the bids are timed: whether the clock
+// could be set or not. While NTP keeps the clock, the automatic queries measure and set nothing.
 class InternetTime : public QObject
 {
     Q_OBJECT
 public:
     InternetTime(const Uhr &uhr, const Einstellungen &einstellungen, DebugLog &log,
-                 const Verbindungszustand &verbindung, Systemuhr &systemuhr, QObject *parent = nullptr);
+                 const Verbindungszustand &verbindung, Systemuhr &systemuhr, Seitenzeit &seitenzeit,
+                 QObject *parent = nullptr);
     ~InternetTime() override;
 
     // Fills the server list from the settings, selects the first, shows the start text.
@@ -82,6 +88,7 @@ public:
     QString InternetZeit;
     QString Abweichung;
     QString NtpText;
+    QString VersatzText;
     QString Hinweis;
     bool VerbindenAn = true; // Verbinden, Verbinden_M, AutoVerbinden_Kv
     bool SynAn = false;      // Syn, Syn_M
@@ -118,6 +125,9 @@ public:
     static constexpr qint64 AbstandMs = 4000;
     // The longest wait for the start of the next internet second.
     static constexpr qint64 SekundenWartenMs = 2000;
+    // A change of the site's offset beyond this is written to the event log; the system clock
+    // found this far from it between queries was moved, and the offset is measured again.
+    static constexpr qint64 VersatzMeldenAbMs = 50;
 
     static const QString StartText;
     static const QString FehlerText;
@@ -160,7 +170,9 @@ private:
     void synchronisieren(bool interaktiv);
     void synchronWarten();
     void gestellt(Systemuhr::Ablehnung ablehnung, const QString &meldung);
-    void synchronEnde(const QString &ablehnung);
+    void synchronEnde(const QString &ablehnung, bool benachrichtigen = true);
+    void versatzMessen(const QString &quelle);
+    void versatzPrüfen();
     void automatischeWiederholung();
     void ntpGelesen(const Systemuhr::NtpStand &stand);
     bool ersteAbfrageLäuft() const;
@@ -172,6 +184,8 @@ private:
     DebugLog &m_log;
     const Verbindungszustand &m_verbindung;
     Systemuhr &m_systemuhr;
+    Seitenzeit &m_seitenzeit;
+    Systemuhr::NtpStand m_ntp;
 
     QStringList m_server;
     int m_wahl = 0;

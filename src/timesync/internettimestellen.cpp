@@ -67,6 +67,14 @@ void InternetTime::synchronisieren(bool interaktiv)
                      "Internetzeit ab. Mit \"Synchronisieren\" können Sie sie selbst stellen."_s);
         return;
     }
+    // NTP keeps the clock: timedated would refuse, and the bids go by the measured offset anyway.
+    if (!interaktiv && m_ntp.ntp && m_ntp.synchronisiert) {
+        versatzMessen(u"Zeitserver "_s + m_zielServer + u", die Systemuhr hält NTP"_s);
+        synchronEnde(u"Die Uhr wurde nicht gestellt: die automatische Zeitsynchronisation (NTP) hält sie; Gebote "
+                     "richten sich nach der Internetzeit."_s,
+                     false);
+        return;
+    }
     const QDateTime gehalten = gehalteneZeitUtc();
     if (!interaktiv && gehalten.isValid() && qAbs(gehalten.msecsTo(utc)) > AutomatikGrenzeMs) {
         m_log.DebugKv(u"InternetTime: seit der letzten guten Synchronisation gilt "_s
@@ -117,12 +125,16 @@ void InternetTime::gestellt(Systemuhr::Ablehnung ablehnung, const QString &meldu
             m_gehalteneLinie = m_gestelltAuf;
         else if (!m_gehalteneLinie)
             m_gehalteneLinie = Zeitpunkt{m_vorherUtcMs, m_gestelltAuf.monotonMs};
+        // A service may take the time and leave the clock as it was: what counts is where it stands now.
+        const bool verstellt = qAbs(m_uhr.jetzt().msecsTo(internetZeitUtc())) <= VersatzMeldenAbMs;
+        versatzMessen(u"Zeitserver "_s + m_zielServer
+                      + (verstellt ? u", Systemuhr gestellt"_s : u", Systemuhr trotz Stellen unverändert"_s));
     }
     synchronEnde(ablehnung == Systemuhr::Ablehnung::Keine ? QString() : Ablehnungstext(ablehnung, meldung));
     m_systemuhr.ntpAbfragen();
 }
 
-void InternetTime::synchronEnde(const QString &ablehnung)
+void InternetTime::synchronEnde(const QString &ablehnung, bool benachrichtigen)
 {
     m_synchron = Synchron::Aus;
     m_synTimer.stop();
@@ -137,7 +149,7 @@ void InternetTime::synchronEnde(const QString &ablehnung)
     else if (m_schließenDanach)
         Q_EMIT statusMelden(u"Zeit-update um "_s + m_uhr.jetzt().toString(Anzeigeformat));
     m_schließenDanach = false;
-    if (!ablehnung.isEmpty() && !m_synInteraktiv)
+    if (!ablehnung.isEmpty() && !m_synInteraktiv && benachrichtigen)
         Q_EMIT automatischNichtGestellt(ablehnung);
     // A query started meanwhile keeps its buttons.
     if (!ersteAbfrageLäuft()) {
@@ -149,6 +161,7 @@ void InternetTime::synchronEnde(const QString &ablehnung)
 
 void InternetTime::ntpGelesen(const Systemuhr::NtpStand &stand)
 {
+    m_ntp = stand;
     if (!stand.bekannt)
         NtpText = u"NTP: unbekannt (systemd-timedated antwortet nicht)"_s;
     else if (!stand.ntp)

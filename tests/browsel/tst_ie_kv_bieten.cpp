@@ -458,7 +458,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("listIndex");
         QTest::addColumn<bool>("neuGestartet");
         QTest::addColumn<QStringList>("folge");
-        QTest::newRow("nur neue Bietzeit") << u"5001"_s << u"30,00"_s << 99 << 4 << false << QStringList();
+        QTest::newRow("nur neue Bietzeit: verlegt") << u"5001"_s << u"30,00"_s << 99 << 4 << false << QStringList();
         QTest::newRow("Komma und Punkt gleich") << u"5001"_s << u"30.00"_s << 40 << 4 << false << QStringList();
         QTest::newRow("neue Zeile") << u"5001"_s << u"30,00"_s << 40 << 9 << false << QStringList{u"S6"_s};
         QTest::newRow("neuer Betrag") << u"5001"_s << u"31,00"_s << 40 << 4 << true << QStringList();
@@ -488,12 +488,66 @@ private Q_SLOTS:
         QCOMPARE(a.kv.felder().WartetAufBietzeit, !neuGestartet);
         QCOMPARE(a.aufrufeAb(ab).size(), neuGestartet ? 2 : 0); // hide and navigate
         if (!neuGestartet)
-            QCOMPARE(a.kv.felder().Gebottime, bietzeit);
+            QCOMPARE(a.kv.felder().Gebottime, bietzeit.addSecs(sekunden - 40));
         QString n;
         qint32 z = 0;
         a.kv.StatuspAbfrage(n, z);
         QCOMPARE(n, nummer);
         QCOMPARE(z, listIndex);
+    }
+
+    // A new bid lead (or a new offset of the site's clock) moves a bid not yet confirmed: on its
+    // review page the timer is armed anew, a moment already past confirms at once; a bid still on
+    // its way to the review page takes the new moment with it.
+    void neueBietzeit_verlegtDasWartendeGebot_data()
+    {
+        QTest::addColumn<bool>("aufPruefseite"); // the bid waits on its review page when the time moves
+        QTest::addColumn<int>("neuMs");          // the new bid time, from the old one
+        QTest::addColumn<int>("jetztMs");        // the clock when the new time comes, from the old one
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("2 s früher, wartend") << true << -2000 << -5000 << u"Bietzeit verlegt auf 12:00:38.000"_s;
+        QTest::newRow("1,5 s später, wartend") << true << 1500 << -5000 << u"Bietzeit verlegt auf 12:00:41.500"_s;
+        QTest::newRow("schon vorbei") << true << -2000 << -1000
+                                      << u"Bietzeit verlegt auf 12:00:38.000, schon vorbei: Gebot wird sofort bestätigt"_s;
+        QTest::newRow("noch auf dem Formular") << false << -2000 << -5000 << u"Bietzeit verlegt auf 12:00:38.000"_s;
+    }
+    void neueBietzeit_verlegtDasWartendeGebot()
+    {
+        QFETCH(bool, aufPruefseite);
+        QFETCH(int, neuMs);
+        QFETCH(int, jetztMs);
+        QFETCH(QString, meldung);
+        KvAufbau a;
+        const QDateTime alt = a.uhr.jetzt().addSecs(40);
+        const QDateTime neu = alt.addMSecs(neuMs);
+        a.kv.GebotSet({u"5001"_s, Betrag(3000), alt, false}, 4);
+        a.seiteAuswerten(Formular);
+        if (aufPruefseite)
+            a.seiteAuswerten(Pruefen);
+        a.uhr.stellen(alt.addMSecs(jetztMs));
+        a.kv.GebotSet({u"5001"_s, Betrag(3000), neu, false}, 4);
+        QCOMPARE(a.kv.felder().Gebottime, neu);
+        QVERIFY2(a.debug.contains(meldung), qPrintable(a.debug.join(u'\n')));
+        if (!aufPruefseite)
+            a.seiteAuswerten(Pruefen);
+        const bool sofort = neu <= a.uhr.jetzt();
+        QCOMPARE(a.folge.contains(u"S7"_s), sofort);
+        QCOMPARE(a.motor().aufrufe.count(u"absenden PlaceBid"_s), sofort ? 2 : 1);
+        if (sofort)
+            return;
+        // Armed for the new moment (within the last tick of the evaluation), and only then confirmed.
+        QVERIFY(a.kv.bietzeitTimer().isActive());
+        const qint64 rest = a.uhr.jetzt().msecsTo(neu);
+        QVERIFY2(a.kv.bietzeitTimer().interval() >= rest && a.kv.bietzeitTimer().interval() < rest + 90,
+                 qPrintable(QString::number(a.kv.bietzeitTimer().interval())));
+        a.uhr.stellen(neu > alt ? alt.addMSecs(10) : neu.addMSecs(-1));
+        a.kv.TimeOutTick();
+        a.kv.bietzeitErreicht();
+        QVERIFY(!a.folge.contains(u"S7"_s));
+        a.uhr.stellen(neu);
+        a.kv.bietzeitErreicht();
+        QVERIFY(a.folge.contains(u"S7"_s));
+        QCOMPARE(a.motor().aufrufe.count(u"absenden PlaceBid"_s), 2);
     }
 
     void sofortKauf_laedtDieSofortKaufSeite()

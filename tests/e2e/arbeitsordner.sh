@@ -52,6 +52,28 @@ hosts_auf_loopback() {
     for i in 1 2 3 4 5 6 7; do printf 'Zeitserver%s=127.0.0.1:1\n' "$i"; done
 }
 
+# timedated_starten PARAMETERS: a system bus of the test's own, exported as DBUS_SYSTEM_BUS_ADDRESS,
+# with python-dbusmock's timedated on it (its parameters as JSON), which takes SetTime and changes
+# nothing; the calls it got are in $work/timedated.log.
+timedated_starten() {
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$work/systembus" --print-address=3 \
+        3>"$work/systembus.adresse" 2>>"$work/systembus.log" &
+    pids+=($!)
+    for _ in $(seq 100); do [ -s "$work/systembus.adresse" ] && break; sleep 0.1; done
+    [ -s "$work/systembus.adresse" ] || { echo "dbus-daemon did not start"; exit 1; }
+    export DBUS_SYSTEM_BUS_ADDRESS=$(head -1 "$work/systembus.adresse")
+    /usr/bin/python3 -m dbusmock --template timedated -p "$1" -l "$work/timedated.log" >/dev/null 2>&1 &
+    pids+=($!)
+    for _ in $(seq 200); do
+        dbus-send --system --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+            org.freedesktop.DBus.NameHasOwner string:org.freedesktop.timedate1 2>/dev/null |
+            grep -q 'boolean true' && return 0
+        sleep 0.1
+    done
+    echo "the timedated stand-in did not start (package python3-dbusmock)"
+    exit 1
+}
+
 # xvfb_starten [SIZE]: a virtual display of its own (1280x800 unless SIZE says), exported as DISPLAY.
 # Tests that run side by side start and end their displays at the same moments; a display that
 # does not answer is started anew.

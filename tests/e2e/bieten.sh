@@ -11,6 +11,10 @@
 #                    once more shortly before the first bid time; every bid still lands in time
 #   stoerungen:   a damaged record whose box nobody answers, a bid written the German way, an outbid
 #                 answer to the confirmation, a rival one second before the end, a cut answer
+#   seitenuhr:    the site's clock (pages, ends, time service) 1.5 s ahead of the PC's and a clock
+#                 service that takes SetTime and changes nothing: every bid lands in its window
+#                 ("Zeit" to "Zeit" - 0.15 s before the end, give or take the 16 ms to which the
+#                 time queries know it) by the site's clock
 set -euo pipefail
 szenario=$1
 palvaro=$2
@@ -81,6 +85,21 @@ stoerungen)
 ]
 JSON
     ;;
+seitenuhr)
+    # The time query starts 6 s after the program finds the internet, its refinement takes 25 s:
+    # the bids wait on their review pages meanwhile and move when the offset is known.
+    cat > "$work/auktionen.json" <<'JSON'
+[
+  {"nummer": "110077000041", "titel": "Bahnhofsuhr", "endeInSekunden": 80, "ganzeSekunde": true,
+   "startpreis": "5,00", "meinGebot": "25,00", "erwartet": "H. B."},
+  {"nummer": "110077000042", "titel": "Taschenuhr", "endeInSekunden": 95, "ganzeSekunde": true,
+   "startpreis": "3,00", "rivalen": [{"name": "uhrmacher", "maximum": "14,00"}], "meinGebot": "30,00",
+   "erwartet": "H. B."},
+  {"nummer": "110077000043", "titel": "Sanduhr", "endeInSekunden": 110, "ganzeSekunde": true,
+   "startpreis": "1,00", "meinGebot": "12,00", "erwartet": "H. B."}
+]
+JSON
+    ;;
 *)
     echo "unknown scenario $szenario" >&2
     exit 2
@@ -89,6 +108,12 @@ esac
 
 sandbox_starten "$sandbox" --zertifikat "$work/sandbox.crt"
 programm_einrichten "$work/sandbox.crt"
+if [ "$szenario" = seitenuhr ]; then
+    /usr/bin/python3 -c "import sys; sys.path.insert(0, sys.argv[1]); from sandboxsteuerung import Sandbox; \
+print('site clock', Sandbox(sys.argv[2]).steuern('uhr', {'versatzMs': 1500}))" "$hier" "$http"
+    # NTP off, so that the program sets the clock, which the stand-in leaves as it is.
+    timedated_starten '{"NTP": false}'
+fi
 
 export QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"
 xvfb_starten
@@ -106,6 +131,7 @@ dbus-run-session -- bash -c '
     kill $programm; wait $programm 2>/dev/null
     exit $ergebnis
 ' _ "$palvaro" "$work" "$hier" "$http" "$szenario" || {
+    [ -f "$work/timedated.log" ] && { echo "--- timedated stand-in"; cat "$work/timedated.log"; }
     echo "--- program stderr"; tail -30 "$work/palvaro.log"
     echo "--- event log"
     ereignisse "$work/daten/fehlerM.txt" |

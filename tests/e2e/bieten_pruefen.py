@@ -9,7 +9,10 @@ with), and may carry "antwort" (the site's answer to the confirmation, when it i
 "beschaedigt" (its record is damaged: no row, no bid, and the box about it stays open unanswered).
 Scenario "sitzungsende" ends every session on the site once the program has signed in and
 before the first bid window opens; "sitzung_wartend" ends them once every bid waits on its
-review page and again 20 s before the first bid time. Exits 0 when everything holds."""
+review page and again 20 s before the first bid time; "seitenuhr" runs the site's clock ahead of the
+PC's and asks each confirmation to land in its window ("Zeit" - 0.15 s before the end to "Zeit",
+give or take the 16 ms to which the time queries know the site's clock) by the site's clock, the clock service to have been asked to set the clock, and the event log to name
+the offset. Exits 0 when everything holds."""
 import json
 import os
 import sys
@@ -90,8 +93,16 @@ for nummer, a in meine.items():
         fehler.append(f"{nummer}: {len(bestaetigungen)} confirmations arrived, expected exactly one")
         continue
     b = bestaetigungen[0]
+    if SZENARIO == "seitenuhr":
+        # The time queries know the site's clock to 32 ms (the middle of it is used): a bid timed on
+        # it may land up to 16 ms before the bid time by the site's clock, never later than the window.
+        print(f"{nummer}: confirmation landed {b['vorEnde']:.3f} s before the end by the site's clock, "
+              f"{(ZEIT - b['vorEnde']) * 1000:.0f} ms after the bid time")
+        if not ZEIT - 0.15 <= b["vorEnde"] <= ZEIT + 0.02:
+            fehler.append(f"{nummer}: confirmed {b['vorEnde']:.3f} s before the end by the site's clock, "
+                          f"outside the window {ZEIT + 0.02:.2f} to {ZEIT - 0.15:.2f} s")
     # Never before the bid time, always before the end; how close to the bid time is for the benchmark.
-    if not 0 < b["vorEnde"] <= ZEIT:
+    elif not 0 < b["vorEnde"] <= ZEIT:
         fehler.append(f"{nummer}: confirmed {b['vorEnde']} s before the end, bid time {ZEIT} s")
     if b["mitglied"] != "palvaro_tester" or betrag(b["betrag"]) != betrag(a["meinGebot"]):
         fehler.append(f"{nummer}: confirmation {b['betrag']} by {b['mitglied']!r}")
@@ -110,6 +121,15 @@ if os.path.exists(os.path.join(DATEN, "fehlerM.txt")):
 for nummer, a in meine.items():
     fehler += [f"{nummer}: the event log lacks {t!r}" for t in a.get("log", []) if t not in protokoll]
     fehler += [f"{nummer}: the event log holds {t!r}" for t in a.get("logNicht", []) if t in protokoll]
+
+if SZENARIO == "seitenuhr":
+    print("site clock:", site.steuern("uhr"))
+    zeitdienst = os.path.join(os.path.dirname(DATEN), "timedated.log")
+    gestellt = open(zeitdienst).read().count("SetTime") if os.path.exists(zeitdienst) else 0
+    if gestellt < 1:
+        fehler.append("the program never asked the clock service to set the clock")
+    if "Gebote und Countdown nach der Zeit der Seite, Systemzeit +1," not in protokoll:
+        fehler.append("the event log does not name the site's offset of about +1.5 s")
 
 for nummer in beschaedigt:
     if nummer in zeile:

@@ -7,6 +7,7 @@
 #include "listenumgebung.h"
 #include "monitorlauf.h"
 #include "monitorwerte.h"
+#include "seitenzeit.h"
 #include "zeilenwerte.h"
 
 // The monitor loop over a list that the test fills, with a clock that stands still and the
@@ -20,7 +21,8 @@ struct MonitorUmgebung : ListenUmgebung
     double senTim = 0;
     Anzeigeschalter schalter;
     Kontowerte konto;
-    Monitorlauf lauf{uhr, log, tabelle, speicher, verbindung, energie, werte, gebote, schalter, konto};
+    Seitenzeit seitenzeit;
+    Monitorlauf lauf{uhr, log, tabelle, speicher, verbindung, energie, werte, gebote, schalter, konto, seitenzeit};
     QList<bool> wahlen;
     QList<int> schlafCountdowns;
     QList<int> trennCountdowns;

@@ -161,6 +161,38 @@ private Q_SLOTS:
         QVERIFY(u.lauf.Abgegeben.contains(u"222"_s));
     }
 
+    // The ends are the site's: the window, the countdown and the bid time go by the site's clock,
+    // the PC's plus the measured offset, and the bid time is handed over on the PC's clock.
+    void siteClock_timesWindowCountdownAndBid_data()
+    {
+        QTest::addColumn<qint64>("versatzMs"); // the site's clock ahead of the PC's
+        QTest::addColumn<qint64>("sekunden");  // the end, from now by the PC's clock
+        QTest::addColumn<bool>("übergeben");
+        QTest::addColumn<qint64>("restzeit"); // the countdown column
+        QTest::newRow("site 1.5 s ahead: the window opens by its clock") << qint64(1500) << qint64(185) << true
+                                                                         << qint64(184);
+        QTest::newRow("site 1.5 s behind: not yet") << qint64(-1500) << qint64(183) << false << qint64(185);
+        QTest::newRow("site 250 ms ahead") << qint64(250) << qint64(100) << true << qint64(100);
+        QTest::newRow("no offset") << qint64(0) << qint64(184) << true << qint64(184);
+    }
+    void siteClock_timesWindowCountdownAndBid()
+    {
+        QFETCH(qint64, versatzMs);
+        QFETCH(qint64, sekunden);
+        QFETCH(bool, übergeben);
+        QFETCH(qint64, restzeit);
+        MonitorUmgebung u;
+        u.seitenzeit.versatzMs = versatzMs;
+        u.schalter.CountdownAn = true;
+        const AuctionEntry e = u.zeile(u"222"_s, sekunden);
+        u.tabelle.setzen({e});
+        u.lauf.Durchlauf();
+        QCOMPARE(u.tabelle.zeile(1).Restzeit, std::optional<qint64>(restzeit));
+        QCOMPARE(u.gebote.aufrufe.size(), übergeben ? 1 : 0);
+        if (übergeben)
+            QCOMPARE(u.gebote.aufrufe.at(0).gebot.Gebottime, e.EndzeitDatum.addSecs(-4).addMSecs(-versatzMs));
+    }
+
     void tooLow_data()
     {
         QTest::addColumn<qint64>("sekunden");

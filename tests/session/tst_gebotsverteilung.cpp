@@ -309,6 +309,27 @@ private Q_SLOTS:
         QCOMPARE(t.tabelle.zeile(1).Status, code == 8 ? u"H. B."_s : u"Ü. B."_s);
     }
 
+    // "Zeit" changed from 4 to 6 s while the bid waits on its review page: the monitor's next order
+    // carries the bid time 2 s earlier, the dispatch hands it on, and the bid is confirmed then,
+    // without loading its pages again.
+    void neueBietzeit_erreichtDasWartendeGebot()
+    {
+        Verteilung t;
+        const QDateTime alt = t.bietzeit();
+        t.anfrage(u"1001"_s, 1);
+        t.seite(1, u"Place Bid\nYour maximum bid: (Enter EUR 12.50 or more)"_s);
+        t.seite(1, u"Review and Confirm Bid\nYour maximum bid: EUR 12.50"_s);
+        const int geladen = t.ladevorgänge();
+        const QDateTime neu = alt.addSecs(-2);
+        t.v.GebotSet({u"1001"_s, Betrag::lesen(u"12,50"_s), neu, false}, 1);
+        QCOMPARE(t.v.WebBieten(1).felder().Gebottime, neu);
+        QCOMPARE(t.ladevorgänge(), geladen);
+        t.uhr.stellen(neu);
+        t.v.WebBieten(1).bietzeitErreicht();
+        QCOMPARE(t.tabelle.zeile(1).Status, u"Bieten"_s);
+        QVERIFY(t.log.text().contains(u"Bietzeit verlegt auf "_s));
+    }
+
     // A reload starts the rows from their stored status; a failed bid keeps showing its failure
     // until the user gives a new amount.
     void fehlschlagBleibtNachNeuladen_data()

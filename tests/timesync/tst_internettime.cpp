@@ -486,6 +486,91 @@ private Q_SLOTS:
         QCOMPARE(status.at(0).at(0).toString(), u"Zeit-update um "_s + a.uhr.jetzt().toString(u"dd.MM.yyyy HH:mm:ss"_s));
     }
 
+    // The site's offset is the internet time minus the system clock as it stands after the query and
+    // its setting: about 0 when the clock moved, the server's lead when the service took the time and
+    // left the clock, or when NTP keeps the clock and nothing is set.
+    void versatz_folgtDerUhrWieSieSteht_data()
+    {
+        QTest::addColumn<bool>("ntpHält");
+        QTest::addColumn<bool>("uhrBewegt");
+        QTest::addColumn<int>("aufrufe");
+        QTest::addColumn<qint64>("versatzMs");
+        QTest::addColumn<QString>("quelle");
+        QTest::newRow("set, the clock moved") << false << true << 1 << qint64(0) << u", Systemuhr gestellt"_s;
+        QTest::newRow("taken, the clock stayed") << false << false << 1 << qint64(1500)
+                                                 << u", Systemuhr trotz Stellen unverändert"_s;
+        QTest::newRow("NTP keeps the clock") << true << false << 0 << qint64(1500) << u", die Systemuhr hält NTP"_s;
+    }
+    void versatz_folgtDerUhrWieSieSteht()
+    {
+        QFETCH(bool, ntpHält);
+        QFETCH(bool, uhrBewegt);
+        QFETCH(int, aufrufe);
+        QFETCH(qint64, versatzMs);
+        QFETCH(QString, quelle);
+        ZeitAufbau a({u"127.0.0.1:1"_s});
+        a.systemuhr.ntp = {true, ntpHält, ntpHält};
+        a.zeit->ntpAbfragen();
+        a.systemuhr.sofortAntworten = false;
+        QSignalSpy nichtGestellt(a.zeit.get(), &InternetTime::automatischNichtGestellt);
+        const QDateTime start = a.uhr.jetzt().addMSecs(1500);
+        const qint64 startMs = a.uhr.monotonMs();
+        const auto wahr = [&] { return start.addMSecs(a.uhr.monotonMs() - startMs); };
+        QCOMPARE(a.zeit->VersatzText, u"Zeit der Seite: Systemzeit (noch nicht gemessen)"_s);
+        a.abfrageOhneTabelle(true);
+        a.serverSpielen(wahr, 20);
+        // Measured from the answers, before any setting.
+        QVERIFY2(qAbs(a.seitenzeit.versatzMs - 1500) <= 50, qPrintable(QString::number(a.seitenzeit.versatzMs)));
+        // The first measurement and each refinement that moved it by more than 50 ms are logged.
+        const qsizetype gemeldet = a.log->text().count(u"Gebote und Countdown nach der Zeit der Seite"_s);
+        QVERIFY(gemeldet >= 1);
+        a.vor(1.0);
+        QCOMPARE(a.systemuhr.aufrufe.size(), aufrufe);
+        if (aufrufe == 1) {
+            if (uhrBewegt)
+                a.uhr.verstellen(
+                    QDateTime::fromMSecsSinceEpoch(a.systemuhr.aufrufe.at(0).mikrosekundenUtc / 1000, QTimeZone::utc()));
+            a.systemuhr.antworten(Systemuhr::Ablehnung::Keine);
+        }
+        QVERIFY2(qAbs(a.seitenzeit.versatzMs - versatzMs) <= 50, qPrintable(QString::number(a.seitenzeit.versatzMs)));
+        QCOMPARE(a.seitenzeit.quelle, u"Zeitserver 127.0.0.1:1"_s + quelle);
+        QVERIFY2(a.zeit->VersatzText.startsWith(versatzMs > 0 ? u"Zeit der Seite: Systemzeit +1,"_s
+                                                              : u"Zeit der Seite: Systemzeit "_s),
+                 qPrintable(a.zeit->VersatzText));
+        if (versatzMs == 0)
+            QVERIFY(a.zeit->VersatzText.contains(u"0,0"_s));
+        QVERIFY(a.zeit->VersatzText.endsWith(quelle + u")"_s));
+        // A change beyond 50 ms is written to the event log, with what it was.
+        QCOMPARE(a.log->text().count(u"Gebote und Countdown nach der Zeit der Seite"_s), gemeldet + (uhrBewegt ? 1 : 0));
+        // Nothing is wrong with a clock NTP keeps: no notification.
+        QCOMPARE(nichtGestellt.size(), 0);
+        if (ntpHält)
+            QVERIFY(a.zeit->Hinweis.contains(u"(NTP) hält sie"_s));
+    }
+
+    // The system clock moved between queries (by hand, by NTP): the tick measures the offset again.
+    void versatz_uhrVerstelltZwischenAbfragen_wirdNachgemessen()
+    {
+        ZeitAufbau a({u"127.0.0.1:1"_s});
+        a.systemuhr.ablehnung = Systemuhr::Ablehnung::NichtErlaubt;
+        const QDateTime start = a.uhr.jetzt().addSecs(-2);
+        const qint64 startMs = a.uhr.monotonMs();
+        const auto wahr = [&] { return start.addMSecs(a.uhr.monotonMs() - startMs); };
+        a.abfrageOhneTabelle(true);
+        a.serverSpielen(wahr, 20);
+        a.vor(1.0);
+        QVERIFY(qAbs(a.seitenzeit.versatzMs + 2000) <= 50);
+        const qsizetype gemeldet = a.log->text().count(u"Gebote und Countdown nach der Zeit der Seite"_s);
+        const qint64 vorher = a.seitenzeit.versatzMs;
+        a.uhr.verstellen(a.uhr.jetzt().addMSecs(-40));
+        a.vor(0.03);
+        QCOMPARE(a.seitenzeit.versatzMs, vorher);
+        a.uhr.verstellen(a.uhr.jetzt().addSecs(-2));
+        a.vor(0.03);
+        QVERIFY2(qAbs(a.seitenzeit.versatzMs) <= 50, qPrintable(QString::number(a.seitenzeit.versatzMs)));
+        QCOMPARE(a.log->text().count(u"Gebote und Countdown nach der Zeit der Seite"_s), gemeldet + 1);
+    }
+
     void abgelehnt_stelltNichts_data()
     {
         QTest::addColumn<QDateTime>("server");

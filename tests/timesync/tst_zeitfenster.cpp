@@ -4,6 +4,7 @@
 #include "frmanzeige.h"
 #include "internettimefenster.h"
 #include "palvarofixture.h"
+#include "zeitaufbau.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -67,6 +68,19 @@ private Q_SLOTS:
         QVERIFY(fenster->Verbinden->isEnabled());
         // No system bus in the tests: the window says it cannot tell.
         QCOMPARE(fenster->Ntp->text(), u"NTP: unbekannt (systemd-timedated antwortet nicht)"_s);
+    }
+
+    // The offset the bids are timed by shows with its source as soon as an answer measured it.
+    void versatz_zeigtSichMitSeinerQuelle()
+    {
+        QCOMPARE(fenster->Versatz->text(), u"Zeit der Seite: Systemzeit (noch nicht gemessen)"_s);
+        zeit->SommerGeladen = true;
+        zeit->SommerTabelle = "30.03.2030*26.10.2030*";
+        zeit->ZeitAbfrage(false, false);
+        zeit->TimeGVerbunden();
+        zeit->TimeGDaten(ZeitAufbau::bytesFür(f->uhr.jetzt().addSecs(3)));
+        // One answer: the middle of its second.
+        QCOMPARE(fenster->Versatz->text(), u"Zeit der Seite: Systemzeit +3,500 s (Zeitserver 127.0.0.1:1)"_s);
     }
 
     void serverliste_schlucktTasten_data()

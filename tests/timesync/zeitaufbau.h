@@ -3,6 +3,7 @@
 #include "debuglog.h"
 #include "einstellungen.h"
 #include "internettime.h"
+#include "seitenzeit.h"
 #include "systemuhrattrappe.h"
 #include "testeinstellungen.h"
 #include "testuhr.h"
@@ -28,7 +29,7 @@ struct ZeitAufbau
         ZeithostsSetzen(*einstellungen, server, tabelle);
         log = std::make_unique<DebugLog>(uhr, ordner.filePath(QStringLiteral("fehlerM.txt")));
         zeit = std::make_unique<InternetTime>(uhr, *einstellungen, *log, verbindung,
-                                              andereSystemuhr ? *andereSystemuhr : systemuhr);
+                                              andereSystemuhr ? *andereSystemuhr : systemuhr, seitenzeit);
         zeit->TimI.stop(); // tests tick by hand
         zeit->Install();
     }
@@ -135,5 +136,6 @@ struct ZeitAufbau
     std::unique_ptr<DebugLog> log;
     Verbindungszustand verbindung;
     SystemuhrAttrappe systemuhr;
+    Seitenzeit seitenzeit;
     std::unique_ptr<InternetTime> zeit;
 };

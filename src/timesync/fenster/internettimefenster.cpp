@@ -31,6 +31,8 @@ InternetTimeFenster::InternetTimeFenster(InternetTime &zeit, QWidget *parent)
     InternetZeit->setWordWrap(true);
     Abweichung = new QLabel(fläche);
     Ntp = new QLabel(fläche);
+    Versatz = new QLabel(fläche);
+    Versatz->setWordWrap(true);
     Hinweis = new QLabel(fläche);
     // Texts that come later break into lines rather than run past the window's edge.
     for (QLabel *wert : {Abweichung, Ntp, Hinweis})
@@ -47,6 +49,7 @@ InternetTimeFenster::InternetTimeFenster(InternetTime &zeit, QWidget *parent)
     InternetZeit->setObjectName(u"InternetZeit"_s);
     Abweichung->setObjectName(u"Abweichung"_s);
     Ntp->setObjectName(u"Ntp"_s);
+    Versatz->setObjectName(u"Versatz"_s);
     Hinweis->setObjectName(u"Hinweis"_s);
     Verbinden->setObjectName(u"Verbinden"_s);
     Syn->setObjectName(u"Syn"_s);
@@ -62,9 +65,10 @@ InternetTimeFenster::InternetTimeFenster(InternetTime &zeit, QWidget *parent)
     raster->addWidget(InternetZeit, 3, 1);
     raster->addWidget(Abweichung, 4, 0, 1, 2);
     raster->addWidget(Ntp, 5, 0, 1, 2);
-    raster->addWidget(Hinweis, 6, 0, 1, 2);
-    raster->addWidget(Verbinden, 7, 0);
-    raster->addWidget(Syn, 7, 1);
+    raster->addWidget(Versatz, 6, 0, 1, 2);
+    raster->addWidget(Hinweis, 7, 0, 1, 2);
+    raster->addWidget(Verbinden, 8, 0);
+    raster->addWidget(Syn, 8, 1);
     raster->setColumnMinimumWidth(0, fontMetrics().horizontalAdvance(u"00.00.0000 00:00:00"_s) * 3 / 2);
     raster->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(u"00.00.0000 00:00:00"_s) * 3 / 2);
 
@@ -111,6 +115,7 @@ void InternetTimeFenster::anzeigen()
     InternetZeit->setText(m_zeit.InternetZeit);
     Abweichung->setText(m_zeit.Abweichung);
     Ntp->setText(m_zeit.NtpText);
+    Versatz->setText(m_zeit.VersatzText);
     Hinweis->setText(m_zeit.Hinweis);
     Verbinden->setEnabled(m_zeit.VerbindenAn);
     Verbinden_M->setEnabled(m_zeit.VerbindenAn);

@@ -24,6 +24,8 @@ public:
     QLabel *InternetZeit;
     QLabel *Abweichung;
     QLabel *Ntp;
+    // The offset the bids are timed by, and where it comes from.
+    QLabel *Versatz;
     QLabel *Hinweis;
     QPushButton *Verbinden;
     QPushButton *Syn;
