@@ -183,7 +183,6 @@ void Palvaro::aufnahmeAnbinden()
 {
     connect(&m_fang, &Auktionsfang::gefunden, &m_aufnahme,
             [this](const QString &nummer) { m_aufnahme.AuktionSenden(nummer, false); });
-    connect(&m_aufnahme, &Auktionsaufnahme::status, m_anzeige->Status(), &QLabel::setText);
     connect(&m_aufnahme, &Auktionsaufnahme::Statusweitergabe, m_login.get(), &LogIN::Statusweitergabe);
     connect(&m_aufnahme, &Auktionsaufnahme::fertig, this, [this] {
         m_meinEbay.MeinEbayAnfrage = false;
@@ -529,6 +528,7 @@ frmAddItem &Palvaro::AddItem()
         m_addItem = std::make_unique<frmAddItem>(
             frmAddItem::Teile{m_log, m_meldungen, m_tabelle, m_speicher, m_lauf, m_aufnahme}, m_anzeige.get());
         connect(m_addItem.get(), &frmAddItem::listeNeuLaden, this, &Palvaro::listeNeuLaden);
+        connect(m_addItem.get(), &frmAddItem::statusweitergabe, m_login.get(), &LogIN::Statusweitergabe);
         m_addItem->setWindowIcon(m_energiesparmodusFRM->windowIcon());
     }
     return *m_addItem;
