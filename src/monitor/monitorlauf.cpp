@@ -223,23 +223,61 @@ void Monitorlauf::zeileZeigen(int zeile, const Zeilenbild &bild, bool countdownA
                                statusNeu);
 }
 
+// Why a row inside its running bid window gets no bid: the text of its status cell ("" when it
+// shows its state) and of the event log; nothing when it is bid on.
+struct Monitorlauf::Hindernis
+{
+    QString zelle;
+    QString grund;
+};
+
+std::optional<Monitorlauf::Hindernis> Monitorlauf::hindernis(const AuctionEntry &e)
+{
+    if (!IstScharf(e.zustand))
+        return Hindernis{{}, e.zustand == Zustand::Manuell ? u"Manuell, die Auktion wird nur beobachtet"_s
+                                                            : u"kein Auto-Bieten"_s};
+    if (e.Sofortkauf)
+        return Hindernis{u"Sofort-Kauf"_s, u"Sofort-Kauf-Angebot, das nicht automatisch gekauft wird"_s};
+    if (!e.MeinGebot)
+        return Hindernis{u"kein Gebot"_s, u"kein Maximalgebot eingetragen"_s};
+    return std::nullopt;
+}
+
+// Said when the bid window opens, once per auction and reason; the status cell keeps it.
+void Monitorlauf::hindernisZeigen(const AuctionEntry &e, const Zeilenbild &bild)
+{
+    const std::optional<Hindernis> h = bild.fenster <= 0 && bild.sek >= 0 ? hindernis(e) : std::nullopt;
+    const QString zelle = h ? h->zelle : QString();
+    if (e.KeinGebot != zelle)
+        m_tabelle.ohneGebot(e.AuktionsNr, zelle);
+    if (!h)
+        return;
+    const QString schlüssel = e.AuktionsNr + u' ' + h->grund;
+    if (m_hindernisGemeldet.contains(schlüssel))
+        return;
+    m_hindernisGemeldet.insert(schlüssel);
+    m_log.DebugKv(u"Auktion %1 wird nicht geboten: %2"_s.arg(e.AuktionsNr, h->grund));
+}
+
 // An armed row inside its bid window goes to the bid dispatch; a row disarmed there is withdrawn.
 void Monitorlauf::gebotWeitergeben(int zeile, const Zeilenbild &bild, Pass &pass)
 {
     const AuctionEntry &e = m_tabelle.zeile(zeile);
     if (bild.fenster > 0)
         return;
-    const QString nr = e.AuktionsNr; // a copy: the dispatch may change the list
-    if (IstScharf(e.zustand) && bild.sek >= -Nachlauf) {
+    hindernisZeigen(e, bild);
+    const AuctionEntry &z = m_tabelle.zeile(zeile);
+    const QString nr = z.AuktionsNr; // a copy: the dispatch may change the list
+    if (IstScharf(z.zustand) && z.MeinGebot && bild.sek >= -Nachlauf) {
         Abgegeben.insert(nr);
-        if (e.Sofortkauf)
+        if (z.Sofortkauf)
             return;
-        const QDateTime biettermin = pass.zeitLeer ? e.EndzeitDatum : e.EndzeitDatum.addSecs(-(pass.zeit % Tag));
-        const std::optional<Betrag> betrag = e.MeinGebot ? std::optional(Betrag(*e.MeinGebot)) : std::nullopt;
-        m_gebote.GebotSet({nr, betrag, biettermin, false}, zeile);
+        const QDateTime biettermin = pass.zeitLeer ? z.EndzeitDatum : z.EndzeitDatum.addSecs(-(pass.zeit % Tag));
+        m_gebote.GebotSet({nr, Betrag(*z.MeinGebot), biettermin, false}, zeile);
         pass.abgegeben = true;
         pass.bietAuktionen << nr;
-    } else if (!IstScharf(e.zustand) && bild.sek >= -RückzugNachlauf && Abgegeben.contains(nr) && !e.Sofortkauf) {
+    } else if ((!IstScharf(z.zustand) || !z.MeinGebot) && bild.sek >= -RückzugNachlauf && Abgegeben.contains(nr)
+               && !z.Sofortkauf) {
         m_gebote.GebotSet(Gebotsauftrag::Rückzug(nr), zeile);
     }
 }

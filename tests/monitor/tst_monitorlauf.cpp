@@ -563,6 +563,105 @@ private Q_SLOTS:
         QCOMPARE(u.trennCountdowns.size(), 2);
     }
 
+    // A reload reads the rows from the file, which knows nothing of the site: what the pages and
+    // the passes told stays on screen through it, and so does the total.
+    void reload_keepsWhatIsKnown_data()
+    {
+        QTest::addColumn<bool>("höchstbieter"); // the page showed the account as high bidder
+        QTest::addColumn<QString>("neuesGebot"); // the bid of the record at the reload
+        QTest::addColumn<QString>("status");     // the status cell after the reload
+        QTest::addColumn<double>("gesamt");
+        QTest::newRow("price and bids") << false << u"20,00"_s << u"Auto"_s << 20.0;
+        QTest::newRow("high bidder") << true << u"20,00"_s << u"H. B."_s << 12.5;
+        // The bid was changed: the row's state starts from what it was stored with.
+        QTest::newRow("bid changed") << true << u"30,00"_s << u"Auto"_s << 12.5;
+    }
+
+    void reload_keepsWhatIsKnown()
+    {
+        QFETCH(bool, höchstbieter);
+        QFETCH(QString, neuesGebot);
+        QFETCH(QString, status);
+        QFETCH(double, gesamt);
+        MonitorUmgebung u;
+        const auto datei = [](const QString &gebot) {
+            return (u"<SPR>\r\n3001<S>Radio<S>13.12.26 15:00:00<S>"_s + gebot
+                    + u"<S>Auto\r\n3002<S>Zange<S>13.12.26 16:00:00<S><S>Manuell\r\n"_s)
+                .toLatin1();
+        };
+        u.laden(datei(u"20,00"_s));
+        AuctionEntry e = u.tabelle.zeile(1);
+        GeboteSetzen(e, GrünPreis);
+        if (höchstbieter) {
+            e.zustand = Zustand::Höchstbieter;
+            e.Status = u"H. B."_s;
+            e.HBPreis = 1250;
+        }
+        u.tabelle.seiteGelesen(e.AuktionsNr, Seitenstand::von(e));
+        AuctionEntry zweite = u.tabelle.zeile(2);
+        GeboteSetzen(zweite, u"5,00  G. 001"_s);
+        u.tabelle.seiteGelesen(zweite.AuktionsNr, Seitenstand::von(zweite));
+        u.lauf.Durchlauf();
+        const double vorher = u.GesamtPreis;
+        QCOMPARE(vorher, höchstbieter ? 12.5 : 20.0);
+
+        u.laden(datei(neuesGebot));
+        QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Gebote), GrünPreis);
+        QCOMPARE(Spaltentext(u.tabelle, 2, AuktionsTabelle::Gebote), u"5,00  G. 001"_s);
+        QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Status), status);
+        QCOMPARE(Spaltentext(u.tabelle, 2, AuktionsTabelle::Status), u"Manuell"_s);
+        QCOMPARE(farbwert(u.tabelle.zeile(1).Farbe), farbwert(Zeilenfarbe::Orange));
+        u.lauf.Durchlauf();
+        QCOMPARE(u.GesamtPreis, gesamt);
+    }
+
+    // A row inside its bid window that will not be bid on says why, in its status cell and once in
+    // the event log, when the window opens.
+    void noBid_saysWhyWhenTheWindowOpens_data()
+    {
+        QTest::addColumn<int>("zustand");
+        QTest::addColumn<QString>("gebot");
+        QTest::addColumn<bool>("sofortkauf");
+        QTest::addColumn<QString>("zelle");
+        QTest::addColumn<QString>("grund"); // "" when the bid goes out
+        QTest::newRow("buy-it-now") << 2 << u"20,00"_s << true << u"Sofort-Kauf"_s
+                                    << u"Sofort-Kauf-Angebot, das nicht automatisch gekauft wird"_s;
+        QTest::newRow("no amount") << 2 << u""_s << false << u"kein Gebot"_s << u"kein Maximalgebot eingetragen"_s;
+        QTest::newRow("manual row") << 1 << u"20,00"_s << false << u"Manuell"_s
+                                    << u"Manuell, die Auktion wird nur beobachtet"_s;
+        QTest::newRow("armed with a bid") << 2 << u"20,00"_s << false << u"Auto"_s << u""_s;
+    }
+
+    void noBid_saysWhyWhenTheWindowOpens()
+    {
+        QFETCH(int, zustand);
+        QFETCH(QString, gebot);
+        QFETCH(bool, sofortkauf);
+        QFETCH(QString, zelle);
+        QFETCH(QString, grund);
+        MonitorUmgebung u;
+        AuctionEntry e = u.zeile(u"700"_s, 185, static_cast<Zustand>(zustand), gebot);
+        e.Sofortkauf = sofortkauf;
+        u.tabelle.setzen({e});
+        u.lauf.Durchlauf();
+        QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Status), ZustandText(static_cast<Zustand>(zustand)));
+        QVERIFY(!u.log.text().contains(u"wird nicht geboten"_s));
+
+        // "Zeit" 4: the window opens 184 s before the end.
+        u.gehen(1);
+        for (int i = 0; i < 3; ++i) {
+            u.lauf.Durchlauf();
+            u.gehen(0.14);
+        }
+        QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Status), zelle);
+        QCOMPARE(u.log.text().count(u"Auktion 700 wird nicht geboten: "_s), grund.isEmpty() ? 0 : 1);
+        if (!grund.isEmpty())
+            QVERIFY(u.log.text().contains(u"Auktion 700 wird nicht geboten: "_s + grund));
+        // Only a bid that goes out makes a bid phase.
+        QCOMPARE(u.gebote.aufträge.contains(u"700"_s), grund.isEmpty());
+        QCOMPARE(u.werte.BietphaseAktiv, grund.isEmpty());
+    }
+
     void timeAbE_givesTheEndAsText()
     {
         MonitorUmgebung u;
