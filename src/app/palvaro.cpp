@@ -194,9 +194,11 @@ void Palvaro::benachrichtigungAnbinden()
 {
     connect(&m_benachrichtigung, &Benachrichtigung::angeklickt, this, &Palvaro::nachVorneHolen);
     connect(&m_gebote, &Gebotsverteilung::ausgang, &m_benachrichtigung, &Benachrichtigung::gebotsausgang);
-    connect(&m_abruf.auswertung, &Seitenauswertung::ausgangNachEnde, &m_benachrichtigung,
+    // The status line follows the end: a bid control's last word is no longer true then.
+    connect(&m_abruf.auswertung, &Seitenauswertung::ausgangNachEnde, this,
             [this](const QString &nummer, const QString &titel, Zustand ausgang) {
-                m_benachrichtigung.gebotsausgang(nummer, titel, ausgang);
+                m_benachrichtigung.auktionsende(nummer, titel, ausgang);
+                m_login->Statusweitergabe(AusgangNachEndeText(nummer, ausgang));
             });
     connect(m_sitzung.get(), &Sitzung::anmeldungAbgewiesen, &m_benachrichtigung,
             &Benachrichtigung::anmeldungAbgewiesen);

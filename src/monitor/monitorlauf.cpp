@@ -129,6 +129,9 @@ struct Monitorlauf::Pass
     QStringList bietAuktionen;
     qint64 gesamt = 0; // in cents
     qint64 nächste = 0;
+    // The running row that ends first: its seconds left and its number and title.
+    qint64 erstesEnde = -1;
+    QString erstesEndeName;
     QStringList meldungen;
 };
 
@@ -194,6 +197,10 @@ Monitorlauf::Zeilenbild Monitorlauf::zeileSehen(const AuctionEntry &e, Pass &pas
     if (bild.sek < 0) {
         pass.gesamt += e.HBPreis;
         return bild;
+    }
+    if (pass.erstesEnde < 0 || bild.sek < pass.erstesEnde) {
+        pass.erstesEnde = bild.sek;
+        pass.erstesEndeName = QString(e.AuktionsNr + u' ' + e.Titel.left(40)).trimmed();
     }
     const bool scharf = IstScharf(e.zustand);
     if (scharf && überPreis.value_or(false))
@@ -291,6 +298,9 @@ void Monitorlauf::nachDenZeilen(const Pass &pass)
     trennen(pass.nächste);
     einwählen(pass.nächste);
     m_werte.Meldungsliste = pass.meldungen.join(FeldTrenner);
+    m_werte.NächstesEnde = pass.erstesEnde < 0 ? QString()
+                                               : u"Nächstes Ende: %1 in %2"_s.arg(pass.erstesEndeName,
+                                                                                  CountdownText(pass.erstesEnde));
 
     if (m_speicher.ListeNeu) {
         m_speicher.ListeNeu = false;

@@ -72,6 +72,10 @@ QVariant AuktionsTabelle::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(spaltenAusrichtung(index.column()));
     if (role == FarbeRolle)
         return QVariant::fromValue(m_zeilen.at(index.row()).Farbe);
+    if (role == GewonnenRolle) {
+        const AuctionEntry &e = m_zeilen.at(index.row());
+        return e.Farbe == Zeilenfarbe::Grau && e.zustand == Zustand::Höchstbieter;
+    }
     return {};
 }
 

@@ -31,7 +31,8 @@ class AuktionsTabelle : public QAbstractTableModel
 public:
     enum Spalte { Nummer, Titel, Endzeit, Gebote, MeinGebot, Status, SpaltenAnzahl };
     // A row's text colour (AuctionEntry::Farbe); the list's view turns it into a colour of its own.
-    enum Rolle { FarbeRolle = Qt::UserRole };
+    // GewonnenRolle: the auction has ended with the account as high bidder.
+    enum Rolle { FarbeRolle = Qt::UserRole, GewonnenRolle };
 
     using QAbstractTableModel::QAbstractTableModel;
 

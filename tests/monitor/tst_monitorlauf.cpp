@@ -2,6 +2,9 @@
 #include "monitorumgebung.h"
 
 #include <QBrush>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -159,6 +162,72 @@ private Q_SLOTS:
             QCOMPARE(a.gebot.Gebottime, ende.addSecs(-bietVorEnde));
         }
         QVERIFY(u.lauf.Abgegeben.contains(u"222"_s));
+    }
+
+    // The contrast as the accessibility guidelines measure it.
+    void kontrast_data()
+    {
+        QTest::addColumn<QColor>("a");
+        QTest::addColumn<QColor>("b");
+        QTest::addColumn<double>("verhältnis");
+        QTest::newRow("black on white") << QColor(0, 0, 0) << QColor(255, 255, 255) << 21.0;
+        QTest::newRow("the same") << QColor(0x12, 0x34, 0x56) << QColor(0x12, 0x34, 0x56) << 1.0;
+        QTest::newRow("#777777 on white") << QColor(0x77, 0x77, 0x77) << QColor(255, 255, 255) << 4.48;
+        QTest::newRow("#BEBEBE on white") << QColor(0xBE, 0xBE, 0xBE) << QColor(255, 255, 255) << 1.86;
+    }
+    void kontrast()
+    {
+        QFETCH(QColor, a);
+        QFETCH(QColor, b);
+        QFETCH(double, verhältnis);
+        QVERIFY2(qAbs(Kontrastverhältnis(a, b) - verhältnis) < 0.01, qPrintable(QString::number(Kontrastverhältnis(a, b))));
+        QCOMPARE(Kontrastverhältnis(b, a), Kontrastverhältnis(a, b));
+    }
+
+    // Ended rows read on the list's ground (a contrast of 4.5:1 at least) whatever grey the
+    // palette gives disabled text; a won auction stands out in bold.
+    void endedRows_readAndAWonOneStandsOut_data()
+    {
+        QTest::addColumn<QColor>("grund");
+        QTest::addColumn<QColor>("grau");
+        const QPalette farben = QGuiApplication::palette();
+        QTest::newRow("the application's palette")
+            << farben.color(QPalette::Base) << farben.color(QPalette::Disabled, QPalette::Text);
+        QTest::newRow("#BEBEBE on white") << QColor(255, 255, 255) << QColor(0xBE, 0xBE, 0xBE);
+        QTest::newRow("dark ground") << QColor(0x20, 0x20, 0x20) << QColor(0x50, 0x50, 0x50);
+    }
+    void endedRows_readAndAWonOneStandsOut()
+    {
+        QFETCH(QColor, grund);
+        QFETCH(QColor, grau);
+        const QPalette vorher = QGuiApplication::palette();
+        QPalette farben = vorher;
+        farben.setColor(QPalette::Base, grund);
+        farben.setColor(QPalette::Disabled, QPalette::Text, grau);
+        QGuiApplication::setPalette(farben);
+        MonitorUmgebung u;
+        AuctionEntry gewonnen = u.zeile(u"1"_s, -60, Zustand::Höchstbieter);
+        gewonnen.Status = u"H. B."_s;
+        AuctionEntry überboten = u.zeile(u"2"_s, -60, Zustand::Überboten);
+        u.tabelle.setzen({gewonnen, überboten, u.zeile(u"3"_s, 90, Zustand::Höchstbieter)});
+        u.lauf.Durchlauf();
+        AuktionsFarben liste;
+        liste.setSourceModel(&u.tabelle);
+        for (int r = 0; r < 2; ++r) {
+            for (int spalte = 0; spalte < AuktionsTabelle::SpaltenAnzahl; ++spalte) {
+                const QColor text = liste.data(liste.index(r, spalte), Qt::ForegroundRole).value<QBrush>().color();
+                QVERIFY2(Kontrastverhältnis(text, grund) >= 4.5,
+                         qPrintable(text.name() + u" auf "_s + grund.name()));
+            }
+        }
+        const auto fett = [&liste](int r) {
+            return liste.data(liste.index(r, AuktionsTabelle::Status), Qt::FontRole).value<QFont>().bold();
+        };
+        QVERIFY(fett(0));
+        // Outbid, or leading while it runs: not won.
+        QVERIFY(!fett(1));
+        QVERIFY(!fett(2));
+        QGuiApplication::setPalette(vorher);
     }
 
     void tooLow_data()
@@ -660,6 +729,22 @@ private Q_SLOTS:
         // Only a bid that goes out makes a bid phase.
         QCOMPARE(u.gebote.aufträge.contains(u"700"_s), grund.isEmpty());
         QCOMPARE(u.werte.BietphaseAktiv, grund.isEmpty());
+    }
+
+    // The running auction that ends next, for the notification area's tip.
+    void nextEnd_isTheFirstRunningAuction()
+    {
+        MonitorUmgebung u;
+        u.tabelle.setzen({u.zeile(u"1"_s, -5, Zustand::Auto), u.zeile(u"2"_s, 245, Zustand::Manuell),
+                          u.zeile(u"3"_s, 90061, Zustand::Auto)});
+        u.lauf.Durchlauf();
+        QCOMPARE(u.werte.NächstesEnde, u"Nächstes Ende: 2 Titel 2 in 00:04:05"_s);
+        u.gehen(250);
+        u.lauf.Durchlauf();
+        QCOMPARE(u.werte.NächstesEnde, u"Nächstes Ende: 3 Titel 3 in 1 Tag  00:56:51"_s);
+        u.gehen(90000);
+        u.lauf.Durchlauf();
+        QCOMPARE(u.werte.NächstesEnde, QString());
     }
 
     void timeAbE_givesTheEndAsText()
