@@ -220,10 +220,12 @@ private Q_SLOTS:
                          qPrintable(text.name() + u" auf "_s + grund.name()));
             }
         }
-        const auto fett = [&liste](int r) {
-            return liste.data(liste.index(r, AuktionsTabelle::Status), Qt::FontRole).value<QFont>().bold();
+        const auto fett = [&liste](int r, int spalte = AuktionsTabelle::Status) {
+            return liste.data(liste.index(r, spalte), Qt::FontRole).value<QFont>().bold();
         };
         QVERIFY(fett(0));
+        QVERIFY(fett(0, AuktionsTabelle::Titel));
+        QVERIFY(!fett(0, AuktionsTabelle::Nummer));
         // Outbid, or leading while it runs: not won.
         QVERIFY(!fett(1));
         QVERIFY(!fett(2));

@@ -58,7 +58,9 @@ QColor Lesbar(const QColor &farbe, const QColor &grund)
 QVariant AuktionsFarben::data(const QModelIndex &index, int role) const
 {
     if (role == Qt::FontRole) {
-        if (!QIdentityProxyModel::data(index, AuktionsTabelle::GewonnenRolle).toBool())
+        // The number column is as wide as a number in the plain font.
+        if (index.column() == AuktionsTabelle::Nummer
+            || !QIdentityProxyModel::data(index, AuktionsTabelle::GewonnenRolle).toBool())
             return QIdentityProxyModel::data(index, role);
         QFont fett = QGuiApplication::font();
         fett.setBold(true);

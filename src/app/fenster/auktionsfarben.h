@@ -11,7 +11,7 @@ QColor Lesbar(const QColor &farbe, const QColor &grund);
 
 // The auction list as the list view shows it: each row's colour from the table turned into the
 // text colour, grey text in the palette's disabled text colour made readable on the list's
-// ground, and a won auction in bold.
+// ground, and a won auction in bold (all but its number, which the column is sized for).
 class AuktionsFarben : public QIdentityProxyModel
 {
     Q_OBJECT
