@@ -78,6 +78,19 @@ void Benachrichtigung::gebotsausgang(const QString &nummer, const QString &titel
     }
 }
 
+void Benachrichtigung::auktionsende(const QString &nummer, const QString &titel, Zustand ausgang)
+{
+    const QString name = Auktionsname(nummer, titel);
+    const QString schlüssel = nummer.trimmed() + u" Ende "_s + ZustandText(ausgang);
+    if (ausgang == Zustand::Höchstbieter)
+        senden(schlüssel, u"Auktion gewonnen: "_s + name,
+               u"Laut Artikelseite haben Sie Auktion %1 gewonnen. Der Verkäufer meldet sich bei Ihnen über eBay."_s.arg(
+                   nummer));
+    else if (ausgang == Zustand::Überboten)
+        senden(schlüssel, u"Auktion nicht gewonnen: "_s + name,
+               u"Auktion %1 ist beendet; laut Artikelseite wurden Sie überboten. Sie müssen nichts tun."_s.arg(nummer));
+}
+
 void Benachrichtigung::anmeldungAbgewiesen(Statuscode code)
 {
     if (code == Statuscode::ZugangUngültig)

@@ -26,6 +26,9 @@ public:
     // The bid on an auction ended "H. B.", "Ü. B." or "Fehler" (grund: why it failed); once per
     // auction and outcome.
     void gebotsausgang(const QString &nummer, const QString &titel, Zustand ausgang, const QString &grund = {});
+    // After the end the item page decided: "H. B." won, "Ü. B." another member won; once per
+    // auction and outcome.
+    void auktionsende(const QString &nummer, const QString &titel, Zustand ausgang);
     // The site refused the sign-in: code 11 wrong member name or password, 12 a verification code.
     void anmeldungAbgewiesen(Statuscode code);
     // Sign-ins pause for so many minutes after so many in a row without a signed-in page.

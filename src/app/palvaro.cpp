@@ -205,7 +205,6 @@ void Palvaro::aufnahmeAnbinden()
 {
     connect(&m_fang, &Auktionsfang::gefunden, &m_aufnahme,
             [this](const QString &nummer) { m_aufnahme.AuktionSenden(nummer, false); });
-    connect(&m_aufnahme, &Auktionsaufnahme::status, m_anzeige->Status(), &QLabel::setText);
     connect(&m_aufnahme, &Auktionsaufnahme::Statusweitergabe, m_login.get(), &LogIN::Statusweitergabe);
     connect(&m_aufnahme, &Auktionsaufnahme::fertig, this, [this] {
         m_meinEbay.MeinEbayAnfrage = false;
@@ -217,9 +216,11 @@ void Palvaro::benachrichtigungAnbinden()
 {
     connect(&m_benachrichtigung, &Benachrichtigung::angeklickt, this, &Palvaro::nachVorneHolen);
     connect(&m_gebote, &Gebotsverteilung::ausgang, &m_benachrichtigung, &Benachrichtigung::gebotsausgang);
-    connect(&m_abruf.auswertung, &Seitenauswertung::ausgangNachEnde, &m_benachrichtigung,
+    // The status line follows the end: a bid control's last word is no longer true then.
+    connect(&m_abruf.auswertung, &Seitenauswertung::ausgangNachEnde, this,
             [this](const QString &nummer, const QString &titel, Zustand ausgang) {
-                m_benachrichtigung.gebotsausgang(nummer, titel, ausgang);
+                m_benachrichtigung.auktionsende(nummer, titel, ausgang);
+                m_login->Statusweitergabe(AusgangNachEndeText(nummer, ausgang));
             });
     connect(m_sitzung.get(), &Sitzung::anmeldungAbgewiesen, &m_benachrichtigung,
             &Benachrichtigung::anmeldungAbgewiesen);
@@ -576,6 +577,7 @@ frmAddItem &Palvaro::AddItem()
         m_addItem = std::make_unique<frmAddItem>(
             frmAddItem::Teile{m_log, m_meldungen, m_tabelle, m_speicher, m_lauf, m_aufnahme}, m_anzeige.get());
         connect(m_addItem.get(), &frmAddItem::listeNeuLaden, this, &Palvaro::listeNeuLaden);
+        connect(m_addItem.get(), &frmAddItem::statusweitergabe, m_login.get(), &LogIN::Statusweitergabe);
         m_addItem->setWindowIcon(m_energiesparmodusFRM->windowIcon());
     }
     return *m_addItem;

@@ -11,11 +11,51 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 bool GebotLesbar(const QString &text)
 {
     return text.trimmed().isEmpty() || Betrag::lesen(text).has_value();
+}
+
+QString Aufnahmetext(const Aufnahmeergebnis &ergebnis, bool eigene)
+{
+    using Art = Aufnahmeergebnis::Art;
+    const QString &nr = ergebnis.AuktionsNr;
+    switch (ergebnis.art) {
+    case Art::Gespeichert:
+        return eigene ? u"Auktion wurde gespeichert"_s : u"Auktion %1 wurde gespeichert"_s.arg(nr);
+    case Art::KeinBetrag:
+        return u"Auktion %1 wurde ohne Gebot gespeichert: das Gebot ist kein Betrag"_s.arg(nr);
+    case Art::NichtGefunden: return u"Die Auktion %1 wurde bei eBay nicht gefunden."_s.arg(nr);
+    case Art::AbrufFehlgeschlagen:
+        return u"Fehler beim Auktionspeichern: Die Seite der Auktion %1 konnte nicht abgerufen werden."_s.arg(nr);
+    case Art::SeiteUnlesbar:
+        return u"Fehler beim Auktionspeichern: Die Seite der Auktion %1 konnte nicht gelesen werden."_s.arg(nr);
+    case Art::NichtGespeichert:
+        return u"Fehler beim Auktionspeichern: Die Auktion %1 wurde nicht gespeichert; das Ereignisprotokoll nennt "
+               "den Grund."_s.arg(nr);
+    case Art::KeineNummer: return u"„%1“ ist keine Auktionsnummer."_s.arg(Zitat(nr));
+    }
+    return {};
+}
+
+QString Aufnahmemeldung(const QList<Aufnahmeergebnis> &runde, bool eigene)
+{
+    if (runde.size() == 1)
+        return Aufnahmetext(runde.first(), eigene);
+    QStringList fehlen;
+    for (const Aufnahmeergebnis &e : runde)
+        if (!e.gespeichert())
+            fehlen << e.AuktionsNr;
+    if (fehlen.isEmpty())
+        return u"Auktionen wurden gespeichert"_s;
+    return u"%1 von %2 Auktionen wurden gespeichert; nicht gespeichert: %3"_s.arg(runde.size() - fehlen.size())
+        .arg(runde.size())
+        .arg(fehlen.join(u", "_s));
 }
 
 Auktionsaufnahme::Auktionsaufnahme(const Uhr &uhr, DebugLog &log, AuktionsSpeicher &speicher, Löscher &löscher,
@@ -66,7 +106,6 @@ void Auktionsaufnahme::AuktionSenden(const QString &AuktionsNr, bool EndeRückga
     Nummern[i] = *nummer;
     this->EndeRückgabe = EndeRückgabe;
     WinComM.at(i)->ISender(m_abruf.Artikeladresse(*nummer));
-    Verarbeitet = false;
 }
 
 void Auktionsaufnahme::Empfangen(int i, const QString &Datei)
@@ -76,10 +115,18 @@ void Auktionsaufnahme::Empfangen(int i, const QString &Datei)
         TimerDatei.start(200);
         return;
     }
-    const QString grund = u"Auktionsaufnahme: Abruf ohne Seite"_s;
+    const QString grund = u"Auktionsaufnahme: Abruf der Auktion %1 ohne Seite"_s.arg(Nummern.value(i));
     m_log.DebugKv(grund);
-    Q_EMIT aufgenommen({Nummern.value(i), Aufnahmeergebnis::Art::AbrufFehlgeschlagen, grund});
-    Q_EMIT status(u"Fehler beim Auktionspeichern"_s);
+    melden({Nummern.value(i), Aufnahmeergebnis::Art::AbrufFehlgeschlagen, grund});
+    Nummern[i].clear();
+    // The completion follows on the next tick, as after a page.
+    TimerDatei.start(200);
+}
+
+void Auktionsaufnahme::melden(const Aufnahmeergebnis &ergebnis)
+{
+    m_runde.append(ergebnis);
+    Q_EMIT aufgenommen(ergebnis);
 }
 
 Aufnahmeergebnis Auktionsaufnahme::Seitelesen(const QString &datei, const QString &auktionsNr)
@@ -101,8 +148,6 @@ Aufnahmeergebnis Auktionsaufnahme::Seitelesen(const QString &datei, const QStrin
     seite.remove(u'\n');
 
     const bool mitGebot = EndeRückgabe && m_eingabe && m_eingabe->autoBieten();
-    if (!mitGebot && m_eingabe)
-        m_eingabe->gebotVerwerfen();
     const QString status = mitGebot ? u"Auto"_s : u"Manuell"_s;
     const Seitenkopf kopf = SeitenkopfLesen(seite);
     const QString ende = kopf.EndeText.trimmed();
@@ -117,6 +162,9 @@ Aufnahmeergebnis Auktionsaufnahme::Seitelesen(const QString &datei, const QStrin
                         u"Auktionsaufnahme: Endzeit \"%1\" der Auktion %2 ist kein Datum, nicht gespeichert"_s.arg(
                             Zitat(ende), auktionsNr));
     }
+    // Stored watched only: the bid typed is let go. A page that is not stored leaves the input as it is.
+    if (!mitGebot && m_eingabe)
+        m_eingabe->gebotVerwerfen();
     // The auction is the one asked for; a page may claim any number.
     if (nummer != auktionsNr)
         m_log.DebugKv(u"Auktionsaufnahme: Seite nennt Auktion %1, gespeichert als %2"_s.arg(nummer, auktionsNr));
@@ -139,23 +187,26 @@ void Auktionsaufnahme::TimerDateiTakt()
         const QString datei = Seitendateien.at(i);
         if (datei.isEmpty())
             continue;
-        Verarbeitet = true;
         gelesen = true;
         const Aufnahmeergebnis ergebnis = Seitelesen(datei, Nummern.value(i));
         m_löscher.LöscherAdd(datei);
         Seitendateien[i].clear();
-        Q_EMIT aufgenommen(ergebnis);
+        Nummern[i].clear();
+        melden(ergebnis);
     }
-    if (gelesen || !Verarbeitet)
+    // The round ends once every auction asked for has its result; a fetch always ends, at the
+    // latest by its time-out.
+    const bool offen = std::any_of(Nummern.cbegin(), Nummern.cend(), [](const QString &n) { return !n.isEmpty(); });
+    if (gelesen || offen || m_runde.isEmpty())
         return;
     Fertig();
 }
 
 void Auktionsaufnahme::Fertig()
 {
-    Verarbeitet = false;
     TimerDatei.stop();
-    Q_EMIT Statusweitergabe(EndeRückgabe ? u"Auktion wurde gespeichert"_s : u"Auktionen wurden gespeichert"_s);
+    const QList<Aufnahmeergebnis> runde = std::exchange(m_runde, {});
+    Q_EMIT Statusweitergabe(Aufnahmemeldung(runde, EndeRückgabe));
     Q_EMIT fertig(EndeRückgabe);
 }
 
@@ -168,6 +219,8 @@ void Auktionsaufnahme::Closer()
             m_löscher.LöscherAdd(datei);
         datei.clear();
     }
+    for (QString &nummer : Nummern)
+        nummer.clear();
     TimerDatei.stop();
-    Verarbeitet = false;
+    m_runde.clear();
 }

@@ -30,8 +30,17 @@ struct Aufnahmeergebnis
     QString AuktionsNr; // as asked for, trimmed
     Art art = Art::Gespeichert;
     QString grund; // why, in the words of the event log; "" when stored as asked
+
+    // The auction is in the store, with or without the bid.
+    bool gespeichert() const { return art == Art::Gespeichert || art == Art::KeinBetrag; }
 };
 Q_DECLARE_METATYPE(Aufnahmeergebnis)
+
+// What the user reads about one auction taken in; eigene: the user's own OK asked for it.
+QString Aufnahmetext(const Aufnahmeergebnis &ergebnis, bool eigene);
+// What the user reads when the auctions of one round have been taken in: the one result, or how
+// many of them were stored and which were not.
+QString Aufnahmemeldung(const QList<Aufnahmeergebnis> &runde, bool eigene);
 
 // A bid the store can read back: empty, or an amount.
 bool GebotLesbar(const QString &text);
@@ -49,8 +58,8 @@ public:
 
 // Takes auctions into the store by their numbers: fetches each item page once with fetchers of
 // its own, reads the title and end time from its head and stores the record. One completion
-// follows when every page that came has been read; EndeRückgabe of the last request decides
-// for all pages read after it whether the user's own bid is taken.
+// follows when every auction asked for has its result (stored, or why not); EndeRückgabe of the
+// last request decides for all pages read after it whether the user's own bid is taken.
 class Auktionsaufnahme : public QObject
 {
     Q_OBJECT
@@ -79,26 +88,26 @@ public:
 Q_SIGNALS:
     // Once for every auction asked for.
     void aufgenommen(const Aufnahmeergebnis &ergebnis);
-    // Every page that came has been read: a running import is over, the list is to be read anew.
+    // Every auction asked for has its result: a running import is over, the list is to be read anew.
     void fertig(bool EndeRueckgabe);
-    // A text for the main window's status label.
-    void status(const QString &text);
-    // A text for the account window's status line, which the main window shows as well.
+    // What happened to the auctions of the round, for the account window's status line, which the
+    // main window shows as well.
     void Statusweitergabe(const QString &text);
 
 private:
     int FreierAbrufer();
     void Empfangen(int i, const QString &Datei);
+    void melden(const Aufnahmeergebnis &ergebnis);
     Aufnahmeergebnis Seitelesen(const QString &datei, const QString &auktionsNr);
     void Fertig();
 
     QTimer TimerDatei;
     // The page each fetcher stored that waits to be read; "" when none.
     QStringList Seitendateien;
-    // The auction number each fetcher was asked for, as given (trimmed); stored with its page.
+    // The auction number each fetcher was asked for, as given (trimmed); "" once it has its result.
     QStringList Nummern;
-    // At least one page was read since the last completion.
-    bool Verarbeitet = false;
+    // The results since the last completion.
+    QList<Aufnahmeergebnis> m_runde;
     bool EndeRückgabe = false;
 
     const Uhr &m_uhr;

@@ -131,6 +131,9 @@ struct Monitorlauf::Pass
     QStringList bietAuktionen;
     Betrag gesamt{0};
     qint64 nächste = 0;
+    // The running row that ends first: its seconds left and its number and title.
+    qint64 erstesEnde = -1;
+    QString erstesEndeName;
     QStringList meldungen;
 };
 
@@ -197,6 +200,10 @@ Monitorlauf::Zeilenbild Monitorlauf::zeileSehen(const AuctionEntry &e, Pass &pas
         pass.gesamt += e.HBPreis;
         return bild;
     }
+    if (pass.erstesEnde < 0 || bild.sek < pass.erstesEnde) {
+        pass.erstesEnde = bild.sek;
+        pass.erstesEndeName = QString(e.AuktionsNr + u' ' + e.Titel.left(40)).trimmed();
+    }
     const bool scharf = IstScharf(e.zustand);
     if (scharf && überPreis.value_or(false))
         pass.gesamt += e.HBPreis != Betrag(0) ? e.HBPreis : *e.MeinGebot;
@@ -225,24 +232,63 @@ void Monitorlauf::zeileZeigen(int zeile, const Zeilenbild &bild, bool countdownA
                                statusNeu);
 }
 
+// Why a row inside its running bid window gets no bid: the text of its status cell ("" when it
+// shows its state) and of the event log; nothing when it is bid on.
+struct Monitorlauf::Hindernis
+{
+    QString zelle;
+    QString grund;
+};
+
+std::optional<Monitorlauf::Hindernis> Monitorlauf::hindernis(const AuctionEntry &e)
+{
+    if (!IstScharf(e.zustand))
+        return Hindernis{{}, e.zustand == Zustand::Manuell ? u"Manuell, die Auktion wird nur beobachtet"_s
+                                                            : u"kein Auto-Bieten"_s};
+    if (e.Sofortkauf)
+        return Hindernis{u"Sofort-Kauf"_s, u"Sofort-Kauf-Angebot, das nicht automatisch gekauft wird"_s};
+    if (!e.MeinGebot)
+        return Hindernis{u"kein Gebot"_s, u"kein Maximalgebot eingetragen"_s};
+    return std::nullopt;
+}
+
+// Said when the bid window opens, once per auction and reason; the status cell keeps it.
+void Monitorlauf::hindernisZeigen(const AuctionEntry &e, const Zeilenbild &bild)
+{
+    const std::optional<Hindernis> h = bild.fenster <= 0 && bild.sek >= 0 ? hindernis(e) : std::nullopt;
+    const QString zelle = h ? h->zelle : QString();
+    if (e.KeinGebot != zelle)
+        m_tabelle.ohneGebot(e.AuktionsNr, zelle);
+    if (!h)
+        return;
+    const QString schlüssel = e.AuktionsNr + u' ' + h->grund;
+    if (m_hindernisGemeldet.contains(schlüssel))
+        return;
+    m_hindernisGemeldet.insert(schlüssel);
+    m_log.DebugKv(u"Auktion %1 wird nicht geboten: %2"_s.arg(e.AuktionsNr, h->grund));
+}
+
 // An armed row inside its bid window goes to the bid dispatch; a row disarmed there is withdrawn.
 void Monitorlauf::gebotWeitergeben(int zeile, const Zeilenbild &bild, Pass &pass)
 {
     const AuctionEntry &e = m_tabelle.zeile(zeile);
     if (bild.fenster > 0)
         return;
-    const QString nr = e.AuktionsNr; // a copy: the dispatch may change the list
-    if (IstScharf(e.zustand) && bild.sek >= -Nachlauf) {
+    hindernisZeigen(e, bild);
+    const AuctionEntry &z = m_tabelle.zeile(zeile);
+    const QString nr = z.AuktionsNr; // a copy: the dispatch may change the list
+    if (IstScharf(z.zustand) && z.MeinGebot && bild.sek >= -Nachlauf) {
         Abgegeben.insert(nr);
-        if (e.Sofortkauf)
+        if (z.Sofortkauf)
             return;
         // The end is the site's; the bid's control times it on the PC's clock.
-        const QDateTime biettermin = m_seitenzeit.aufPcUhr(pass.zeitLeer ? e.EndzeitDatum
-                                                                         : e.EndzeitDatum.addSecs(-(pass.zeit % Tag)));
-        m_gebote.GebotSet({nr, e.MeinGebot, biettermin, false}, zeile);
+        const QDateTime biettermin = m_seitenzeit.aufPcUhr(pass.zeitLeer ? z.EndzeitDatum
+                                                                         : z.EndzeitDatum.addSecs(-(pass.zeit % Tag)));
+        m_gebote.GebotSet({nr, z.MeinGebot, biettermin, false}, zeile);
         pass.abgegeben = true;
         pass.bietAuktionen << nr;
-    } else if (!IstScharf(e.zustand) && bild.sek >= -RückzugNachlauf && Abgegeben.contains(nr) && !e.Sofortkauf) {
+    } else if ((!IstScharf(z.zustand) || !z.MeinGebot) && bild.sek >= -RückzugNachlauf && Abgegeben.contains(nr)
+               && !z.Sofortkauf) {
         m_gebote.GebotSet(Gebotsauftrag::Rückzug(nr), zeile);
     }
 }
@@ -256,6 +302,9 @@ void Monitorlauf::nachDenZeilen(const Pass &pass)
     trennen(pass.nächste);
     einwählen(pass.nächste);
     m_werte.Meldungsliste = pass.meldungen.join(FeldTrenner);
+    m_werte.NächstesEnde = pass.erstesEnde < 0 ? QString()
+                                               : u"Nächstes Ende: %1 in %2"_s.arg(pass.erstesEndeName,
+                                                                                  CountdownText(pass.erstesEnde));
 
     if (m_speicher.ListeNeu) {
         m_speicher.ListeNeu = false;

@@ -87,6 +87,9 @@ private:
     static QString zeilenMeldung(const AuctionEntry &e, const Zeilenbild &bild, bool infoEndetBald);
     void zeileZeigen(int zeile, const Zeilenbild &bild, bool countdownAn);
     void gebotWeitergeben(int zeile, const Zeilenbild &bild, Pass &pass);
+    struct Hindernis;
+    static std::optional<Hindernis> hindernis(const AuctionEntry &e);
+    void hindernisZeigen(const AuctionEntry &e, const Zeilenbild &bild);
     void nachDenZeilen(const Pass &pass);
     void zeitabgleich(bool abgegeben);
     void schlafen(qint64 nächste);
@@ -105,4 +108,6 @@ private:
     const Kontowerte &m_konto;
     const Seitenzeit &m_seitenzeit;
     bool m_zeilenGesehen = false;
+    // Auction number and reason of every row told that it gets no bid.
+    QSet<QString> m_hindernisGemeldet;
 };

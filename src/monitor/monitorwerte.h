@@ -13,4 +13,7 @@ struct Monitorwerte
     QString BietAuktionen;
     // The last pass's messages for the instant message, joined by "<S>".
     QString Meldungsliste;
+    // The running auction that ends next and its countdown, "Nächstes Ende: 3001 Radio in
+    // 00:04:05"; "" while none runs.
+    QString NächstesEnde;
 };

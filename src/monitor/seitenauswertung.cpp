@@ -175,13 +175,30 @@ void Seitenauswertung::Anwenden(const Seitenangaben &a, int zeile)
     statusÜbernehmen(a, neu, preis);
 
     const AuctionEntry &alt = m_tabelle.zeile(zeile);
-    const bool gewendet = neu.EndzeitDatum.isValid() && neu.EndzeitDatum <= m_uhr.jetzt()
+    const QString schlüssel = nummer.trimmed();
+    const bool beendet = neu.EndzeitDatum.isValid() && neu.EndzeitDatum <= m_uhr.jetzt();
+    if (!beendet)
+        m_laufendGelesen.insert(schlüssel);
+    const bool gewendet = beendet
         && ((alt.zustand == Zustand::Höchstbieter && neu.zustand == Zustand::Überboten)
             || (alt.zustand == Zustand::Fehler && neu.zustand == Zustand::Höchstbieter));
+    // Only an end seen in this run is news; a list of old auctions tells nothing at each start.
+    const bool entschieden = beendet && m_laufendGelesen.contains(schlüssel)
+        && (neu.zustand == Zustand::Höchstbieter || neu.zustand == Zustand::Überboten);
+    const bool melden = (gewendet || entschieden) && m_ausgangGemeldet.value(schlüssel) != neu.zustand;
+    if (melden)
+        m_ausgangGemeldet.insert(schlüssel, neu.zustand);
     if (const Seitenstand stand = Seitenstand::von(neu); stand != Seitenstand::von(alt))
         m_tabelle.seiteGelesen(nummer, stand);
-    if (gewendet)
+    if (melden)
         Q_EMIT ausgangNachEnde(neu.AuktionsNr, neu.Titel, neu.zustand);
+}
+
+QString AusgangNachEndeText(const QString &nummer, Zustand ausgang)
+{
+    if (ausgang == Zustand::Höchstbieter)
+        return u"Auktion %1 gewonnen"_s.arg(nummer.trimmed());
+    return u"Auktion %1 beendet, Sie wurden überboten"_s.arg(nummer.trimmed());
 }
 
 bool Seitenauswertung::endeÜbernehmen(const Seitenangaben &a, AuctionEntry &neu) const

@@ -3,7 +3,9 @@
 #include "betrag.h"
 #include "zustand.h"
 
+#include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -62,8 +64,10 @@ public:
     void Anwenden(const Seitenangaben &angaben, int zeile);
 
 Q_SIGNALS:
-    // After the end the item page turned a bid's outcome round: another member won an auction the
-    // row showed "H. B." for, or the account leads where the bid had failed.
+    // After the end the item page decided the outcome ("H. B.": won, "Ü. B.": another member won),
+    // once per auction and outcome: on the first page after the end of an auction whose page was
+    // read while it ran, and whenever it turns the outcome round (another member won an auction
+    // the row showed "H. B." for, or the account leads where the bid had failed).
     void ausgangNachEnde(const QString &nummer, const QString &titel, Zustand ausgang);
 
 private:
@@ -79,4 +83,10 @@ private:
     const Anzeigeschalter &m_schalter;
     Löscher &m_löscher;
     DebugLog &m_log;
+    // Auctions whose page was read while they ran, and the outcome told after their end.
+    QSet<QString> m_laufendGelesen;
+    QHash<QString, Zustand> m_ausgangGemeldet;
 };
+
+// The status line's text for an outcome told after the end.
+QString AusgangNachEndeText(const QString &nummer, Zustand ausgang);

@@ -38,5 +38,8 @@ struct AuctionEntry
     bool Sofortkauf = false; // a buy-it-now listing, read from the item page
     Betrag HBPreis{0};       // price last seen while the account was the high bidder; 0 = never
     Zeilenfarbe Farbe = Zeilenfarbe::Schwarz;
+    // Why an armed row inside its bid window gets no bid ("Sofort-Kauf", "kein Gebot"); the
+    // status cell shows it instead of "Auto". "" when it is bid on.
+    QString KeinGebot;
     int satz = 0; // index of the auction's record in the auction file, from 0
 };

@@ -349,7 +349,7 @@ void AuktionsSpeicher::AuktionenLaden()
     // Every record keeps its cookie line, also a damaged one; the lines beyond stay as they are.
     if (!cookiesLesen(satz))
         fehler(u"DataBas.txc nicht lesbar: %1. Änderungen werden nicht gespeichert."_s.arg(m_cookieFehler));
-    m_tabelle.setzen(std::move(zeilen));
+    m_tabelle.neuGeladen(std::move(zeilen));
 
     Q_EMIT geladen();
     ListeNeu = true;

@@ -13,8 +13,31 @@ QString spaltenText(const AuctionEntry &e, int spalte)
     case AuktionsTabelle::Endzeit: return EndzeitSpalte(e);
     case AuktionsTabelle::Gebote: return GeboteSpalte(e);
     case AuktionsTabelle::MeinGebot: return Betrag::anzeige(e.MeinGebot);
-    case AuktionsTabelle::Status: return e.Status;
+    case AuktionsTabelle::Status: return e.KeinGebot.isEmpty() ? e.Status : e.KeinGebot;
     default: return {};
+    }
+}
+
+// A reload builds its rows from the file, which knows nothing of the site: what the pages and
+// the monitor told about an auction stays on screen until they tell it anew.
+void bekanntesÜbernehmen(const AuctionEntry &alt, AuctionEntry &neu)
+{
+    if (!neu.Preis) {
+        neu.Preis = alt.Preis;
+        neu.Angebot = alt.Angebot;
+        neu.GeboteAnzahl = alt.GeboteAnzahl;
+    }
+    neu.Sofortkauf = neu.Sofortkauf || alt.Sofortkauf;
+    if (neu.HBPreis == Betrag(0))
+        neu.HBPreis = alt.HBPreis;
+    neu.Farbe = alt.Farbe;
+    // The state the bids and pages gave the row, as long as it was stored with the same choice
+    // and bid; a record taken in anew starts from what it was stored with.
+    if (alt.zustand != Zustand::Keiner && IstScharf(alt.zustand) == IstScharf(neu.zustand)
+        && neu.zustand != Zustand::Keiner && alt.MeinGebot == neu.MeinGebot) {
+        neu.zustand = alt.zustand;
+        neu.Status = alt.Status;
+        neu.KeinGebot = alt.KeinGebot;
     }
 }
 
@@ -49,6 +72,10 @@ QVariant AuktionsTabelle::data(const QModelIndex &index, int role) const
         return QVariant::fromValue(spaltenAusrichtung(index.column()));
     if (role == FarbeRolle)
         return QVariant::fromValue(m_zeilen.at(index.row()).Farbe);
+    if (role == GewonnenRolle) {
+        const AuctionEntry &e = m_zeilen.at(index.row());
+        return e.Farbe == Zeilenfarbe::Grau && e.zustand == Zustand::Höchstbieter;
+    }
     return {};
 }
 
@@ -80,6 +107,14 @@ int AuktionsTabelle::zeileVon(const QString &nummer) const
     const int zeile = m_stellen.value(nummer.trimmed(), -1) + 1;
     m_folgende = zeile;
     return zeile;
+}
+
+void AuktionsTabelle::neuGeladen(QList<AuctionEntry> zeilen)
+{
+    for (AuctionEntry &neu : zeilen)
+        if (const int alt = zeileVon(neu.AuktionsNr); alt > 0)
+            bekanntesÜbernehmen(zeile(alt), neu);
+    setzen(std::move(zeilen));
 }
 
 void AuktionsTabelle::setzen(QList<AuctionEntry> zeilen)
@@ -153,6 +188,11 @@ void AuktionsTabelle::gebotsstand(const QString &nummer, Zustand zustand, const 
         if (!status.isEmpty())
             e.Status = status;
     });
+}
+
+void AuktionsTabelle::ohneGebot(const QString &nummer, const QString &grund)
+{
+    ändern(nummer, [&](AuctionEntry &e) { e.KeinGebot = grund; });
 }
 
 void AuktionsTabelle::gebotGescheitert(const QString &nummer)

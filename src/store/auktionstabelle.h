@@ -31,7 +31,8 @@ class AuktionsTabelle : public QAbstractTableModel
 public:
     enum Spalte { Nummer, Titel, Endzeit, Gebote, MeinGebot, Status, SpaltenAnzahl };
     // A row's text colour (AuctionEntry::Farbe); the list's view turns it into a colour of its own.
-    enum Rolle { FarbeRolle = Qt::UserRole };
+    // GewonnenRolle: the auction has ended with the account as high bidder.
+    enum Rolle { FarbeRolle = Qt::UserRole, GewonnenRolle };
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -48,8 +49,12 @@ public:
     // The row (from 1) that shows auction `nummer`, blanks around it not counting; 0 when none.
     int zeileVon(const QString &nummer) const;
 
-    // Replaces all rows at once (a reload).
+    // Replaces all rows at once.
     void setzen(QList<AuctionEntry> zeilen);
+    // The rows read anew from the file (a reload): a row of an auction listed before keeps what
+    // the pages and the monitor told of it (price, bids, buy-it-now, colour, the bid state unless
+    // its choice or bid changed) until they tell it anew.
+    void neuGeladen(QList<AuctionEntry> zeilen);
 
     // The item page: buy-it-now or not.
     void sofortkaufGelesen(const QString &nummer, bool sofortkauf);
@@ -64,6 +69,8 @@ public:
     void gebotsstand(const QString &nummer, Zustand zustand, const QString &status);
     // The bid did not go out.
     void gebotGescheitert(const QString &nummer);
+    // Why the armed row gets no bid in its bid window; "" when it is bid on.
+    void ohneGebot(const QString &nummer, const QString &grund);
     // The user changed the bid in the dialog.
     void gebotGeändert(const QString &nummer, std::optional<Betrag> gebot, bool autoBieten);
 

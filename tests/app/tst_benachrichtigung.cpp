@@ -3,6 +3,7 @@
 #include "debuglog.h"
 #include "einstellungen.h"
 #include "frmanzeige.h"
+#include "login.h"
 #include "palvarofixture.h"
 #include "sitzung.h"
 #include "testeinstellungen.h"
@@ -132,6 +133,38 @@ private Q_SLOTS:
         QVERIFY(n.at(0).aktionen.contains(u"default"_s));
         QCOMPARE(n.at(1).überschrift, überschrift.section(u": "_s, 0, 0) + u": Auktion 110012345602"_s);
         QVERIFY(!log.text().contains(u"Desktop-Benachrichtigungen"_s));
+    }
+
+    // After the end, once the item page decided, one notification says whether the auction was won.
+    void auktionsende_data()
+    {
+        QTest::addColumn<int>("ausgang");
+        QTest::addColumn<QString>("überschrift");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("gewonnen") << int(Zustand::Höchstbieter) << u"Auktion gewonnen: Röhrenradio"_s
+                                  << u"Laut Artikelseite haben Sie Auktion 110012345601 gewonnen."_s;
+        QTest::newRow("überboten") << int(Zustand::Überboten) << u"Auktion nicht gewonnen: Röhrenradio"_s
+                                   << u"Auktion 110012345601 ist beendet; laut Artikelseite wurden Sie überboten."_s;
+    }
+    void auktionsende()
+    {
+        QFETCH(int, ausgang);
+        QFETCH(QString, überschrift);
+        QFETCH(QString, text);
+        PalvaroFixture f(m_bus.adresse());
+        Palvaro &p = *f.palvaro;
+        const auto z = static_cast<Zustand>(ausgang);
+        // Before the end the bid control's word stands in the status line.
+        p.login()->Statusweitergabe(u"Sie wurden überboten, neues Gebot."_s);
+        for (int i = 0; i < 2; ++i)
+            Q_EMIT p.abruf().auswertung.ausgangNachEnde(u"110012345601"_s, u"Röhrenradio"_s, z);
+        QTRY_COMPARE(notizen().size(), 1);
+        QCOMPARE(notizen().at(0).überschrift, überschrift);
+        QVERIFY2(notizen().at(0).text.contains(text), qPrintable(notizen().at(0).text));
+        const QString zeile = z == Zustand::Höchstbieter ? u"Auktion 110012345601 gewonnen"_s
+                                                          : u"Auktion 110012345601 beendet, Sie wurden überboten"_s;
+        QCOMPARE(p.login()->lblStatus->text(), zeile);
+        QCOMPARE(p.anzeige()->Status()->text(), zeile);
     }
 
     // Titles, reasons and pages may hold markup. The summary is plain text for every service; the

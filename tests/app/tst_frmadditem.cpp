@@ -14,6 +14,8 @@
 #include "zeilenwerte.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -230,30 +232,50 @@ private Q_SLOTS:
         QCOMPARE(datBytes().contains(Bekannt), gespeichert);
         QCOMPARE(datBytes().contains(u"<S>"_s + ende + u"<S>"_s), gespeichert);
         QCOMPARE(f->palvaro->log().text().contains(u"ist kein Datum, nicht gespeichert"_s), !gespeichert);
-        QVERIFY(f->meldungen.boxen.isEmpty());
+        QCOMPARE(f->meldungen.boxen.size(), gespeichert ? 0 : 1);
     }
 
-    void add_numberTheSiteDoesNotKnow_storesNothing()
+    // What the user reads is what happened; an auction not stored keeps the input for a retry,
+    // in a message that waits for nobody.
+    void add_saysWhatHappened_data()
     {
-        hinzufügen(u"999999"_s, u""_s, false);
+        QTest::addColumn<QString>("nummer");
+        QTest::addColumn<bool>("geschlossen"); // the site refuses connections
+        QTest::addColumn<bool>("gespeichert");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("stored") << Bekannt << false << true << u"Auktion wurde gespeichert"_s;
+        QTest::newRow("a number the site does not know")
+            << u"999999"_s << false << false << u"Die Auktion 999999 wurde bei eBay nicht gefunden."_s;
+        QTest::newRow("site unreachable")
+            << Bekannt << true << false
+            << u"Fehler beim Auktionspeichern: Die Seite der Auktion 3001 konnte nicht abgerufen werden."_s;
+    }
+
+    void add_saysWhatHappened()
+    {
+        QFETCH(QString, nummer);
+        QFETCH(bool, geschlossen);
+        QFETCH(bool, gespeichert);
+        QFETCH(QString, meldung);
+        site->verweigern(geschlossen);
+        hinzufügen(nummer, u"20"_s, true);
         seitenLesen();
-        QCOMPARE(f->palvaro->tabelle().anzahl(), 0);
-        QVERIFY(!datBytes().contains(u"999999"_s));
-        QVERIFY(dialog->cmdOK->isEnabled());
-        // The page came, without a title: the completion still follows.
-        QCOMPARE(f->palvaro->anzeige()->Status()->text(), u"Auktion wurde gespeichert"_s);
-    }
 
-    void add_siteUnreachable_saysSoAndStoresNothing()
-    {
-        site->verweigern(true);
-        hinzufügen(Bekannt, u"20"_s, true);
-        abrufeAbwarten();
-        QCOMPARE(f->palvaro->anzeige()->Status()->text(), u"Fehler beim Auktionspeichern"_s);
+        QCOMPARE(f->palvaro->tabelle().anzahl(), gespeichert ? 1 : 0);
+        QCOMPARE(datBytes().contains(nummer), gespeichert);
+        QCOMPARE(f->palvaro->anzeige()->Status()->text(), meldung);
+        QCOMPARE(f->palvaro->login()->lblStatus->text(), meldung);
         QVERIFY(dialog->cmdOK->isEnabled());
         QVERIFY(dialog->cmdCancel->isEnabled());
-        f->palvaro->aufnahme().TimerDateiTakt();
-        QCOMPARE(f->palvaro->tabelle().anzahl(), 0);
+        QCOMPARE(dialog->txtItemID->text(), gespeichert ? QString() : nummer);
+        QCOMPARE(dialog->MaxGebot->text(), gespeichert ? QString() : u"20"_s);
+        if (gespeichert) {
+            QVERIFY(f->meldungen.boxen.isEmpty());
+        } else {
+            QCOMPARE(f->meldungen.boxen.size(), 1);
+            QCOMPARE(f->meldungen.boxen.at(0).titel, u"Palvaro: Fehler"_s);
+            QCOMPARE(f->meldungen.boxen.at(0).text, meldung);
+        }
     }
 
     void ok_refusesWhatCannotBeStored_data()
@@ -374,6 +396,45 @@ private Q_SLOTS:
 
     // The number of a change is held to the same rule as a new one: digits only, so no
     // separator can reach the record.
+    // A change says whether it was stored; one the store refuses leaves the row as the file
+    // keeps it and the dialog open with what the user typed.
+    void change_saysWhatHappened_data()
+    {
+        QTest::addColumn<bool>("verweigert");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("stored") << false << u"Auktion 3001 wurde gespeichert"_s;
+        QTest::newRow("the store refuses")
+            << true
+            << u"Fehler beim Auktionspeichern: Die Änderung der Auktion 3001 wurde nicht gespeichert; das "
+               "Ereignisprotokoll nennt den Grund."_s;
+    }
+
+    void change_saysWhatHappened()
+    {
+        QFETCH(bool, verweigert);
+        QFETCH(QString, meldung);
+        f->auktionsdatei({Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>12,00<S>Auto"_s});
+        // A cookie file that cannot be read keeps the store from rewriting the pair.
+        if (verweigert) {
+            QFile::remove(f->palvaro->ordner().datei(u"DataBas.txc"_s));
+            QVERIFY(QDir().mkpath(f->palvaro->ordner().datei(u"DataBas.txc"_s)));
+        }
+        f->palvaro->speicher().AuktionenLaden();
+        f->meldungen.boxen.clear();
+        dialog->Ändern(1, f->palvaro->anzeige());
+        dialog->MaxGebot->setText(u"25"_s);
+        dialog->cmdOK->click();
+
+        QCOMPARE(f->palvaro->login()->lblStatus->text(), meldung);
+        QCOMPARE(Betrag::anzeige(f->palvaro->tabelle().zeile(1).MeinGebot), verweigert ? u"12,00"_s : u"25,00"_s);
+        QCOMPARE(datBytes().contains(u"<S>25,00<S>"_s), !verweigert);
+        QCOMPARE(dialog->isVisible(), verweigert);
+        QCOMPARE(dialog->MaxGebot->text(), verweigert ? u"25"_s : dialog->MaxGebot->text());
+        QCOMPARE(f->meldungen.boxen.size(), verweigert ? 1 : 0);
+        if (verweigert)
+            QCOMPARE(f->meldungen.boxen.at(0).text, meldung);
+    }
+
     void change_numberNotDigits_isRefusedAndTheRecordStays_data()
     {
         QTest::addColumn<QString>("nummer");

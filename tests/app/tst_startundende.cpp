@@ -142,6 +142,22 @@ private Q_SLOTS:
         QCOMPARE(f->palvaro->tabelle().anzahl(), 1);
     }
 
+    // The icon's tip names the running auction that ends next and counts it down.
+    void trayTip_namesTheNextEndAndCountsDown()
+    {
+        f->auktionsdatei({u"5001<S>Radio<S>15.12.26 12:10:00<S>20,00<S>Auto"_s,
+                          u"5002<S>Zange<S>15.12.26 12:05:00<S><S>Manuell"_s,
+                          u"5003<S>Beendet<S>15.12.26 11:00:00<S><S>Manuell"_s});
+        f->palvaro->starten(true);
+        f->palvaro->lauf().Durchlauf();
+        f->palvaro->anzeige()->Timer1Takt();
+        QCOMPARE(f->palvaro->tray().tip(), u" Ombrix Palvaro 2.2\nNächstes Ende: 5002 Zange in 00:05:00"_s);
+        f->uhr.stellen(f->uhr.jetzt().addSecs(301));
+        f->palvaro->lauf().Durchlauf();
+        f->palvaro->anzeige()->Timer1Takt();
+        QCOMPARE(f->palvaro->tray().tip(), u" Ombrix Palvaro 2.2\nNächstes Ende: 5001 Radio in 00:04:59"_s);
+    }
+
     void autoStart_withoutNotificationArea_staysAMinimisedWindow()
     {
         f->palvaro->tray().infobereichDa = false;

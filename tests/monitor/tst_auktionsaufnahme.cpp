@@ -71,22 +71,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("gebot");
         QTest::addColumn<Aufnahmeergebnis::Art>("art");
         QTest::addColumn<QString>("satz"); // the record as the store's writer makes it; "" none
+        QTest::addColumn<QString>("meldung"); // what the status line says at the completion; "" none
         using Art = Aufnahmeergebnis::Art;
-        QTest::newRow("stored with the user's bid")
-            << u" 3001 "_s << u"3001"_s << false << true << u"15,5"_s << Art::Gespeichert << u"3001|15,5|Auto"_s;
+        QTest::newRow("stored with the user's bid") << u" 3001 "_s << u"3001"_s << false << true << u"15,5"_s
+                                                    << Art::Gespeichert << u"3001|15,5|Auto"_s
+                                                    << u"Auktion wurde gespeichert"_s;
         QTest::newRow("stored watched only") << u"3001"_s << u"3001"_s << false << false << u"15,5"_s
-                                             << Art::Gespeichert << u"3001||Manuell"_s;
-        QTest::newRow("not found on the site")
-            << u"3001"_s << u""_s << false << true << u"15"_s << Art::NichtGefunden << u""_s;
+                                             << Art::Gespeichert << u"3001||Manuell"_s
+                                             << u"Auktion 3001 wurde gespeichert"_s;
+        QTest::newRow("not found on the site") << u"3001"_s << u""_s << false << true << u"15"_s
+                                               << Art::NichtGefunden << u""_s
+                                               << u"Die Auktion 3001 wurde bei eBay nicht gefunden."_s;
+        QTest::newRow("not found, watched only") << u"3001"_s << u""_s << false << false << u""_s
+                                                 << Art::NichtGefunden << u""_s
+                                                 << u"Die Auktion 3001 wurde bei eBay nicht gefunden."_s;
         QTest::newRow("no amount: stored without the bid")
-            << u"3001"_s << u"3001"_s << false << true << u"zehn Euro"_s << Art::KeinBetrag << u"3001||Auto"_s;
-        QTest::newRow("fetch failed") << u"3001"_s << u"3001"_s << true << true << u"15"_s
-                                      << Art::AbrufFehlgeschlagen << u""_s;
+            << u"3001"_s << u"3001"_s << false << true << u"zehn Euro"_s << Art::KeinBetrag << u"3001||Auto"_s
+            << u"Auktion 3001 wurde ohne Gebot gespeichert: das Gebot ist kein Betrag"_s;
+        QTest::newRow("fetch failed")
+            << u"3001"_s << u"3001"_s << true << true << u"15"_s << Art::AbrufFehlgeschlagen << u""_s
+            << u"Fehler beim Auktionspeichern: Die Seite der Auktion 3001 konnte nicht abgerufen werden."_s;
         // A number is digits: anything else is refused before a fetch.
         QTest::newRow("<S> in the number") << u"3001<S>7"_s << u"3001<S>7"_s << false << false << u""_s
-                                           << Art::KeineNummer << u""_s;
+                                           << Art::KeineNummer << u""_s << u""_s;
         QTest::newRow("blank inside the number")
-            << u"3001 7"_s << u""_s << false << true << u"15"_s << Art::KeineNummer << u""_s;
+            << u"3001 7"_s << u""_s << false << true << u"15"_s << Art::KeineNummer << u""_s << u""_s;
     }
 
     void auktionSenden_endsWithItsResult()
@@ -98,6 +107,7 @@ private Q_SLOTS:
         QFETCH(QString, gebot);
         QFETCH(Aufnahmeergebnis::Art, art);
         QFETCH(QString, satz);
+        QFETCH(QString, meldung);
         Aufbau u;
         if (!aufSeite.isEmpty())
             u.aufSeite(aufSeite);
@@ -108,7 +118,7 @@ private Q_SLOTS:
         const QString endeText = u.uhr.jetzt().addSecs(7200).toString(u"dd.MM.yy HH:mm:ss"_s);
         QSignalSpy ergebnisse(&u.aufnahme, &Auktionsaufnahme::aufgenommen);
         QSignalSpy fertig(&u.aufnahme, &Auktionsaufnahme::fertig);
-        QSignalSpy status(&u.aufnahme, &Auktionsaufnahme::status);
+        QSignalSpy weitergabe(&u.aufnahme, &Auktionsaufnahme::Statusweitergabe);
 
         u.aufnahme.AuktionSenden(nummer, eigene);
         QVERIFY(u.abrufeAbwarten());
@@ -133,28 +143,42 @@ private Q_SLOTS:
             QCOMPARE(u.tabelle.zeile(1).Titel, Titel);
         }
         const bool abgerufen = art != Aufnahmeergebnis::Art::KeineNummer;
-        // The watched-only pages let go of the bid box, whatever happens to them afterwards.
-        QCOMPARE(u.eingabe.verworfen, !eigene && !geschlossen && abgerufen ? 1 : 0);
+        // Watched-only pages that are stored let go of the bid box; one that is not leaves it.
+        QCOMPARE(u.eingabe.verworfen, !eigene && ergebnis.gespeichert() ? 1 : 0);
         if (!abgerufen) {
             QCOMPARE(u.aufnahme.WinComM.size(), std::size_t(1));
-            QCOMPARE(status.size() + fertig.size(), 0);
-        } else if (art == Aufnahmeergebnis::Art::AbrufFehlgeschlagen) {
-            QCOMPARE(status.size(), 1);
-            QCOMPARE(status.at(0).at(0).toString(), u"Fehler beim Auktionspeichern"_s);
-            QCOMPARE(fertig.size(), 0);
+            QCOMPARE(weitergabe.size() + fertig.size(), 0);
         } else {
-            QCOMPARE(status.size(), 0);
+            // Failure or not, the round ends and says what happened.
             QCOMPARE(fertig.size(), 1);
             QCOMPARE(fertig.at(0).at(0).toBool(), eigene);
+            QCOMPARE(weitergabe.size(), 1);
+            QCOMPARE(weitergabe.at(0).at(0).toString(), meldung);
         }
     }
 
-    // Several auctions at once, from the capture or the import: one completion after the last page.
+    // Several auctions at once, from the capture or the import: one completion after the last
+    // page, which counts what was stored and names what was not.
+    void severalAuctions_oneCompletion_data()
+    {
+        QTest::addColumn<QStringList>("aufSeite");
+        QTest::addColumn<int>("zeilen");
+        QTest::addColumn<QString>("meldung");
+        QTest::newRow("all stored") << QStringList{u"3001"_s, u"3002"_s} << 2 << u"Auktionen wurden gespeichert"_s;
+        QTest::newRow("one not on the site")
+            << QStringList{u"3001"_s} << 1 << u"1 von 2 Auktionen wurden gespeichert; nicht gespeichert: 3002"_s;
+        QTest::newRow("none on the site")
+            << QStringList{} << 0 << u"0 von 2 Auktionen wurden gespeichert; nicht gespeichert: 3001, 3002"_s;
+    }
+
     void severalAuctions_oneCompletion()
     {
+        QFETCH(QStringList, aufSeite);
+        QFETCH(int, zeilen);
+        QFETCH(QString, meldung);
         Aufbau u;
-        u.aufSeite(u"3001"_s);
-        u.aufSeite(u"3002"_s);
+        for (const QString &nummer : aufSeite)
+            u.aufSeite(nummer);
         QSignalSpy ergebnisse(&u.aufnahme, &Auktionsaufnahme::aufgenommen);
         QSignalSpy fertig(&u.aufnahme, &Auktionsaufnahme::fertig);
         QSignalSpy weitergabe(&u.aufnahme, &Auktionsaufnahme::Statusweitergabe);
@@ -168,9 +192,9 @@ private Q_SLOTS:
         u.aufnahme.TimerDateiTakt();
         QCOMPARE(fertig.size(), 1);
         QCOMPARE(weitergabe.size(), 1);
-        QCOMPARE(weitergabe.at(0).at(0).toString(), u"Auktionen wurden gespeichert"_s);
+        QCOMPARE(weitergabe.at(0).at(0).toString(), meldung);
         u.speicher.AuktionenLaden();
-        QCOMPARE(u.tabelle.anzahl(), 2);
+        QCOMPARE(u.tabelle.anzahl(), zeilen);
     }
 
     // Closing drops the fetches under way: nothing is stored, nothing is reported.

@@ -2,6 +2,9 @@
 #include "monitorumgebung.h"
 
 #include <QBrush>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -191,6 +194,74 @@ private Q_SLOTS:
         QCOMPARE(u.gebote.aufrufe.size(), übergeben ? 1 : 0);
         if (übergeben)
             QCOMPARE(u.gebote.aufrufe.at(0).gebot.Gebottime, e.EndzeitDatum.addSecs(-4).addMSecs(-versatzMs));
+    }
+
+    // The contrast as the accessibility guidelines measure it.
+    void kontrast_data()
+    {
+        QTest::addColumn<QColor>("a");
+        QTest::addColumn<QColor>("b");
+        QTest::addColumn<double>("verhältnis");
+        QTest::newRow("black on white") << QColor(0, 0, 0) << QColor(255, 255, 255) << 21.0;
+        QTest::newRow("the same") << QColor(0x12, 0x34, 0x56) << QColor(0x12, 0x34, 0x56) << 1.0;
+        QTest::newRow("#777777 on white") << QColor(0x77, 0x77, 0x77) << QColor(255, 255, 255) << 4.48;
+        QTest::newRow("#BEBEBE on white") << QColor(0xBE, 0xBE, 0xBE) << QColor(255, 255, 255) << 1.86;
+    }
+    void kontrast()
+    {
+        QFETCH(QColor, a);
+        QFETCH(QColor, b);
+        QFETCH(double, verhältnis);
+        QVERIFY2(qAbs(Kontrastverhältnis(a, b) - verhältnis) < 0.01, qPrintable(QString::number(Kontrastverhältnis(a, b))));
+        QCOMPARE(Kontrastverhältnis(b, a), Kontrastverhältnis(a, b));
+    }
+
+    // Ended rows read on the list's ground (a contrast of 4.5:1 at least) whatever grey the
+    // palette gives disabled text; a won auction stands out in bold.
+    void endedRows_readAndAWonOneStandsOut_data()
+    {
+        QTest::addColumn<QColor>("grund");
+        QTest::addColumn<QColor>("grau");
+        const QPalette farben = QGuiApplication::palette();
+        QTest::newRow("the application's palette")
+            << farben.color(QPalette::Base) << farben.color(QPalette::Disabled, QPalette::Text);
+        QTest::newRow("#BEBEBE on white") << QColor(255, 255, 255) << QColor(0xBE, 0xBE, 0xBE);
+        QTest::newRow("dark ground") << QColor(0x20, 0x20, 0x20) << QColor(0x50, 0x50, 0x50);
+    }
+    void endedRows_readAndAWonOneStandsOut()
+    {
+        QFETCH(QColor, grund);
+        QFETCH(QColor, grau);
+        const QPalette vorher = QGuiApplication::palette();
+        QPalette farben = vorher;
+        farben.setColor(QPalette::Base, grund);
+        farben.setColor(QPalette::Disabled, QPalette::Text, grau);
+        QGuiApplication::setPalette(farben);
+        MonitorUmgebung u;
+        AuctionEntry gewonnen = u.zeile(u"1"_s, -60, Zustand::Höchstbieter);
+        gewonnen.Status = u"H. B."_s;
+        AuctionEntry überboten = u.zeile(u"2"_s, -60, Zustand::Überboten);
+        u.tabelle.setzen({gewonnen, überboten, u.zeile(u"3"_s, 90, Zustand::Höchstbieter)});
+        u.lauf.Durchlauf();
+        AuktionsFarben liste;
+        liste.setSourceModel(&u.tabelle);
+        for (int r = 0; r < 2; ++r) {
+            for (int spalte = 0; spalte < AuktionsTabelle::SpaltenAnzahl; ++spalte) {
+                const QColor text = liste.data(liste.index(r, spalte), Qt::ForegroundRole).value<QBrush>().color();
+                QVERIFY2(Kontrastverhältnis(text, grund) >= 4.5,
+                         qPrintable(text.name() + u" auf "_s + grund.name()));
+            }
+        }
+        const auto fett = [&liste](int r, int spalte = AuktionsTabelle::Status) {
+            return liste.data(liste.index(r, spalte), Qt::FontRole).value<QFont>().bold();
+        };
+        QVERIFY(fett(0));
+        QVERIFY(fett(0, AuktionsTabelle::Titel));
+        QVERIFY(!fett(0, AuktionsTabelle::Nummer));
+        // Outbid, or leading while it runs: not won.
+        QVERIFY(!fett(1));
+        QVERIFY(!fett(2));
+        QGuiApplication::setPalette(vorher);
     }
 
     void tooLow_data()
@@ -593,6 +664,121 @@ private Q_SLOTS:
         u.verbindung.RasVerbunden = true;
         u.lauf.Durchlauf();
         QCOMPARE(u.trennCountdowns.size(), 2);
+    }
+
+    // A reload reads the rows from the file, which knows nothing of the site: what the pages and
+    // the passes told stays on screen through it, and so does the total.
+    void reload_keepsWhatIsKnown_data()
+    {
+        QTest::addColumn<bool>("höchstbieter"); // the page showed the account as high bidder
+        QTest::addColumn<QString>("neuesGebot"); // the bid of the record at the reload
+        QTest::addColumn<QString>("status");     // the status cell after the reload
+        QTest::addColumn<double>("gesamt");
+        QTest::newRow("price and bids") << false << u"20,00"_s << u"Auto"_s << 20.0;
+        QTest::newRow("high bidder") << true << u"20,00"_s << u"H. B."_s << 12.5;
+        // The bid was changed: the row's state starts from what it was stored with.
+        QTest::newRow("bid changed") << true << u"30,00"_s << u"Auto"_s << 12.5;
+    }
+
+    void reload_keepsWhatIsKnown()
+    {
+        QFETCH(bool, höchstbieter);
+        QFETCH(QString, neuesGebot);
+        QFETCH(QString, status);
+        QFETCH(double, gesamt);
+        MonitorUmgebung u;
+        const auto datei = [](const QString &gebot) {
+            return (u"<SPR>\r\n3001<S>Radio<S>13.12.26 15:00:00<S>"_s + gebot
+                    + u"<S>Auto\r\n3002<S>Zange<S>13.12.26 16:00:00<S><S>Manuell\r\n"_s)
+                .toLatin1();
+        };
+        u.laden(datei(u"20,00"_s));
+        AuctionEntry e = u.tabelle.zeile(1);
+        GeboteSetzen(e, GrünPreis);
+        if (höchstbieter) {
+            e.zustand = Zustand::Höchstbieter;
+            e.Status = u"H. B."_s;
+            e.HBPreis = Betrag(1250);
+        }
+        u.tabelle.seiteGelesen(e.AuktionsNr, Seitenstand::von(e));
+        AuctionEntry zweite = u.tabelle.zeile(2);
+        GeboteSetzen(zweite, u"5,00  G. 001"_s);
+        u.tabelle.seiteGelesen(zweite.AuktionsNr, Seitenstand::von(zweite));
+        u.lauf.Durchlauf();
+        const double vorher = u.GesamtPreis;
+        QCOMPARE(vorher, höchstbieter ? 12.5 : 20.0);
+
+        u.laden(datei(neuesGebot));
+        QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Gebote), GrünPreis);
+        QCOMPARE(Spaltentext(u.tabelle, 2, AuktionsTabelle::Gebote), u"5,00  G. 001"_s);
+        QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Status), status);
+        QCOMPARE(Spaltentext(u.tabelle, 2, AuktionsTabelle::Status), u"Manuell"_s);
+        QCOMPARE(farbwert(u.tabelle.zeile(1).Farbe), farbwert(Zeilenfarbe::Orange));
+        u.lauf.Durchlauf();
+        QCOMPARE(u.GesamtPreis, gesamt);
+    }
+
+    // A row inside its bid window that will not be bid on says why, in its status cell and once in
+    // the event log, when the window opens.
+    void noBid_saysWhyWhenTheWindowOpens_data()
+    {
+        QTest::addColumn<int>("zustand");
+        QTest::addColumn<QString>("gebot");
+        QTest::addColumn<bool>("sofortkauf");
+        QTest::addColumn<QString>("zelle");
+        QTest::addColumn<QString>("grund"); // "" when the bid goes out
+        QTest::newRow("buy-it-now") << 2 << u"20,00"_s << true << u"Sofort-Kauf"_s
+                                    << u"Sofort-Kauf-Angebot, das nicht automatisch gekauft wird"_s;
+        QTest::newRow("no amount") << 2 << u""_s << false << u"kein Gebot"_s << u"kein Maximalgebot eingetragen"_s;
+        QTest::newRow("manual row") << 1 << u"20,00"_s << false << u"Manuell"_s
+                                    << u"Manuell, die Auktion wird nur beobachtet"_s;
+        QTest::newRow("armed with a bid") << 2 << u"20,00"_s << false << u"Auto"_s << u""_s;
+    }
+
+    void noBid_saysWhyWhenTheWindowOpens()
+    {
+        QFETCH(int, zustand);
+        QFETCH(QString, gebot);
+        QFETCH(bool, sofortkauf);
+        QFETCH(QString, zelle);
+        QFETCH(QString, grund);
+        MonitorUmgebung u;
+        AuctionEntry e = u.zeile(u"700"_s, 185, static_cast<Zustand>(zustand), gebot);
+        e.Sofortkauf = sofortkauf;
+        u.tabelle.setzen({e});
+        u.lauf.Durchlauf();
+        QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Status), ZustandText(static_cast<Zustand>(zustand)));
+        QVERIFY(!u.log.text().contains(u"wird nicht geboten"_s));
+
+        // "Zeit" 4: the window opens 184 s before the end.
+        u.gehen(1);
+        for (int i = 0; i < 3; ++i) {
+            u.lauf.Durchlauf();
+            u.gehen(0.14);
+        }
+        QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Status), zelle);
+        QCOMPARE(u.log.text().count(u"Auktion 700 wird nicht geboten: "_s), grund.isEmpty() ? 0 : 1);
+        if (!grund.isEmpty())
+            QVERIFY(u.log.text().contains(u"Auktion 700 wird nicht geboten: "_s + grund));
+        // Only a bid that goes out makes a bid phase.
+        QCOMPARE(u.gebote.aufträge.contains(u"700"_s), grund.isEmpty());
+        QCOMPARE(u.werte.BietphaseAktiv, grund.isEmpty());
+    }
+
+    // The running auction that ends next, for the notification area's tip.
+    void nextEnd_isTheFirstRunningAuction()
+    {
+        MonitorUmgebung u;
+        u.tabelle.setzen({u.zeile(u"1"_s, -5, Zustand::Auto), u.zeile(u"2"_s, 245, Zustand::Manuell),
+                          u.zeile(u"3"_s, 90061, Zustand::Auto)});
+        u.lauf.Durchlauf();
+        QCOMPARE(u.werte.NächstesEnde, u"Nächstes Ende: 2 Titel 2 in 00:04:05"_s);
+        u.gehen(250);
+        u.lauf.Durchlauf();
+        QCOMPARE(u.werte.NächstesEnde, u"Nächstes Ende: 3 Titel 3 in 1 Tag  00:56:51"_s);
+        u.gehen(90000);
+        u.lauf.Durchlauf();
+        QCOMPARE(u.werte.NächstesEnde, QString());
     }
 
     void timeAbE_givesTheEndAsText()

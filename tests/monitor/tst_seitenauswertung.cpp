@@ -190,46 +190,67 @@ private Q_SLOTS:
 
     // After the end the item page tells the outcome: a rival's bid in the last seconds wins the
     // auction although the row said "H. B.", and the row no longer counts it as the user's to pay.
+    // The outcome is told once, when it turns round or when the first page after an end seen in
+    // this run decides it.
     void afterTheEnd_theItemPageDecides_data()
     {
         QTest::addColumn<bool>("nachDemEnde");
         QTest::addColumn<QString>("bieter");
         QTest::addColumn<int>("zustandVorher");
+        QTest::addColumn<bool>("laufend"); // the page was read while the auction ran
         QTest::addColumn<QString>("status");
         QTest::addColumn<int>("zustand");
         QTest::addColumn<double>("hbPreis");
-        QTest::addColumn<bool>("gewendet"); // the outcome turned round, for the notification
-        QTest::newRow("rival after the end") << true << u"sammler77"_s << 9 << u"Ü. B."_s << 8 << 0.0 << true;
-        QTest::newRow("rival while it runs") << false << u"sammler77"_s << 9 << u"H. B."_s << 9 << 7.0 << false;
-        QTest::newRow("the account after the end")
-            << true << u"palvaro_tester"_s << 2 << u"H. B."_s << 9 << 5.0 << false;
-        QTest::newRow("failed bid stays failed") << true << u"sammler77"_s << 7 << u"Fehler"_s << 7 << 7.0 << false;
+        QTest::addColumn<bool>("gemeldet"); // the outcome is told, for the notification
+        QTest::newRow("rival after the end") << true << u"sammler77"_s << 9 << false << u"Ü. B."_s << 8 << 0.0 << true;
+        QTest::newRow("rival while it runs")
+            << false << u"sammler77"_s << 9 << false << u"H. B."_s << 9 << 7.0 << false;
+        QTest::newRow("the account after an end before this run")
+            << true << u"palvaro_tester"_s << 2 << false << u"H. B."_s << 9 << 5.0 << false;
+        QTest::newRow("the account after an end seen in this run")
+            << true << u"palvaro_tester"_s << 2 << true << u"H. B."_s << 9 << 5.0 << true;
+        QTest::newRow("outbid after an end seen in this run")
+            << true << u"sammler77"_s << 8 << true << u"Ü. B."_s << 8 << 7.0 << true;
+        QTest::newRow("never bid, after an end seen in this run")
+            << true << u"sammler77"_s << 2 << true << u"Auto"_s << 2 << 7.0 << false;
+        QTest::newRow("failed bid stays failed")
+            << true << u"sammler77"_s << 7 << false << u"Fehler"_s << 7 << 7.0 << false;
         QTest::newRow("failed bid, yet the high bidder")
-            << true << u"palvaro_tester"_s << 7 << u"H. B."_s << 9 << 5.0 << true;
+            << true << u"palvaro_tester"_s << 7 << false << u"H. B."_s << 9 << 5.0 << true;
     }
     void afterTheEnd_theItemPageDecides()
     {
         QFETCH(bool, nachDemEnde);
         QFETCH(QString, bieter);
         QFETCH(int, zustandVorher);
+        QFETCH(bool, laufend);
         Umgebung u;
-        u.uhr.stellen(Winterende.addSecs(nachDemEnde ? 3 : -3));
         AuctionEntry zeile = Zeile(Zustand(zustandVorher), ZustandText(Zustand(zustandVorher)));
         zeile.HBPreis = Betrag(700);
         u.tabelle.setzen({zeile});
         u.konto.AuktionsUser = u"palvaro_tester"_s;
-        QStringList gemeldet;
+        QStringList erhalten;
         connect(&u.auswertung, &Seitenauswertung::ausgangNachEnde, this,
-                [&gemeldet](const QString &nummer, const QString &titel, Zustand ausgang) {
-                    gemeldet << nummer + u' ' + titel + u' ' + ZustandText(ausgang);
+                [&erhalten](const QString &nummer, const QString &titel, Zustand ausgang) {
+                    erhalten << nummer + u' ' + titel + u' ' + ZustandText(ausgang);
                 });
+        if (laufend) {
+            u.uhr.stellen(Winterende.addSecs(-30));
+            QVERIFY(u.auswerten(Seite(Daten(500), bieter), 1));
+        }
+        u.uhr.stellen(Winterende.addSecs(nachDemEnde ? 3 : -3));
         QVERIFY(u.auswerten(Seite(Daten(500), bieter), 1));
         const AuctionEntry &e = u.tabelle.zeile(1);
         QTEST(e.Status, "status");
         QTEST(int(e.zustand), "zustand");
         QTEST(double(e.HBPreis.cent()) / 100.0, "hbPreis");
-        QFETCH(bool, gewendet);
-        QCOMPARE(gemeldet, gewendet ? QStringList{u"110012345601 Röhrenradio "_s + e.Status} : QStringList{});
+        QFETCH(bool, gemeldet);
+        const QStringList erwartet = gemeldet ? QStringList{u"110012345601 Röhrenradio "_s + e.Status} : QStringList{};
+        QCOMPARE(erhalten, erwartet);
+        // The next page with the same outcome tells nothing new.
+        u.uhr.stellen(u.uhr.jetzt().addSecs(2));
+        QVERIFY(u.auswerten(Seite(Daten(500), bieter), 1));
+        QCOMPARE(erhalten, erwartet);
     }
 
     void endTime_isLocalTime_data()

@@ -18,6 +18,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -61,11 +62,8 @@ frmAddItem::frmAddItem(Teile teile, QWidget *parent)
     Auktionsaufnahme &aufnahme = m_teile.aufnahme;
     aufnahme.eingabeSetzen(this);
     connect(&aufnahme, &Auktionsaufnahme::aufgenommen, this, [this](const Aufnahmeergebnis &ergebnis) {
-        if (ergebnis.art != Aufnahmeergebnis::Art::AbrufFehlgeschlagen)
-            return;
-        cmdOK->setEnabled(true);
-        cmdCancel->setEnabled(true);
-        Beschäftigt(false);
+        if (!m_eigeneNummer.isEmpty() && ergebnis.AuktionsNr == m_eigeneNummer)
+            m_eigenesErgebnis = ergebnis;
     });
     connect(&aufnahme, &Auktionsaufnahme::fertig, this, &frmAddItem::Fertig);
     connect(cmdOK, &QPushButton::clicked, this, [this] { OkKlick(); });
@@ -140,7 +138,9 @@ void frmAddItem::OkKlick()
         cmdOK->setEnabled(false);
         cmdCancel->setEnabled(false);
         Beschäftigt(true);
-        m_teile.aufnahme.AuktionSenden(txtItemID->text().trimmed(), true);
+        m_eigeneNummer = txtItemID->text().trimmed();
+        m_eigenesErgebnis.reset();
+        m_teile.aufnahme.AuktionSenden(m_eigeneNummer, true);
     } else {
         Speichern();
     }
@@ -163,13 +163,23 @@ void frmAddItem::gebotVerwerfen()
 
 void frmAddItem::Fertig(bool EndeRückgabe)
 {
+    const std::optional<Aufnahmeergebnis> eigenes = std::exchange(m_eigenesErgebnis, std::nullopt);
+    m_eigeneNummer.clear();
+    cmdOK->setEnabled(true);
+    cmdCancel->setEnabled(true);
+    Beschäftigt(false);
+    if (eigenes && !eigenes->gespeichert()) {
+        // Nothing was stored: the input stays for the user to put right.
+        txtItemID->setFocus();
+        txtItemID->selectAll();
+        m_teile.meldungen.hinweis(this, Meldungen::Symbol::Warnung, u"Palvaro: Fehler"_s,
+                                  Aufnahmetext(*eigenes, true));
+        return;
+    }
     if (EndeRückgabe)
         txtItemID->setFocus();
     txtItemID->clear();
     MaxGebot->clear();
-    cmdOK->setEnabled(true);
-    cmdCancel->setEnabled(true);
-    Beschäftigt(false);
 }
 
 int frmAddItem::ZeileDerNummer(const QString &nummer) const
@@ -197,12 +207,21 @@ void frmAddItem::Speichern()
     const QString status = auto_ ? u"Auto"_s : u"Manuell"_s;
     const std::optional<Betrag> betrag = auto_ ? Betrag::lesen(MaxGebot->text()) : std::nullopt;
     const QString gebot = Betrag::anzeige(betrag);
-    m_teile.tabelle.gebotGeändert(nummer, betrag, auto_);
     const std::optional<bool> platzBehalten =
         m_teile.speicher.AuktionSpeichern(AuktionsSpeicher::Satzzeile(nummer, titel, ende.trimmed(), gebot, status));
-    if (!platzBehalten.value_or(false)) {
-        Q_EMIT listeNeuLaden();
+    if (!platzBehalten) {
+        // The row keeps what the file keeps, and the dialog what the user typed.
+        const QString text = u"Fehler beim Auktionspeichern: Die Änderung der Auktion %1 wurde nicht gespeichert; das "
+                             "Ereignisprotokoll nennt den Grund."_s.arg(nummer.trimmed());
+        m_teile.log.DebugKv(u"frmAddItem Speichern: Auktion "_s + nummer + u" nicht gespeichert"_s);
+        Q_EMIT statusweitergabe(text);
+        m_teile.meldungen.hinweis(this, Meldungen::Symbol::Warnung, u"Palvaro: Fehler"_s, text);
+        return;
     }
+    m_teile.tabelle.gebotGeändert(nummer, betrag, auto_);
+    Q_EMIT statusweitergabe(u"Auktion %1 wurde gespeichert"_s.arg(nummer.trimmed()));
+    if (!*platzBehalten)
+        Q_EMIT listeNeuLaden();
     Schließen();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class AuktionsSpeicher;
 class AuktionsTabelle;
 class DebugLog;
@@ -57,6 +59,8 @@ public:
 Q_SIGNALS:
     // A change moved its record in the file: the list is to be read anew.
     void listeNeuLaden();
+    // What became of a change, for the status line.
+    void statusweitergabe(const QString &text);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -76,4 +80,7 @@ private:
 
     Teile m_teile;
     bool m_sanduhr = false;
+    // The auction the user's own OK asked for, and its result once it came.
+    QString m_eigeneNummer;
+    std::optional<Aufnahmeergebnis> m_eigenesErgebnis;
 };

@@ -315,6 +315,14 @@ void frmAnzeige::Timer1Takt()
     }
     m_BeobachteteC->setText(u"Beobachte "_s + QString::number(m_teile.tabelle.anzahl()) + u" ,  zu zahlen "_s
                           + m_schalter.GesamtPreis.anzeige() + u" €"_s);
+    if (m_teile.tray.ImTray && m_teile.tray.tip() != trayTip())
+        m_teile.tray.TrayModify(windowIcon(), trayTip());
+}
+
+QString frmAnzeige::trayTip() const
+{
+    const QString &nächstes = m_teile.monitor.NächstesEnde;
+    return nächstes.isEmpty() ? windowTitle() : windowTitle() + u'\n' + nächstes;
 }
 
 QList<int> frmAnzeige::markierteZeilen() const
@@ -413,7 +421,7 @@ void frmAnzeige::InsInfobereich()
         return;
     }
     hide();
-    m_teile.tray.TrayAdd(windowIcon(), windowTitle());
+    m_teile.tray.TrayAdd(windowIcon(), trayTip());
     m_teile.tray.ImTray = true;
     m_teile.tray.herforStop = false;
 }

@@ -85,6 +85,8 @@ public:
 
     // Hides the window into the notification area (a plain minimise where there is none).
     void InsInfobereich();
+    // The caption, and the auction that ends next with its countdown.
+    QString trayTip() const;
 
     // Brings the window back from the notification area.
     void Zurückholen();

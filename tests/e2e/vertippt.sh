@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# A mistyped auction number under a window manager: openbox manages the program's windows, the
+# user opens "Neue Auktion", enters a number the simulated site does not know and presses "&OK".
+# The dialog keeps the number and says, in a message and in the status line, that eBay does not
+# know the auction; nothing is listed. The number put right is then stored and listed.
+set -euo pipefail
+palvaro=$1
+sandbox=$2
+hier=$(cd "$(dirname "$0")" && pwd)
+source "$hier/arbeitsordner.sh"
+source "$hier/desktop.sh"
+fehler() {
+    echo "$1"
+    for log in "$work"/*.log; do echo "== $log"; tail -20 "$log"; done
+    echo "== event log"; ereignisse "$work/daten/fehlerM.txt" | tail -30
+    exit 1
+}
+
+nummer=110090000077
+cat > "$work/auktionen.json" <<JSON
+[{"nummer": "$nummer", "titel": "Kofferradio Grundig", "endeInSekunden": 3600, "startpreis": "12,00"}]
+JSON
+sandbox_starten "$sandbox"
+desktop_einrichten "127.0.0.1:$http"
+
+xvfb_starten
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fehler "openbox did not take the display"
+
+dbus-run-session -- bash -c '
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
+    "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &
+    programm=$!
+    /usr/bin/python3 "$3/vertippt_pruefen.py" "$4"
+    ergebnis=$?
+    kill -0 $programm || { echo "the program ended"; exit 1; }
+    kill $programm; wait $programm 2>/dev/null
+    exit $ergebnis
+' _ "$palvaro" "$work" "$hier" "$nummer" || fehler "the mistyped number did not get its true message"
+grep -aq "Auktionsaufnahme: Seite ohne Titel" "$work/daten/fehlerM.txt" || fehler "the event log does not say why"
