@@ -29,6 +29,8 @@ AuctionEntry längsteZeile()
     zeile.GeboteAnzahl = 12;
     zeile.MeinGebot = Betrag(123450);
     zeile.Status = u"Manuell"_s;
+    // The status cell of a row that will not be bid on says why: the longest text it shows.
+    zeile.KeinGebot = u"Sofort-Kauf"_s;
     return zeile;
 }
 
