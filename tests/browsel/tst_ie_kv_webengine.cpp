@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,6 +158,24 @@ private Q_SLOTS:
                 QVERIFY2(!z.contains(passwort), qPrintable(z));
         }
         QVERIFY2(!inDateien(ordner, passwort.toUtf8()), "password found in the profile");
+    }
+
+    // A page opened for the user ("Zur Auktion": the search for the item number) shows in a
+    // window named by the page's title, with the page's address above it.
+    void sichtbaresFenster_zeigtTitelUndAdresse()
+    {
+        auktionAnlegen(Nummer, QDateTime::currentDateTime().addSecs(3600));
+        Lauf l(m_uhr, profilOrdner(), m_zertifikat);
+        const QString suche = adresse(u"https"_s, u"/search/search.dll?from=R40&satitle="_s) + Nummer;
+        l.kv.HtmlSet(suche, true, false, true);
+        l.kv.Sichtbar(true);
+        QTRY_VERIFY_WITH_TIMEOUT(browserfenster(), 40000);
+        QTRY_COMPARE_WITH_TIMEOUT(browserfenster()->windowTitle(), u"eBay Suche: "_s + Nummer, 40000);
+        QWidget *fenster = browserfenster();
+        const QList<QLineEdit *> zeilen = fenster->findChildren<QLineEdit *>();
+        QCOMPARE(zeilen.size(), 1);
+        QCOMPARE(zeilen.first()->text(), suche);
+        QVERIFY(zeilen.first()->isReadOnly());
     }
 
     // A sign-in form served over plain http, or by a host other than the sign-in host, gets
@@ -550,13 +569,16 @@ private:
     }
     QString profilOrdner() const { return m_ordner.filePath(u"profil"_s + QString::number(m_lauf)); }
 
-    static bool fensterSichtbar()
+    // The visible window that shows a page; none when no page is shown.
+    static QWidget *browserfenster()
     {
         const QWidgetList fenster = QApplication::topLevelWidgets();
-        return std::any_of(fenster.cbegin(), fenster.cend(), [](QWidget *w) {
-            return qobject_cast<QWebEngineView *>(w) && w->isVisible();
+        const auto it = std::find_if(fenster.cbegin(), fenster.cend(), [](QWidget *w) {
+            return w->isVisible() && (qobject_cast<QWebEngineView *>(w) || w->findChild<QWebEngineView *>());
         });
+        return it == fenster.cend() ? nullptr : *it;
     }
+    static bool fensterSichtbar() { return browserfenster() != nullptr; }
 
     static bool inDateien(const QString &ordner, const QByteArray &geheim)
     {
