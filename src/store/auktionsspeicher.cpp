@@ -413,7 +413,7 @@ std::optional<QString> AuktionsSpeicher::ZeileAnfügen(QByteArrayView zeile, int
     eintrag.AuktionsNr = *ziffern;
     eintrag.Titel = sichtbarerText(feld[1], stand.utf8);
     eintrag.Status = sichtbarerText(feld[4], stand.utf8);
-    eintrag.Endzeit = endzeit;
+    eintrag.Endzeit = endzeit.trimmed();
     eintrag.EndzeitDatum = Ortszeit(endDatum, endZeit, stand.zone).toUTC();
     eintrag.zustand = ZustandAusStatus(eintrag.Status);
     eintrag.satz = satz;

@@ -169,9 +169,10 @@ private Q_SLOTS:
         const QString suche = adresse(u"https"_s, u"/search/search.dll?from=R40&satitle="_s) + Nummer;
         l.kv.HtmlSet(suche, true, false, true);
         l.kv.Sichtbar(true);
-        QTRY_VERIFY_WITH_TIMEOUT(browserfenster(), 40000);
-        QTRY_COMPARE_WITH_TIMEOUT(browserfenster()->windowTitle(), u"eBay Suche: "_s + Nummer, 40000);
-        QWidget *fenster = browserfenster();
+        // An earlier test may have left a window open for the user: this control's is the one.
+        QTRY_VERIFY_WITH_TIMEOUT(l.browser && browserfenster(l.browser->seite()), 40000);
+        QWidget *fenster = browserfenster(l.browser->seite());
+        QTRY_COMPARE_WITH_TIMEOUT(fenster->windowTitle(), u"eBay Suche: "_s + Nummer, 40000);
         const QList<QLineEdit *> zeilen = fenster->findChildren<QLineEdit *>();
         QCOMPARE(zeilen.size(), 1);
         QCOMPARE(zeilen.first()->text(), suche);
@@ -569,12 +570,14 @@ private:
     }
     QString profilOrdner() const { return m_ordner.filePath(u"profil"_s + QString::number(m_lauf)); }
 
-    // The visible window that shows a page; none when no page is shown.
-    static QWidget *browserfenster()
+    // The visible window that shows seite (any page when none is given); none when no such page is shown.
+    static QWidget *browserfenster(const QWebEnginePage *seite = nullptr)
     {
         const QWidgetList fenster = QApplication::topLevelWidgets();
-        const auto it = std::find_if(fenster.cbegin(), fenster.cend(), [](QWidget *w) {
-            return w->isVisible() && (qobject_cast<QWebEngineView *>(w) || w->findChild<QWebEngineView *>());
+        const auto it = std::find_if(fenster.cbegin(), fenster.cend(), [seite](QWidget *w) {
+            const auto *ansicht = qobject_cast<QWebEngineView *>(w) ? qobject_cast<QWebEngineView *>(w)
+                                                                     : w->findChild<QWebEngineView *>();
+            return w->isVisible() && ansicht && (!seite || ansicht->page() == seite);
         });
         return it == fenster.cend() ? nullptr : *it;
     }
