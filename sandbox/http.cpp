@@ -1,5 +1,7 @@
 #include "http.h"
 
+#include "windows1252.h"
+
 #include <array>
 
 #include <QNetworkCookie>
@@ -117,7 +119,7 @@ std::optional<HttpAnfrage> AnfrageLesen(QByteArray &puffer, bool &fehlerhaft)
 
 HttpAntwort HttpAntwort::html(const QString &seite, int status, const QByteArray &grund)
 {
-    return text(seite.toLatin1(), "text/html; charset=ISO-8859-1", status, grund);
+    return text(zuWindows1252(seite), "text/html; charset=ISO-8859-1", status, grund);
 }
 
 HttpAntwort HttpAntwort::text(const QByteArray &koerper, const QByteArray &typ, int status,

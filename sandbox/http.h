@@ -48,7 +48,7 @@ struct HttpAntwort
     QByteArray koerper;
     Stoerung lieferung; // only the delivery faults (length, pieces, silence, close) act here
 
-    // A page in ISO-8859-1.
+    // A page labelled ISO-8859-1 and written, as German pages are, in its superset Windows-1252.
     static HttpAntwort html(const QString &seite, int status = 200, const QByteArray &grund = "OK");
     static HttpAntwort text(const QByteArray &koerper, const QByteArray &typ, int status = 200,
                             const QByteArray &grund = "OK");

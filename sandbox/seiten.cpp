@@ -253,4 +253,23 @@ QString startseite(const Besucher &besucher, const QString &basis)
                       .arg(basis));
 }
 
+QString suche(const Besucher &besucher, const QString &basis, const QString &begriff,
+              const QList<const Auktion *> &treffer)
+{
+    QString zeilen;
+    for (const Auktion *a : treffer) {
+        zeilen += QStringLiteral("<tr><td><a href=\"%1\">%2</a></td><td>%3</td><td>EUR %4</td><td>%5</td></tr>\n")
+                      .arg(Artikeladresse(basis, a->daten().nummer), a->daten().titel.toHtmlEscaped(),
+                           a->daten().nummer, BetragDeutsch(a->preis()), EndzeitDeutsch(a->daten().ende));
+    }
+    const QString inhalt = treffer.isEmpty()
+        ? QStringLiteral("<p>Es wurden keine Artikel gefunden.</p>\n")
+        : QStringLiteral("<table>\n<tr><th>Artikel</th><th>Artikelnummer</th><th>Aktueller Preis</th>"
+                         "<th>Angebotsende</th></tr>\n%1</table>\n")
+              .arg(zeilen);
+    return rahmen(QStringLiteral("eBay Suche: %1").arg(begriff.toHtmlEscaped()), kopfzeile(besucher, basis),
+                  QStringLiteral("<h2>%1 Ergebnisse für \"%2\"</h2>\n").arg(treffer.size()).arg(begriff.toHtmlEscaped())
+                      + inhalt);
+}
+
 }

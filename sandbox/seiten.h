@@ -40,4 +40,7 @@ QString beobachtungsliste(const Besucher &besucher, const QString &basis, const 
 QString gebotsuebersicht(const Besucher &besucher, const QString &basis, const QList<const Auktion *> &artikel);
 QString zeit(const QDateTime &jetzt);
 QString startseite(const Besucher &besucher, const QString &basis);
+// The results of a search for a title or an item number, each a link to its item page.
+QString suche(const Besucher &besucher, const QString &basis, const QString &begriff,
+              const QList<const Auktion *> &treffer);
 }

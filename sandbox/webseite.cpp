@@ -135,6 +135,17 @@ HttpAntwort Webseite::seite(const HttpAnfrage &anfrage, const Besucher &besucher
     }
     if (pfad == u"/"_s)
         return Html(Seiten::startseite(besucher, basis));
+    if (pfad == u"/search/search.dll"_s) {
+        // The main window's "Zur Auktion" searches for the item number in the titles.
+        const QString begriff = Parameter(anfrage, u"satitle"_s).trimmed();
+        QList<const Auktion *> treffer;
+        for (const Auktion *a : m_markt.auktionen()) {
+            if (!begriff.isEmpty()
+                && (a->daten().nummer == begriff || a->daten().titel.contains(begriff, Qt::CaseInsensitive)))
+                treffer.append(a);
+        }
+        return Html(Seiten::suche(besucher, basis, begriff, treffer));
+    }
     if (pfad == u"/aw-cgi/eBayISAPI.dll"_s) {
         if (befehl == u"ViewItem"_s)
             return artikelseite(anfrage);

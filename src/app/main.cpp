@@ -10,10 +10,12 @@
 #include "kontodaten.h"
 #include "kontoschutz.h"
 #include "meldungsboxen.h"
+#include "motormeldungen.h"
 #include "palvaro.h"
 #include "uhr.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTextStream>
 
 #include <cstdio>
@@ -46,6 +48,34 @@ constexpr char Hilfe[] =
     "Browser QTWEBENGINE_DISABLE_SANDBOX=1 und QTWEBENGINE_CHROMIUM_FLAGS=\"--no-sandbox\".\n"
     "Mehr in man palvaro.\n";
 constexpr char Version[] = "Ombrix Palvaro " PALVARO_VERSION "\n";
+
+// Exit status of a command line the program does not understand.
+constexpr int FalscherAufruf = 2;
+
+// A window start takes "/auto", "--data-dir ORDNER" and words of its own (they show the main
+// window); an option it does not know, "-h" among them, would start the windows for nothing, or
+// end in Qt's abort where there is no display. Such a command line gets the usage on standard
+// error, before any Qt object exists.
+bool fensterAufrufGültig(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QLatin1StringView argument(argv[i]);
+        if (argument == "--data-dir"_L1 && i + 1 < argc) {
+            ++i;
+            continue;
+        }
+        if (!argument.startsWith(u'-'))
+            continue;
+        if (argument == "-h"_L1)
+            std::fputs(Hilfe, stderr);
+        else if (argument == "--data-dir"_L1)
+            std::fprintf(stderr, "palvaro: --data-dir braucht einen Ordner\n\n%s", Hilfe);
+        else
+            std::fprintf(stderr, "palvaro: unbekannte Option „%s“\n\n%s", argv[i], Hilfe);
+        return false;
+    }
+    return true;
+}
 
 // Stores the account values and ends; needs no display. A copy running on the data folder is
 // left alone: its folder is not touched, its account window takes the values.
@@ -99,7 +129,11 @@ int main(int argc, char *argv[])
         if (argument == "--konto"_L1)
             return kontoSetzen(argc, argv);
     }
+    if (!fensterAufrufGültig(argc, argv))
+        return FalscherAufruf;
 
+    // Before the browser engine starts, which writes its notes while it does.
+    Motormeldungen motormeldungen;
     QApplication app(argc, argv);
     QApplication::setOrganizationName(Anwendungsname::Hersteller);
     QApplication::setApplicationName(Anwendungsname::Titel);
@@ -136,7 +170,13 @@ int main(int argc, char *argv[])
     // Before any other use of the web engine; it outlives the program's browsers (owned by app).
     BrowserProfil *browser = BrowserProfil::imDatenordner(
         datenordner->pfad(), Einstellungen().lesen(Einstellung::ZusatzZertifikat), &app);
+    // The browsers that palvaro let go at its end are deleted later; they must go before the
+    // profile does (with app), or the engine warns on the terminal and keeps pages of a dead profile.
+    const auto browserLoslassen = qScopeGuard([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
     Palvaro palvaro(uhr, meldungen, *datenordner, browser->fabrik());
+    motormeldungen.protokollSetzen(&palvaro.log());
+    // The event log goes with palvaro; the engine's notes of the end after it go nowhere.
+    const auto ohneProtokoll = qScopeGuard([&motormeldungen] { motormeldungen.protokollSetzen(nullptr); });
     if (!qtDeutsch)
         palvaro.log().DebugKv(u"Qt-Übersetzung qtbase_de fehlt: Knöpfe erscheinen englisch"_s);
     QObject::connect(&instanz, &EinzelInstanz::nachVorne, &palvaro, &Palvaro::nachVorneHolen);

@@ -13,8 +13,11 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // The engine talks to nobody but the sites it is sent to: no background requests, no name
-// look-ups ahead of time, no pings, no updates, no reports.
+// look-ups ahead of time, no pings, no updates, no reports. Its own log lines (a refused
+// certificate is "handshake failed" on every request) would go to the terminal: only a fatal
+// error is written; the control reports what the program needs in the event log.
 const QByteArray RuhigeSchalter =
+    "--log-level=3 "
     "--disable-background-networking --dns-prefetch-disable --disable-component-update "
     "--disable-domain-reliability --disable-client-side-phishing-detection --disable-sync --no-pings "
     "--disable-breakpad --disable-features=NetworkPrediction,AutofillServerCommunication,MediaRouter";

@@ -1,5 +1,6 @@
 #include "webenginemotor.h"
 
+#include "browserfenster.h"
 #include "browserprofil.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
-#include <QWebEngineView>
 
 #include <utility>
 
@@ -197,11 +197,8 @@ void WebEngineMotor::setSichtbar(bool sichtbar)
         return;
     }
     aktivieren();
-    if (!m_ansicht) {
-        m_ansicht = new QWebEngineView();
-        m_ansicht->setPage(m_seite);
-        m_ansicht->resize(1000, 750);
-    }
+    if (!m_ansicht)
+        m_ansicht = new Browserfenster(m_seite);
     m_ansicht->show();
     m_ansicht->raise();
     m_ansicht->activateWindow();

@@ -6,9 +6,9 @@
 #include <QPointer>
 #include <QTimer>
 
+class Browserfenster;
 class BrowserProfil;
 class QWebEnginePage;
-class QWebEngineView;
 
 // The real browser of a control: a hidden Qt WebEngine page of the shared profile, shown in a
 // window of its own when the user has to act in it.
@@ -52,7 +52,7 @@ private:
 
     BrowserProfil &m_profil;
     QWebEnginePage *m_seite;
-    QPointer<QWebEngineView> m_ansicht;
+    QPointer<Browserfenster> m_ansicht;
     QString m_text;
     QString m_html;
     bool m_lebt = true;

@@ -8,6 +8,7 @@
 #include "seitenauswertung.h"
 #include "texthelfer.h"
 #include "wincoms.h"
+#include "windows1252.h"
 
 #include <QFile>
 
@@ -142,7 +143,7 @@ Aufnahmeergebnis Auktionsaufnahme::Seitelesen(const QString &datei, const QStrin
         return ergebnis(Art::SeiteUnlesbar, u"Auktionsaufnahme TimerDatei Fehler "_s + QString::number(int(f.error()))
                                                 + u' ' + f.errorString());
     }
-    QString seite = QString::fromLatin1(f.readAll());
+    QString seite = ausWindows1252(f.readAll());
     f.close();
     seite.remove(u'\r');
     seite.remove(u'\n');

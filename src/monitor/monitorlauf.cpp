@@ -118,7 +118,7 @@ QString Monitorlauf::TimeAbE(int zeile) const
 {
     if (zeile < 1 || zeile > m_tabelle.anzahl())
         return {};
-    return EndzeitText(m_tabelle.zeile(zeile).EndzeitDatum);
+    return EndzeitVierstellig(m_tabelle.zeile(zeile).Endzeit);
 }
 
 struct Monitorlauf::Pass

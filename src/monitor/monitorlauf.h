@@ -53,7 +53,7 @@ public:
     // One pass over all rows.
     void Durchlauf();
 
-    // The end time of row `zeile` as the monitor keeps it, as date-time text; "" when unknown.
+    // The end time of row `zeile` as a change stores it, with a four-digit year; "" when unknown.
     QString TimeAbE(int zeile) const;
 
     // A dial-up connection that the user opened by hand must not be hung up by the monitor.

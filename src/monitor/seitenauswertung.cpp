@@ -9,6 +9,7 @@
 #include "seitenmarken.h"
 #include "texthelfer.h"
 #include "uhr.h"
+#include "windows1252.h"
 
 #include <QFile>
 
@@ -140,7 +141,7 @@ bool Seitenauswertung::SeiteAuswerten(const QString &datei, int zeile)
         m_löscher.LöscherAdd(datei);
         return true;
     }
-    QString roh = QString::fromLatin1(f.readAll());
+    QString roh = ausWindows1252(f.readAll());
     f.close();
     const QString seite = NullenEntfernen(roh);
     m_löscher.LöscherAdd(datei);
@@ -165,7 +166,7 @@ void Seitenauswertung::Anwenden(const Seitenangaben &a, int zeile)
     if (!a.Preis.isEmpty()) {
         preis = Betrag::lesen(a.Preis);
         if (!preis) {
-            m_tabelle.endeGelesen(nummer, neu.EndzeitDatum, neu.Restzeit);
+            m_tabelle.endeGelesen(nummer, neu.Endzeit, neu.EndzeitDatum, neu.Restzeit);
             return;
         }
         neu.Preis = preis;
@@ -210,6 +211,7 @@ bool Seitenauswertung::endeÜbernehmen(const Seitenangaben &a, AuctionEntry &neu
     const std::optional<QDateTime> ende = DatumLesen(endezeit);
     if (!ende)
         return false;
+    neu.Endzeit = endezeit;
     neu.EndzeitDatum = ende->toUTC();
     if (!m_schalter.CountdownAn)
         neu.Restzeit.reset();

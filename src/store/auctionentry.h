@@ -26,7 +26,8 @@ struct AuctionEntry
     QString AuktionsNr;
     QString Titel;  // at most SichtbareZeichen characters
     QString Status; // at most SichtbareZeichen characters
-    QDateTime EndzeitDatum; // in UTC; invalid when unknown
+    QString Endzeit;        // the end as the auction file or the item page writes it
+    QDateTime EndzeitDatum; // the moment Endzeit names, in UTC; invalid when unknown
     // Seconds left as the countdown shows them; negative once ended; none while the list shows
     // the end time.
     std::optional<qint64> Restzeit;

@@ -413,9 +413,8 @@ std::optional<QString> AuktionsSpeicher::ZeileAnfügen(QByteArrayView zeile, int
     eintrag.AuktionsNr = *ziffern;
     eintrag.Titel = sichtbarerText(feld[1], stand.utf8);
     eintrag.Status = sichtbarerText(feld[4], stand.utf8);
-    const QDateTime ende =
-        stand.zone.isValid() ? QDateTime(endDatum, endZeit, stand.zone) : QDateTime(endDatum, endZeit);
-    eintrag.EndzeitDatum = ende.toUTC();
+    eintrag.Endzeit = endzeit.trimmed();
+    eintrag.EndzeitDatum = Ortszeit(endDatum, endZeit, stand.zone).toUTC();
     eintrag.zustand = ZustandAusStatus(eintrag.Status);
     eintrag.satz = satz;
     zeilen.append(eintrag);
@@ -577,7 +576,7 @@ QString AuktionsSpeicher::Satzzeile(const QString &auktionsNr, const QString &ti
 
 QString AuktionsSpeicher::Satzzeile(const AuctionEntry &e)
 {
-    return Satzzeile(e.AuktionsNr, e.Titel, EndzeitText(e.EndzeitDatum), Betrag::anzeige(e.MeinGebot), e.Status);
+    return Satzzeile(e.AuktionsNr, e.Titel, e.Endzeit, Betrag::anzeige(e.MeinGebot), e.Status);
 }
 
 QString AuktionsSpeicher::cookie(int zeile) const

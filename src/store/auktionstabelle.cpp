@@ -95,7 +95,7 @@ QVariant AuktionsTabelle::headerData(int section, Qt::Orientation orientation, i
 
 Seitenstand Seitenstand::von(const AuctionEntry &e)
 {
-    return {e.EndzeitDatum, e.Restzeit, e.Preis, e.Angebot, e.GeboteAnzahl, e.Status, e.zustand, e.HBPreis};
+    return {e.Endzeit, e.EndzeitDatum, e.Restzeit, e.Preis, e.Angebot, e.GeboteAnzahl, e.Status, e.zustand, e.HBPreis};
 }
 
 int AuktionsTabelle::zeileVon(const QString &nummer) const
@@ -145,9 +145,11 @@ void AuktionsTabelle::sofortkaufGelesen(const QString &nummer, bool sofortkauf)
     ändern(nummer, [&](AuctionEntry &e) { e.Sofortkauf = sofortkauf; });
 }
 
-void AuktionsTabelle::endeGelesen(const QString &nummer, const QDateTime &ende, std::optional<qint64> restzeit)
+void AuktionsTabelle::endeGelesen(const QString &nummer, const QString &endzeit, const QDateTime &ende,
+                                  std::optional<qint64> restzeit)
 {
     ändern(nummer, [&](AuctionEntry &e) {
+        e.Endzeit = endzeit;
         e.EndzeitDatum = ende;
         e.Restzeit = restzeit;
     });
@@ -156,6 +158,7 @@ void AuktionsTabelle::endeGelesen(const QString &nummer, const QDateTime &ende, 
 void AuktionsTabelle::seiteGelesen(const QString &nummer, const Seitenstand &stand)
 {
     ändern(nummer, [&](AuctionEntry &e) {
+        e.Endzeit = stand.Endzeit;
         e.EndzeitDatum = stand.EndzeitDatum;
         e.Restzeit = stand.Restzeit;
         e.Preis = stand.Preis;

@@ -9,6 +9,7 @@
 // What an item page tells about an auction: the values of its row that the parser keeps.
 struct Seitenstand
 {
+    QString Endzeit;
     QDateTime EndzeitDatum;
     std::optional<qint64> Restzeit;
     std::optional<Betrag> Preis;
@@ -59,7 +60,8 @@ public:
     // The item page: buy-it-now or not.
     void sofortkaufGelesen(const QString &nummer, bool sofortkauf);
     // The item page gave an end time but no price that can be read.
-    void endeGelesen(const QString &nummer, const QDateTime &ende, std::optional<qint64> restzeit);
+    void endeGelesen(const QString &nummer, const QString &endzeit, const QDateTime &ende,
+                     std::optional<qint64> restzeit);
     // What the item page tells: end, price, bids, who leads.
     void seiteGelesen(const QString &nummer, const Seitenstand &stand);
     // A monitor pass: the row's colour, the seconds left when they changed, and "Ü. B." when the

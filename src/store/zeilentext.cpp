@@ -1,5 +1,7 @@
 #include "zeilentext.h"
 
+#include "texthelfer.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -32,15 +34,19 @@ QString CountdownText(qint64 s)
     return QString::number(tage) + (tage == 1 ? u" Tag  "_s : u" Tage "_s) + uhrzeit;
 }
 
-QString EndzeitText(const QDateTime &ende)
+QString EndzeitVierstellig(const QString &endzeit)
 {
-    return ende.isValid() ? ende.toLocalTime().toString(u"dd.MM.yy HH:mm:ss"_s) : QString();
+    QDate datum;
+    QTime zeit;
+    if (!DatumZerlegen(endzeit, datum, zeit))
+        return {};
+    return datum.toString(u"dd.MM.yyyy"_s) + u' ' + zeit.toString(u"HH:mm:ss"_s);
 }
 
 QString EndzeitSpalte(const AuctionEntry &e)
 {
     if (!e.Restzeit)
-        return EndzeitText(e.EndzeitDatum);
+        return e.Endzeit;
     return *e.Restzeit < 0 ? u"Auktion beendet"_s : CountdownText(*e.Restzeit);
 }
 

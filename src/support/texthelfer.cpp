@@ -286,7 +286,20 @@ std::optional<QDateTime> DatumLesen(QStringView text)
     QTime zeit;
     if (!DatumZerlegen(text, datum, zeit))
         return std::nullopt;
-    return QDateTime(datum, zeit);
+    return Ortszeit(datum, zeit);
+}
+
+QDateTime Ortszeit(QDate datum, QTime zeit, const QTimeZone &zone)
+{
+    const auto inZone = [&zone](QDate d, QTime t) { return zone.isValid() ? QDateTime(d, t, zone) : QDateTime(d, t); };
+    const QDateTime wert = inZone(datum, zeit);
+    if (wert.isValid() || !datum.isValid() || !zeit.isValid())
+        return wert;
+    // Qt leaves such a time invalid, and its UTC value is the wall-clock time itself, two hours
+    // off in Central Europe. The day before has the offset the clock ran on before the change.
+    const int vorher = inZone(datum.addDays(-1), zeit).offsetFromUtc();
+    const QDateTime utc = QDateTime(datum, zeit, QTimeZone::utc()).addSecs(-vorher);
+    return zone.isValid() ? utc.toTimeZone(zone) : utc.toLocalTime();
 }
 
 std::optional<qint64> DatumZahl(QStringView text)

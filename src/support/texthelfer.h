@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 
 #include <optional>
 
@@ -52,6 +53,11 @@ QString NullenEntfernen(QString &text);
 // A date in German form, day.month.year with optional hours:minutes[:seconds]; a two-digit
 // year is 20yy.
 std::optional<QDateTime> DatumLesen(QStringView text);
+
+// The moment a date and a wall-clock time name in zone (local time when none is given). A time
+// that the clock skips when it is put forward is read on the clock as it ran before: 02:30 of
+// the night the summer time begins is 03:30 summer time, one hour of the gap and never more.
+QDateTime Ortszeit(QDate datum, QTime zeit, const QTimeZone &zone = {});
 
 // The same, as its parts; false when the text is no such date.
 bool DatumZerlegen(QStringView text, QDate &datum, QTime &zeit);

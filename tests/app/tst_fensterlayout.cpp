@@ -23,6 +23,7 @@ AuctionEntry längsteZeile()
     AuctionEntry zeile;
     zeile.AuktionsNr = u"110000000000"_s;
     zeile.Titel = u"Röhrenradio"_s;
+    zeile.Endzeit = u"15.12.26 08:34:25"_s;
     zeile.EndzeitDatum = QDateTime(QDate(2026, 12, 15), QTime(8, 34, 25)).toUTC();
     zeile.Preis = Betrag(123450);
     zeile.Angebot = Angebotsart::Gebote;

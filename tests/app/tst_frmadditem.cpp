@@ -1,5 +1,6 @@
 #include "abrufrotation.h"
 #include "auktionsspeicher.h"
+#include "deutschezeit.h"
 #include "einstellungen.h"
 #include "energiesparmodusfrm.h"
 #include "frmadditem.h"
@@ -389,9 +390,37 @@ private Q_SLOTS:
         // The record kept its place: the row shows the change without a reload.
         QCOMPARE(geladen.size(), 0);
         QVERIFY(!dialog->isVisible());
-        const QString erwartet = Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>"_s + meinGebot.trimmed()
+        const QString erwartet = Bekannt + u"<S>Lötkolben<S>15.12.2026 14:00:00<S>"_s + meinGebot.trimmed()
             + u"<S>"_s + status;
         QVERIFY2(datBytes().contains(erwartet), qPrintable(datBytes()));
+    }
+
+    // OK without an edit writes the end with a four-digit year at the clock time it was stored
+    // with, also one the clock skips in spring; the list goes on showing it as stored.
+    void change_withoutEdit_writesTheStoredEndWithAFourDigitYear_data()
+    {
+        QTest::addColumn<QString>("gespeichert");
+        QTest::addColumn<QString>("geschrieben");
+        QTest::newRow("two-digit year") << u"05.01.27 10:00:00"_s << u"05.01.2027 10:00:00"_s;
+        QTest::newRow("four-digit year") << u"05.01.2027 10:00:00"_s << u"05.01.2027 10:00:00"_s;
+        QTest::newRow("in the spring-forward gap") << u"28.03.27 02:30:00"_s << u"28.03.2027 02:30:00"_s;
+    }
+
+    void change_withoutEdit_writesTheStoredEndWithAFourDigitYear()
+    {
+        QFETCH(QString, gespeichert);
+        QFETCH(QString, geschrieben);
+        const DeutscheZeit zeit;
+        f->palvaro->schalter().CountdownAn = false;
+        f->auktionsdatei({Bekannt + u"<S>Lötkolben<S>"_s + gespeichert + u"<S>12,00<S>Auto"_s});
+        f->palvaro->speicher().AuktionenLaden();
+        QCOMPARE(Spaltentext(f->palvaro->tabelle(), 1, AuktionsTabelle::Endzeit), gespeichert);
+
+        dialog->Ändern(1, f->palvaro->anzeige());
+        dialog->cmdOK->click();
+        QVERIFY2(datBytes().contains(Bekannt + u"<S>Lötkolben<S>"_s + geschrieben + u"<S>12,00<S>Auto"_s),
+                 qPrintable(datBytes()));
+        QCOMPARE(Spaltentext(f->palvaro->tabelle(), 1, AuktionsTabelle::Endzeit), gespeichert);
     }
 
     // The number of a change is held to the same rule as a new one: digits only, so no
@@ -537,7 +566,7 @@ private Q_SLOTS:
         QCOMPARE(f->palvaro->tabelle().zeile(zeile).Titel, u"Lötkolben"_s);
         QCOMPARE(Spaltentext(f->palvaro->tabelle(), zeile, AuktionsTabelle::MeinGebot), u"30,00"_s);
         QCOMPARE(f->palvaro->tabelle().zeile(zeileVon(u"3000"_s)).Titel, u"Schraubstock"_s);
-        QVERIFY(datBytes().contains(Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>30,00<S>Auto"_s));
+        QVERIFY(datBytes().contains(Bekannt + u"<S>Lötkolben<S>15.12.2026 14:00:00<S>30,00<S>Auto"_s));
         QCOMPARE(datBytes().count(u"<S>"_s), 12);
     }
 

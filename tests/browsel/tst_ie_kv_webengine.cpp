@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,6 +158,25 @@ private Q_SLOTS:
                 QVERIFY2(!z.contains(passwort), qPrintable(z));
         }
         QVERIFY2(!inDateien(ordner, passwort.toUtf8()), "password found in the profile");
+    }
+
+    // A page opened for the user ("Zur Auktion": the search for the item number) shows in a
+    // window named by the page's title, with the page's address above it.
+    void sichtbaresFenster_zeigtTitelUndAdresse()
+    {
+        auktionAnlegen(Nummer, QDateTime::currentDateTime().addSecs(3600));
+        Lauf l(m_uhr, profilOrdner(), m_zertifikat);
+        const QString suche = adresse(u"https"_s, u"/search/search.dll?from=R40&satitle="_s) + Nummer;
+        l.kv.HtmlSet(suche, true, false, true);
+        l.kv.Sichtbar(true);
+        // An earlier test may have left a window open for the user: this control's is the one.
+        QTRY_VERIFY_WITH_TIMEOUT(l.browser && browserfenster(l.browser->seite()), 40000);
+        QWidget *fenster = browserfenster(l.browser->seite());
+        QTRY_COMPARE_WITH_TIMEOUT(fenster->windowTitle(), u"eBay Suche: "_s + Nummer, 40000);
+        const QList<QLineEdit *> zeilen = fenster->findChildren<QLineEdit *>();
+        QCOMPARE(zeilen.size(), 1);
+        QCOMPARE(zeilen.first()->text(), suche);
+        QVERIFY(zeilen.first()->isReadOnly());
     }
 
     // A sign-in form served over plain http, or by a host other than the sign-in host, gets
@@ -550,13 +570,18 @@ private:
     }
     QString profilOrdner() const { return m_ordner.filePath(u"profil"_s + QString::number(m_lauf)); }
 
-    static bool fensterSichtbar()
+    // The visible window that shows seite (any page when none is given); none when no such page is shown.
+    static QWidget *browserfenster(const QWebEnginePage *seite = nullptr)
     {
         const QWidgetList fenster = QApplication::topLevelWidgets();
-        return std::any_of(fenster.cbegin(), fenster.cend(), [](QWidget *w) {
-            return qobject_cast<QWebEngineView *>(w) && w->isVisible();
+        const auto it = std::find_if(fenster.cbegin(), fenster.cend(), [seite](QWidget *w) {
+            const auto *ansicht = qobject_cast<QWebEngineView *>(w) ? qobject_cast<QWebEngineView *>(w)
+                                                                     : w->findChild<QWebEngineView *>();
+            return w->isVisible() && ansicht && (!seite || ansicht->page() == seite);
         });
+        return it == fenster.cend() ? nullptr : *it;
     }
+    static bool fensterSichtbar() { return browserfenster() != nullptr; }
 
     static bool inDateien(const QString &ordner, const QByteArray &geheim)
     {

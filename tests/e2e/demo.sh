@@ -3,7 +3,7 @@
 # the program has signed in on the simulated site, with a made-up home, runtime folder and two
 # watched buses standing in for the user's session and system bus, and is ended by SIGTERM.
 # Then every file of the home, the runtime folder and /tmp is as before, no call from the demo
-# reached either bus, and no process it started is left.
+# reached either bus, no process it started is left, and its terminal showed only its own lines.
 #
 #   demo.sh BUILD   (the build folder holding palvaro and palvaro-sandbox)
 set -euo pipefail
@@ -158,6 +158,10 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [[ -z $uebrig ]] || fehler "processes of the demo still run 10 s after its end: $uebrig"
+# The terminal shows what the user needs and nothing else: the browser engine's own lines (a
+# refused certificate, its start-up notes) go to the event log or nowhere.
+laerm=$(grep -v -E '^(Sandbox|Einstellungen|Daten|Busse): |^Konto palvaro_tester |^bietet 4 Sekunden ' "$test/demo.log" || true)
+[[ -z $laerm ]] || fehler "the demo's terminal shows more than the demo's own lines: $(head -5 <<<"$laerm")"
 probe "$DBUS_SESSION_BUS_ADDRESS"
 probe "$DBUS_SYSTEM_BUS_ADDRESS"
 proben_abwarten sitzungsbus 2
@@ -167,4 +171,4 @@ nur_proben systembus 2
 stand >"$test/nachher.txt"
 diff "$test/vorher.txt" "$test/nachher.txt" >"$test/unterschied.log" ||
     fehler "the demo changed files outside its folder (< before, > after)"
-echo "nothing of the user's changed; no call on the user's buses; no process left"
+echo "nothing of the user's changed; no call on the user's buses; no process left; a quiet terminal"

@@ -44,6 +44,7 @@ struct MonitorUmgebung : ListenUmgebung
         e.AuktionsNr = nr;
         e.Titel = QStringLiteral("Titel ") + nr;
         e.EndzeitDatum = uhr.jetzt().addSecs(sekunden).toUTC();
+        e.Endzeit = e.EndzeitDatum.toLocalTime().toString(QStringLiteral("dd.MM.yy HH:mm:ss"));
         e.MeinGebot = GebotAusText(gebot);
         GeboteSetzen(e, gebote);
         e.zustand = zustand;

@@ -2,6 +2,7 @@
 #include "auktionsaufnahme.h"
 #include "rotationsumgebung.h"
 #include "windows1252.h"
+#include "zeilenwerte.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -35,24 +36,24 @@ struct Aufbau : RotationsUmgebung
         aufnahme.eingabeSetzen(&eingabe);
     }
 
-    void aufSeite(const QString &nummer)
+    void aufSeite(const QString &nummer, const QString &titel = Titel)
     {
         AuktionsDaten d;
         d.nummer = nummer;
-        d.titel = Titel;
+        d.titel = titel;
         d.ende = uhr.jetzt().addSecs(7200);
         sandbox.marktplatz().anlegen(d);
     }
 
     bool abrufeAbwarten() { return AufnahmeAbwarten(uhr, aufnahme); }
 
-    QString satz() const
+    QByteArray datei() const
     {
         QFile d(ordner.datei(u"DataBas.dat"_s));
-        if (!d.open(QIODevice::ReadOnly))
-            return {};
-        return ausWindows1252(d.readAll()).remove(u"<SPR>\r\n"_s).remove(u"\r\n"_s);
+        return d.open(QIODevice::ReadOnly) ? d.readAll() : QByteArray();
     }
+
+    QString satz() const { return ausWindows1252(datei()).remove(u"<SPR>\r\n"_s).remove(u"\r\n"_s); }
 };
 }
 
@@ -155,6 +156,27 @@ private Q_SLOTS:
             QCOMPARE(weitergabe.size(), 1);
             QCOMPARE(weitergabe.at(0).at(0).toString(), meldung);
         }
+    }
+
+    // German pages write their titles in Windows-1252: the euro sign, dashes, quotes and the
+    // ellipsis (0x80 to 0x9F) reach the list and the auction file as they came.
+    void titleInWindows1252_keptByteForByte()
+    {
+        QByteArray bytes = "Preis \x80 5 \x96 \x84Neu\x93 \x85 "; // Preis € 5 – „Neu“ …
+        for (int b = 0x80; b < 0xA0; ++b)
+            bytes += char(b);
+        const QString titel = ausWindows1252(bytes);
+        Aufbau u;
+        u.aufSeite(u"3001"_s, titel);
+        u.aufnahme.AuktionSenden(u"3001"_s, false);
+        QVERIFY(u.abrufeAbwarten());
+        u.aufnahme.TimerDateiTakt();
+        u.aufnahme.TimerDateiTakt();
+
+        QVERIFY(u.datei().startsWith(QByteArray("<SPR>\r\n3001<S>" + bytes + "<S>")));
+        u.speicher.AuktionenLaden();
+        QCOMPARE(u.tabelle.anzahl(), 1);
+        QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Titel), titel);
     }
 
     // Several auctions at once, from the capture or the import: one completion after the last

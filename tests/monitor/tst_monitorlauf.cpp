@@ -411,6 +411,7 @@ private Q_SLOTS:
     {
         MonitorUmgebung u;
         AuctionEntry e = u.zeile(u"1"_s, 100, Zustand::Auto);
+        e.Endzeit.clear();
         e.EndzeitDatum = QDateTime();
         u.tabelle.setzen({e});
         u.lauf.Durchlauf();
@@ -781,11 +782,12 @@ private Q_SLOTS:
         QCOMPARE(u.werte.NächstesEnde, QString());
     }
 
-    void timeAbE_givesTheEndAsText()
+    // A change writes the end with a four-digit year, at the clock time the row was read with.
+    void timeAbE_givesTheEndWithAFourDigitYear()
     {
         MonitorUmgebung u;
         u.tabelle.setzen({u.zeile(u"1"_s, 3600, Zustand::Manuell)});
-        QCOMPARE(u.lauf.TimeAbE(1), u"13.12.26 15:00:00"_s);
+        QCOMPARE(u.lauf.TimeAbE(1), u"13.12.2026 15:00:00"_s);
         QCOMPARE(u.lauf.TimeAbE(2), QString());
     }
 };

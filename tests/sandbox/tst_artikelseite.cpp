@@ -3,6 +3,7 @@
 #include "texthelfer.h"
 
 #include <QTcpSocket>
+#include <QUrl>
 #include <QTest>
 
 #include <ctime>
@@ -135,6 +136,41 @@ private Q_SLOTS:
         QCOMPARE(g.hoechstbieter, hoechstbieter);
         QCOMPARE(g.posSofort > 1 && g.posSofort < g.posBeschreibung, sofortVorBeschreibung);
         QCOMPARE(g.posListe > 0 && g.posListe < g.posBeschreibung, listeVorBeschreibung);
+    }
+
+    // "Zur Auktion" searches the titles for the item number: the page links the auction found.
+    void searchPage_linksTheAuctionsFound_data()
+    {
+        QTest::addColumn<QByteArray>("begriff");
+        QTest::addColumn<QStringList>("treffer");
+        QTest::newRow("item number") << QByteArray("110012345700") << QStringList{u"110012345700"_s};
+        QTest::newRow("word of a title, any case") << QByteArray("k%C3%BCchenRADIO")
+                                                   << QStringList{u"110012345700"_s, u"110012345701"_s};
+        QTest::newRow("nothing found") << QByteArray("110099999999") << QStringList{};
+        QTest::newRow("empty") << QByteArray("") << QStringList{};
+    }
+
+    void searchPage_linksTheAuctionsFound()
+    {
+        QFETCH(QByteArray, begriff);
+        QFETCH(QStringList, treffer);
+        for (const QString &nummer : {u"110012345700"_s, u"110012345701"_s}) {
+            AuktionsDaten d;
+            d.nummer = nummer;
+            d.titel = u"Küchenradio Nr. "_s + nummer.right(1);
+            d.ende = m_uhr.zeit.addSecs(3600);
+            m_sandbox.marktplatz().anlegen(d);
+        }
+        const RohAntwort a = RohAbrufen(
+            m_sandbox.httpPort(), Get("/search/search.dll?from=R40&satitle=" + begriff, m_sandbox.httpPort()));
+        QCOMPARE(a.status(), 200);
+        const QString seite = a.text();
+        QVERIFY(seite.contains(u"<title>eBay Suche: "_s + QUrl::fromPercentEncoding(begriff) + u"</title>"_s));
+        QVERIFY(seite.contains(u"%1 Ergebnisse f\u00fcr"_s.arg(treffer.size())));
+        for (const QString &nummer : {u"110012345700"_s, u"110012345701"_s}) {
+            QCOMPARE(seite.contains(u"ViewItem&amp;item="_s + nummer + u'"'), treffer.contains(nummer));
+        }
+        QCOMPARE(seite.contains(u"Es wurden keine Artikel gefunden."_s), treffer.isEmpty());
     }
 
     void unknownItem_hasNoEndTime()

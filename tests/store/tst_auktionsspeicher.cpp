@@ -1,9 +1,11 @@
+#include "deutschezeit.h"
 #include "speicherumgebung.h"
 #include "windows1252.h"
 #include "zeilenwerte.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 
 #include <ctime>
 #include <sys/stat.h>
@@ -17,29 +19,6 @@ QString text(const QByteArray &bytes)
 {
     return ausWindows1252(bytes);
 }
-
-// Local time is that of a German PC, changing to summer time and back, for a test's duration.
-class DeutscheZeit
-{
-public:
-    DeutscheZeit()
-        : m_vorher(qgetenv("TZ"))
-    {
-        qputenv("TZ", "Europe/Berlin");
-        tzset();
-    }
-    ~DeutscheZeit()
-    {
-        if (m_vorher.isEmpty())
-            qunsetenv("TZ");
-        else
-            qputenv("TZ", m_vorher);
-        tzset();
-    }
-
-private:
-    QByteArray m_vorher;
-};
 }
 
 class AuktionsSpeicherTest : public QObject
@@ -88,6 +67,8 @@ private Q_SLOTS:
     void foreignBytes_surviveSaveAndRemove();
     void hundredThousandRecords_load();
 
+    void load_endTimeIsShownAsStored_data();
+    void load_endTimeIsShownAsStored();
     void roundTrip_rowsWriteTheFileBack_data();
     void roundTrip_rowsWriteTheFileBack();
 };
@@ -1015,6 +996,37 @@ void AuktionsSpeicherTest::hundredThousandRecords_load()
 // byte for byte, in the spelling the program writes. Records in another spelling (a short
 // amount, a four-digit year) read as the same values but are written in the program's
 // spelling: the store keeps such a record's bytes until the record itself is saved.
+void AuktionsSpeicherTest::load_endTimeIsShownAsStored_data()
+{
+    QTest::addColumn<QByteArray>("endzeit");
+    QTest::addColumn<QDateTime>("utc");
+    const auto utc = [](int tag, int monat, int jahr, int stunde, int minute) {
+        return QDateTime(QDate(jahr, monat, tag), QTime(stunde, minute), QTimeZone::utc());
+    };
+    QTest::newRow("two-digit year") << QByteArray("05.01.27 10:00:00") << utc(5, 1, 2027, 9, 0);
+    QTest::newRow("four-digit year") << QByteArray("05.01.2027 10:00:00") << utc(5, 1, 2027, 9, 0);
+    QTest::newRow("without seconds") << QByteArray("5.1.2027 10:00") << utc(5, 1, 2027, 9, 0);
+    QTest::newRow("summer time") << QByteArray("01.07.27 12:00:00") << utc(1, 7, 2027, 10, 0);
+    // The clock skips from 02:00 to 03:00: the hour is read on the winter clock, and stays.
+    QTest::newRow("in the spring-forward gap") << QByteArray("28.03.27 02:30:00") << utc(28, 3, 2027, 1, 30);
+}
+
+// With the countdown off the list shows the end as the file has it, and the row writes it back.
+void AuktionsSpeicherTest::load_endTimeIsShownAsStored()
+{
+    QFETCH(QByteArray, endzeit);
+    QFETCH(QDateTime, utc);
+    const DeutscheZeit zeit;
+    SpeicherUmgebung u;
+    const QByteArray satz = "100<S>Kamera<S>" + endzeit + "<S>12,50<S>Auto";
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei({"<SPR>", satz})));
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 1);
+    QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Endzeit), text(endzeit));
+    QCOMPARE(u.tabelle.zeile(1).EndzeitDatum, utc);
+    QCOMPARE(AuktionsSpeicher::Satzzeile(u.tabelle.zeile(1)), text(satz));
+}
+
 void AuktionsSpeicherTest::roundTrip_rowsWriteTheFileBack_data()
 {
     QTest::addColumn<QByteArray>("datei");
@@ -1038,7 +1050,8 @@ void AuktionsSpeicherTest::roundTrip_rowsWriteTheFileBack_data()
     QTest::newRow("odd lines between the records") << ungerade << ungerade;
     QTest::newRow("empty list") << alsDatei({"<SPR>"}) << alsDatei({"<SPR>"});
 
-    const QByteArray c2 = "4123<S>Uhr<S>24.12.24 12:00:00<S>7,50<S>Auto";
+    // The end stays as it was written; amounts are written in the one form.
+    const QByteArray c2 = "4123<S>Uhr<S>24.12.2024 12:00:00<S>7,50<S>Auto";
     QTest::newRow("other spellings") << alsDatei({"<SPR>", A, C, D}) << alsDatei({"<SPR>", a, c2, d});
     // Every save writes CR LF and leaves out blank lines and repeated header lines.
     QTest::newRow("line feeds and blank lines") << "<SPR>\n" + a + "\n\n<SPR>\r" + d

@@ -1,5 +1,6 @@
 #include "artikelnummern.h"
 #include "betrag.h"
+#include "deutschezeit.h"
 #include "texthelfer.h"
 
 #include <QLocale>
@@ -53,6 +54,8 @@ private Q_SLOTS:
     void datumLesen_germanDates_data();
     void datumLesen_germanDates();
     void datumLesen_sameUnderEnglishLocale();
+    void datumLesen_localTimeAroundTheSummerTimeChange_data();
+    void datumLesen_localTimeAroundTheSummerTimeChange();
     void datumZahl_ordersLikeTheDates_data();
     void datumZahl_ordersLikeTheDates();
 };
@@ -491,6 +494,35 @@ void TextHelferTest::datumLesen_sameUnderEnglishLocale()
 
     QCOMPARE(DatumLesen(u"03.04.24 05:06:07"_s), std::optional(QDateTime(QDate(2024, 4, 3), QTime(5, 6, 7))));
     QCOMPARE(DatumLesen(u"04/03/24 05:06:07"_s), std::nullopt);
+}
+
+void TextHelferTest::datumLesen_localTimeAroundTheSummerTimeChange_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QTime>("utc"); // on 28.03.2027, when Germany puts the clock from 02:00 to 03:00
+    QTest::newRow("last second of winter time") << u"28.03.27 01:59:59"_s << QTime(0, 59, 59);
+    QTest::newRow("start of the gap") << u"28.03.27 02:00:00"_s << QTime(1, 0);
+    QTest::newRow("inside the gap") << u"28.03.27 02:30:00"_s << QTime(1, 30);
+    QTest::newRow("end of the gap") << u"28.03.27 02:59:59"_s << QTime(1, 59, 59);
+    QTest::newRow("first hour of summer time") << u"28.03.27 03:00:00"_s << QTime(1, 0);
+}
+
+// A time the clock skips is read on the clock as it ran before the change: one hour on at most.
+void TextHelferTest::datumLesen_localTimeAroundTheSummerTimeChange()
+{
+    QFETCH(QString, text);
+    QFETCH(QTime, utc);
+    const DeutscheZeit zeit;
+    const QDateTime erwartet(QDate(2027, 3, 28), utc, QTimeZone::utc());
+    const std::optional<QDateTime> gelesen = DatumLesen(text);
+    QVERIFY(gelesen && gelesen->isValid());
+    QCOMPARE(gelesen->toUTC(), erwartet);
+    QDate datum;
+    QTime uhrzeit;
+    QVERIFY(DatumZerlegen(text, datum, uhrzeit));
+    const QDateTime inZone = Ortszeit(datum, uhrzeit, QTimeZone::systemTimeZone());
+    QVERIFY(inZone.isValid());
+    QCOMPARE(inZone.toUTC(), erwartet);
 }
 
 void TextHelferTest::datumZahl_ordersLikeTheDates_data()
