@@ -45,7 +45,8 @@ constexpr char Hilfe[] =
     "  --version              die Version zeigen\n"
     "\n"
     "Einstellungen: $XDG_CONFIG_HOME/Ombrix Software/Ombrix Palvaro 2.2.conf. Als root braucht der\n"
-    "Browser QTWEBENGINE_DISABLE_SANDBOX=1 und QTWEBENGINE_CHROMIUM_FLAGS=\"--no-sandbox\".\n"
+    "Browser QTWEBENGINE_DISABLE_SANDBOX=1 und\n"
+    "QTWEBENGINE_CHROMIUM_FLAGS=\"--disable-gpu --no-sandbox\".\n"
     "Mehr in man palvaro.\n";
 constexpr char Version[] = "Ombrix Palvaro " PALVARO_VERSION "\n";
 

@@ -24,7 +24,8 @@ aufruf() {
 
 aufruf --help
 for zeile in 'Aufruf: palvaro [/auto] [--data-dir ORDNER]' '--konto NAME' '--bieterzeit SEKUNDEN' '--sockel ANZAHL' \
-    'das Passwort kommt' 'von der Standardeingabe' 'PALVARO_DATA' 'diese Hilfe zeigen'; do
+    'das Passwort kommt' 'von der Standardeingabe' 'PALVARO_DATA' 'diese Hilfe zeigen' \
+    'QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"'; do
     grep -qF -- "$zeile" "$work/aus" || { echo "--help lacks '$zeile':"; cat "$work/aus"; exit 1; }
 done
 
