@@ -480,7 +480,7 @@ void InternetTime::versatzMessen(const QString &quelle)
 {
     if (!InternetZeitGültig)
         return;
-    const qint64 neu = m_uhr.jetzt().msecsTo(internetZeitUtc());
+    const qint64 neu = gemessenerVersatzMs();
     const bool erster = m_seitenzeit.quelle.isEmpty();
     const qint64 alt = m_seitenzeit.versatzMs;
     m_seitenzeit.versatzMs = neu;
@@ -499,6 +499,17 @@ void InternetTime::versatzPrüfen()
     // runs on the steady clock, so the offset is read again.
     if (!InternetZeitGültig || m_seitenzeit.quelle.isEmpty())
         return;
-    if (qAbs(m_uhr.jetzt().msecsTo(internetZeitUtc()) - m_seitenzeit.versatzMs) > VersatzMeldenAbMs)
+    if (qAbs(gemessenerVersatzMs() - m_seitenzeit.versatzMs) > VersatzMeldenAbMs)
         versatzMessen(m_seitenzeit.quelle);
+}
+
+qint64 InternetTime::gemessenerVersatzMs() const
+{
+    // The answers narrow the internet time to an interval, whose middle the clock shows. A PC clock
+    // inside that interval is as right as the answers can tell: moving the bids by the middle would
+    // only move them by the measurement's own error.
+    const qint64 mitte = m_uhr.jetzt().msecsTo(internetZeitUtc());
+    const qint64 von = mitte - (m_versatz.mitteMs() - m_versatz.vonMs());
+    const qint64 bis = mitte + (m_versatz.bisMs() - m_versatz.mitteMs());
+    return von <= 0 && 0 <= bis ? 0 : mitte;
 }

@@ -173,6 +173,8 @@ private:
     void synchronEnde(const QString &ablehnung, bool benachrichtigen = true);
     void versatzMessen(const QString &quelle);
     void versatzPrüfen();
+    // The site's clock minus the PC's as the answers measured it, 0 when the PC's lies within them.
+    qint64 gemessenerVersatzMs() const;
     void automatischeWiederholung();
     void ntpGelesen(const Systemuhr::NtpStand &stand);
     bool ersteAbfrageLäuft() const;

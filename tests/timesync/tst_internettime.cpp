@@ -548,6 +548,31 @@ private Q_SLOTS:
             QVERIFY(a.zeit->Hinweis.contains(u"(NTP) hält sie"_s));
     }
 
+    // The answers narrow the site's clock to an interval: a PC clock inside it is as right as they
+    // can tell, and bids go by it unchanged rather than by the interval's middle, which is off by
+    // up to half its width; a clock outside it gets the measured offset.
+    void versatz_pcUhrImGemessenenBereich_bleibtWieSieIst_data()
+    {
+        QTest::addColumn<qint64>("wahrMs"); // the site's clock ahead of the PC's
+        QTest::newRow("the same clock") << qint64(0);
+        QTest::newRow("3 ms ahead") << qint64(3);
+        QTest::newRow("3 ms behind") << qint64(-3);
+    }
+    void versatz_pcUhrImGemessenenBereich_bleibtWieSieIst()
+    {
+        QFETCH(qint64, wahrMs);
+        ZeitAufbau a({u"127.0.0.1:1"_s});
+        a.systemuhr.ablehnung = Systemuhr::Ablehnung::NichtErlaubt;
+        const QDateTime start = a.uhr.jetzt().addMSecs(wahrMs);
+        const qint64 startMs = a.uhr.monotonMs();
+        const auto wahr = [&] { return start.addMSecs(a.uhr.monotonMs() - startMs); };
+        a.abfrageOhneTabelle(true);
+        a.serverSpielen(wahr, 20);
+        a.vor(1.0);
+        QVERIFY(!a.seitenzeit.quelle.isEmpty());
+        QCOMPARE(a.seitenzeit.versatzMs, qint64(0));
+    }
+
     // The system clock moved between queries (by hand, by NTP): the tick measures the offset again.
     void versatz_uhrVerstelltZwischenAbfragen_wirdNachgemessen()
     {
