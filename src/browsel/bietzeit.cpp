@@ -3,6 +3,7 @@
 #include "uhr.h"
 
 #include <algorithm>
+#include <utility>
 
 // The bid time of a bid waiting on its review page: the timer that confirms it, and the checks
 // before it that the site still knows the member.
@@ -14,20 +15,25 @@ using namespace Qt::StringLiterals;
 constexpr qint64 LängsteWarteMs = 3600 * 1000;
 }
 
+qint64 IE_Kv::bietmomentMs() const
+{
+    // The bid time counts in whole seconds of the clock.
+    return m_f.Gebottime.toMSecsSinceEpoch() / 1000 * 1000;
+}
+
 bool IE_Kv::bietzeitDa() const
 {
-    // In whole seconds of the clock, as the bid time is counted.
+    // Fired early by the measured way, so that the confirmation reaches the site at the moment.
     if (!m_f.Gebottime.isValid())
         return false;
-    const qint64 bis = m_f.Gebottime.toMSecsSinceEpoch() / 1000;
-    const qint64 jetzt = m_uhr.jetzt().toMSecsSinceEpoch() / 1000;
-    return bis - jetzt <= 0;
+    return m_uhr.jetzt().toMSecsSinceEpoch() >= bietmomentMs() - m_messung->vorlaufMs();
 }
 
 void IE_Kv::bietzeitAus()
 {
     m_bietzeit.stop();
     m_sitzungsPrüfung.stop();
+    m_plan->austragen(this);
 }
 
 void IE_Kv::bietzeitStellen()
@@ -37,12 +43,15 @@ void IE_Kv::bietzeitStellen()
         return;
     }
     const qint64 jetzt = m_uhr.jetzt().toMSecsSinceEpoch();
-    const qint64 ziel = m_f.Gebottime.toMSecsSinceEpoch() / 1000 * 1000;
-    m_bietzeit.start(int(std::clamp<qint64>(ziel - jetzt, 0, LängsteWarteMs)));
+    const qint64 ziel = bietmomentMs();
+    m_plan->eintragen(this, ziel);
+    m_bietzeit.start(int(std::clamp<qint64>(ziel - m_messung->vorlaufMs() - jetzt, 0, LängsteWarteMs)));
     m_sitzungsPrüfung.stop();
     for (const int vorlauf : SitzungsPrüfungSekunden) {
-        // A check point only just passed is not taken again.
-        if (const qint64 rest = ziel - vorlauf * 1000LL - jetzt; rest > 500) {
+        // A check point only just passed is not taken again; one that falls on another bid's
+        // last moments waits until that bid is on its way.
+        const qint64 punkt = m_plan->ruhigAb(ziel - vorlauf * 1000LL, SitzungsPrüfungDauerMs);
+        if (const qint64 rest = punkt - jetzt; rest > 500) {
             m_sitzungsPrüfung.start(int(std::min(rest, LängsteWarteMs)));
             break;
         }
@@ -59,12 +68,19 @@ void IE_Kv::sitzungPrüfen()
         bietzeitStellen();
         return;
     }
+    // Another bid's moment has come close since the check was armed.
+    const qint64 jetzt = m_uhr.jetzt().toMSecsSinceEpoch();
+    if (const qint64 ruhig = m_plan->ruhigAb(jetzt, SitzungsPrüfungDauerMs); ruhig > jetzt) {
+        m_sitzungsPrüfung.start(int(ruhig - jetzt));
+        return;
+    }
     if (!m_browser) {
         ohneBrowser(u"Sitzung prüfen"_s);
         return;
     }
     debug(u"Sitzung prüfen vor der Bietzeit"_s);
     const quint64 nummer = ++m_prüfung;
+    m_abfrageAusgelöst = m_uhr.monotonMs();
     QPointer<IE_Kv> selbst(this);
     m_browser->abfragen(m_f.ZielUrl, [selbst, nummer](bool ok, const QString &text) {
         if (selbst && selbst->m_prüfung == nummer)
@@ -116,5 +132,37 @@ void IE_Kv::bietzeitBestätigen()
     m_f.WartetAufBietzeit = false;
     debug(u"Bietzeit erreicht"_s);
     m_f.LadePhase = 0;
+    if (m_f.BietSchritt == 2) {
+        landen(u"keine Antwort vor der nächsten Bestätigung"_s);
+        Landebericht &l = m_landung.emplace();
+        l.AuktionsNr = m_f.AuktionsNr;
+        l.ListIndex = m_f.ListIndex;
+        l.geplant = QDateTime::fromMSecsSinceEpoch(bietmomentMs());
+        l.ausgelöst = m_uhr.jetzt();
+        l.vorlaufMs = m_messung->vorlaufMs();
+    }
     gebotBestätigen();
+}
+
+void IE_Kv::anfrageGesendet(bool seite)
+{
+    std::optional<qint64> &ausgelöst = seite ? m_formularAusgelöst : m_abfrageAusgelöst;
+    if (!ausgelöst)
+        return;
+    m_messung->eigenerWeg(m_uhr.monotonMs() - *ausgelöst);
+    ausgelöst.reset();
+    if (seite && m_landung && !m_landung->gesendet.isValid()) {
+        m_landung->gesendet = m_uhr.jetzt();
+        m_landung->ankunft = m_landung->gesendet.addMSecs(m_messung->hinwegMs());
+    }
+}
+
+void IE_Kv::landen(const QString &art)
+{
+    if (!m_landung)
+        return;
+    Landebericht bericht = *std::exchange(m_landung, std::nullopt);
+    bericht.antwortArt = art;
+    debug(bericht.zeile());
+    Q_EMIT gelandet(bericht);
 }

@@ -11,6 +11,7 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <utility>
@@ -32,13 +33,15 @@ const QString NichtErreichbarText =
 // A request from the page's own origin, so that it carries the page's cookies, without blocking
 // the page: the answer's body as text (parsed, never run) is left in the script world of the
 // program, which the page's scripts cannot see, and fetched from there.
+// The round trip is timed in the page, from the request to its whole answer, apart from how often
+// the answer is looked for.
 const QString AbfrageStart =
     u"(function(a){var w=window;w.__palvaro={n:a[1],fertig:false};var x=new XMLHttpRequest();"
-    u"x.open('GET',a[0],true);x.timeout=a[2];x.onloadend=function(){var t='';"
+    u"x.open('GET',a[0],true);x.timeout=a[2];var t0=performance.now();x.onloadend=function(){var ms=performance.now()-t0,t='';"
     u"try{var d=new DOMParser().parseFromString(x.responseText||'','text/html');t=d.body?d.body.textContent:'';}"
-    u"catch(e){}w.__palvaro={n:a[1],fertig:true,status:x.status,text:t};};x.send();return true;})("_s;
+    u"catch(e){}w.__palvaro={n:a[1],fertig:true,status:x.status,text:t,ms:ms};};x.send();return true;})("_s;
 const QString AbfrageStand =
-    u"(function(n){var a=window.__palvaro;return a&&a.n===n&&a.fertig?[a.status,a.text]:null;})("_s;
+    u"(function(n){var a=window.__palvaro;return a&&a.n===n&&a.fertig?[a.status,a.text,a.ms]:null;})("_s;
 // How long an answer may take, and how often it is looked for.
 constexpr int AbfrageFristMs = 8000;
 constexpr int AbfrageTaktMs = 50;
@@ -69,6 +72,26 @@ qint64 Belegt(qint64 pid)
     return statm.readAll().split(' ').value(1).toLongLong() * qint64(sysconf(_SC_PAGESIZE));
 }
 
+// Sees each request of the page as it leaves for the network: the page's own and its fetches.
+class Abgangsmelder : public QWebEngineUrlRequestInterceptor
+{
+public:
+    explicit Abgangsmelder(WebEngineMotor *motor)
+        : QWebEngineUrlRequestInterceptor(motor)
+        , m_motor(motor)
+    {
+    }
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
+    {
+        const auto art = info.resourceType();
+        if (art == QWebEngineUrlRequestInfo::ResourceTypeMainFrame || art == QWebEngineUrlRequestInfo::ResourceTypeXhr)
+            Q_EMIT m_motor->anfrageGesendet(art == QWebEngineUrlRequestInfo::ResourceTypeMainFrame);
+    }
+
+private:
+    WebEngineMotor *m_motor;
+};
+
 const QString LeseSkript =
     u"(function(){var b=document.body;return b?[b.innerText,b.outerHTML]:['',''];})()"_s;
 }
@@ -81,6 +104,7 @@ WebEngineMotor::WebEngineMotor(BrowserProfil &profil)
     m_speicherTakt.setInterval(SpeicherTaktMs);
     connect(&m_speicherTakt, &QTimer::timeout, this, &WebEngineMotor::speicherPrüfen);
     profil.seiteAnmelden(m_seite);
+    m_seite->setUrlRequestInterceptor(new Abgangsmelder(this));
     connect(m_seite, &QWebEnginePage::loadStarted, this, [this] {
         m_fehlgeschlagen = false;
         Q_EMIT ereignis(u"BeforeNavigate2"_s, {});
@@ -272,10 +296,12 @@ void WebEngineMotor::abfrageNachsehen()
                                if (!selbst || selbst->m_abfrage.nummer != nummer || !selbst->m_abfrage.fertig)
                                    return;
                                const QVariantList teile = wert.toList();
-                               if (teile.size() != 2)
+                               if (teile.size() != 3)
                                    return;
                                selbst->m_abfrageTakt.stop();
                                const int status = teile[0].toInt();
+                               if (status != 0)
+                                   Q_EMIT selbst->rundreiseGemessen(qRound64(teile[2].toDouble()));
                                std::exchange(selbst->m_abfrage.fertig, {})(
                                    status != 0, status != 0 ? teile[1].toString() : u"keine Antwort"_s);
                            });
@@ -371,6 +397,8 @@ void WebEngineMotor::loslassen()
         m_ansicht->setAttribute(Qt::WA_DeleteOnClose);
         m_ansicht = nullptr;
         m_seite->disconnect(this);
+        // The request watcher goes with this engine.
+        m_seite->setUrlRequestInterceptor(nullptr);
     }
     deleteLater();
 }
