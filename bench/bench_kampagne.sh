@@ -42,6 +42,17 @@ lauf() (
     ereignisse "$work/daten/fehlerM.txt" > "$work/ereignisse.txt"
     echo "Zertifikatsfehler im Ereignisprotokoll: $(grep -a -c "Zertifikat" "$work/ereignisse.txt" || true)," \
          "Landeberichte: $(grep -a -c "Landebericht " "$work/ereignisse.txt" || true)"
+    # The leads the program used and when its requests went out, from its landing reports.
+    /usr/bin/python3 - "$work/ereignisse.txt" <<'PY'
+import re, statistics, sys
+text = open(sys.argv[1], encoding="utf-8", errors="replace").read()
+vorlauf = [int(v) for v in re.findall(r"Landebericht .*?\(Vorlauf (\d+) ms\)", text)]
+gesendet = [int(v) for v in re.findall(r"Landebericht .*?, gesendet [\d:.]+ \(([+-]?\d+) ms\)", text)]
+if vorlauf:
+    print(f"Vorlauf: Median {statistics.median(vorlauf):.0f} ms, kleinster {min(vorlauf)} ms, größter {max(vorlauf)} ms; "
+          + (f"Anfrage gesendet nach dem Punkt: Median {statistics.median(gesendet):.0f} ms, "
+             f"schlechteste {max(gesendet)} ms" if gesendet else "keine Anfrage gesehen"))
+PY
     if [ "$ergebnis" != 0 ]; then
         # The work folder goes with the run; the event log stays for a closer look.
         protokoll=${TMPDIR:-/tmp}/kampagne-fehlerM.txt

@@ -80,7 +80,6 @@ void IE_Kv::sitzungPrüfen()
     }
     debug(u"Sitzung prüfen vor der Bietzeit"_s);
     const quint64 nummer = ++m_prüfung;
-    m_abfrageAusgelöst = m_uhr.monotonMs();
     QPointer<IE_Kv> selbst(this);
     m_browser->abfragen(m_f.ZielUrl, [selbst, nummer](bool ok, const QString &text) {
         if (selbst && selbst->m_prüfung == nummer)
@@ -142,16 +141,20 @@ void IE_Kv::bietzeitBestätigen()
         l.vorlaufMs = m_messung->vorlaufMs();
     }
     gebotBestätigen();
+    // How late the timer woke is part of the way too: measured from the moment it was armed for.
+    if (m_landung && m_formularAusgelöst) {
+        const qint64 verspätet =
+            m_landung->ausgelöst.toMSecsSinceEpoch() - (bietmomentMs() - m_landung->vorlaufMs);
+        *m_formularAusgelöst -= std::max<qint64>(0, verspätet);
+    }
 }
 
-void IE_Kv::anfrageGesendet(bool seite)
+void IE_Kv::anfrageGesendet()
 {
-    std::optional<qint64> &ausgelöst = seite ? m_formularAusgelöst : m_abfrageAusgelöst;
-    if (!ausgelöst)
+    if (!m_formularAusgelöst)
         return;
-    m_messung->eigenerWeg(m_uhr.monotonMs() - *ausgelöst);
-    ausgelöst.reset();
-    if (seite && m_landung && !m_landung->gesendet.isValid()) {
+    m_messung->eigenerWeg(m_uhr.monotonMs() - *std::exchange(m_formularAusgelöst, std::nullopt));
+    if (m_landung && !m_landung->gesendet.isValid()) {
         m_landung->gesendet = m_uhr.jetzt();
         m_landung->ankunft = m_landung->gesendet.addMSecs(m_messung->hinwegMs());
     }

@@ -163,8 +163,8 @@ private:
     void sitzungGeprüft(bool ok, const QString &text);
     // The moment the confirmation is to reach the site (milliseconds since the epoch).
     qint64 bietmomentMs() const;
-    // A request of the page left the engine: what the trigger before it took is measured.
-    void anfrageGesendet(bool seite);
+    // The page's request went out: what the trigger before it took is measured.
+    void anfrageGesendet();
     // The confirmation's report is complete: the event log and the host get it, once.
     void landen(const QString &art);
 
@@ -218,9 +218,8 @@ private:
     Bietplan *m_plan = &m_eigenerPlan;
     Wegmessung m_eigeneMessung;
     Wegmessung *m_messung = &m_eigeneMessung;
-    // When a form was sent and a check started (monotonic milliseconds), until its request is seen.
+    // When a form was sent (monotonic milliseconds), until its request is seen.
     std::optional<qint64> m_formularAusgelöst;
-    std::optional<qint64> m_abfrageAusgelöst;
     // The confirmation under way, until its answer.
     std::optional<Landebericht> m_landung;
     QMetaObject::Connection m_senke;

@@ -82,9 +82,9 @@ Q_SIGNALS:
     void schrittFehler(const QString &beschreibung);
     // A line for the event log from the engine itself.
     void meldung(const QString &text);
-    // A request left the engine for the network: the page's own (a page loaded, a form sent) or
-    // the fetch of abfragen.
-    void anfrageGesendet(bool seite);
+    // The engine has taken a navigation of the page (a page asked for, a form sent) and sends its
+    // request next.
+    void anfrageGesendet();
     // The fetch of abfragen took so long from its request to its answer.
     void rundreiseGemessen(qint64 ms);
 };

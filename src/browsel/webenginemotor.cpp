@@ -11,7 +11,6 @@
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
-#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineView>
 
 #include <utility>
@@ -72,26 +71,6 @@ qint64 Belegt(qint64 pid)
     return statm.readAll().split(' ').value(1).toLongLong() * qint64(sysconf(_SC_PAGESIZE));
 }
 
-// Sees each request of the page as it leaves for the network: the page's own and its fetches.
-class Abgangsmelder : public QWebEngineUrlRequestInterceptor
-{
-public:
-    explicit Abgangsmelder(WebEngineMotor *motor)
-        : QWebEngineUrlRequestInterceptor(motor)
-        , m_motor(motor)
-    {
-    }
-    void interceptRequest(QWebEngineUrlRequestInfo &info) override
-    {
-        const auto art = info.resourceType();
-        if (art == QWebEngineUrlRequestInfo::ResourceTypeMainFrame || art == QWebEngineUrlRequestInfo::ResourceTypeXhr)
-            Q_EMIT m_motor->anfrageGesendet(art == QWebEngineUrlRequestInfo::ResourceTypeMainFrame);
-    }
-
-private:
-    WebEngineMotor *m_motor;
-};
-
 const QString LeseSkript =
     u"(function(){var b=document.body;return b?[b.innerText,b.outerHTML]:['',''];})()"_s;
 }
@@ -104,8 +83,9 @@ WebEngineMotor::WebEngineMotor(BrowserProfil &profil)
     m_speicherTakt.setInterval(SpeicherTaktMs);
     connect(&m_speicherTakt, &QTimer::timeout, this, &WebEngineMotor::speicherPrüfen);
     profil.seiteAnmelden(m_seite);
-    m_seite->setUrlRequestInterceptor(new Abgangsmelder(this));
     connect(m_seite, &QWebEnginePage::loadStarted, this, [this] {
+        // The browser has taken the navigation (a form sent, a page asked for): its request goes out next.
+        Q_EMIT anfrageGesendet();
         m_fehlgeschlagen = false;
         Q_EMIT ereignis(u"BeforeNavigate2"_s, {});
         Q_EMIT ereignis(u"ProgressChange"_s, {0, 1000});
@@ -397,8 +377,6 @@ void WebEngineMotor::loslassen()
         m_ansicht->setAttribute(Qt::WA_DeleteOnClose);
         m_ansicht = nullptr;
         m_seite->disconnect(this);
-        // The request watcher goes with this engine.
-        m_seite->setUrlRequestInterceptor(nullptr);
     }
     deleteLater();
 }

@@ -68,8 +68,8 @@ private Q_SLOTS:
         QCOMPARE(a.motor().aufrufe.count(u"absenden PlaceBid"_s), 2);
     }
 
-    // The control measures its own way: from the form it sends, and the check it starts, to the
-    // engine's word that the request went out.
+    // The control measures its own way: from the form it sends to the engine's word that the
+    // request goes out.
     void eigenerWeg_vomAbsendenBisZurAnfrage()
     {
         KvAufbau a;
@@ -82,19 +82,33 @@ private Q_SLOTS:
             a.kv.TimeOutTick();
         }
         a.vor(0.006);
-        Q_EMIT a.motor().anfrageGesendet(true);
+        Q_EMIT a.motor().anfrageGesendet();
         // A request nobody triggered (a redirect on the way) measures nothing.
         a.vor(0.001);
-        Q_EMIT a.motor().anfrageGesendet(true);
+        Q_EMIT a.motor().anfrageGesendet();
         QCOMPARE(a.kv.wegmessung().vorlaufMs(), 6);
         a.seiteAuswerten(Pruefen, PruefAdresse);
+        // The round trip of the session check adds half of it.
         a.motor().abfrageAntwort = Formular;
         a.uhr.stellen(bietzeit.addSecs(-30));
         a.kv.sitzungPrüfen();
-        a.vor(0.004);
-        Q_EMIT a.motor().anfrageGesendet(false);
         Q_EMIT a.motor().rundreiseGemessen(4);
-        QCOMPARE(a.kv.wegmessung().vorlaufMs(), 6);
+        QCOMPARE(a.kv.wegmessung().vorlaufMs(), 8);
+    }
+
+    // A timer that wakes late has that much less time left: the lateness counts as part of the way.
+    void eigenerWeg_zaehltDieVerspaetungDesZeitgebers()
+    {
+        KvAufbau a;
+        const QDateTime bietzeit = a.uhr.jetzt().addSecs(30);
+        ZurPrüfseite(a, bietzeit);
+        QCOMPARE(a.kv.wegmessung().vorlaufMs(), 0);
+        a.uhr.stellen(bietzeit.addMSecs(3));
+        a.kv.bietzeitErreicht();
+        QCOMPARE(a.motor().aufrufe.count(u"absenden PlaceBid"_s), 2);
+        a.vor(0.002);
+        Q_EMIT a.motor().anfrageGesendet();
+        QCOMPARE(a.kv.wegmessung().vorlaufMs(), 5);
     }
 
     // Every confirmation reports where it landed, once: the planned moment, when it fired, when its
@@ -126,7 +140,7 @@ private Q_SLOTS:
         a.kv.bietzeitErreicht();
         a.vor(0.004);
         const QDateTime gesendet = a.uhr.jetzt();
-        Q_EMIT a.motor().anfrageGesendet(true);
+        Q_EMIT a.motor().anfrageGesendet();
         a.vor(0.010);
         const QDateTime beantwortet = a.uhr.jetzt();
         if (antwort.isNull())
