@@ -12,7 +12,7 @@ struct Landebericht
     QDateTime geplant;    // the moment the confirmation is to reach the site
     QDateTime ausgelöst;  // the timer fired, so much before the moment as the lead said
     qint64 vorlaufMs = 0;
-    QDateTime gesendet;   // the request left the browser engine; invalid: not seen
+    QDateTime gesendet;   // the engine took the request and sends it; invalid: not seen
     QDateTime ankunft;    // when it reached the site, estimated from the measured way there
     QDateTime antwort;    // the answer's page was in; invalid: none came
     QString antwortArt;   // what the answer was, or why none counted
