@@ -2,7 +2,7 @@
 # The whole program snipes ANZAHL auctions on the simulated site (a process of its own, as a real
 # site), headless with the real browser engine, and prints from the site's record how far before
 # each end its confirmation arrived, against "Zeit": median and worst deviation. Target: every
-# confirmation between "Zeit" and "Zeit" - 0.05 s before the end, none after the end.
+# confirmation between "Zeit" + 0.01 s and "Zeit" - 0.05 s before the end, none after the end.
 #
 #   bench/bench_bieten.sh [ANZAHL (12)] [ZEIT (4)]      PALVARO_BUILD names the build folder
 set -euo pipefail

@@ -8,8 +8,8 @@ gaps between bid times.
     kampagne.py auswerten HTTP-PORT ZEIT AUKTIONEN PLAN
         schedules the site-wide faults, waits until every auction has ended and its row shows an
         outcome, and prints from the site's record and the program's list how each snipe went.
-        Exits 0 when every placeable snipe was confirmed between "Zeit" and "Zeit" - 0.15 s before
-        its end, none twice, and the list shows no failure as something else."""
+        Exits 0 when every placeable snipe was confirmed between "Zeit" + 0.01 s and "Zeit" - 0.15 s
+        before its end, none twice, and the list shows no failure as something else."""
 import collections
 import json
 import os
@@ -22,7 +22,10 @@ from datetime import datetime, timedelta
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests", "e2e"))
 from sandboxsteuerung import Sandbox, betrag  # noqa: E402
 
-FENSTER = 0.15  # a confirmation counts when it arrives between "Zeit" and "Zeit" - FENSTER before the end
+# A confirmation counts when it arrives between "Zeit" + FRUEH and "Zeit" - FENSTER before the end:
+# aimed at the point, it lands on both sides of it.
+FENSTER = 0.15
+FRUEH = 0.01
 MITGLIED = "palvaro_tester"
 ERSTES_ENDE = 190  # seconds from now: the first bid window opens once the program has signed in
 LUECKE = 20  # seconds without a bid time, for a site-wide fault
@@ -96,6 +99,16 @@ def gefaehrdet(ende, zeit, storungen):
     return any(bietzeit - timedelta(seconds=GEFAHR_VOR) < t <= bietzeit + timedelta(seconds=1) for t in storungen)
 
 
+def verteilung(abweichungen):
+    """Median, 95th percentile and worst of (milliseconds, auction) pairs, as one line."""
+    werte = sorted(w for w, _ in abweichungen)
+    p95 = werte[min(len(werte) - 1, max(0, -(-95 * len(werte) // 100) - 1))]
+    schlechteste = max(abweichungen, key=lambda x: abs(x[0]))
+    return (f"Median {statistics.median(werte):.0f} ms, 95. Perzentil {p95:.0f} ms, "
+            f"schlechteste {schlechteste[0]:.0f} ms ({schlechteste[1]}), früheste {werte[0]:.0f} ms, "
+            f"{len(werte)} Bestätigungen")
+
+
 def liste_lesen():
     from zugang import lesen_versuchen
     for _ in range(20):
@@ -165,7 +178,7 @@ def auswerten(http, zeit, auktionen_datei, plan_datei):
             vor_ende = eigene[0]["vorEnde"]
             if vor_ende <= 0:
                 fall = "nach dem Ende"
-            elif vor_ende > zeit:
+            elif vor_ende > zeit + FRUEH:
                 fall = "zu früh"
             elif vor_ende >= zeit - FENSTER:
                 fall = "im Fenster"
@@ -192,7 +205,7 @@ def auswerten(http, zeit, auktionen_datei, plan_datei):
 
     print()
     print(f"Auktionen: {len(meine)}, mit Gebot: {len(scharf)}, Zeit = {zeit:g} s, "
-          f"Fenster: {zeit:g} s bis {zeit - FENSTER:.2f} s vor dem Ende")
+          f"Fenster: {zeit + FRUEH:.2f} s bis {zeit - FENSTER:.2f} s vor dem Ende")
     print()
     print("| Ergebnis (platzierbare Gebote, sonst vermerkt) | Anzahl |")
     print("|---|---|")
@@ -201,11 +214,8 @@ def auswerten(http, zeit, auktionen_datei, plan_datei):
                  "Bietzeit)", "ohne Gebot (manuell, Sofort-Kauf)"):
         print(f"| {fall} | {zaehler[fall]} |")
     if abweichungen:
-        werte = [w for w, _ in abweichungen]
-        schlechteste = max(abweichungen, key=lambda x: abs(x[0]))
         print()
-        print(f"Abweichung vom Punkt \"Zeit\" (später positiv): Median {statistics.median(werte):.0f} ms, "
-              f"schlechteste {schlechteste[0]:.0f} ms ({schlechteste[1]})")
+        print("Abweichung vom Punkt \"Zeit\" (später positiv): " + verteilung(abweichungen))
     print()
     arten = collections.Counter(a["art"] for a in meine.values())
     print("Störungen:", ", ".join(f"{k} {v}" for k, v in sorted(arten.items())))

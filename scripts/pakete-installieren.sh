@@ -8,7 +8,7 @@ pakete=(
     clang libclang-rt-14-dev
     qt6-base-dev libgl-dev qt6-translations-l10n
     qt6-webengine-dev
-    xvfb xdotool x11-utils tint2 openbox desktop-file-utils appstream
+    xvfb xdotool x11-utils tint2 openbox desktop-file-utils appstream libnss3-tools
     at-spi2-core python3-pyatspi
     dbus python3-dbusmock
     qtkeychain-qt6-dev libsodium-dev libsecret-1-0 gnome-keyring

@@ -3,6 +3,7 @@
 #include "uhr.h"
 
 #include <algorithm>
+#include <utility>
 
 // The bid time of a bid waiting on its review page: the timer that confirms it, and the checks
 // before it that the site still knows the member.
@@ -14,17 +15,26 @@ using namespace Qt::StringLiterals;
 constexpr qint64 LängsteWarteMs = 3600 * 1000;
 }
 
-bool IE_Kv::bietzeitDa() const
+qint64 IE_Kv::bietmomentMs() const
 {
     // To the millisecond: the bid time is the site's moment on this clock, which need not be a
     // whole second of it.
-    return m_f.Gebottime.isValid() && m_uhr.jetzt() >= m_f.Gebottime;
+    return m_f.Gebottime.toMSecsSinceEpoch();
+}
+
+bool IE_Kv::bietzeitDa() const
+{
+    // Fired early by the measured way, so that the confirmation reaches the site at the moment.
+    if (!m_f.Gebottime.isValid())
+        return false;
+    return m_uhr.jetzt().toMSecsSinceEpoch() >= bietmomentMs() - m_messung->vorlaufMs();
 }
 
 void IE_Kv::bietzeitAus()
 {
     m_bietzeit.stop();
     m_sitzungsPrüfung.stop();
+    m_plan->austragen(this);
 }
 
 void IE_Kv::bietzeitStellen()
@@ -34,12 +44,15 @@ void IE_Kv::bietzeitStellen()
         return;
     }
     const qint64 jetzt = m_uhr.jetzt().toMSecsSinceEpoch();
-    const qint64 ziel = m_f.Gebottime.toMSecsSinceEpoch();
-    m_bietzeit.start(int(std::clamp<qint64>(ziel - jetzt, 0, LängsteWarteMs)));
+    const qint64 ziel = bietmomentMs();
+    m_plan->eintragen(this, ziel);
+    m_bietzeit.start(int(std::clamp<qint64>(ziel - m_messung->vorlaufMs() - jetzt, 0, LängsteWarteMs)));
     m_sitzungsPrüfung.stop();
     for (const int vorlauf : SitzungsPrüfungSekunden) {
-        // A check point only just passed is not taken again.
-        if (const qint64 rest = ziel - vorlauf * 1000LL - jetzt; rest > 500) {
+        // A check point only just passed is not taken again; one that falls on another bid's
+        // last moments waits until that bid is on its way.
+        const qint64 punkt = m_plan->ruhigAb(ziel - vorlauf * 1000LL, SitzungsPrüfungDauerMs);
+        if (const qint64 rest = punkt - jetzt; rest > 500) {
             m_sitzungsPrüfung.start(int(std::min(rest, LängsteWarteMs)));
             break;
         }
@@ -54,6 +67,12 @@ void IE_Kv::sitzungPrüfen()
     // Woken early by the timer's longest wait: only the next check point counts.
     if (bis > (SitzungsPrüfungSekunden[0] + 1) * 1000LL) {
         bietzeitStellen();
+        return;
+    }
+    // Another bid's moment has come close since the check was armed.
+    const qint64 jetzt = m_uhr.jetzt().toMSecsSinceEpoch();
+    if (const qint64 ruhig = m_plan->ruhigAb(jetzt, SitzungsPrüfungDauerMs); ruhig > jetzt) {
+        m_sitzungsPrüfung.start(int(ruhig - jetzt));
         return;
     }
     if (!m_browser) {
@@ -133,5 +152,41 @@ void IE_Kv::bietzeitBestätigen()
     m_f.WartetAufBietzeit = false;
     debug(u"Bietzeit erreicht"_s);
     m_f.LadePhase = 0;
+    if (m_f.BietSchritt == 2) {
+        landen(u"keine Antwort vor der nächsten Bestätigung"_s);
+        Landebericht &l = m_landung.emplace();
+        l.AuktionsNr = m_f.AuktionsNr;
+        l.ListIndex = m_f.ListIndex;
+        l.geplant = QDateTime::fromMSecsSinceEpoch(bietmomentMs());
+        l.ausgelöst = m_uhr.jetzt();
+        l.vorlaufMs = m_messung->vorlaufMs();
+    }
     gebotBestätigen();
+    // How late the timer woke is part of the way too: measured from the moment it was armed for.
+    if (m_landung && m_formularAusgelöst) {
+        const qint64 verspätet =
+            m_landung->ausgelöst.toMSecsSinceEpoch() - (bietmomentMs() - m_landung->vorlaufMs);
+        *m_formularAusgelöst -= std::max<qint64>(0, verspätet);
+    }
+}
+
+void IE_Kv::anfrageGesendet()
+{
+    if (!m_formularAusgelöst)
+        return;
+    m_messung->eigenerWeg(m_uhr.monotonMs() - *std::exchange(m_formularAusgelöst, std::nullopt));
+    if (m_landung && !m_landung->gesendet.isValid()) {
+        m_landung->gesendet = m_uhr.jetzt();
+        m_landung->ankunft = m_landung->gesendet.addMSecs(m_messung->hinwegMs());
+    }
+}
+
+void IE_Kv::landen(const QString &art)
+{
+    if (!m_landung)
+        return;
+    Landebericht bericht = *std::exchange(m_landung, std::nullopt);
+    bericht.antwortArt = art;
+    debug(bericht.zeile());
+    Q_EMIT gelandet(bericht);
 }

@@ -36,6 +36,7 @@ IE_Kv::IE_Kv(const Uhr &uhr, MotorFabrik fabrik, QObject *parent)
 
 IE_Kv::~IE_Kv()
 {
+    m_plan->austragen(this);
     if (m_browser) {
         disconnect(m_senke);
         m_browser->disconnect(this);
@@ -104,6 +105,8 @@ void IE_Kv::browserAnlegen()
     connect(m_browser, &Motor::schrittFehler, this,
             [this](const QString &beschreibung) { fehler(u"Fehler im Browser"_s, 438, beschreibung); });
     connect(m_browser, &Motor::meldung, this, &IE_Kv::debug);
+    connect(m_browser, &Motor::anfrageGesendet, this, &IE_Kv::anfrageGesendet);
+    connect(m_browser, &Motor::rundreiseGemessen, this, [this](qint64 ms) { m_messung->rundreise(ms); });
     debug(u"Neuer Browser angelegt"_s);
 }
 
@@ -185,6 +188,8 @@ void IE_Kv::ereignis(const QString &name, const QVariantList &argumente)
     const bool fertig = name == u"DocumentComplete"_s;
     if (fortschritt && argumente.size() == 2)
         ladefortschritt(argumente[0].toDouble(), argumente[1].toDouble());
+    if (fertig && m_landung && !m_landung->antwort.isValid())
+        m_landung->antwort = m_uhr.jetzt();
     if (fertig || m_f.LadePhase == 3) {
         m_f.LadePhase = 1;
         if (!m_browser) {
@@ -643,7 +648,12 @@ void IE_Kv::seiteGelesen(bool ok, const QString &fehlerText)
     m_f.TimeOutZähler = 0;
 
     const QString seite = m_f.SeitenText;
-    Seitenlage lage = SeiteErkennen(seite, m_f.Name);
+    const bool antwortAufBestätigung = m_f.BietSchritt == 3;
+    const Seitenlage erste = SeiteErkennen(seite, m_f.Name);
+    Seitenlage lage = erste;
     while (!lageAnwenden(lage))
         lage = SeiteErkennen(seite, m_f.Name, Seitenlage(int(lage) + 1));
+    // A handler that found no usable answer has reported it already.
+    if (antwortAufBestätigung)
+        landen(erste == Seitenlage::Bietformular && Ueberboten(seite) ? u"überboten"_s : Lagename(erste));
 }

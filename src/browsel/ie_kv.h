@@ -1,10 +1,13 @@
 #pragma once
 
 #include "anmeldetakt.h"
+#include "bietplan.h"
 #include "gebotsauftrag.h"
+#include "landebericht.h"
 #include "motor.h"
 #include "seitenerkennung.h"
 #include "statuscode.h"
+#include "wegmessung.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -54,6 +57,11 @@ public:
     // The pace of the account's sign-ins, shared with its other controls; without one the control
     // signs in whenever a page asks it to.
     void setAnmeldetakt(Anmeldetakt *takt) { m_takt = takt; }
+    // The bid moments and the measured way to the site, shared with the account's other bid
+    // controls; without them the control keeps its own. They must outlive the control.
+    void setBietplan(Bietplan *plan) { m_plan = plan ? plan : &m_eigenerPlan; }
+    void setWegmessung(Wegmessung *messung) { m_messung = messung ? messung : &m_eigeneMessung; }
+    const Wegmessung &wegmessung() const { return *m_messung; }
 
     // The state of the control, for tests and the event log.
     struct Felder
@@ -98,6 +106,9 @@ public:
     // So long before the bid time a waiting bid checks its session: the first leaves time to sign
     // in again and re-enter the bid, the last catches a session that ended shortly before.
     static constexpr int SitzungsPrüfungSekunden[] = {30, 12};
+    // What a session check may take, request and answer; it starts so that all of it keeps out
+    // of the quiet time before every bid moment.
+    static constexpr qint64 SitzungsPrüfungDauerMs = 500;
 
 Q_SIGNALS:
     // Every status, as a value; StatusGeb follows with the same status as text and code.
@@ -105,6 +116,8 @@ Q_SIGNALS:
     void StatusGeb(const QString &Text, qint16 Code, qint32 ListIndex);
     void Complett();
     void DebugSend(const QString &DebugText);
+    // A confirmation's answer came, or it is clear that none counts.
+    void gelandet(const Landebericht &bericht);
 
 private:
     QString urlAusVorlage(const QString &text) const;
@@ -149,6 +162,12 @@ private:
     // tells the outcome.
     void bestätigungOhneAntwort(const QString &grund);
     void sitzungGeprüft(bool ok, const QString &text);
+    // The moment the confirmation is to reach the site (milliseconds since the epoch).
+    qint64 bietmomentMs() const;
+    // The page's request went out: what the trigger before it took is measured.
+    void anfrageGesendet();
+    // The confirmation's report is complete: the event log and the host get it, once.
+    void landen(const QString &art);
 
     void seiteAuswerten();
     void seiteGelesen(bool ok, const QString &fehlerText);
@@ -196,6 +215,14 @@ private:
     MotorFabrik m_fabrik;
     QPointer<Motor> m_browser;
     QPointer<Anmeldetakt> m_takt;
+    Bietplan m_eigenerPlan;
+    Bietplan *m_plan = &m_eigenerPlan;
+    Wegmessung m_eigeneMessung;
+    Wegmessung *m_messung = &m_eigeneMessung;
+    // When a form was sent (monotonic milliseconds), until its request is seen.
+    std::optional<qint64> m_formularAusgelöst;
+    // The confirmation under way, until its answer.
+    std::optional<Landebericht> m_landung;
     QMetaObject::Connection m_senke;
     QTimer m_timeOut;
     QTimer m_bietzeit;

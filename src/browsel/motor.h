@@ -82,4 +82,9 @@ Q_SIGNALS:
     void schrittFehler(const QString &beschreibung);
     // A line for the event log from the engine itself.
     void meldung(const QString &text);
+    // The engine has taken a navigation of the page (a page asked for, a form sent) and sends its
+    // request next.
+    void anfrageGesendet();
+    // The fetch of abfragen took so long from its request to its answer.
+    void rundreiseGemessen(qint64 ms);
 };

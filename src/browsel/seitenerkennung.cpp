@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 using namespace Qt::StringLiterals;
@@ -100,4 +101,18 @@ bool Ueberboten(const QString &seitenText)
 {
     const QString t = seitenText.toLower();
     return EinesVon(t, {u"you have been outbid", u"sie wurden von einem anderen bieter überboten"});
+}
+
+QString Lagename(Seitenlage lage)
+{
+    // In the order of Seitenlage, which starts at 1.
+    static const QString Namen[] = {
+        u"zu niedrig"_s, u"beendet"_s, u"Prüfseite"_s, u"Gebotsformular"_s, u"Höchstbieter"_s,
+        u"Verifizierung"_s, u"keine Cookies"_s, u"anderes Mitglied"_s, u"Zugang ungültig"_s,
+        u"nicht erreichbar"_s, u"Anmeldeformular"_s, u"abgemeldet"_s, u"angemeldet"_s, u"Umleitung"_s,
+        u"ausgeloggt"_s, u"andere Seite"_s,
+    };
+    static_assert(std::size(Namen) == std::size_t(Seitenlage::Sonst));
+    const int i = int(lage) - 1;
+    return i >= 0 && i < int(std::size(Namen)) ? Namen[i] : QString();
 }

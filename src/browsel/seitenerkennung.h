@@ -28,6 +28,9 @@ enum class Seitenlage {
 // member name (any case).
 Seitenlage SeiteErkennen(const QString &seitenText, const QString &name, Seitenlage ab = Seitenlage::ZuNiedrig);
 
+// A short name of the situation, for the event log.
+QString Lagename(Seitenlage lage);
+
 // Whether a page that carries the bid form again says that another bidder outbid the member:
 // the site took the bid, so it is an outcome rather than a failure.
 bool Ueberboten(const QString &seitenText);

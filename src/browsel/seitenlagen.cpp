@@ -306,6 +306,7 @@ void IE_Kv::bestätigungOhneAntwort(const QString &grund)
 {
     debug(u"Keine verwertbare Antwort auf die Bestätigung ("_s + grund
           + u"): nicht noch einmal bestätigt, das Ergebnis zeigt die Artikelseite"_s);
+    landen(u"keine Antwort ("_s + grund + u')');
     if (m_browser)
         m_browser->stoppen();
     auftragBeenden();
@@ -326,6 +327,7 @@ void IE_Kv::bietformularAusfüllen()
     debug(u"Maximalgebot eingetragen"_s);
     m_f.BietSchritt = 2;
     m_f.AktuelleUrl = m_browser->adresse();
+    m_formularAusgelöst = m_uhr.monotonMs();
     m_browser->absenden(u"PlaceBid"_s);
     m_f.TimeOutMM = true;
     debug(u"Gebotsformular abgeschickt"_s);
@@ -343,10 +345,12 @@ void IE_Kv::gebotBestätigen()
     m_f.TimeOutMM = true;
     m_f.LadeFrist = frist(8);
     timerAn();
-    if (m_browser)
+    if (m_browser) {
+        m_formularAusgelöst = m_uhr.monotonMs();
         m_browser->absenden(u"PlaceBid"_s);
-    else
+    } else {
         ohneBrowser(u"Gebot bestätigen"_s);
+    }
 }
 
 void IE_Kv::zurAnmeldung()

@@ -32,13 +32,15 @@ const QString NichtErreichbarText =
 // A request from the page's own origin, so that it carries the page's cookies, without blocking
 // the page: the answer's body as text (parsed, never run) is left in the script world of the
 // program, which the page's scripts cannot see, and fetched from there.
+// The round trip is timed in the page, from the request to its whole answer, apart from how often
+// the answer is looked for.
 const QString AbfrageStart =
     u"(function(a){var w=window;w.__palvaro={n:a[1],fertig:false};var x=new XMLHttpRequest();"
-    u"x.open('GET',a[0],true);x.timeout=a[2];x.onloadend=function(){var t='';"
+    u"x.open('GET',a[0],true);x.timeout=a[2];var t0=performance.now();x.onloadend=function(){var ms=performance.now()-t0,t='';"
     u"try{var d=new DOMParser().parseFromString(x.responseText||'','text/html');t=d.body?d.body.textContent:'';}"
-    u"catch(e){}w.__palvaro={n:a[1],fertig:true,status:x.status,text:t};};x.send();return true;})("_s;
+    u"catch(e){}w.__palvaro={n:a[1],fertig:true,status:x.status,text:t,ms:ms};};x.send();return true;})("_s;
 const QString AbfrageStand =
-    u"(function(n){var a=window.__palvaro;return a&&a.n===n&&a.fertig?[a.status,a.text]:null;})("_s;
+    u"(function(n){var a=window.__palvaro;return a&&a.n===n&&a.fertig?[a.status,a.text,a.ms]:null;})("_s;
 // How long an answer may take, and how often it is looked for.
 constexpr int AbfrageFristMs = 8000;
 constexpr int AbfrageTaktMs = 50;
@@ -82,6 +84,8 @@ WebEngineMotor::WebEngineMotor(BrowserProfil &profil)
     connect(&m_speicherTakt, &QTimer::timeout, this, &WebEngineMotor::speicherPrüfen);
     profil.seiteAnmelden(m_seite);
     connect(m_seite, &QWebEnginePage::loadStarted, this, [this] {
+        // The browser has taken the navigation (a form sent, a page asked for): its request goes out next.
+        Q_EMIT anfrageGesendet();
         m_fehlgeschlagen = false;
         Q_EMIT ereignis(u"BeforeNavigate2"_s, {});
         Q_EMIT ereignis(u"ProgressChange"_s, {0, 1000});
@@ -269,10 +273,12 @@ void WebEngineMotor::abfrageNachsehen()
                                if (!selbst || selbst->m_abfrage.nummer != nummer || !selbst->m_abfrage.fertig)
                                    return;
                                const QVariantList teile = wert.toList();
-                               if (teile.size() != 2)
+                               if (teile.size() != 3)
                                    return;
                                selbst->m_abfrageTakt.stop();
                                const int status = teile[0].toInt();
+                               if (status != 0)
+                                   Q_EMIT selbst->rundreiseGemessen(qRound64(teile[2].toDouble()));
                                std::exchange(selbst->m_abfrage.fertig, {})(
                                    status != 0, status != 0 ? teile[1].toString() : u"keine Antwort"_s);
                            });

@@ -89,7 +89,10 @@ int Gebotsverteilung::platzNeu()
     Platz platz;
     platz.kv = std::make_unique<IE_Kv>(m_uhr, m_fabrik);
     platz.kv->setAnmeldetakt(m_takt);
+    platz.kv->setBietplan(&m_plan);
+    platz.kv->setWegmessung(&m_messung);
     const int nummer = int(m_plätze.size()) + 1;
+    connect(platz.kv.get(), &IE_Kv::gelandet, this, &Gebotsverteilung::gelandet);
     connect(platz.kv.get(), &IE_Kv::gemeldet, this, [this, nummer](const Statusbericht &b) { statusGeb(nummer, b); });
     connect(platz.kv.get(), &IE_Kv::DebugSend, &m_log, &DebugLog::DebugKv);
     const Zugang z = m_anbindung.zugang();

@@ -61,6 +61,8 @@ public:
 Q_SIGNALS:
     // A row now shows how its bid ended: Höchstbieter, Überboten, or Fehler with the reason.
     void ausgang(const QString &nummer, const QString &titel, Zustand zustand, const QString &grund);
+    // How a confirmation landed: planned moment, sent, estimated arrival and the answer.
+    void gelandet(const Landebericht &bericht);
 
 private:
     struct Platz
@@ -107,6 +109,9 @@ private:
     const Uhr &m_uhr;
     IE_Kv::MotorFabrik m_fabrik;
     Anmeldetakt *m_takt = nullptr;
+    // Shared by every bid control, so that each knows the others' moments and the measured way.
+    Bietplan m_plan;
+    Wegmessung m_messung;
     AuktionsTabelle &m_tabelle;
     DebugLog &m_log;
     Anbindung &m_anbindung;

@@ -31,14 +31,21 @@ sandbox_starten() {
 }
 
 # Settings and data folder ($work/config, $work/daten) with every host on the started sandbox and
-# its auctions in DataBas.dat; "$@": the sandbox's certificate, when the program is to trust it.
+# its auctions in DataBas.dat, and a home folder of their own ($work/heim); "$@": the sandbox's
+# certificate, when the program is to trust it. It is trusted as a real site's is, through the
+# certificate store the browser engine reads ($HOME/.pki/nssdb), so the first handshake holds.
 # No system services and no host beyond loopback.
 programm_einrichten() {
-    export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run
-    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    export XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/run HOME=$work/heim
+    mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
     export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$work/kein-bus
+    if [ $# -gt 0 ]; then
+        mkdir -p "$HOME/.pki/nssdb"
+        certutil -d "sql:$HOME/.pki/nssdb" -N --empty-password
+        certutil -d "sql:$HOME/.pki/nssdb" -A -t "CT,," -n palvaro-sandbox -i "$1"
+    fi
     /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/../../scripts/sandbox-einrichten.py" \
-        "$work" "$work/status.json" "$work/auktionen.json" "$@"
+        "$work" "$work/status.json" "$work/auktionen.json"
 }
 
 # The settings lines that point every host of the program at a closed port of loopback, for a

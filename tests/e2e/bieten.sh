@@ -138,3 +138,22 @@ dbus-run-session -- bash -c '
         grep -a -v -E "Seite (geladen|wird ausgewertet|wird erkannt)|Seitentext gelesen|^js:" | tail -120 || true
     exit 1
 }
+
+# The site's certificate is trusted as a real site's is: no handshake failed and was let through
+# afterwards. Every confirmation that reached the site has its landing report in the event log.
+ereignisse "$work/daten/fehlerM.txt" > "$work/ereignisse.txt"
+if grep -a "Zertifikat" "$work/ereignisse.txt"; then
+    echo "the certificate was not trusted at the first handshake"
+    exit 1
+fi
+bestaetigt=$(/usr/bin/python3 -c '
+import sys
+sys.path.insert(0, sys.argv[1])
+from sandboxsteuerung import Sandbox
+print(sum(1 for e in Sandbox(sys.argv[2]).gebote() if e["art"] == "bestaetigung"))' "$hier" "$http")
+berichte=$(grep -a -c "Landebericht " "$work/ereignisse.txt" || true)
+if [ "$berichte" -lt "$bestaetigt" ]; then
+    echo "$bestaetigt confirmations reached the site, $berichte landing reports in the event log"
+    exit 1
+fi
+grep -a "Landebericht " "$work/ereignisse.txt"
