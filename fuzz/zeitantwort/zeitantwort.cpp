@@ -5,6 +5,7 @@
 #include "debuglog.h"
 #include "einstellungen.h"
 #include "internettime.h"
+#include "seitenzeit.h"
 #include "systemuhrattrappe.h"
 #include "uhr.h"
 #include "verbindungszustand.h"
@@ -50,7 +51,8 @@ struct Umgebung
     DebugLog log{uhr, QString()};
     Verbindungszustand verbindung;
     SystemuhrAttrappe systemuhr;
-    InternetTime zeit{uhr, einstellungen, log, verbindung, systemuhr};
+    Seitenzeit seitenzeit;
+    InternetTime zeit{uhr, einstellungen, log, verbindung, systemuhr, seitenzeit};
 };
 
 Umgebung *umgebung = nullptr;
