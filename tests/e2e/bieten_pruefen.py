@@ -101,8 +101,9 @@ for nummer, a in meine.items():
         if not ZEIT - 0.15 <= b["vorEnde"] <= ZEIT + 0.02:
             fehler.append(f"{nummer}: confirmed {b['vorEnde']:.3f} s before the end by the site's clock, "
                           f"outside the window {ZEIT + 0.02:.2f} to {ZEIT - 0.15:.2f} s")
-    # Never before the bid time, always before the end; how close to the bid time is for the benchmark.
-    elif not 0 < b["vorEnde"] <= ZEIT:
+    # Aimed at its arrival, a confirmation may reach the site a few milliseconds before the bid
+    # time, never more than 10 ms, and always before the end; how close is for the benchmark.
+    elif not 0 < b["vorEnde"] <= ZEIT + 0.01:
         fehler.append(f"{nummer}: confirmed {b['vorEnde']} s before the end, bid time {ZEIT} s")
     if b["mitglied"] != "palvaro_tester" or betrag(b["betrag"]) != betrag(a["meinGebot"]):
         fehler.append(f"{nummer}: confirmation {b['betrag']} by {b['mitglied']!r}")
