@@ -2,43 +2,14 @@
 message are on, rests the pointer where the popup beside it would lie over the bid field of
 "Auktion ändern", then moves into the field and clicks at once, types a new bid and presses
 Enter. Exits 0 when DataBas.dat holds the new bid; argv[1] is that file."""
-import subprocess
 import sys
 import time
 
 import pyatspi
-from zugang import alle, programm
+from zugang import alle, fenster, programm, sichtbar, warten, xdotool
 
 DATEI = sys.argv[1]
 NEU = "1234,50"
-
-
-def xdotool(*argumente):
-    return subprocess.run(["xdotool", *argumente], check=True, capture_output=True, text=True).stdout.strip()
-
-
-def fenster(name):
-    gefunden = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
-                              capture_output=True, text=True).stdout.split()
-    return gefunden[0] if gefunden else None
-
-
-def warten(bedingung, sekunden, was):
-    frist = time.time() + sekunden
-    while time.time() < frist:
-        try:
-            ergebnis = bedingung()
-        except Exception as e:  # the tree changes while it is read
-            print("lesen:", e)
-            ergebnis = None
-        if ergebnis:
-            return ergebnis
-        time.sleep(0.2)
-    sys.exit(f"timed out waiting for {was}")
-
-
-def sichtbar(k):
-    return k.getState().contains(pyatspi.STATE_SHOWING)
 
 
 def bereich(k):

@@ -22,3 +22,15 @@ desktop_einrichten() {
         echo 'FAQ=0'
     } > "$XDG_CONFIG_HOME/Ombrix Software/Ombrix Palvaro 2.2.conf"
 }
+
+# openbox_starten: openbox as the window manager of the display; false when it did not take the
+# display within ten seconds.
+openbox_starten() {
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.1
+    done
+    return 1
+}

@@ -15,10 +15,7 @@ desktop_einrichten 127.0.0.1:9
 echo "e2e-geheim" | "$palvaro" --konto e2e_bieter --data-dir "$work/daten" >/dev/null
 
 xvfb_starten
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fehler "openbox did not take the display"
+openbox_starten || fehler "openbox did not take the display"
 
 dbus-run-session -- bash -c '
     # The accessibility bus must be up before the program starts, or it does not join the tree.

@@ -24,10 +24,7 @@ sandbox_starten "$sandbox"
 desktop_einrichten "127.0.0.1:$http"
 
 xvfb_starten
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fehler "openbox did not take the display"
+openbox_starten || fehler "openbox did not take the display"
 
 dbus-run-session -- bash -c '
     dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null

@@ -3,39 +3,19 @@ auction the site knows, presses "&OK" and reads through the accessibility tree t
 and the status line saying that eBay does not know that auction, the number still in the box and
 the list empty; then enters the right number and reads "Auktion wurde gespeichert" and the row.
 Exits 0 when all of that happens within the time limits."""
-import subprocess
 import sys
-import time
 
 import pyatspi
-from zugang import alle, lesen_versuchen, programm
+import zugang
+from zugang import alle, fenster, lesen_versuchen, programm, sichtbar, xdotool
 
 RICHTIG = sys.argv[1]
 FALSCH = RICHTIG[:-1] + str((int(RICHTIG[-1]) + 1) % 10)
 MELDUNG = f"Die Auktion {FALSCH} wurde bei eBay nicht gefunden."
 
 
-def xdotool(*argumente):
-    return subprocess.run(["xdotool", *argumente], check=True, capture_output=True, text=True).stdout.strip()
-
-
 def warten(bedingung, sekunden, was):
-    frist = time.time() + sekunden
-    while time.time() < frist:
-        try:
-            ergebnis = bedingung()
-        except Exception as e:  # the tree changes while it is read
-            print("lesen:", e)
-            ergebnis = None
-        if ergebnis:
-            return ergebnis
-        time.sleep(0.2)
-    gelesen = lesen_versuchen()
-    sys.exit(f"timed out waiting for {was}; list and labels: {gelesen}")
-
-
-def sichtbar(k):
-    return k.getState().contains(pyatspi.STATE_SHOWING)
+    return zugang.warten(bedingung, sekunden, was, lambda: f"; list and labels: {lesen_versuchen()}")
 
 
 def fenster_von(k):
@@ -64,12 +44,6 @@ def drücken(knopf):
             aktion.doAction(i)
             return
     aktion.doAction(0)
-
-
-def fenster(titel):
-    gefunden = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", titel],
-                              capture_output=True, text=True).stdout.split()
-    return gefunden[0] if gefunden else None
 
 
 def eingeben(nummer):

@@ -1,4 +1,9 @@
-"""Palvaro's windows as the accessibility tree (AT-SPI) shows them, for the end-to-end tests."""
+"""Palvaro's windows as the accessibility tree (AT-SPI) shows them, and the X display as xdotool
+drives it, for the end-to-end tests."""
+import subprocess
+import sys
+import time
+
 import pyatspi
 
 
@@ -44,3 +49,34 @@ def lesen_versuchen():
     except Exception as e:  # the tree changes while it is read
         print("lesen:", e)
         return None
+
+
+def xdotool(*argumente):
+    return subprocess.run(["xdotool", *argumente], check=True, capture_output=True, text=True).stdout.strip()
+
+
+def fenster(name):
+    """The first visible window whose title matches the pattern, or None."""
+    gefunden = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                              capture_output=True, text=True).stdout.split()
+    return gefunden[0] if gefunden else None
+
+
+def warten(bedingung, sekunden, was, dazu=lambda: ""):
+    """The first true result of bedingung within so many seconds; else the test ends, saying what
+    it waited for and what dazu() adds."""
+    frist = time.time() + sekunden
+    while time.time() < frist:
+        try:
+            ergebnis = bedingung()
+        except Exception as e:  # the tree changes while it is read
+            print("lesen:", e)
+            ergebnis = None
+        if ergebnis:
+            return ergebnis
+        time.sleep(0.2)
+    sys.exit(f"timed out waiting for {was}{dazu()}")
+
+
+def sichtbar(k):
+    return k.getState().contains(pyatspi.STATE_SHOWING)
