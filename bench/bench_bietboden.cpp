@@ -7,6 +7,7 @@
 //   bench_bietboden HTTP-PORT [ANZAHL (20)] [ZEIT (4)]      against a running palvaro-sandbox
 
 #include "browserprofil.h"
+#include "sandboxsteuerung.h"
 #include "webenginemotor.h"
 
 #include <QApplication>
@@ -25,30 +26,6 @@
 
 namespace {
 using namespace Qt::StringLiterals;
-
-bool Warten(const std::function<bool()> &fertig, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!fertig()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-QJsonDocument Steuern(QNetworkAccessManager &netz, const QString &basis, const QByteArray &methode, const QString &weg,
-                      const QJsonDocument &koerper = {})
-{
-    QNetworkRequest anfrage(QUrl(basis + u"/_sandbox/"_s + weg));
-    anfrage.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
-    QNetworkReply *antwort = netz.sendCustomRequest(anfrage, methode, koerper.toJson(QJsonDocument::Compact));
-    Warten([antwort] { return antwort->isFinished(); }, 10000);
-    const QJsonDocument d = QJsonDocument::fromJson(antwort->readAll());
-    antwort->deleteLater();
-    return d;
-}
 
 // Runs schritt and waits for the page it leads to.
 bool Seite(WebEngineMotor &motor, const std::function<void()> &schritt)

@@ -9,6 +9,7 @@
 #include "browserprofil.h"
 #include "ie_kv.h"
 #include "prozessbaum.h"
+#include "sandboxsteuerung.h"
 #include "uhr.h"
 
 #include <QApplication>
@@ -29,34 +30,15 @@
 namespace {
 using namespace Qt::StringLiterals;
 
-bool Warten(const std::function<bool()> &fertig, int ms)
+// The site's address on loopback.
+QString Basis(quint16 port)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!fertig()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-// One call of the site's control API.
-QJsonDocument Steuern(QNetworkAccessManager &netz, quint16 port, const QByteArray &methode, const QString &weg,
-                      const QJsonDocument &koerper = {})
-{
-    QNetworkRequest anfrage(QUrl(u"http://127.0.0.1:"_s + QString::number(port) + u"/_sandbox/"_s + weg));
-    anfrage.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
-    QNetworkReply *antwort = netz.sendCustomRequest(anfrage, methode, koerper.toJson(QJsonDocument::Compact));
-    Warten([antwort] { return antwort->isFinished(); }, 10000);
-    const QJsonDocument d = QJsonDocument::fromJson(antwort->readAll());
-    antwort->deleteLater();
-    return d;
+    return u"http://127.0.0.1:"_s + QString::number(port);
 }
 
 void AuktionAnlegen(QNetworkAccessManager &netz, quint16 port, const QString &nummer, const QDateTime &ende)
 {
-    Steuern(netz, port, "POST", u"auktionen"_s,
+    Steuern(netz, Basis(port), "POST", u"auktionen"_s,
             QJsonDocument(QJsonObject{{u"nummer"_s, nummer}, {u"ende"_s, ende.toString(Qt::ISODateWithMs)}}));
 }
 
@@ -162,7 +144,7 @@ int main(int argc, char **argv)
             qWarning("Gebot %d ohne Ergebnis", i);
             continue;
         }
-        for (const QJsonValue &e : Steuern(netz, port, "GET", u"gebote"_s).array()) {
+        for (const QJsonValue &e : Steuern(netz, Basis(port), "GET", u"gebote"_s).array()) {
             if (e[u"art"_s].toString() == u"bestaetigung"_s && e[u"nummer"_s].toString() == nummer)
                 spaet.push_back(bietzeit.msecsTo(QDateTime::fromString(e[u"zeit"_s].toString(), Qt::ISODateWithMs)));
         }

@@ -8,7 +8,6 @@ palvaro=$1
 hier=$(cd "$(dirname "$0")" && pwd)
 source "$hier/arbeitsordner.sh"
 source "$hier/desktop.sh"
-fehler() { echo "$1"; for log in "$work"/*.log "$work"/daten/fehlerM.txt; do echo "== $log"; tail -20 "$log"; done; exit 1; }
 
 # Every host on a closed port of loopback; nothing is fetched for a change.
 desktop_einrichten 127.0.0.1:9

@@ -2,6 +2,14 @@
 # arbeitsordner.sh: the program's folders and settings inside the work folder, no system
 # services, and every host of the program on loopback.
 
+# fehler TEXT: the test fails with TEXT, the ends of the work folder's logs and of the event log.
+fehler() {
+    echo "$1"
+    for log in "$work"/*.log; do echo "== $log"; tail -20 "$log"; done
+    echo "== event log"; ereignisse "$work/daten/fehlerM.txt" | tail -30
+    exit 1
+}
+
 # desktop_einrichten HOST: the site's hosts at HOST (loopback with a port), the time servers on
 # a closed port of loopback; a LAN connection and no FAQ at start, so that nothing waits.
 desktop_einrichten() {

@@ -9,12 +9,6 @@ sandbox=$2
 hier=$(cd "$(dirname "$0")" && pwd)
 source "$hier/arbeitsordner.sh"
 source "$hier/desktop.sh"
-fehler() {
-    echo "$1"
-    for log in "$work"/*.log; do echo "== $log"; tail -20 "$log"; done
-    echo "== event log"; ereignisse "$work/daten/fehlerM.txt" | tail -20
-    exit 1
-}
 
 nummer=110090000077
 cat > "$work/auktionen.json" <<JSON
