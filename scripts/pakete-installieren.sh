@@ -7,10 +7,11 @@ pakete=(
     build-essential cmake ninja-build ccache
     clang libclang-rt-14-dev
     qt6-base-dev libgl-dev qt6-translations-l10n
-    qt6-webengine-dev
+    qt6-webengine-dev qt6-charts-dev qt6-httpserver-dev libqt6sql6-sqlite sqlite3
     xvfb xdotool x11-utils tint2 openbox desktop-file-utils appstream libnss3-tools
     at-spi2-core python3-pyatspi
     dbus python3-dbusmock
+    chromium chromium-driver python3-selenium
     qtkeychain-qt6-dev libsodium-dev libsecret-1-0 gnome-keyring
     libcap2-bin
     pkg-config libxcb1-dev libxcb-xinput-dev
