@@ -2,8 +2,9 @@
 engine's) twice: once every page of the list has been fetched, and once the bids whose windows
 are open all wait on their review pages. Prints the program's own resident memory, the sum over
 the tree (RSS, counting the pages the processes share, the engine's libraries above all, once per
-process) and the tree's private memory (USS: what ending it gives back; unlike PSS it does not
-depend on what else on the machine maps the same libraries).
+process: more than the tree costs) and the tree's anonymous memory (heaps and stacks, without any
+library page: less than it costs). Unlike PSS or USS, neither depends on what else on the machine
+maps the same libraries.
 
     speicher_messen.py HTTP-PORT PID ART"""
 import os
@@ -50,9 +51,9 @@ def messen(wann):
     prozesse = baum(PID)
     eigen = kib(PID, "status", "VmRSS")
     rss = sum(kib(p, "status", "VmRSS") for p in prozesse)
-    uss = sum(kib(p, "smaps_rollup", "Private_Clean") + kib(p, "smaps_rollup", "Private_Dirty") for p in prozesse)
+    anonym = sum(kib(p, "smaps_rollup", "Anonymous") for p in prozesse)
     print(f"{ART:<13} {wann:<34} Prozesse {len(prozesse):>3}  Programm {eigen / 1024:7.1f} MiB  "
-          f"Baum RSS {rss / 1024:7.1f} MiB  USS {uss / 1024:7.1f} MiB", flush=True)
+          f"Baum RSS {rss / 1024:7.1f} MiB  anonym {anonym / 1024:7.1f} MiB", flush=True)
 
 
 def warten(bedingung, bis, was):

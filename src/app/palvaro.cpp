@@ -464,11 +464,13 @@ void Palvaro::Vorher(bool autoStart)
     m_energiesparmodus.starten();
     m_schnellhilfe.TexteLaden();
     m_anzeige->EinstellungenLesen();
-    if (!m_fensterlos && autoStart) {
-        m_anzeige->InsInfobereich();
-    } else if (!m_fensterlos) {
-        m_anzeige->showNormal();
-        FensterZentrieren(m_anzeige.get());
+    if (!m_fensterlos) {
+        if (autoStart) {
+            m_anzeige->InsInfobereich();
+        } else {
+            m_anzeige->showNormal();
+            FensterZentrieren(m_anzeige.get());
+        }
     }
     m_speicher.AuktionenLaden();
     ersterStart();
