@@ -253,6 +253,12 @@ void Palvaro::verlaufAnbinden()
         schreiber->bestätigt(bericht.AuktionsNr, bericht.gesendet, bericht.antwortArt);
     });
     connect(&m_speicher, &AuktionsSpeicher::entfernt, schreiber, &Verlaufsschreiber::entfernt);
+    // The import brings back nothing the user deleted; the dialog and the capture do.
+    m_meinEbay.setEntfernt([this](const QString &nummer) { return m_verlauf.gelöscht(nummer); });
+    connect(&m_aufnahme, &Auktionsaufnahme::aufgenommen, schreiber, [schreiber](const Aufnahmeergebnis &e) {
+        if (e.gespeichert())
+            schreiber->aufgenommen(e.AuktionsNr);
+    });
     // The folder exists by now: the account's key file was made in it.
     m_datenbank.öffnen();
 }

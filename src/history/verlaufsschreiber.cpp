@@ -89,6 +89,12 @@ void Verlaufsschreiber::entfernt(const QStringList &nummern)
                           .arg(nummern.size()));
 }
 
+void Verlaufsschreiber::aufgenommen(const QString &nummer)
+{
+    if (m_verlauf.gelöscht(nummer))
+        m_verlauf.entfernen(nummer);
+}
+
 bool Verlaufsschreiber::beendet(const QString &nummer) const
 {
     const int zeile = m_tabelle.zeileVon(nummer);

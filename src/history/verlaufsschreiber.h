@@ -33,6 +33,9 @@ public:
     // its outcome, any other goes in as deleted.
     void entfernt(const QStringList &nummern);
 
+    // The user took the auction into the list again: one deleted from it is no longer.
+    void aufgenommen(const QString &nummer);
+
     // The outcome a row shows once its auction has ended.
     static Ausgang ausgangVon(Zustand zustand, const QString &keinGebot);
 

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void confirmation_givesMomentAndSecondsBeforeTheEnd();
     void removed_keepsOutcomesAndMarksTheUnendedDeleted();
     void removed_failedWrite_statusSaysSo();
+    void addedAgain_clearsOnlyTheDeletedMark();
 };
 
 namespace {
@@ -212,6 +213,18 @@ void VerlaufsschreiberTest::removed_failedWrite_statusSaysSo()
              u"1 von 2 Auktionen in den Verlauf übernommen, die übrigen nicht (siehe Ereignisprotokoll)"_s);
     QVERIFY(!u.verlauf.eintrag(u"3"_s));
     QVERIFY2(u.log.text().contains(u"Verlauf 3 nicht geschrieben"_s), qPrintable(u.log.text()));
+}
+
+void VerlaufsschreiberTest::addedAgain_clearsOnlyTheDeletedMark()
+{
+    Umgebung u;
+    u.tabelle.setzen({zeile(u"1"_s, u.um(-60), Zustand::Höchstbieter), zeile(u"2"_s, u.um(60), Zustand::Auto)});
+    u.schreiber.entfernt({u"1"_s, u"2"_s});
+    QVERIFY(u.verlauf.gelöscht(u"2"_s));
+    u.schreiber.aufgenommen(u"2"_s);
+    u.schreiber.aufgenommen(u"1"_s);
+    QVERIFY(!u.verlauf.eintrag(u"2"_s));
+    QCOMPARE(u.verlauf.eintrag(u"1"_s)->ausgang, Ausgang::Gewonnen);
 }
 
 QTEST_GUILESS_MAIN(VerlaufsschreiberTest)
