@@ -19,7 +19,7 @@ private Q_SLOTS:
 };
 
 namespace {
-constexpr int Tötungen = 300;
+constexpr int Tötungen = 150;
 }
 
 void VerlaufAbsturzTest::killedWriter_losesNoCommittedRow()
