@@ -259,6 +259,11 @@ void Palvaro::verlaufAnbinden()
         if (e.gespeichert())
             schreiber->aufgenommen(e.AuktionsNr);
     });
+    connect(&m_datenbankTakt, &QTimer::timeout, this, [this] {
+        if (!m_monitor.BietphaseAktiv)
+            m_datenbank.aufräumen();
+    });
+    m_datenbankTakt.start(60 * 1000);
     // The folder exists by now: the account's key file was made in it.
     m_datenbank.öffnen();
 }

@@ -44,6 +44,7 @@
 #include "zeigerumgebung.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 
@@ -229,6 +230,8 @@ private:
     Datenbank m_datenbank;
     Verlaufsdatenbank m_verlauf;
     Verlaufsschreiber m_verlaufsschreiber;
+    // Moves the database's journal into its file, outside the bid phases.
+    QTimer m_datenbankTakt;
     AuktionenLöschen m_löschen;
     Verbindungszustand m_verbindung;
     NetworkManagerEinwahl m_einwahl;
