@@ -117,7 +117,7 @@ verlauf)
    "meinGebot": "50,00", "erwartet": "Ü. B.", "antwort": "hoechstbieter"},
   {"nummer": "110077000054", "titel": "Agfa Box 44", "endeInSekunden": 100, "ganzeSekunde": true,
    "startpreis": "2,00", "rivalen": [{"name": "fotofan", "maximum": "7,00"}], "meinGebot": "",
-   "status": "Manuell", "erwartet": "Manuell", "nurBeobachtet": true}
+   "status": "Manuell", "erwartet": "Manuell", "ohneGebot": true}
 ]
 JSON
     ;;

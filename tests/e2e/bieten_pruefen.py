@@ -7,7 +7,7 @@ Each auction of AUKTIONEN carries "meinGebot" and "erwartet" (the "Status" the r
 with), and may carry "antwort" (the site's answer to the confirmation, when it is not the one
 "erwartet" names), "log" and "logNicht" (texts the event log must hold or must not hold), or
 "beschaedigt" (its record is damaged: no row, no bid, and the box about it stays open unanswered),
-or "nurBeobachtet" (watched only: no bid reaches the site).
+or "ohneGebot" (watched only: no bid reaches the site).
 Scenario "sitzungsende" ends every session on the site once the program has signed in and
 before the first bid window opens; "sitzung_wartend" ends them once every bid waits on its
 review page and again 20 s before the first bid time; "seitenuhr" runs the site's clock ahead of the
@@ -32,7 +32,7 @@ BESCHAEDIGT = "Die Datei DataBas.dat ist beschädigt"
 site = Sandbox(HTTP)
 alle_auktionen = {a["nummer"]: a for a in json.load(open(AUKTIONEN, encoding="utf-8"))}
 meine = {n: a for n, a in alle_auktionen.items() if not a.get("beschaedigt")}
-beobachtet = {n for n, a in meine.items() if a.get("nurBeobachtet")}
+beobachtet = {n for n, a in meine.items() if a.get("ohneGebot")}
 beschaedigt = [n for n, a in alle_auktionen.items() if a.get("beschaedigt")]
 enden = {a["nummer"]: datetime.fromisoformat(a["ende"]).timestamp() for a in site.auktionen()
          if a["nummer"] in meine}

@@ -6,7 +6,7 @@ CSV against what the site decided.
     verlauf_pruefen.py HTTP-PORT AUKTIONEN PALVARO DATENORDNER
 
 Each auction of AUKTIONEN gives "meinGebot", "erwartet" and "antwort" as bieten_pruefen.py reads
-them; "nurBeobachtet" ones had no bid. Exits 0 when every line is right."""
+them; "ohneGebot" ones had no bid. Exits 0 when every line is right."""
 import json
 import subprocess
 import sys
@@ -78,7 +78,7 @@ for z in zeilen:
                 AUSGANG[a["erwartet"]]]
     if z[:6] != erwartet:
         fehler.append(f"{nummer}: {z[:6]}, expected {erwartet}")
-    if a.get("nurBeobachtet"):
+    if a.get("ohneGebot"):
         if z[6] != "":
             fehler.append(f"{nummer}: watched only, yet confirmed {z[6]} s before the end")
         continue
