@@ -6,21 +6,15 @@
 #include "datenbank.h"
 #include "uhr.h"
 #include "verlaufsdatenbank.h"
+#include "zufallstod.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
-#include <csignal>
-#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
-void töten(int)
-{
-    ::kill(::getpid(), SIGKILL);
-}
-
 Verlaufseintrag zeile(qint64 nummer, qint64 fassung)
 {
     Verlaufseintrag e;
@@ -56,15 +50,8 @@ int main(int argc, char **argv)
         const QByteArray fertig = QByteArray::number(nummer) + '\n';
         if (::write(STDOUT_FILENO, fertig.constData(), size_t(fertig.size())) != fertig.size())
             return 1;
-        if (schritt == 1) {
-            const qint64 mikro = qMax<qint64>(1, dauer.nsecsElapsed() / 1000);
-            std::signal(SIGALRM, töten);
-            itimerval zeit{};
-            const qint64 bis = 1 + zufall.bounded(qint64(20) * mikro);
-            zeit.it_value.tv_sec = static_cast<time_t>(bis / 1000000);
-            zeit.it_value.tv_usec = static_cast<suseconds_t>(bis % 1000000);
-            ::setitimer(ITIMER_REAL, &zeit, nullptr);
-        }
+        if (schritt == 1)
+            TodNach(1 + zufall.bounded(20 * qMax<qint64>(1, dauer.nsecsElapsed() / 1000)));
     }
     return 0;
 }
