@@ -242,7 +242,11 @@ void Palvaro::verlaufAnbinden()
 {
     QLabel *status = m_anzeige->Status();
     connect(&m_datenbank, &Datenbank::status, status, &QLabel::setText);
-    connect(&m_verlaufsschreiber, &Verlaufsschreiber::status, status, &QLabel::setText);
+    // A later status (a bid control's last word) may replace it soon: the event log keeps it.
+    connect(&m_verlaufsschreiber, &Verlaufsschreiber::status, status, [this, status](const QString &text) {
+        status->setText(text);
+        m_log.DebugKv(text);
+    });
     Verlaufsschreiber *schreiber = &m_verlaufsschreiber;
     connect(&m_abruf.auswertung, &Seitenauswertung::nachEndeGelesen, schreiber, &Verlaufsschreiber::seiteNachEnde);
     connect(&m_gebote, &Gebotsverteilung::ausgang, schreiber,

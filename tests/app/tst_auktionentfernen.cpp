@@ -47,7 +47,7 @@ private Q_SLOTS:
     }
 
     // Every way out of the list leads into the history (newest end first): an ended auction with
-    // its outcome, an unended one as deleted; the status line says how many went there.
+    // its outcome, an unended one as deleted; the status line and the event log say how many went there.
     void removed_goIntoTheHistory_data()
     {
         QTest::addColumn<QString>("weg");
@@ -92,6 +92,7 @@ private Q_SLOTS:
         QCOMPARE(ist, nummern);
         QCOMPARE(istAusgänge, ausgänge);
         QCOMPARE(f.palvaro->anzeige()->Status()->text(), status);
+        QCOMPARE(f.palvaro->log().text().count(status), 1);
         QCOMPARE(f.palvaro->tabelle().anzahl(), 4 - nummern.size());
     }
 };

@@ -1,6 +1,6 @@
 """Clears the ended auctions with "Auktionen" -> "Beendete löschen" in Palvaro's main window
-(through the accessibility tree), waits until the list is empty and the status line says how
-many went into the history, then runs `palvaro --verlauf` while the program runs and checks its
+(through the accessibility tree), waits until the list is empty and the status line's word on how
+many went into the history stands in the event log, then runs `palvaro --verlauf` while the program runs and checks its
 CSV against what the site decided.
 
     verlauf_pruefen.py HTTP-PORT AUKTIONEN PALVARO DATENORDNER
@@ -8,6 +8,7 @@ CSV against what the site decided.
 Each auction of AUKTIONEN gives "meinGebot", "erwartet" and "antwort" as bieten_pruefen.py reads
 them; "ohneGebot" ones had no bid. Exits 0 when every line is right."""
 import json
+import os
 import subprocess
 import sys
 from datetime import datetime
@@ -37,9 +38,12 @@ aktion = eintrag.queryAction()
 namen = [aktion.getName(i) for i in range(aktion.nActions)]
 aktion.doAction(namen.index("press") if "press" in namen else 0)
 
+# The status line says it, and the event log keeps it after a later status replaces it.
 gemeldet = f"{len(auktionen)} Auktionen in den Verlauf übernommen"
-zeilen, labels = warten(lambda: (lambda g: g if not g[0] and gemeldet in g[1] else None)(lesen(programm())), 20,
-                        f"an empty list and the status line {gemeldet!r}", lambda: f": {lesen(programm())}")
+protokoll = os.path.join(DATEN, "fehlerM.txt")
+warten(lambda: not lesen(programm())[0], 20, "an empty list", lambda: f": {lesen(programm())}")
+warten(lambda: gemeldet in open(protokoll, encoding="cp1252", errors="replace").read(), 10,
+       f"the event log line {gemeldet!r}")
 
 lauf = subprocess.run([PALVARO, "--verlauf", "--data-dir", DATEN], capture_output=True, timeout=30)
 if lauf.returncode != 0 or lauf.stderr:
