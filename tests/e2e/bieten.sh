@@ -15,6 +15,8 @@
 #                 service that takes SetTime and changes nothing: every bid lands in its window
 #                 ("Zeit" to "Zeit" - 0.15 s before the end, give or take the 16 ms to which the
 #                 time queries know it) by the site's clock
+#   verlauf:      won, outbid before, outbid in the last second, watched only; "Beendete löschen"
+#                 puts all four into the history, which `palvaro --verlauf` lists as the site decided
 set -euo pipefail
 szenario=$1
 palvaro=$2
@@ -100,6 +102,25 @@ seitenuhr)
 ]
 JSON
     ;;
+verlauf)
+    # Won; outbid before the bid time; outbid by a rival one second before the end, after the
+    # confirmation; watched only. Then "Beendete löschen", and `palvaro --verlauf` lists them.
+    cat > "$work/auktionen.json" <<'JSON'
+[
+  {"nummer": "110077000051", "titel": "Kofferradio Nordmende", "endeInSekunden": 75, "ganzeSekunde": true,
+   "startpreis": "5,00", "meinGebot": "1.025,00", "erwartet": "H. B."},
+  {"nummer": "110077000052", "titel": "Märklin Tenderlok; H0", "endeInSekunden": 85, "ganzeSekunde": true,
+   "startpreis": "10,00", "rivalen": [{"name": "bahnhof_b", "maximum": "60,00", "sekundenVorEnde": 20}],
+   "meinGebot": "40,00", "erwartet": "Ü. B.", "antwort": "ueberboten"},
+  {"nummer": "110077000053", "titel": "Rollei 35 S", "endeInSekunden": 95, "ganzeSekunde": true,
+   "startpreis": "5,00", "rivalen": [{"name": "spaetbieter", "maximum": "90,00", "sekundenVorEnde": 1}],
+   "meinGebot": "50,00", "erwartet": "Ü. B.", "antwort": "hoechstbieter"},
+  {"nummer": "110077000054", "titel": "Agfa Box 44", "endeInSekunden": 100, "ganzeSekunde": true,
+   "startpreis": "2,00", "rivalen": [{"name": "fotofan", "maximum": "7,00"}], "meinGebot": "",
+   "status": "Manuell", "erwartet": "Manuell", "ohneGebot": true}
+]
+JSON
+    ;;
 *)
     echo "unknown scenario $szenario" >&2
     exit 2
@@ -127,6 +148,10 @@ dbus-run-session -- bash -c '
     programm=$!
     /usr/bin/python3 "$3/bieten_pruefen.py" "$4" "$2/auktionen.json" 4 "$5" "$2/daten"
     ergebnis=$?
+    if [ $ergebnis -eq 0 ] && [ "$5" = verlauf ]; then
+        /usr/bin/python3 "$3/verlauf_pruefen.py" "$4" "$2/auktionen.json" "$1" "$2/daten"
+        ergebnis=$?
+    fi
     kill -0 $programm || { echo "the program ended"; exit 1; }
     kill $programm; wait $programm 2>/dev/null
     exit $ergebnis

@@ -6,7 +6,8 @@ auctions of the sandbox, then checks the rows against what the site received.
 Each auction of AUKTIONEN carries "meinGebot" and "erwartet" (the "Status" the row must end
 with), and may carry "antwort" (the site's answer to the confirmation, when it is not the one
 "erwartet" names), "log" and "logNicht" (texts the event log must hold or must not hold), or
-"beschaedigt" (its record is damaged: no row, no bid, and the box about it stays open unanswered).
+"beschaedigt" (its record is damaged: no row, no bid, and the box about it stays open unanswered),
+or "ohneGebot" (watched only: no bid reaches the site).
 Scenario "sitzungsende" ends every session on the site once the program has signed in and
 before the first bid window opens; "sitzung_wartend" ends them once every bid waits on its
 review page and again 20 s before the first bid time; "seitenuhr" runs the site's clock ahead of the
@@ -31,6 +32,7 @@ BESCHAEDIGT = "Die Datei DataBas.dat ist beschädigt"
 site = Sandbox(HTTP)
 alle_auktionen = {a["nummer"]: a for a in json.load(open(AUKTIONEN, encoding="utf-8"))}
 meine = {n: a for n, a in alle_auktionen.items() if not a.get("beschaedigt")}
+beobachtet = {n for n, a in meine.items() if a.get("ohneGebot")}
 beschaedigt = [n for n, a in alle_auktionen.items() if a.get("beschaedigt")]
 enden = {a["nummer"]: datetime.fromisoformat(a["ende"]).timestamp() for a in site.auktionen()
          if a["nummer"] in meine}
@@ -84,6 +86,10 @@ for nummer, a in meine.items():
     bestaetigungen = [e for e in eigene if e["art"] == "bestaetigung"]
     print(nummer, "statuses:", gesehen[nummer], "row:", zeile.get(nummer))
     print(nummer, "at the site:", [(e["art"], e["betrag"], e["ergebnis"], e.get("vorEnde")) for e in eigene])
+    if nummer in beobachtet:
+        if eigene:
+            fehler.append(f"{nummer}: watched only, yet bids reached the site")
+        continue
     if not formulare:
         fehler.append(f"{nummer}: the maximum bid never reached the review page")
     elif betrag(formulare[-1]["betrag"]) != betrag(a["meinGebot"]) or formulare[-1]["vorEnde"] <= ZEIT:

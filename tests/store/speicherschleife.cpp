@@ -9,21 +9,13 @@
 #include "debuglog.h"
 #include "meldungen.h"
 #include "uhr.h"
+#include "zufallstod.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
-#include <csignal>
-#include <sys/time.h>
 #include <unistd.h>
-
-namespace {
-void töten(int)
-{
-    ::kill(::getpid(), SIGKILL);
-}
-}
 
 int main(int argc, char **argv)
 {
@@ -60,18 +52,8 @@ int main(int argc, char **argv)
         const QByteArray fertig = QByteArray::number(qlonglong(schritt)) + '\n';
         if (::write(STDOUT_FILENO, fertig.constData(), size_t(fertig.size())) != fertig.size())
             return 1;
-        if (schritt == 1) {
-            const qint64 mikro = qMax<qint64>(1, dauer.nsecsElapsed() / 1000);
-            std::signal(SIGALRM, töten);
-            itimerval zeit{};
-            zeit.it_value.tv_sec = 0;
-            zeit.it_value.tv_usec = static_cast<suseconds_t>(1 + zufall.bounded(3 * mikro));
-            while (zeit.it_value.tv_usec >= 1000000) {
-                ++zeit.it_value.tv_sec;
-                zeit.it_value.tv_usec -= 1000000;
-            }
-            ::setitimer(ITIMER_REAL, &zeit, nullptr);
-        }
+        if (schritt == 1)
+            TodNach(1 + zufall.bounded(3 * qMax<qint64>(1, dauer.nsecsElapsed() / 1000)));
     }
     return 0;
 }

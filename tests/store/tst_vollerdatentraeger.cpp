@@ -1,13 +1,11 @@
+#include "kleinesdateisystem.h"
 #include "speicherumgebung.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <cerrno>
-#include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -23,12 +21,6 @@ private Q_SLOTS:
     void fullDisk_keepsThePair_data();
     void fullDisk_keepsThePair();
     void fullDisk_logNotesItAtOnce();
-
-private:
-    // Mounts a tmpfs of `größe` bytes on a fresh folder; empty when that fails.
-    QString kleinesDateisystem(QTemporaryDir &dir, qint64 größe);
-    // Fills the file system of `ordner` and then frees `frei` bytes again.
-    bool auffüllen(const QString &ordner, qint64 frei);
 };
 
 namespace {
@@ -51,42 +43,13 @@ QByteArrayList cookiezeilen()
     return zeilen;
 }
 
-qint64 seiten(qint64 bytes)
-{
-    return (bytes + 4095) / 4096 * 4096;
-}
 }
 
 void VollerDatentraegerTest::initTestCase()
 {
     // A mount namespace of our own: the tmpfs is gone with this process, whatever happens.
-    if (::unshare(CLONE_NEWNS) != 0)
-        QSKIP(qPrintable(u"no mount namespace (%1): a full disk cannot be made here"_s.arg(qt_error_string(errno))));
-    if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        QSKIP(qPrintable(u"mounts cannot be made private (%1)"_s.arg(qt_error_string(errno))));
-}
-
-QString VollerDatentraegerTest::kleinesDateisystem(QTemporaryDir &dir, qint64 größe)
-{
-    const QByteArray optionen = "size=" + QByteArray::number(größe) + ",mode=0755";
-    if (!dir.isValid() || ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, optionen.constData()) != 0)
-        return {};
-    return dir.path();
-}
-
-bool VollerDatentraegerTest::auffüllen(const QString &ordner, qint64 frei)
-{
-    const QByteArray pfad = QFile::encodeName(ordner + u"/füller"_s);
-    const int datei = ::open(pfad.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (datei < 0)
-        return false;
-    const QByteArray block(4096, 'f');
-    qint64 größe = 0;
-    while (::write(datei, block.constData(), block.size()) == block.size())
-        größe += block.size();
-    const bool ok = errno == ENOSPC && ::ftruncate(datei, qMax<qint64>(0, größe - seiten(frei))) == 0;
-    ::close(datei);
-    return ok;
+    if (QString warum; !EigenerMountRaum(warum))
+        QSKIP(qPrintable(warum));
 }
 
 void VollerDatentraegerTest::fullDisk_keepsThePair_data()
@@ -95,7 +58,7 @@ void VollerDatentraegerTest::fullDisk_keepsThePair_data()
     QByteArrayList neu = satzzeilen();
     neu << Neu;
     const qint64 neueDat = alsDatei(neu).size();
-    QTest::newRow("room for the new auction file, not for the cookie file") << seiten(neueDat) + 4096;
+    QTest::newRow("room for the new auction file, not for the cookie file") << Seiten(neueDat) + 4096;
     QTest::newRow("room for half the new auction file") << neueDat / 2;
     QTest::newRow("no room at all") << qint64(0);
 }
@@ -105,7 +68,7 @@ void VollerDatentraegerTest::fullDisk_keepsThePair()
     QFETCH(qint64, frei);
 
     QTemporaryDir dir;
-    const QString ordner = kleinesDateisystem(dir, 2 * 1024 * 1024);
+    const QString ordner = KleinesDateisystem(dir, 2 * 1024 * 1024);
     if (ordner.isEmpty())
         QSKIP(qPrintable(u"no tmpfs can be mounted here (%1)"_s.arg(qt_error_string(errno))));
     const auto aushängen = qScopeGuard([&] { ::umount2(QFile::encodeName(ordner).constData(), MNT_DETACH); });
@@ -121,7 +84,7 @@ void VollerDatentraegerTest::fullDisk_keepsThePair()
     QVERIFY(dateiSchreiben(klein.datei(u"DataBas.txc"_s), txc));
     speicher.AuktionenLaden();
     QCOMPARE(u.tabelle.anzahl(), Sätze);
-    QVERIFY(auffüllen(ordner, frei));
+    QVERIFY(Auffüllen(ordner, frei));
 
     QSignalSpy status(&speicher, &AuktionsSpeicher::status);
     QCOMPARE(speicher.AuktionSpeichern(QString::fromLatin1(Neu)), std::nullopt);
@@ -146,11 +109,11 @@ void VollerDatentraegerTest::fullDisk_keepsThePair()
 void VollerDatentraegerTest::fullDisk_logNotesItAtOnce()
 {
     QTemporaryDir dir;
-    const QString ordner = kleinesDateisystem(dir, 256 * 1024);
+    const QString ordner = KleinesDateisystem(dir, 256 * 1024);
     if (ordner.isEmpty())
         QSKIP(qPrintable(u"no tmpfs can be mounted here (%1)"_s.arg(qt_error_string(errno))));
     const auto aushängen = qScopeGuard([&] { ::umount2(QFile::encodeName(ordner).constData(), MNT_DETACH); });
-    QVERIFY(auffüllen(ordner, 0));
+    QVERIFY(Auffüllen(ordner, 0));
 
     TestUhr uhr(QDateTime(QDate(2024, 12, 20), QTime(9, 5, 3)));
     DebugLog log(uhr, ordner + u"/fehlerM.txt"_s);
