@@ -14,7 +14,7 @@ void Verlaufsfilter::ausgangSetzen(std::optional<Ausgang> ausgang)
     if (ausgang == m_ausgang)
         return;
     m_ausgang = ausgang;
-    invalidateRowsFilter();
+    invalidate();
 }
 
 void Verlaufsfilter::textSetzen(const QString &text)
@@ -23,7 +23,7 @@ void Verlaufsfilter::textSetzen(const QString &text)
     if (neu == m_text)
         return;
     m_text = neu;
-    invalidateRowsFilter();
+    invalidate();
 }
 
 const Verlaufseintrag &Verlaufsfilter::eintrag(int zeile) const

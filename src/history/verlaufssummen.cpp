@@ -52,10 +52,12 @@ QList<Monatsausgabe> AusgabenJeMonat(const QList<Verlaufseintrag> &zeilen)
     return liste;
 }
 
-QList<QPointF> GebotGegenEndpreis(const QList<Verlaufseintrag> &zeilen)
+QList<QPointF> GebotGegenEndpreis(const QList<Verlaufseintrag> &zeilen, qsizetype höchstens)
 {
     QList<QPointF> punkte;
     for (const Verlaufseintrag &e : zeilen) {
+        if (punkte.size() >= höchstens)
+            break;
         if (e.meinGebot && e.endpreis)
             punkte.append({e.meinGebot->cent() / 100.0, e.endpreis->cent() / 100.0});
     }

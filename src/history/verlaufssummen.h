@@ -37,5 +37,5 @@ struct Monatsausgabe
 QList<Monatsausgabe> AusgabenJeMonat(const QList<Verlaufseintrag> &zeilen);
 
 // Each auction with both a maximum of the user's and a final price, in euros: x the maximum,
-// y the final price.
-QList<QPointF> GebotGegenEndpreis(const QList<Verlaufseintrag> &zeilen);
+// y the final price; the first höchstens of them in the order of the rows.
+QList<QPointF> GebotGegenEndpreis(const QList<Verlaufseintrag> &zeilen, qsizetype höchstens);

@@ -174,8 +174,9 @@ private Q_SLOTS:
         QCOMPARE(monate.at(1).summe, Betrag(2050));
         QCOMPARE(monate.at(2).monat, QDate(2027, 2, 1));
         QCOMPARE(monate.at(2).summe, Betrag(1000));
-        QCOMPARE(GebotGegenEndpreis(zeilen),
+        QCOMPARE(GebotGegenEndpreis(zeilen, 10),
                  (QList<QPointF>{{25.0, 20.5}, {100.0, 130.0}, {1100.0, 1030.0}, {15.0, 10.0}}));
+        QCOMPARE(GebotGegenEndpreis(zeilen, 2), (QList<QPointF>{{25.0, 20.5}, {100.0, 130.0}}));
     }
 
     void rowTexts_data()

@@ -17,6 +17,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+// More points make the chart slow to draw and no clearer to read.
+constexpr qsizetype HöchstePunktzahl = 2000;
+
 QChartView *ansicht(const QString &titel, QWidget *eltern)
 {
     auto *chart = new QChart;
@@ -94,7 +97,10 @@ void Verlaufsdiagramm::zeigen(const QList<Verlaufseintrag> &zeilen)
 
     QChart *preisChart = preise();
     leeren(preisChart);
-    const QList<QPointF> punkte = GebotGegenEndpreis(zeilen);
+    const QList<QPointF> punkte = GebotGegenEndpreis(zeilen, HöchstePunktzahl);
+    preisChart->setTitle(punkte.size() < HöchstePunktzahl
+                             ? u"Mein Gebot und Endpreis"_s
+                             : u"Mein Gebot und Endpreis der letzten %1 Auktionen"_s.arg(HöchstePunktzahl));
     double grenze = 0;
     for (const QPointF &p : punkte)
         grenze = std::max({grenze, p.x(), p.y()});

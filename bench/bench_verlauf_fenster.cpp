@@ -1,0 +1,106 @@
+// The window "Verlauf" over 100,000 history rows: opened (the rows read into its model and the
+// list drawn), sorted by three columns, a filter typed letter by letter, an outcome chosen, the
+// chart drawn and the rows shown exported. Prints each step's wall time in milliseconds.
+// Not a test: run it by hand (QT_QPA_PLATFORM=offscreen works).
+#include "rotationsumgebung.h"
+#include "verlaufsdiagramm.h"
+#include "verlaufsfenster.h"
+#include "wiederaufnahme.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+#include <cstdio>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int Zeilen = 100000;
+
+QList<Verlaufseintrag> verlauf(const QDateTime &jetzt)
+{
+    const QStringList dinge{u"Digitalkamera"_s, u"Objektiv"_s, u"Lötstation"_s, u"Stativ"_s, u"Kameratasche"_s};
+    const Ausgang ausgänge[] = {Ausgang::Gewonnen, Ausgang::Überboten, Ausgang::Überboten, Ausgang::NichtGeboten,
+                                Ausgang::Fehler, Ausgang::Gelöscht};
+    QList<Verlaufseintrag> liste;
+    liste.reserve(Zeilen);
+    for (int i = 0; i < Zeilen; ++i) {
+        Verlaufseintrag e;
+        e.nummer = QString::number(3000000000LL + i * 7919LL % Zeilen);
+        e.titel = dinge.at(i % dinge.size()) + u" mit Zubehör, Nr. "_s + QString::number(i);
+        // Five years of history, one row every 26 minutes or so.
+        e.ende = jetzt.addSecs(-static_cast<qint64>(i) * 1577 - 60).toUTC();
+        e.ausgang = ausgänge[i % 6];
+        e.meinGebot = Betrag((i % 500) * 100 + 99);
+        e.endpreis = Betrag((i * 37 % 600) * 100 + 50);
+        e.gebote = i % 40;
+        e.hoechstbieter = u"b***r"_s;
+        if (e.ausgang == Ausgang::Gewonnen || e.ausgang == Ausgang::Überboten)
+            e.vorEndeMs = 3900 + i % 200;
+        liste.append(e);
+    }
+    return liste;
+}
+
+double zeit(const std::function<void()> &schritt)
+{
+    QElapsedTimer t;
+    t.start();
+    schritt();
+    // What the step leaves to the event loop (layout, painting) belongs to it.
+    QCoreApplication::processEvents();
+    return t.nsecsElapsed() / 1e6;
+}
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    RotationsUmgebung u;
+    u.laden("<SPR>\r\n");
+    Auktionsaufnahme aufnahme{u.uhr, u.log, u.speicher, u.löscher, u.abruf, u.ordner.temp()};
+    Wiederaufnahme wiederaufnahme{u.uhr, u.log, u.tabelle, aufnahme, [](const QString &) {}};
+    const QList<Verlaufseintrag> zeilen = verlauf(u.uhr.jetzt());
+    qsizetype exportiert = 0;
+    VerlaufsFenster fenster{{u.uhr, wiederaufnahme, [&zeilen] { return zeilen; },
+                             [&exportiert](const QString &, const QList<Verlaufseintrag> &gezeigt) {
+                                 exportiert = gezeigt.size();
+                                 return QString();
+                             }}};
+
+    std::printf("Verlauf mit %d Zeilen (ms)\n", Zeilen);
+    std::printf("  geöffnet (Modell geladen, Liste gezeichnet): %8.1f\n", zeit([&] { fenster.show(); }));
+    for (const auto &[spalte, name] : {std::pair{int(Verlaufsmodell::Titel), "Titel"},
+                                       std::pair{int(Verlaufsmodell::Endpreis), "Endpreis"},
+                                       std::pair{int(Verlaufsmodell::Ende), "Ende"}}) {
+        std::printf("  sortiert nach %-8s:                     %8.1f\n", name,
+                    zeit([&] { fenster.liste()->sortByColumn(spalte, Qt::AscendingOrder); }));
+    }
+    const QString getippt = u"Nr. 123"_s;
+    double tippen = 0;
+    double langster = 0;
+    for (qsizetype n = 1; n <= getippt.size(); ++n) {
+        const double ms = zeit([&] { fenster.suche()->setText(getippt.left(n)); });
+        tippen += ms;
+        langster = std::max(langster, ms);
+    }
+    std::printf("  Filter \"%s\" getippt, %lld Tasten:       %8.1f (längste %.1f), %d Zeilen\n",
+                qPrintable(getippt), static_cast<long long>(getippt.size()), tippen, langster,
+                fenster.liste()->model()->rowCount());
+    std::printf("  Filter geleert:                             %8.1f\n", zeit([&] { fenster.suche()->clear(); }));
+    std::printf("  Ausgang \"gewonnen\" gewählt:                 %8.1f\n", zeit([&] {
+                    fenster.ausgangWahl()->setCurrentIndex(fenster.ausgangWahl()->findText(u"gewonnen"_s));
+                }));
+    fenster.ausgangWahl()->setCurrentIndex(0);
+    std::printf("  Diagramm gezeichnet:                        %8.1f\n",
+                zeit([&] { fenster.seiten()->setCurrentWidget(fenster.diagramm()); }));
+    const double export_ms = zeit([&] { fenster.exportieren(u.dir.filePath(u"verlauf.csv"_s)); });
+    std::printf("  exportiert:                                 %8.1f, %lld Zeilen\n", export_ms,
+                static_cast<long long>(exportiert));
+    return 0;
+}
