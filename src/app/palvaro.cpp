@@ -14,6 +14,7 @@
 #include "reggist.h"
 #include "sitzung.h"
 #include "texthelfer.h"
+#include "verlaufsfenster.h"
 #include "vaufbaufenster.h"
 #include "x11fangquelle.h"
 
@@ -61,6 +62,10 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_abruf(uhr, m_log, m_tabelle, m_speicher, m_kontowerte, m_schalter, m_verbindung, m_einstellungen, m_löscher,
               m_monitor, m_ordner.temp())
     , m_aufnahme(uhr, m_log, m_speicher, m_löscher, m_abruf, m_ordner.temp())
+    , m_datenbank(m_ordner.datei(Datenbank::dateiName()), uhr, &m_log)
+    , m_verlauf(m_datenbank, uhr)
+    , m_wiederaufnahme(uhr, m_log, m_tabelle, m_aufnahme,
+                       [this](const QString &nummer) { m_verlauf.entfernen(nummer); })
     , m_tray(m_log)
     , m_anzeige(std::make_unique<frmAnzeige>(hauptfensterTeile(), *this))
     , m_vaufbauFenster(std::make_unique<VAufbauFenster>(m_vaufbau, m_anzeige.get()))
@@ -148,6 +153,7 @@ void Palvaro::fensterAnbinden()
     connect(&m_abruf, &Abrufrotation::status, status, &QLabel::setText);
     connect(&m_internetTime, &InternetTime::statusMelden, status, &QLabel::setText);
     connect(&m_fang, &Auktionsfang::status, status, &QLabel::setText);
+    connect(&m_datenbank, &Datenbank::status, status, &QLabel::setText);
 }
 
 void Palvaro::monitorAnbinden()
@@ -327,6 +333,25 @@ void Palvaro::beendeteLöschen()
     m_löschen.beendete();
 }
 
+void Palvaro::verlaufZeigen()
+{
+    if (!m_verlaufsFenster) {
+        m_verlaufsFenster = std::make_unique<VerlaufsFenster>(
+            VerlaufsFenster::Teile{m_uhr, m_wiederaufnahme, [this] { return m_verlauf.alle(); }, {}},
+            m_anzeige.get());
+        m_verlaufsFenster->setWindowIcon(m_energiesparmodusFRM->windowIcon());
+        // What ends while the window is open stands in it at once.
+        connect(&m_verlauf, &Verlaufsdatenbank::geaendert, m_verlaufsFenster.get(), [this] {
+            if (m_verlaufsFenster->isVisible())
+                m_verlaufsFenster->neuLaden();
+        });
+        FormMittig(m_anzeige.get(), m_verlaufsFenster.get());
+    }
+    m_verlaufsFenster->show();
+    m_verlaufsFenster->raise();
+    m_verlaufsFenster->activateWindow();
+}
+
 void Palvaro::beendeteZeigen(bool an)
 {
     m_speicher.BeendeteAusblenden = !an;
@@ -447,6 +472,7 @@ void Palvaro::Vorher(bool autoStart)
         m_anzeige->showNormal();
         FensterZentrieren(m_anzeige.get());
     }
+    m_datenbank.öffnen();
     m_speicher.AuktionenLaden();
     if (m_verbindung.VerbindungsArt == Verbindungszustand::KeineGewählt) {
         m_verbindung.VerbindungHinweis = 1;

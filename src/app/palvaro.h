@@ -10,6 +10,7 @@
 #include "auktionstabelle.h"
 #include "benachrichtigung.h"
 #include "benachrichtigungssymbol.h"
+#include "datenbank.h"
 #include "datenordner.h"
 #include "debuglog.h"
 #include "einstellungen.h"
@@ -37,7 +38,9 @@
 #include "timedateduhr.h"
 #include "timerfdwecktimer.h"
 #include "vaufbau.h"
+#include "verlaufsdatenbank.h"
 #include "verbindungszustand.h"
+#include "wiederaufnahme.h"
 #include "zeigerumgebung.h"
 
 #include <QObject>
@@ -52,6 +55,7 @@ class InternetTimeFenster;
 class Meldungen;
 class Uhr;
 class VAufbauFenster;
+class VerlaufsFenster;
 class frmAddItem;
 class frmResource;
 
@@ -127,6 +131,8 @@ public:
     void markierteLöschen(int zeile, const QList<int> &markiert, QWidget *über) override;
     // Deletes every ended auction.
     void beendeteLöschen() override;
+    // Shows the window "Verlauf", created on first use, centred over the main window.
+    void verlaufZeigen() override;
     // Shows or hides the ended auctions in the list.
     void beendeteZeigen(bool an) override;
     // Opens the site's search for the auction of row zeile in a browser window for the user.
@@ -163,6 +169,8 @@ public:
     AbschaltenFrage &abschaltenFrage() { return m_abschaltenFrage; }
     Abrufrotation &abruf() { return m_abruf; }
     Auktionsaufnahme &aufnahme() { return m_aufnahme; }
+    Verlaufsdatenbank &verlauf() { return m_verlauf; }
+    VerlaufsFenster *verlaufsFenster() const { return m_verlaufsFenster.get(); }
     Benachrichtigungssymbol &tray() { return m_tray; }
     frmAnzeige *anzeige() const { return m_anzeige.get(); }
     VAufbauFenster *vaufbauFenster() const { return m_vaufbauFenster.get(); }
@@ -231,6 +239,11 @@ private:
     Abrufrotation m_abruf;
     // Takes auctions in from the add dialog, the capture and the import.
     Auktionsaufnahme m_aufnahme;
+    // The program's database and the history kept in it.
+    Datenbank m_datenbank;
+    Verlaufsdatenbank m_verlauf;
+    // Puts auctions of the history back in the list.
+    Wiederaufnahme m_wiederaufnahme;
     Benachrichtigungssymbol m_tray;
     std::unique_ptr<frmAnzeige> m_anzeige;
     std::unique_ptr<VAufbauFenster> m_vaufbauFenster;
@@ -331,4 +344,5 @@ private:
     bool m_faqWartet = false;
     std::unique_ptr<DebugForm> m_debugForm;
     std::unique_ptr<frmAddItem> m_addItem;
+    std::unique_ptr<VerlaufsFenster> m_verlaufsFenster;
 };

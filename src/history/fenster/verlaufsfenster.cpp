@@ -70,6 +70,7 @@ VerlaufsFenster::VerlaufsFenster(Teile teile, QWidget *parent)
     m_status->setAccessibleName(u"Status"_s);
     m_summen->setAccessibleName(u"Summen"_s);
     m_wiederAufnehmen->setEnabled(false);
+    m_exportieren->setEnabled(static_cast<bool>(m_teile.exportieren));
 
     auto *filterzeile = new QHBoxLayout;
     filterzeile->addWidget(new QLabel(u"Ausgang:"_s, this));
