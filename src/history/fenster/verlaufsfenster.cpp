@@ -67,8 +67,6 @@ VerlaufsFenster::VerlaufsFenster(Teile teile, QWidget *parent)
     m_seiten->addTab(m_liste, u"Liste"_s);
     m_seiten->addTab(m_diagramm, u"Diagramm"_s);
     m_status->setWordWrap(true);
-    m_status->setAccessibleName(u"Status"_s);
-    m_summen->setAccessibleName(u"Summen"_s);
     m_wiederAufnehmen->setEnabled(false);
     m_exportieren->setEnabled(static_cast<bool>(m_teile.exportieren));
 
