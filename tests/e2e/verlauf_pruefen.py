@@ -8,7 +8,7 @@ import sys
 
 import pyatspi
 import zugang
-from zugang import alle, programm, sichtbar
+from zugang import alle, drücken, finden, programm
 
 DATENBANK = sys.argv[1]
 ZEILEN = [
@@ -23,22 +23,6 @@ SUMMEN = "Gewonnen: 2 für 1050,50 €   Überboten: 1   Fehler: 0"
 
 def warten(bedingung, sekunden, was):
     return zugang.warten(bedingung, sekunden, was)
-
-
-def finden(rolle, name=None):
-    for k in alle(programm()):
-        if k.getRole() == rolle and sichtbar(k) and (name is None or k.name.replace("&", "") == name):
-            return k
-    return None
-
-
-def drücken(knoten):
-    aktion = knoten.queryAction()
-    for i in range(aktion.nActions):
-        if aktion.getName(i) in ("Press", "press", "click", "Toggle"):
-            aktion.doAction(i)
-            return
-    aktion.doAction(0)
 
 
 def menüeintrag(name):
