@@ -62,8 +62,7 @@ with sqlite3.connect(DATENBANK, timeout=10) as db:
         "INSERT INTO verlauf (nummer, titel, ende, mein_gebot_cent, endpreis_cent, ausgang, vor_ende_ms, geschrieben)"
         " VALUES (?, ?, ?, ?, ?, ?, ?, '2026-12-13T12:00:00.000Z')", ZEILEN)
 # A first run asks for the account; the user answers that first.
-anfrage = warten(lambda: finden(pyatspi.ROLE_LABEL, "Bitte Geben Sie Ihre Acound - Daten ein."), 20,
-                 "the account request")
+warten(lambda: finden(pyatspi.ROLE_LABEL, "Bitte Geben Sie Ihre Acound - Daten ein."), 20, "the account request")
 drücken(warten(lambda: finden(pyatspi.ROLE_PUSH_BUTTON, "OK"), 10, "the account request's OK"))
 warten(lambda: finden(pyatspi.ROLE_LABEL, "Bitte Geben Sie Ihre Acound - Daten ein.") is None, 10,
        "the account request to close")
