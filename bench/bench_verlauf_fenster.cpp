@@ -1,8 +1,10 @@
-// The window "Verlauf" over 100,000 history rows: opened (the rows read into its model and the
-// list drawn), sorted by three columns, a filter typed letter by letter, an outcome chosen, the
+// The window "Verlauf" over 100,000 history rows in the program's database: opened (the rows
+// read from the database into its model and the list drawn), sorted by three columns, a filter typed letter by letter, an outcome chosen, the
 // chart drawn and the rows shown exported. Prints each step's wall time in milliseconds.
 // Not a test: run it by hand (QT_QPA_PLATFORM=offscreen works).
+#include "datenbank.h"
 #include "rotationsumgebung.h"
+#include "verlaufsdatenbank.h"
 #include "verlaufsdiagramm.h"
 #include "verlaufsfenster.h"
 #include "wiederaufnahme.h"
@@ -65,16 +67,29 @@ int main(int argc, char **argv)
     u.laden("<SPR>\r\n");
     Auktionsaufnahme aufnahme{u.uhr, u.log, u.speicher, u.löscher, u.abruf, u.ordner.temp()};
     Wiederaufnahme wiederaufnahme{u.uhr, u.log, u.tabelle, aufnahme, [](const QString &) {}};
-    const QList<Verlaufseintrag> zeilen = verlauf(u.uhr.jetzt());
+    Datenbank datenbank{u.ordner.datei(Datenbank::dateiName()), u.uhr, &u.log};
+    if (!datenbank.öffnen()) {
+        std::fprintf(stderr, "Die Datenbank ließ sich nicht öffnen.\n");
+        return 1;
+    }
+    Verlaufsdatenbank datenbankVerlauf{datenbank, u.uhr};
+    QElapsedTimer schreiben;
+    schreiben.start();
+    for (const Verlaufseintrag &e : verlauf(u.uhr.jetzt()))
+        datenbankVerlauf.schreiben(e);
+    std::printf("Verlauf mit %d Zeilen in die Datenbank geschrieben, einzeln: %.1f s\n", Zeilen,
+                schreiben.elapsed() / 1000.0);
     qsizetype exportiert = 0;
-    VerlaufsFenster fenster{{u.uhr, wiederaufnahme, [&zeilen] { return zeilen; },
+    VerlaufsFenster fenster{{u.uhr, wiederaufnahme, [&datenbankVerlauf] { return datenbankVerlauf.alle(); },
                              [&exportiert](const QString &, const QList<Verlaufseintrag> &gezeigt) {
                                  exportiert = gezeigt.size();
                                  return QString();
                              }}};
 
     std::printf("Verlauf mit %d Zeilen (ms)\n", Zeilen);
-    std::printf("  geöffnet (Modell geladen, Liste gezeichnet): %8.1f\n", zeit([&] { fenster.show(); }));
+    const double öffnen = zeit([&] { fenster.show(); });
+    std::printf("  geöffnet (aus der Datenbank gelesen, Liste gezeichnet): %8.1f, %d Zeilen\n", öffnen,
+                fenster.liste()->model()->rowCount());
     for (const auto &[spalte, name] : {std::pair{int(Verlaufsmodell::Titel), "Titel"},
                                        std::pair{int(Verlaufsmodell::Endpreis), "Endpreis"},
                                        std::pair{int(Verlaufsmodell::Ende), "Ende"}}) {
