@@ -41,6 +41,7 @@
 #include "verlaufsdatenbank.h"
 #include "verbindungszustand.h"
 #include "wiederaufnahme.h"
+#include "verlaufsschreiber.h"
 #include "zeigerumgebung.h"
 
 #include <QObject>
@@ -162,6 +163,8 @@ public:
     Benachrichtigung &benachrichtigung() { return m_benachrichtigung; }
     AuktionsTabelle &tabelle() { return m_tabelle; }
     AuktionsSpeicher &speicher() { return m_speicher; }
+    Datenbank &datenbank() { return m_datenbank; }
+    Verlaufsdatenbank &verlauf() { return m_verlauf; }
     Verbindungszustand &verbindung() { return m_verbindung; }
     NetworkManagerEinwahl &einwahl() { return m_einwahl; }
     VAufbau &vaufbau() { return m_vaufbau; }
@@ -169,7 +172,6 @@ public:
     AbschaltenFrage &abschaltenFrage() { return m_abschaltenFrage; }
     Abrufrotation &abruf() { return m_abruf; }
     Auktionsaufnahme &aufnahme() { return m_aufnahme; }
-    Verlaufsdatenbank &verlauf() { return m_verlauf; }
     VerlaufsFenster *verlaufsFenster() const { return m_verlaufsFenster.get(); }
     Benachrichtigungssymbol &tray() { return m_tray; }
     frmAnzeige *anzeige() const { return m_anzeige.get(); }
@@ -211,6 +213,7 @@ private:
     void aufnahmeAnbinden();
     void powerAnbinden();
     void benachrichtigungAnbinden();
+    void verlaufAnbinden();
     void aufräumen();
 
     const Uhr &m_uhr;
@@ -227,6 +230,10 @@ private:
     Benachrichtigung m_benachrichtigung;
     AuktionsTabelle m_tabelle;
     AuktionsSpeicher m_speicher;
+    // Palvaro.sqlite: the history of ended and removed auctions, fed by the list and the bids.
+    Datenbank m_datenbank;
+    Verlaufsdatenbank m_verlauf;
+    Verlaufsschreiber m_verlaufsschreiber;
     AuktionenLöschen m_löschen;
     Verbindungszustand m_verbindung;
     NetworkManagerEinwahl m_einwahl;
@@ -239,9 +246,6 @@ private:
     Abrufrotation m_abruf;
     // Takes auctions in from the add dialog, the capture and the import.
     Auktionsaufnahme m_aufnahme;
-    // The program's database and the history kept in it.
-    Datenbank m_datenbank;
-    Verlaufsdatenbank m_verlauf;
     // Puts auctions of the history back in the list.
     Wiederaufnahme m_wiederaufnahme;
     Benachrichtigungssymbol m_tray;
