@@ -4,6 +4,7 @@
 // Not a test: run it by hand (QT_QPA_PLATFORM=offscreen works).
 #include "datenbank.h"
 #include "rotationsumgebung.h"
+#include "verlaufcsv.h"
 #include "verlaufsdatenbank.h"
 #include "verlaufsdiagramm.h"
 #include "verlaufsfenster.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -81,9 +83,9 @@ int main(int argc, char **argv)
                 schreiben.elapsed() / 1000.0);
     qsizetype exportiert = 0;
     VerlaufsFenster fenster{{u.uhr, wiederaufnahme, [&datenbankVerlauf] { return datenbankVerlauf.alle(); },
-                             [&exportiert](const QString &, const QList<Verlaufseintrag> &gezeigt) {
+                             [&exportiert](const QString &pfad, const QList<Verlaufseintrag> &gezeigt) {
                                  exportiert = gezeigt.size();
-                                 return QString();
+                                 return VerlaufCsv::dateiSchreiben(gezeigt, pfad);
                              }}};
 
     std::printf("Verlauf mit %d Zeilen (ms)\n", Zeilen);
@@ -115,7 +117,8 @@ int main(int argc, char **argv)
     std::printf("  Diagramm gezeichnet:                        %8.1f\n",
                 zeit([&] { fenster.seiten()->setCurrentWidget(fenster.diagramm()); }));
     const double export_ms = zeit([&] { fenster.exportieren(u.dir.filePath(u"verlauf.csv"_s)); });
-    std::printf("  exportiert:                                 %8.1f, %lld Zeilen\n", export_ms,
-                static_cast<long long>(exportiert));
+    std::printf("  exportiert:                                 %8.1f, %lld Zeilen, %lld Bytes\n", export_ms,
+                static_cast<long long>(exportiert),
+                static_cast<long long>(QFileInfo(u.dir.filePath(u"verlauf.csv"_s)).size()));
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "reggist.h"
 #include "sitzung.h"
 #include "texthelfer.h"
+#include "verlaufcsv.h"
 #include "verlaufsfenster.h"
 #include "vaufbaufenster.h"
 #include "x11fangquelle.h"
@@ -363,7 +364,10 @@ void Palvaro::verlaufZeigen()
 {
     if (!m_verlaufsFenster) {
         m_verlaufsFenster = std::make_unique<VerlaufsFenster>(
-            VerlaufsFenster::Teile{m_uhr, m_wiederaufnahme, [this] { return m_verlauf.alle(); }, {}},
+            VerlaufsFenster::Teile{m_uhr, m_wiederaufnahme, [this] { return m_verlauf.alle(); },
+                                   [](const QString &pfad, const QList<Verlaufseintrag> &zeilen) {
+                                       return VerlaufCsv::dateiSchreiben(zeilen, pfad);
+                                   }},
             m_anzeige.get());
         m_verlaufsFenster->setWindowIcon(m_energiesparmodusFRM->windowIcon());
         // What ends while the window is open stands in it at once.

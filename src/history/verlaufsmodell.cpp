@@ -35,20 +35,6 @@ std::weak_ordering nummernVergleich(const QString &a, const QString &b)
 }
 } // namespace
 
-QString VerlaufEndeText(const QDateTime &ende)
-{
-    return ende.isValid() ? ende.toLocalTime().toString(u"dd.MM.yyyy HH:mm:ss"_s) : QString();
-}
-
-QString VorEndeText(const std::optional<qint64> &ms)
-{
-    if (!ms)
-        return {};
-    const qint64 betrag = *ms < 0 ? -*ms : *ms;
-    return (*ms < 0 ? u"-"_s : QString()) + QString::number(betrag / 1000) + u','
-        + QString::number(betrag % 1000).rightJustified(3, u'0');
-}
-
 void Verlaufsmodell::setzen(QList<Verlaufseintrag> zeilen)
 {
     beginResetModel();
@@ -104,8 +90,8 @@ QVariant Verlaufsmodell::data(const QModelIndex &index, int role) const
     case Nummer: return e.nummer;
     case Titel: return e.titel;
     case Ende: return VerlaufEndeText(e.ende);
-    case MeinGebot: return Betrag::anzeige(e.meinGebot);
-    case Endpreis: return Betrag::anzeige(e.endpreis);
+    case MeinGebot: return BetragText(e.meinGebot);
+    case Endpreis: return BetragText(e.endpreis);
     case Gebote: return QString::number(e.gebote);
     case Hoechstbieter: return e.hoechstbieter;
     case AusgangSpalte: return AusgangWort(e.ausgang);

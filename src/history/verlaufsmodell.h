@@ -43,8 +43,3 @@ public:
 private:
     QList<Verlaufseintrag> m_zeilen;
 };
-
-// The end as the history shows and exports it, in local time: "01.01.2027 13:00:00"; "" unknown.
-QString VerlaufEndeText(const QDateTime &ende);
-// How long before the end the confirmation was sent, in seconds: "3,998"; "" when none was.
-QString VorEndeText(const std::optional<qint64> &ms);

@@ -31,7 +31,7 @@ void Verlaufssummen::zählen(const Verlaufseintrag &e)
 
 QString Verlaufssummen::text() const
 {
-    QString gewonnenText = u"Gewonnen: %1 für %2 €"_s.arg(gewonnen).arg(ausgegeben.anzeige());
+    QString gewonnenText = u"Gewonnen: %1 für %2 €"_s.arg(gewonnen).arg(ausgegeben.mitTausenderpunkten());
     if (ohneEndpreis > 0)
         gewonnenText += u" (%1 ohne Endpreis)"_s.arg(ohneEndpreis);
     return gewonnenText + u"   Überboten: %1   Fehler: %2"_s.arg(überboten).arg(fehler);

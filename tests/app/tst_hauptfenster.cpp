@@ -96,6 +96,12 @@ private Q_SLOTS:
         e.nummer = u"4712"_s;
         QVERIFY(f->palvaro->verlauf().schreiben(e));
         QCOMPARE(verlauf->liste()->model()->rowCount(), 2);
+        // The export writes the CSV file.
+        const QString csv = f->datei(u"export.csv"_s);
+        verlauf->exportieren(csv);
+        QCOMPARE(verlauf->status()->text(), u"2 Auktionen nach %1 exportiert."_s.arg(csv));
+        QVERIFY(f->dateiBytes(u"export.csv"_s).startsWith("Auktions Nr.;Titel;Ende;"));
+        QCOMPARE(f->dateiBytes(u"export.csv"_s).count('\n'), 3);
         verlauf->close();
         fenster->Verlauf_M()->trigger();
         QCOMPARE(f->palvaro->verlaufsFenster(), verlauf);

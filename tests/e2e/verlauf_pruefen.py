@@ -18,7 +18,7 @@ ZEILEN = [
     ("3003", "Kamera Canon", "2026-10-20T11:00:00.000Z", 110000, 103000, "gewonnen", 4012),
 ]
 NEUESTE_ZUERST = ["3002", "3001", "3003"]
-SUMMEN = "Gewonnen: 2 für 1050,50 €   Überboten: 1   Fehler: 0"
+SUMMEN = "Gewonnen: 2 für 1.050,50 €   Überboten: 1   Fehler: 0"
 
 
 def warten(bedingung, sekunden, was):
@@ -83,5 +83,5 @@ gefiltert = warten(lambda: (lambda z: z if z is not None and len(z) == 2 else No
                    "the list narrowed to the cameras")
 if [z[0] for z in gefiltert] != ["3002", "3003"]:
     sys.exit(f"the search shows {gefiltert}")
-warten(lambda: label("Gewonnen: 1 für 1030,00 €   Überboten: 1   Fehler: 0"), 10, "the totals of the cameras")
+warten(lambda: label("Gewonnen: 1 für 1.030,00 €   Überboten: 1   Fehler: 0"), 10, "the totals of the cameras")
 print("searched:", gefiltert)

@@ -1,9 +1,12 @@
 #include "deutschezeit.h"
+#include "verlaufcsv.h"
 #include "verlaufsbeispiele.h"
 #include "verlaufsfilter.h"
 #include "verlaufsmodell.h"
 #include "verlaufssummen.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -108,19 +111,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("summen");
         QTest::newRow("everything") << -1 << u""_s
                                     << QStringList{u"3002"_s, u"3006"_s, u"3005"_s, u"3001"_s, u"3003"_s, u"30010"_s}
-                                    << u"Gewonnen: 2 für 1050,50 €   Überboten: 1   Fehler: 1"_s;
+                                    << u"Gewonnen: 2 für 1.050,50 €   Überboten: 1   Fehler: 1"_s;
         QTest::newRow("won") << int(Ausgang::Gewonnen) << u""_s << QStringList{u"3001"_s, u"3003"_s}
-                             << u"Gewonnen: 2 für 1050,50 €   Überboten: 0   Fehler: 0"_s;
+                             << u"Gewonnen: 2 für 1.050,50 €   Überboten: 0   Fehler: 0"_s;
         QTest::newRow("failed") << int(Ausgang::Fehler) << u""_s << QStringList{u"3005"_s}
                                 << u"Gewonnen: 0 für 0,00 €   Überboten: 0   Fehler: 1"_s;
         QTest::newRow("deleted") << int(Ausgang::Gelöscht) << u""_s << QStringList{u"30010"_s}
                                  << u"Gewonnen: 0 für 0,00 €   Überboten: 0   Fehler: 0"_s;
         QTest::newRow("a word of the title") << -1 << u"kamera"_s
                                              << QStringList{u"3002"_s, u"3006"_s, u"3003"_s}
-                                             << u"Gewonnen: 1 für 1030,00 €   Überboten: 1   Fehler: 0"_s;
+                                             << u"Gewonnen: 1 für 1.030,00 €   Überboten: 1   Fehler: 0"_s;
         QTest::newRow("letter case and blanks do not count")
             << -1 << u"  KAMERA "_s << QStringList{u"3002"_s, u"3006"_s, u"3003"_s}
-            << u"Gewonnen: 1 für 1030,00 €   Überboten: 1   Fehler: 0"_s;
+            << u"Gewonnen: 1 für 1.030,00 €   Überboten: 1   Fehler: 0"_s;
         QTest::newRow("umlaut in the title") << -1 << u"STÄNDER"_s << QStringList{u"3001"_s}
                                              << u"Gewonnen: 1 für 20,50 €   Überboten: 0   Fehler: 0"_s;
         QTest::newRow("part of a number") << -1 << u"3001"_s << QStringList{u"3001"_s, u"30010"_s}
@@ -155,7 +158,7 @@ private Q_SLOTS:
         const Verlaufssummen s = Verlaufssummen::aus(zeilen);
         QCOMPARE(s.gewonnen, 3);
         QCOMPARE(s.ausgegeben, Betrag(105050));
-        QCOMPARE(s.text(), u"Gewonnen: 3 für 1050,50 € (1 ohne Endpreis)   Überboten: 1   Fehler: 1"_s);
+        QCOMPARE(s.text(), u"Gewonnen: 3 für 1.050,50 € (1 ohne Endpreis)   Überboten: 1   Fehler: 1"_s);
     }
 
     // The chart: the final prices won per local month, oldest first; maximum against final price.
@@ -185,7 +188,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("texte");
         QTest::newRow("won, confirmed") << u"3003"_s
                                         << QStringList{u"3003"_s, u"Kamera Canon"_s, u"20.12.2026 13:00:00"_s,
-                                                       u"1100,00"_s, u"1030,00"_s, u"31"_s, u""_s, u"gewonnen"_s,
+                                                       u"1.100,00"_s, u"1.030,00"_s, u"31"_s, u""_s, u"gewonnen"_s,
                                                        u"4,012"_s, u""_s};
         QTest::newRow("confirmed, in milliseconds")
             << u"3001"_s
@@ -211,6 +214,45 @@ private Q_SLOTS:
         for (int s = 0; s < v.filter.columnCount(); ++s)
             zeile << v.filter.index(0, s).data().toString();
         QCOMPARE(zeile, texte);
+    }
+
+    // The export writes the file whole, replacing an older one, or says why not and leaves none.
+    void exportFile_writtenWholeOrNot_data()
+    {
+        QTest::addColumn<QString>("datei"); // in the test's folder
+        QTest::addColumn<bool>("vorher"); // an older export lies there
+        QTest::addColumn<bool>("geschrieben");
+        QTest::newRow("new file") << u"verlauf.csv"_s << false << true;
+        QTest::newRow("older export replaced") << u"verlauf.csv"_s << true << true;
+        QTest::newRow("no such folder") << u"fehlt/verlauf.csv"_s << false << false;
+    }
+
+    void exportFile_writtenWholeOrNot()
+    {
+        QFETCH(QString, datei);
+        QFETCH(bool, vorher);
+        QFETCH(bool, geschrieben);
+        DeutscheZeit zeit;
+        QTemporaryDir dir;
+        const QString pfad = dir.filePath(datei);
+        if (vorher) {
+            QFile alt(pfad);
+            QVERIFY(alt.open(QIODevice::WriteOnly));
+            alt.write(QByteArray(100000, 'x'));
+        }
+        const QList<Verlaufseintrag> zeilen = Verlaufsbeispiele();
+        const QString fehler = VerlaufCsv::dateiSchreiben(zeilen, pfad);
+        QCOMPARE(fehler.isEmpty(), geschrieben);
+        QFile f(pfad);
+        QCOMPARE(f.exists(), geschrieben);
+        if (!geschrieben)
+            return;
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QList<QByteArray> zeilenDerDatei = f.readAll().split('\n');
+        QCOMPARE(zeilenDerDatei.size(), zeilen.size() + 2); // after the last line break: nothing
+        QCOMPARE(zeilenDerDatei.first(), (VerlaufCsv::kopf() + u'\r').toUtf8());
+        QCOMPARE(zeilenDerDatei.at(5), (u"3003;Kamera Canon;20.12.2026 13:00:00;1.100,00;1.030,00;gewonnen;4,012\r"_s).toUtf8());
+        QCOMPARE(zeilenDerDatei.last(), QByteArray());
     }
 
     void secondsBeforeTheEnd_data()

@@ -91,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(u.fenster.windowTitle(), u"Verlauf"_s);
         QVERIFY(!u.fenster.isModal());
         QCOMPARE(u.gezeigt(), (QStringList{u"3002"_s, u"3006"_s, u"3005"_s, u"3001"_s, u"3003"_s, u"30010"_s}));
-        QCOMPARE(u.fenster.summen()->text(), u"Gewonnen: 2 für 1050,50 €   Überboten: 1   Fehler: 1"_s);
+        QCOMPARE(u.fenster.summen()->text(), u"Gewonnen: 2 für 1.050,50 €   Überboten: 1   Fehler: 1"_s);
         // A click on a header sorts by its column.
         u.fenster.liste()->sortByColumn(Verlaufsmodell::Endpreis, Qt::DescendingOrder);
         QCOMPARE(u.gezeigt().first(), u"3003"_s);
@@ -113,12 +113,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("punkte");
         QTest::newRow("everything") << u"Alle Ausgänge"_s << u""_s
                                     << QStringList{u"3002"_s, u"3006"_s, u"3005"_s, u"3001"_s, u"3003"_s, u"30010"_s}
-                                    << u"Gewonnen: 2 für 1050,50 €   Überboten: 1   Fehler: 1"_s << 2 << 3;
+                                    << u"Gewonnen: 2 für 1.050,50 €   Überboten: 1   Fehler: 1"_s << 2 << 3;
         QTest::newRow("won") << u"gewonnen"_s << u""_s << QStringList{u"3001"_s, u"3003"_s}
-                             << u"Gewonnen: 2 für 1050,50 €   Überboten: 0   Fehler: 0"_s << 2 << 2;
+                             << u"Gewonnen: 2 für 1.050,50 €   Überboten: 0   Fehler: 0"_s << 2 << 2;
         QTest::newRow("typed") << u"Alle Ausgänge"_s << u"kamera"_s
                                << QStringList{u"3002"_s, u"3006"_s, u"3003"_s}
-                               << u"Gewonnen: 1 für 1030,00 €   Überboten: 1   Fehler: 0"_s << 1 << 2;
+                               << u"Gewonnen: 1 für 1.030,00 €   Überboten: 1   Fehler: 0"_s << 1 << 2;
         QTest::newRow("outbid and typed") << u"überboten"_s << u"Nikon"_s << QStringList{u"3002"_s}
                                           << u"Gewonnen: 0 für 0,00 €   Überboten: 1   Fehler: 0"_s << 0 << 1;
     }

@@ -68,7 +68,6 @@ VerlaufsFenster::VerlaufsFenster(Teile teile, QWidget *parent)
     m_seiten->addTab(m_diagramm, u"Diagramm"_s);
     m_status->setWordWrap(true);
     m_wiederAufnehmen->setEnabled(false);
-    m_exportieren->setEnabled(static_cast<bool>(m_teile.exportieren));
 
     auto *filterzeile = new QHBoxLayout;
     filterzeile->addWidget(new QLabel(u"Ausgang:"_s, this));

@@ -33,7 +33,7 @@ public:
         Wiederaufnahme &wiederaufnahme;
         // The history's rows.
         std::function<QList<Verlaufseintrag>()> lesen;
-        // Writes the rows as CSV to the file; "" when done, else why not. None: no export.
+        // Writes the rows as CSV to the file; "" when done, else why not.
         std::function<QString(const QString &pfad, const QList<Verlaufseintrag> &zeilen)> exportieren;
     };
 
