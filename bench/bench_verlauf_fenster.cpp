@@ -18,8 +18,10 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -77,7 +79,8 @@ int main(int argc, char **argv)
     Verlaufsdatenbank datenbankVerlauf{datenbank, u.uhr};
     QElapsedTimer schreiben;
     schreiben.start();
-    for (const Verlaufseintrag &e : verlauf(u.uhr.jetzt()))
+    const QList<Verlaufseintrag> beispiele = verlauf(u.uhr.jetzt());
+    for (const Verlaufseintrag &e : beispiele)
         datenbankVerlauf.schreiben(e);
     std::printf("Verlauf mit %d Zeilen in die Datenbank geschrieben, einzeln: %.1f s\n", Zeilen,
                 schreiben.elapsed() / 1000.0);
@@ -116,6 +119,25 @@ int main(int argc, char **argv)
     fenster.ausgangWahl()->setCurrentIndex(0);
     std::printf("  Diagramm gezeichnet:                        %8.1f\n",
                 zeit([&] { fenster.seiten()->setCurrentWidget(fenster.diagramm()); }));
+    // Auctions ending while the window is open: each row is written and shown as the program does.
+    QObject::connect(&datenbankVerlauf, &Verlaufsdatenbank::geaendert, &fenster, [&](const QString &nummer) {
+        fenster.zeileGeändert(nummer, datenbankVerlauf.eintrag(nummer));
+    });
+    fenster.seiten()->setCurrentIndex(0);
+    std::vector<double> neue;
+    for (int i = 0; i < 100; ++i) {
+        Verlaufseintrag e = beispiele.first();
+        neue.push_back(zeit([&] {
+            e.nummer = QString::number(4000000000LL + i);
+            e.ende = u.uhr.jetzt().addSecs(i).toUTC();
+            datenbankVerlauf.schreiben(e);
+        }));
+    }
+    std::sort(neue.begin(), neue.end());
+    std::printf("  eine Zeile geschrieben und gezeigt:          %8.1f Median, %.1f schlechteste von 100\n",
+                neue.at(neue.size() / 2), neue.back());
+    fenster.seiten()->setCurrentWidget(fenster.diagramm());
+    std::printf("  Diagramm nach einer Pause nachgezogen:      %8.1f\n", zeit([&] { fenster.diagrammTakt(); }));
     const double export_ms = zeit([&] { fenster.exportieren(u.dir.filePath(u"verlauf.csv"_s)); });
     std::printf("  exportiert:                                 %8.1f, %lld Zeilen, %lld Bytes\n", export_ms,
                 static_cast<long long>(exportiert),

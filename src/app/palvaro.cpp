@@ -370,10 +370,11 @@ void Palvaro::verlaufZeigen()
                                    }},
             m_anzeige.get());
         m_verlaufsFenster->setWindowIcon(m_energiesparmodusFRM->windowIcon());
-        // What ends while the window is open stands in it at once.
-        connect(&m_verlauf, &Verlaufsdatenbank::geaendert, m_verlaufsFenster.get(), [this] {
+        // What ends while the window is open stands in it at once; only that row is read, so that a
+        // long history holds up no bid.
+        connect(&m_verlauf, &Verlaufsdatenbank::geaendert, m_verlaufsFenster.get(), [this](const QString &nummer) {
             if (m_verlaufsFenster->isVisible())
-                m_verlaufsFenster->neuLaden();
+                m_verlaufsFenster->zeileGeändert(nummer, m_verlauf.eintrag(nummer));
         });
         FormMittig(m_anzeige.get(), m_verlaufsFenster.get());
     }

@@ -42,6 +42,16 @@ QList<Verlaufseintrag> Verlaufsfilter::gefilterte() const
     return zeilen;
 }
 
+Verlaufssummen Verlaufsfilter::summen() const
+{
+    Verlaufssummen summen;
+    for (int i = 0; i < m_modell.rowCount(); ++i) {
+        if (filterAcceptsRow(i, {}))
+            summen.zählen(m_modell.zeile(i));
+    }
+    return summen;
+}
+
 bool Verlaufsfilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
     const Verlaufseintrag &e = m_modell.zeile(sourceRow);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "verlaufseintrag.h"
+#include "verlaufssummen.h"
 
 #include <QSortFilterProxyModel>
 
@@ -25,6 +26,8 @@ public:
     const Verlaufseintrag &eintrag(int zeile) const;
     // The rows the filter lets through, newest end first, whatever the sorting.
     QList<Verlaufseintrag> gefilterte() const;
+    // The totals of the rows the filter lets through.
+    Verlaufssummen summen() const;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;

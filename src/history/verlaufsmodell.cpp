@@ -33,16 +33,38 @@ std::weak_ordering nummernVergleich(const QString &a, const QString &b)
         return a.size() < b.size() ? std::weak_ordering::less : std::weak_ordering::greater;
     return textVergleich(a, b);
 }
+
+bool neuereZuerst(const Verlaufseintrag &a, const Verlaufseintrag &b)
+{
+    return vergleich(zeitpunkt(a.ende), zeitpunkt(b.ende)) > 0;
+}
 } // namespace
 
 void Verlaufsmodell::setzen(QList<Verlaufseintrag> zeilen)
 {
     beginResetModel();
     m_zeilen = std::move(zeilen);
-    std::stable_sort(m_zeilen.begin(), m_zeilen.end(), [](const Verlaufseintrag &a, const Verlaufseintrag &b) {
-        return vergleich(zeitpunkt(a.ende), zeitpunkt(b.ende)) > 0;
-    });
+    std::stable_sort(m_zeilen.begin(), m_zeilen.end(), neuereZuerst);
     endResetModel();
+}
+
+void Verlaufsmodell::zeileSetzen(const QString &nummer, const std::optional<Verlaufseintrag> &zeile)
+{
+    const auto alt = std::find_if(m_zeilen.cbegin(), m_zeilen.cend(),
+                                  [&nummer](const Verlaufseintrag &e) { return e.nummer == nummer; });
+    if (alt != m_zeilen.cend()) {
+        const int i = static_cast<int>(alt - m_zeilen.cbegin());
+        beginRemoveRows({}, i, i);
+        m_zeilen.removeAt(i);
+        endRemoveRows();
+    }
+    if (!zeile)
+        return;
+    const int i = static_cast<int>(std::upper_bound(m_zeilen.cbegin(), m_zeilen.cend(), *zeile, neuereZuerst)
+                                   - m_zeilen.cbegin());
+    beginInsertRows({}, i, i);
+    m_zeilen.insert(i, *zeile);
+    endInsertRows();
 }
 
 bool Verlaufsmodell::vorher(int a, int b, int spalte) const

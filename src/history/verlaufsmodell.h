@@ -29,6 +29,9 @@ public:
 
     // Takes the rows; they are shown newest end first, those without a known end last.
     void setzen(QList<Verlaufseintrag> zeilen);
+    // One auction's row changed: it goes in at its place by end, replacing the row of its number;
+    // none: the number's row goes out.
+    void zeileSetzen(const QString &nummer, const std::optional<Verlaufseintrag> &zeile);
     const QList<Verlaufseintrag> &zeilen() const { return m_zeilen; }
     const Verlaufseintrag &zeile(int index) const { return m_zeilen.at(index); }
 

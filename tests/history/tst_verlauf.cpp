@@ -151,6 +151,54 @@ private Q_SLOTS:
         QCOMPARE(Verlaufssummen::aus(v.filter.gefilterte()).text(), summen);
     }
 
+    // A row written while the window is open: it takes its place by end, in the model and in a
+    // sorted view, replacing the row of its number; none takes the number's row out.
+    void oneRowChanged_takesItsPlace_data()
+    {
+        QTest::addColumn<QString>("nummer");
+        QTest::addColumn<QDateTime>("ende"); // invalid: unknown
+        QTest::addColumn<bool>("weg");
+        QTest::addColumn<QStringList>("folge");
+        QTest::addColumn<QString>("summen");
+        QTest::newRow("new, between two ends")
+            << u"3004"_s << VerlaufUtc(2027, 1, 10) << false
+            << QStringList{u"3002"_s, u"3006"_s, u"3005"_s, u"3004"_s, u"3001"_s, u"3003"_s, u"30010"_s}
+            << u"Gewonnen: 3 für 1.060,50 €   Überboten: 1   Fehler: 1"_s;
+        QTest::newRow("new, end unknown: last") << u"3004"_s << QDateTime() << false
+                                                << QStringList{u"3002"_s, u"3006"_s, u"3005"_s, u"3001"_s,
+                                                               u"3003"_s, u"30010"_s, u"3004"_s}
+                                                << u"Gewonnen: 3 für 1.060,50 €   Überboten: 1   Fehler: 1"_s;
+        QTest::newRow("changed: moves with its end, counted once")
+            << u"3005"_s << VerlaufUtc(2027, 3, 1) << false
+            << QStringList{u"3005"_s, u"3002"_s, u"3006"_s, u"3001"_s, u"3003"_s, u"30010"_s}
+            << u"Gewonnen: 3 für 1.060,50 €   Überboten: 1   Fehler: 0"_s;
+        QTest::newRow("out of the history") << u"3005"_s << QDateTime() << true
+                                            << QStringList{u"3002"_s, u"3006"_s, u"3001"_s, u"3003"_s, u"30010"_s}
+                                            << u"Gewonnen: 2 für 1.050,50 €   Überboten: 1   Fehler: 0"_s;
+    }
+
+    void oneRowChanged_takesItsPlace()
+    {
+        QFETCH(QString, nummer);
+        QFETCH(QDateTime, ende);
+        QFETCH(bool, weg);
+        QFETCH(QStringList, folge);
+        QFETCH(QString, summen);
+        Verlauf v;
+        Verlaufsfilter sortiert{v.modell};
+        sortiert.sort(Verlaufsmodell::Nummer, Qt::DescendingOrder);
+        const Verlaufseintrag e = Verlaufszeile(nummer, u"Akku"_s, ende, Ausgang::Gewonnen, 1500, 1000);
+        v.modell.zeileSetzen(nummer, weg ? std::nullopt : std::optional(e));
+        QCOMPARE(nummern(v.modell), folge);
+        QCOMPARE(nummern(v.filter), folge);
+        QStringList nachNummer = folge;
+        std::sort(nachNummer.begin(), nachNummer.end(), [](const QString &a, const QString &b) {
+            return a.size() != b.size() ? a.size() > b.size() : a > b;
+        });
+        QCOMPARE(nummern(sortiert), nachNummer);
+        QCOMPARE(v.filter.summen().text(), summen);
+    }
+
     void totals_wonWithoutFinalPrice_countedApart()
     {
         QList<Verlaufseintrag> zeilen = Verlaufsbeispiele();

@@ -149,6 +149,33 @@ private Q_SLOTS:
         QCOMPARE(auktionen->count(), punkte);
     }
 
+    // An auction ending while the window is open: the list and the totals show it at once, the
+    // chart once the rows have paused.
+    void rowChanged_listAtOnce_chartAfterAPause()
+    {
+        Aufbau u;
+        u.fenster.show();
+        u.fenster.seiten()->setCurrentWidget(u.fenster.diagramm());
+        const auto punkte = [&u] {
+            return qobject_cast<QScatterSeries *>(u.fenster.diagramm()->preise()->series().value(0))->count();
+        };
+        QCOMPARE(punkte(), 3);
+        const Verlaufseintrag neu =
+            Verlaufszeile(u"3007"_s, u"Akku"_s, VerlaufUtc(2027, 2, 20), Ausgang::Gewonnen, 1500, 1000);
+        u.fenster.zeileGeändert(neu.nummer, neu);
+        QCOMPARE(u.gezeigt().first(), u"3007"_s);
+        QCOMPARE(u.fenster.summen()->text(), u"Gewonnen: 3 für 1.060,50 €   Überboten: 1   Fehler: 1"_s);
+        QCOMPARE(punkte(), 3);
+        QVERIFY(u.fenster.diagrammTimer().isActive());
+        u.fenster.diagrammTakt();
+        QCOMPARE(punkte(), 4);
+        QVERIFY(!u.fenster.diagrammTimer().isActive());
+        // Out of the history: out of the list.
+        u.fenster.zeileGeändert(neu.nummer, std::nullopt);
+        QCOMPARE(u.gezeigt().size(), 6);
+        QCOMPARE(u.gelesen, 1);
+    }
+
     void export_writesWhatIsShown_andSaysHowItWent_data()
     {
         QTest::addColumn<QString>("fehler");

@@ -2,7 +2,6 @@
 
 #include "uhr.h"
 #include "verlaufsdiagramm.h"
-#include "verlaufssummen.h"
 #include "wiederaufnahme.h"
 
 #include <QComboBox>
@@ -101,6 +100,9 @@ VerlaufsFenster::VerlaufsFenster(Teile teile, QWidget *parent)
             [this] { auswahlGeändert(); });
     connect(&m_filter, &QAbstractItemModel::modelReset, this, [this] { auswahlGeändert(); });
     connect(m_seiten, &QTabWidget::currentChanged, this, [this] { diagrammFüllen(); });
+    m_diagrammTimer.setSingleShot(true);
+    m_diagrammTimer.setInterval(2000);
+    connect(&m_diagrammTimer, &QTimer::timeout, this, [this] { diagrammFüllen(); });
     connect(m_wiederAufnehmen, &QPushButton::clicked, this, [this] { wiederAufnehmen(); });
     connect(m_exportieren, &QPushButton::clicked, this, [this] { dateiWählen(); });
     connect(m_schließen, &QPushButton::clicked, this, &QWidget::close);
@@ -123,18 +125,34 @@ void VerlaufsFenster::neuLaden()
     gefiltert();
 }
 
+void VerlaufsFenster::zeileGeändert(const QString &nummer, const std::optional<Verlaufseintrag> &zeile)
+{
+    m_modell.zeileSetzen(nummer, zeile);
+    summenZeigen();
+    m_diagrammVeraltet = true;
+    if (m_seiten->currentWidget() == m_diagramm)
+        m_diagrammTimer.start();
+    auswahlGeändert();
+}
+
 void VerlaufsFenster::gefiltert()
 {
-    m_summen->setText(Verlaufssummen::aus(m_filter.gefilterte()).text());
+    summenZeigen();
     m_diagrammVeraltet = true;
     diagrammFüllen();
     auswahlGeändert();
+}
+
+void VerlaufsFenster::summenZeigen()
+{
+    m_summen->setText(m_filter.summen().text());
 }
 
 void VerlaufsFenster::diagrammFüllen()
 {
     if (!m_diagrammVeraltet || m_seiten->currentWidget() != m_diagramm)
         return;
+    m_diagrammTimer.stop();
     m_diagrammVeraltet = false;
     m_diagramm->zeigen(m_filter.gefilterte());
 }

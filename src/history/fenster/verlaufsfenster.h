@@ -3,6 +3,7 @@
 #include "verlaufsfilter.h"
 #include "verlaufsmodell.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -42,10 +43,14 @@ public:
 
     // Reads the history again and shows it, keeping filter and sorting.
     void neuLaden();
+    // The history's row of one auction changed (none: it went out of the history).
+    void zeileGeändert(const QString &nummer, const std::optional<Verlaufseintrag> &zeile);
     // Writes the rows shown (newest end first) to the file and says how it went.
     void exportieren(const QString &pfad);
     // Puts the selected auction back in the list.
     void wiederAufnehmen();
+    // The tick of the chart's timer after rows changed; public so that tests drive it.
+    void diagrammTakt() { diagrammFüllen(); }
 
     // The controls, for the tests that drive them.
     QComboBox *ausgangWahl() const { return m_ausgang; }
@@ -58,6 +63,7 @@ public:
     QTabWidget *seiten() const { return m_seiten; }
     Verlaufsdiagramm *diagramm() const { return m_diagramm; }
     QFileDialog *dateiwahl() const { return m_dateiwahl; }
+    const QTimer &diagrammTimer() const { return m_diagrammTimer; }
     const Verlaufsfilter &filter() const { return m_filter; }
 
 protected:
@@ -65,6 +71,7 @@ protected:
 
 private:
     void gefiltert();
+    void summenZeigen();
     void auswahlGeändert();
     void diagrammFüllen();
     void dateiWählen();
@@ -86,4 +93,7 @@ private:
     QFileDialog *m_dateiwahl = nullptr;
     // The chart is drawn when its page is shown, and again after a change of what is shown.
     bool m_diagrammVeraltet = true;
+    // Rows that change while the chart is shown (auctions ending) redraw it once they have
+    // paused: drawing a long history takes long enough to delay a bid due in that moment.
+    QTimer m_diagrammTimer;
 };
