@@ -227,8 +227,10 @@ private Q_SLOTS:
         u.aufnahme.TimerDateiTakt();
         QCOMPARE(u.fenster.status()->text(), u"Die Auktion 30010 ist wieder in der Liste, ohne Gebot."_s);
         QCOMPARE(u.aufgehoben, QStringList{u"30010"_s});
-        // The history is read again: the auction is no longer marked deleted there.
-        QCOMPARE(u.gelesen, 2);
+        // Asked again once the list is read anew, it is in the list.
+        u.speicher.AuktionenLaden();
+        u.fenster.wiederAufnehmenKnopf()->click();
+        QCOMPARE(u.fenster.status()->text(), u"Die Auktion 30010 steht schon in der Liste."_s);
     }
 };
 

@@ -179,9 +179,8 @@ void VerlaufsFenster::wiederAufnehmen()
 
 void VerlaufsFenster::wiederaufgenommen(const Wiederaufnahmeergebnis &ergebnis)
 {
+    // The row itself follows the history's change (a deleted one leaves it).
     m_status->setText(ergebnis.text);
-    if (ergebnis.aufgenommen())
-        neuLaden();
 }
 
 void VerlaufsFenster::dateiWählen()
