@@ -15,6 +15,8 @@
 #include "reggist.h"
 #include "sitzung.h"
 #include "texthelfer.h"
+#include "verlaufcsv.h"
+#include "verlaufsfenster.h"
 #include "vaufbaufenster.h"
 #include "x11fangquelle.h"
 
@@ -65,6 +67,8 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_abruf(uhr, m_log, m_tabelle, m_speicher, m_kontowerte, m_schalter, m_verbindung, m_einstellungen, m_löscher,
               m_monitor, m_ordner.temp())
     , m_aufnahme(uhr, m_log, m_speicher, m_löscher, m_abruf, m_ordner.temp())
+    , m_wiederaufnahme(uhr, m_log, m_tabelle, m_aufnahme,
+                       [this](const QString &nummer) { m_verlauf.entfernen(nummer); })
     , m_tray(m_log)
     , m_anzeige(std::make_unique<frmAnzeige>(hauptfensterTeile(), *this))
     , m_vaufbauFenster(std::make_unique<VAufbauFenster>(m_vaufbau, m_anzeige.get()))
@@ -368,6 +372,29 @@ void Palvaro::beendeteLöschen()
 {
     m_abruf.Closer();
     m_löschen.beendete();
+}
+
+void Palvaro::verlaufZeigen()
+{
+    if (!m_verlaufsFenster) {
+        m_verlaufsFenster = std::make_unique<VerlaufsFenster>(
+            VerlaufsFenster::Teile{m_uhr, m_wiederaufnahme, [this] { return m_verlauf.alle(); },
+                                   [](const QString &pfad, const QList<Verlaufseintrag> &zeilen) {
+                                       return VerlaufCsv::dateiSchreiben(zeilen, pfad);
+                                   }},
+            m_anzeige.get());
+        m_verlaufsFenster->setWindowIcon(m_energiesparmodusFRM->windowIcon());
+        // What ends while the window is open stands in it at once; only that row is read, so that a
+        // long history holds up no bid.
+        connect(&m_verlauf, &Verlaufsdatenbank::geaendert, m_verlaufsFenster.get(), [this](const QString &nummer) {
+            if (m_verlaufsFenster->isVisible())
+                m_verlaufsFenster->zeileGeändert(nummer, m_verlauf.eintrag(nummer));
+        });
+        FormMittig(m_anzeige.get(), m_verlaufsFenster.get());
+    }
+    m_verlaufsFenster->show();
+    m_verlaufsFenster->raise();
+    m_verlaufsFenster->activateWindow();
 }
 
 void Palvaro::beendeteZeigen(bool an)

@@ -38,8 +38,9 @@
 #include "timedateduhr.h"
 #include "timerfdwecktimer.h"
 #include "vaufbau.h"
-#include "verbindungszustand.h"
 #include "verlaufsdatenbank.h"
+#include "verbindungszustand.h"
+#include "wiederaufnahme.h"
 #include "verlaufsschreiber.h"
 #include "zeigerumgebung.h"
 
@@ -57,6 +58,7 @@ class InternetTimeFenster;
 class Meldungen;
 class Uhr;
 class VAufbauFenster;
+class VerlaufsFenster;
 class frmAddItem;
 class frmResource;
 
@@ -136,6 +138,8 @@ public:
     void markierteLöschen(int zeile, const QList<int> &markiert, QWidget *über) override;
     // Deletes every ended auction.
     void beendeteLöschen() override;
+    // Shows the window "Verlauf", created on first use, centred over the main window.
+    void verlaufZeigen() override;
     // Shows or hides the ended auctions in the list.
     void beendeteZeigen(bool an) override;
     // Opens the site's search for the auction of row zeile in a browser window for the user.
@@ -174,6 +178,7 @@ public:
     AbschaltenFrage &abschaltenFrage() { return m_abschaltenFrage; }
     Abrufrotation &abruf() { return m_abruf; }
     Auktionsaufnahme &aufnahme() { return m_aufnahme; }
+    VerlaufsFenster *verlaufsFenster() const { return m_verlaufsFenster.get(); }
     Benachrichtigungssymbol &tray() { return m_tray; }
     frmAnzeige *anzeige() const { return m_anzeige.get(); }
     VAufbauFenster *vaufbauFenster() const { return m_vaufbauFenster.get(); }
@@ -255,6 +260,8 @@ private:
     Abrufrotation m_abruf;
     // Takes auctions in from the add dialog, the capture and the import.
     Auktionsaufnahme m_aufnahme;
+    // Puts auctions of the history back in the list.
+    Wiederaufnahme m_wiederaufnahme;
     Benachrichtigungssymbol m_tray;
     std::unique_ptr<frmAnzeige> m_anzeige;
     std::unique_ptr<VAufbauFenster> m_vaufbauFenster;
@@ -355,4 +362,5 @@ private:
     bool m_faqWartet = false;
     std::unique_ptr<DebugForm> m_debugForm;
     std::unique_ptr<frmAddItem> m_addItem;
+    std::unique_ptr<VerlaufsFenster> m_verlaufsFenster;
 };

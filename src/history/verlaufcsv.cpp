@@ -1,5 +1,8 @@
 #include "verlaufcsv.h"
 
+#include "dateischreiber.h"
+
+#include <QBuffer>
 #include <QIODevice>
 #include <QStringList>
 
@@ -16,20 +19,6 @@ QString feld(const QString &text)
     return u'"' + QString(text).replace(u"\""_s, u"\"\""_s) + u'"';
 }
 
-QString betrag(const std::optional<Betrag> &b)
-{
-    return b ? b->mitTausenderpunkten() : QString();
-}
-
-QString sekunden(const std::optional<qint64> &ms)
-{
-    if (!ms)
-        return {};
-    const quint64 betrag = *ms < 0 ? 0 - quint64(*ms) : quint64(*ms);
-    return (*ms < 0 ? u"-"_s : QString()) + QString::number(betrag / 1000) + u','
-        + QString::number(betrag % 1000).rightJustified(3, u'0');
-}
-
 } // namespace
 
 QString VerlaufCsv::kopf()
@@ -39,9 +28,9 @@ QString VerlaufCsv::kopf()
 
 QString VerlaufCsv::zeile(const Verlaufseintrag &e)
 {
-    const QString ende = e.ende.isValid() ? e.ende.toLocalTime().toString(u"dd.MM.yyyy HH:mm:ss"_s) : QString();
-    return QStringList{feld(e.nummer),      feld(e.titel),          ende, betrag(e.meinGebot), betrag(e.endpreis),
-                       AusgangWort(e.ausgang), sekunden(e.vorEndeMs)}
+    return QStringList{feld(e.nummer),         feld(e.titel),         VerlaufEndeText(e.ende),
+                       BetragText(e.meinGebot), BetragText(e.endpreis), AusgangWort(e.ausgang),
+                       VorEndeText(e.vorEndeMs)}
         .join(u';');
 }
 
@@ -57,4 +46,14 @@ bool VerlaufCsv::schreiben(const QList<Verlaufseintrag> &zeilen, QIODevice &ziel
         }
     }
     return ziel.write(block) == block.size();
+}
+
+QString VerlaufCsv::dateiSchreiben(const QList<Verlaufseintrag> &zeilen, const QString &pfad)
+{
+    QByteArray inhalt;
+    QBuffer puffer(&inhalt);
+    puffer.open(QIODevice::WriteOnly);
+    schreiben(zeilen, puffer);
+    QString fehler;
+    return DateiErsetzen(pfad, pfad + u".neu"_s, inhalt, &fehler) ? QString() : fehler;
 }

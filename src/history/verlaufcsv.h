@@ -17,4 +17,7 @@ QString kopf();
 QString zeile(const Verlaufseintrag &eintrag);
 // False when the device did not take all of it.
 bool schreiben(const QList<Verlaufseintrag> &zeilen, QIODevice &ziel);
+// Writes the file whole or not at all (a file there before stays as it was on failure); ""
+// when written, else the system's reason.
+QString dateiSchreiben(const QList<Verlaufseintrag> &zeilen, const QString &pfad);
 } // namespace VerlaufCsv

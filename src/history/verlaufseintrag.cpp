@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 const std::array<std::pair<Ausgang, const char *>, 5> Wörter{{
     {Ausgang::Gewonnen, "gewonnen"},
@@ -29,4 +31,23 @@ std::optional<Ausgang> AusgangLesen(const QString &wort)
             return art;
     }
     return std::nullopt;
+}
+
+QString VerlaufEndeText(const QDateTime &ende)
+{
+    return ende.isValid() ? ende.toLocalTime().toString(u"dd.MM.yyyy HH:mm:ss"_s) : QString();
+}
+
+QString BetragText(const std::optional<Betrag> &betrag)
+{
+    return betrag ? betrag->mitTausenderpunkten() : QString();
+}
+
+QString VorEndeText(const std::optional<qint64> &ms)
+{
+    if (!ms)
+        return {};
+    const quint64 betrag = *ms < 0 ? 0 - quint64(*ms) : quint64(*ms);
+    return (*ms < 0 ? u"-"_s : QString()) + QString::number(betrag / 1000) + u','
+        + QString::number(betrag % 1000).rightJustified(3, u'0');
 }

@@ -35,3 +35,11 @@ struct Verlaufseintrag
 
     bool operator==(const Verlaufseintrag &) const = default;
 };
+
+// The texts of a row as the history's window and its export write them.
+// The end in local time: "01.01.2027 13:00:00"; "" when unknown.
+QString VerlaufEndeText(const QDateTime &ende);
+// An amount with thousands points: "1.030,00"; "" for none.
+QString BetragText(const std::optional<Betrag> &betrag);
+// How long before the end the confirmation was sent, in seconds: "3,998"; "" when none was.
+QString VorEndeText(const std::optional<qint64> &ms);

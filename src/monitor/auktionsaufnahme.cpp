@@ -90,7 +90,7 @@ int Auktionsaufnahme::FreierAbrufer()
     return neu;
 }
 
-void Auktionsaufnahme::AuktionSenden(const QString &AuktionsNr, bool EndeRückgabe)
+std::optional<QString> Auktionsaufnahme::nummerAnnehmen(const QString &AuktionsNr)
 {
     const std::optional<QString> nummer = Artikelnummer(AuktionsNr);
     if (!nummer) {
@@ -98,15 +98,37 @@ void Auktionsaufnahme::AuktionSenden(const QString &AuktionsNr, bool EndeRückga
             u"Auktionsaufnahme: Auktionsnummer \"%1\" ist keine Zahl, nicht abgerufen"_s.arg(Zitat(AuktionsNr));
         m_log.DebugKv(grund);
         Q_EMIT aufgenommen({AuktionsNr.trimmed(), Aufnahmeergebnis::Art::KeineNummer, grund});
-        return;
     }
+    return nummer;
+}
+
+void Auktionsaufnahme::AuktionSenden(const QString &AuktionsNr, bool EndeRückgabe)
+{
+    const std::optional<QString> nummer = nummerAnnehmen(AuktionsNr);
+    if (!nummer)
+        return;
+    this->EndeRückgabe = EndeRückgabe;
+    m_vorgaben.remove(*nummer);
+    anfordern(*nummer);
+}
+
+void Auktionsaufnahme::AuktionMitGebotSenden(const QString &AuktionsNr, std::optional<Betrag> gebot)
+{
+    const std::optional<QString> nummer = nummerAnnehmen(AuktionsNr);
+    if (!nummer)
+        return;
+    m_vorgaben.insert(*nummer, gebot);
+    anfordern(*nummer);
+}
+
+void Auktionsaufnahme::anfordern(const QString &nummer)
+{
     const int i = FreierAbrufer();
     while (Seitendateien.size() <= i)
         Seitendateien.append(QString());
     Nummern.resize(Seitendateien.size());
-    Nummern[i] = *nummer;
-    this->EndeRückgabe = EndeRückgabe;
-    WinComM.at(i)->ISender(m_abruf.Artikeladresse(*nummer));
+    Nummern[i] = nummer;
+    WinComM.at(i)->ISender(m_abruf.Artikeladresse(nummer));
 }
 
 void Auktionsaufnahme::Empfangen(int i, const QString &Datei)
@@ -119,6 +141,7 @@ void Auktionsaufnahme::Empfangen(int i, const QString &Datei)
     const QString grund = u"Auktionsaufnahme: Abruf der Auktion %1 ohne Seite"_s.arg(Nummern.value(i));
     m_log.DebugKv(grund);
     melden({Nummern.value(i), Aufnahmeergebnis::Art::AbrufFehlgeschlagen, grund});
+    m_vorgaben.remove(Nummern.value(i));
     Nummern[i].clear();
     // The completion follows on the next tick, as after a page.
     TimerDatei.start(200);
@@ -148,7 +171,9 @@ Aufnahmeergebnis Auktionsaufnahme::Seitelesen(const QString &datei, const QStrin
     seite.remove(u'\r');
     seite.remove(u'\n');
 
-    const bool mitGebot = EndeRückgabe && m_eingabe && m_eingabe->autoBieten();
+    const auto vorgabe = m_vorgaben.constFind(auktionsNr);
+    const bool vorgegeben = vorgabe != m_vorgaben.cend();
+    const bool mitGebot = vorgegeben ? vorgabe->has_value() : EndeRückgabe && m_eingabe && m_eingabe->autoBieten();
     const QString status = mitGebot ? u"Auto"_s : u"Manuell"_s;
     const Seitenkopf kopf = SeitenkopfLesen(seite);
     const QString ende = kopf.EndeText.trimmed();
@@ -164,12 +189,12 @@ Aufnahmeergebnis Auktionsaufnahme::Seitelesen(const QString &datei, const QStrin
                             Zitat(ende), auktionsNr));
     }
     // Stored watched only: the bid typed is let go. A page that is not stored leaves the input as it is.
-    if (!mitGebot && m_eingabe)
+    if (!mitGebot && !vorgegeben && m_eingabe)
         m_eingabe->gebotVerwerfen();
     // The auction is the one asked for; a page may claim any number.
     if (nummer != auktionsNr)
         m_log.DebugKv(u"Auktionsaufnahme: Seite nennt Auktion %1, gespeichert als %2"_s.arg(nummer, auktionsNr));
-    QString gebot = mitGebot ? m_eingabe->gebot() : QString();
+    QString gebot = vorgegeben ? Betrag::anzeige(*vorgabe) : mitGebot ? m_eingabe->gebot() : QString();
     QString ohneGebot;
     if (!GebotLesbar(gebot)) {
         ohneGebot = u"Auktionsaufnahme: Gebot ist kein Betrag, gespeichert ohne Gebot: "_s + gebot;
@@ -190,6 +215,7 @@ void Auktionsaufnahme::TimerDateiTakt()
             continue;
         gelesen = true;
         const Aufnahmeergebnis ergebnis = Seitelesen(datei, Nummern.value(i));
+        m_vorgaben.remove(Nummern.value(i));
         m_löscher.LöscherAdd(datei);
         Seitendateien[i].clear();
         Nummern[i].clear();
@@ -222,6 +248,7 @@ void Auktionsaufnahme::Closer()
     }
     for (QString &nummer : Nummern)
         nummer.clear();
+    m_vorgaben.clear();
     TimerDatei.stop();
     m_runde.clear();
 }

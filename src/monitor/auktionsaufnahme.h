@@ -1,11 +1,15 @@
 #pragma once
 
+#include "betrag.h"
+
+#include <QHash>
 #include <QMetaType>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Abrufrotation;
@@ -72,6 +76,10 @@ public:
     // is not digits (blanks around it aside) is refused with an event-log line and fetches nothing.
     // EndeRückgabe is true when the user's own OK started it: the bid comes from the input.
     void AuktionSenden(const QString &AuktionsNr, bool EndeRückgabe);
+    // The same for an auction whose bid is known already: with a bid it is stored to be bid on
+    // automatically, without one watched only. The user's input is neither read nor cleared, and
+    // the pages of other requests keep the choice of the last one.
+    void AuktionMitGebotSenden(const QString &AuktionsNr, std::optional<Betrag> gebot);
 
     // Stops every fetch and drops the pages not yet read.
     void Closer();
@@ -96,6 +104,9 @@ Q_SIGNALS:
 
 private:
     int FreierAbrufer();
+    // The number as digits; otherwise its result (no number) is reported and none returned.
+    std::optional<QString> nummerAnnehmen(const QString &AuktionsNr);
+    void anfordern(const QString &nummer);
     void Empfangen(int i, const QString &Datei);
     void melden(const Aufnahmeergebnis &ergebnis);
     Aufnahmeergebnis Seitelesen(const QString &datei, const QString &auktionsNr);
@@ -106,6 +117,8 @@ private:
     QStringList Seitendateien;
     // The auction number each fetcher was asked for, as given (trimmed); "" once it has its result.
     QStringList Nummern;
+    // The bid of each auction asked for by AuktionMitGebotSenden, until its result.
+    QHash<QString, std::optional<Betrag>> m_vorgaben;
     // The results since the last completion.
     QList<Aufnahmeergebnis> m_runde;
     bool EndeRückgabe = false;

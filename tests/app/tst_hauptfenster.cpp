@@ -3,6 +3,7 @@
 #include "einstellungen.h"
 #include "frmanzeige.h"
 #include "palvarofixture.h"
+#include "verlaufsfenster.h"
 #include "zeilenwerte.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QTreeView>
 #include <QTest>
 
@@ -60,7 +62,7 @@ private Q_SLOTS:
                 captions << (eintrag->isSeparator() ? u"-"_s : eintrag->text());
         }
         const QStringList erwartet = {
-            u"[Auktionen]"_s, u"Neue Auktion"_s, u"Gebot ändern"_s, u"-"_s, u"Auktion    löschen"_s, u"Markierte  löschen"_s, u"Beendete löschen "_s, u"-"_s, u"Beenden"_s,
+            u"[Auktionen]"_s, u"Neue Auktion"_s, u"Gebot ändern"_s, u"-"_s, u"Auktion    löschen"_s, u"Markierte  löschen"_s, u"Beendete löschen "_s, u"-"_s, u"Verlauf"_s, u"-"_s, u"Beenden"_s,
             u"[Ansicht]"_s, u"Beendete Auktionen"_s, u"-"_s, u"Countdown"_s,
             u"[Einstellungen]"_s, u"Energieverwaltung"_s, u"Mein Account"_s, u"Verbindungseinstellung"_s, u"-"_s, u"Mit Windows starten"_s, u"Sofort Nachricht"_s, u"Info Endet bald"_s, u"Desktop-Benachrichtigungen"_s,
             u"[Link]"_s, u"127.0.0.1:9"_s, u"Mein eBay"_s, u"Bewertung"_s,
@@ -69,6 +71,41 @@ private Q_SLOTS:
         };
         QCOMPARE(captions, erwartet);
         QCOMPARE(fenster->windowTitle(), u" Ombrix Palvaro 2.2"_s);
+    }
+
+    // "Verlauf" opens the history beside the main window, which goes on working; opened again,
+    // it is the same window, showing what the history holds by then.
+    void historyMenu_opensTheHistoryWindow()
+    {
+        Verlaufseintrag e;
+        e.nummer = u"4711"_s;
+        e.titel = u"Lötkolben"_s;
+        e.ende = QDateTime(QDate(2026, 12, 12), QTime(10, 0), Qt::UTC);
+        e.ausgang = Ausgang::Gewonnen;
+        e.endpreis = Betrag(1250);
+        QVERIFY(f->palvaro->verlauf().schreiben(e));
+        QVERIFY(!f->palvaro->verlaufsFenster());
+        fenster->Verlauf_M()->trigger();
+        VerlaufsFenster *verlauf = f->palvaro->verlaufsFenster();
+        QVERIFY(verlauf);
+        QVERIFY(verlauf->isVisible());
+        QCOMPARE(verlauf->windowModality(), Qt::NonModal);
+        QCOMPARE(verlauf->liste()->model()->rowCount(), 1);
+        QCOMPARE(verlauf->liste()->model()->index(0, 0).data().toString(), u"4711"_s);
+        // A row written while it is open appears at once.
+        e.nummer = u"4712"_s;
+        QVERIFY(f->palvaro->verlauf().schreiben(e));
+        QCOMPARE(verlauf->liste()->model()->rowCount(), 2);
+        // The export writes the CSV file.
+        const QString csv = f->datei(u"export.csv"_s);
+        verlauf->exportieren(csv);
+        QCOMPARE(verlauf->status()->text(), u"2 Auktionen nach %1 exportiert."_s.arg(csv));
+        QVERIFY(f->dateiBytes(u"export.csv"_s).startsWith("Auktions Nr.;Titel;Ende;"));
+        QCOMPARE(f->dateiBytes(u"export.csv"_s).count('\n'), 3);
+        verlauf->close();
+        fenster->Verlauf_M()->trigger();
+        QCOMPARE(f->palvaro->verlaufsFenster(), verlauf);
+        QVERIFY(verlauf->isVisible());
     }
 
     void switches_areWrittenAtOnce_data()

@@ -7,7 +7,7 @@ import sys
 
 import pyatspi
 import zugang
-from zugang import alle, fenster, lesen_versuchen, programm, sichtbar, xdotool
+from zugang import drücken, fenster, finden, lesen_versuchen, xdotool
 
 RICHTIG = sys.argv[1]
 FALSCH = RICHTIG[:-1] + str((int(RICHTIG[-1]) + 1) % 10)
@@ -27,23 +27,6 @@ def fenster_von(k):
 
 def im_fenster(titel):
     return lambda k: fenster_von(k).name.strip() == titel
-
-
-def finden(rolle, name=None, test=None):
-    for k in alle(programm()):
-        if k.getRole() == rolle and sichtbar(k) and (name is None or k.name.replace("&", "") == name) \
-                and (test is None or test(k)):
-            return k
-    return None
-
-
-def drücken(knopf):
-    aktion = knopf.queryAction()
-    for i in range(aktion.nActions):
-        if aktion.getName(i) in ("Press", "press", "click"):
-            aktion.doAction(i)
-            return
-    aktion.doAction(0)
 
 
 def eingeben(nummer):

@@ -80,3 +80,22 @@ def warten(bedingung, sekunden, was, dazu=lambda: ""):
 
 def sichtbar(k):
     return k.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def finden(rolle, name=None, test=None):
+    """The first showing node of the program with the role, the name (without "&") and test."""
+    for k in alle(programm()):
+        if k.getRole() == rolle and sichtbar(k) and (name is None or k.name.replace("&", "") == name) \
+                and (test is None or test(k)):
+            return k
+    return None
+
+
+def drücken(knopf):
+    """Presses the button or menu item through its action."""
+    aktion = knopf.queryAction()
+    for i in range(aktion.nActions):
+        if aktion.getName(i) in ("Press", "press", "click"):
+            aktion.doAction(i)
+            return
+    aktion.doAction(0)

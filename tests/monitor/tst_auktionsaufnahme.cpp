@@ -219,6 +219,55 @@ private Q_SLOTS:
         QCOMPARE(u.tabelle.anzahl(), zeilen);
     }
 
+    // An auction put back with the bid it had: stored with that bid, or watched only, whatever the
+    // user has typed into the add dialog meanwhile; the user's own auction keeps his input.
+    void givenBid_storedWithIt_inputUntouched_data()
+    {
+        QTest::addColumn<qint64>("cent"); // -1: none
+        QTest::addColumn<bool>("eigeneDaneben");
+        QTest::addColumn<QString>("gebot");
+        QTest::addColumn<Zustand>("zustand");
+        QTest::newRow("with a bid") << qint64(1250) << false << u"12,50"_s << Zustand::Auto;
+        QTest::newRow("without a bid") << qint64(-1) << false << u""_s << Zustand::Manuell;
+        QTest::newRow("with a bid, beside the user's own") << qint64(103000) << true << u"1030,00"_s << Zustand::Auto;
+        QTest::newRow("without a bid, beside the user's own") << qint64(-1) << true << u""_s << Zustand::Manuell;
+    }
+
+    void givenBid_storedWithIt_inputUntouched()
+    {
+        QFETCH(qint64, cent);
+        QFETCH(bool, eigeneDaneben);
+        QFETCH(QString, gebot);
+        QFETCH(Zustand, zustand);
+        Aufbau u;
+        u.aufSeite(u"3001"_s);
+        u.aufSeite(u"3002"_s);
+        u.eingabe.autoAn = true;
+        u.eingabe.text = u"99"_s;
+        QSignalSpy ergebnisse(&u.aufnahme, &Auktionsaufnahme::aufgenommen);
+        if (eigeneDaneben)
+            u.aufnahme.AuktionSenden(u"3002"_s, true);
+        u.aufnahme.AuktionMitGebotSenden(u"3001"_s, cent < 0 ? std::nullopt : std::optional(Betrag(cent)));
+        QVERIFY(u.abrufeAbwarten());
+        u.aufnahme.TimerDateiTakt();
+        u.aufnahme.TimerDateiTakt();
+
+        QCOMPARE(ergebnisse.size(), eigeneDaneben ? 2 : 1);
+        QCOMPARE(u.eingabe.verworfen, 0);
+        QCOMPARE(u.eingabe.text, u"99"_s);
+        u.speicher.AuktionenLaden();
+        const int zeile = u.tabelle.zeileVon(u"3001"_s);
+        QVERIFY(zeile > 0);
+        QCOMPARE(Betrag::anzeige(u.tabelle.zeile(zeile).MeinGebot), gebot);
+        QCOMPARE(u.tabelle.zeile(zeile).zustand, zustand);
+        if (eigeneDaneben) {
+            const int eigene = u.tabelle.zeileVon(u"3002"_s);
+            QVERIFY(eigene > 0);
+            QCOMPARE(Betrag::anzeige(u.tabelle.zeile(eigene).MeinGebot), u"99,00"_s);
+            QCOMPARE(u.tabelle.zeile(eigene).zustand, Zustand::Auto);
+        }
+    }
+
     // Closing drops the fetches under way: nothing is stored, nothing is reported.
     void closer_dropsWhatIsUnderWay()
     {

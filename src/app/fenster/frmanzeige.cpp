@@ -157,6 +157,9 @@ void frmAnzeige::menüsAnlegen()
     m_Makiertelöschen_M = m_Auktionen_Menü->addAction(u"Markierte  löschen"_s);
     m_BeendeteLöschen_TM = m_Auktionen_Menü->addAction(u"Beendete löschen "_s);
     m_Auktionen_Menü->addSeparator();
+    m_Verlauf_M = m_Auktionen_Menü->addAction(u"Verlauf"_s);
+    m_Verlauf_M->setObjectName(u"Verlauf_M"_s);
+    m_Auktionen_Menü->addSeparator();
     m_Beender_T = m_Auktionen_Menü->addAction(u"Beenden"_s);
 
     m_Ansicht_Menü = menuBar()->addMenu(u"Ansicht"_s);
@@ -211,6 +214,7 @@ void frmAnzeige::menüsAnbinden()
     connect(m_Makiertelöschen_M, &QAction::triggered, this,
             [this, &b] { b.markierteLöschen(m_ListKlick, markierteZeilen(), this); });
     connect(m_BeendeteLöschen_TM, &QAction::triggered, this, [&b] { b.beendeteLöschen(); });
+    connect(m_Verlauf_M, &QAction::triggered, this, [&b] { b.verlaufZeigen(); });
     connect(m_Beender_T, &QAction::triggered, this, [&b] { b.Beenden(); });
     connect(m_BeendeteAuktionen_T, &QAction::triggered, this, [this, &b](bool an) {
         b.beendeteZeigen(an);

@@ -31,6 +31,8 @@ public:
     virtual void markierteLöschen(int zeile, const QList<int> &markiert, QWidget *über) = 0;
     virtual void beendeteLöschen() = 0;
     virtual void beendeteZeigen(bool an) = 0;
+    // The window of the ended and removed auctions.
+    virtual void verlaufZeigen() = 0;
     virtual void gespeichertNeuLaden() = 0;
     virtual void zurAuktion(int zeile) = 0;
     // One of the site's pages ("eBay", "Mein eBay", "Bewertung") for the user.
@@ -120,6 +122,7 @@ public:
     QAction *AuktionLöschen_TM() const { return m_AuktionLöschen_TM; }
     QAction *Makiertelöschen_M() const { return m_Makiertelöschen_M; }
     QAction *BeendeteLöschen_TM() const { return m_BeendeteLöschen_TM; }
+    QAction *Verlauf_M() const { return m_Verlauf_M; }
     QAction *Beender_T() const { return m_Beender_T; }
     QAction *BeendeteAuktionen_T() const { return m_BeendeteAuktionen_T; }
     QAction *Countdown_MT() const { return m_Countdown_MT; }
@@ -177,6 +180,7 @@ private:
     QAction *m_AuktionLöschen_TM;
     QAction *m_Makiertelöschen_M;
     QAction *m_BeendeteLöschen_TM;
+    QAction *m_Verlauf_M;
     QAction *m_Beender_T;
     QAction *m_BeendeteAuktionen_T;
     QAction *m_Countdown_MT;
