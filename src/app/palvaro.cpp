@@ -159,6 +159,15 @@ void Palvaro::monitorAnbinden()
     connect(&m_vaufbau, &VAufbau::Trennen_block, this, [this] { m_lauf.Trennen_block(); });
 }
 
+void Palvaro::gebotsschritteLaden()
+{
+    const QString schritte = m_einstellungen.lesen(Einstellung::Gebotsschritte);
+    if (const std::optional<Gebotsschritte> tabelle = Gebotsschritte::lesen(schritte))
+        m_lauf.Schritte = *tabelle;
+    else
+        m_log.DebugKv(u"Einstellung Gebotsschritte unlesbar, es gilt die Tabelle von eBay: "_s + schritte);
+}
+
 void Palvaro::hilfeAnbinden()
 {
     connect(&m_schnellhilfe, &Schnellhilfe::Nachricht, this,
@@ -216,6 +225,7 @@ void Palvaro::benachrichtigungAnbinden()
 {
     connect(&m_benachrichtigung, &Benachrichtigung::angeklickt, this, &Palvaro::nachVorneHolen);
     connect(&m_gebote, &Gebotsverteilung::ausgang, &m_benachrichtigung, &Benachrichtigung::gebotsausgang);
+    connect(&m_lauf, &Monitorlauf::gebotZuNiedrig, &m_benachrichtigung, &Benachrichtigung::gebotZuNiedrig);
     // The status line follows the end: a bid control's last word is no longer true then.
     connect(&m_abruf.auswertung, &Seitenauswertung::ausgangNachEnde, this,
             [this](const QString &nummer, const QString &titel, Zustand ausgang) {
@@ -432,6 +442,7 @@ void Palvaro::Vorher(bool autoStart)
     // The pool takes the stored fetch count, or the window's default without account data.
     // The m_monitor, the fetches and the session run from here on, whatever the start-up shows.
     m_login->SockelÜbernehmen();
+    gebotsschritteLaden();
     m_lauf.starten();
     m_sitzung->starten();
     m_internetTime.Install();

@@ -197,6 +197,7 @@ private:
     Hauptfensterteile hauptfensterTeile();
     void fensterAnbinden();
     void kontoAnbinden();
+    void gebotsschritteLaden();
     void monitorAnbinden();
     void hilfeAnbinden();
     void importAnbinden();

@@ -42,5 +42,8 @@ struct AuctionEntry
     // Why an armed row inside its bid window gets no bid ("Sofort-Kauf", "kein Gebot"); the
     // status cell shows it instead of "Auto". "" when it is bid on.
     QString KeinGebot;
+    // The bid is above the price but below the lowest bid the site takes now; the status cell
+    // shows "Gebot zu niedrig" instead of the bid state while no bid runs.
+    bool UnterMindestgebot = false;
     int satz = 0; // index of the auction's record in the auction file, from 0
 };

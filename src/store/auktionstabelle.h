@@ -73,6 +73,8 @@ public:
     void gebotGescheitert(const QString &nummer);
     // Why the armed row gets no bid in its bid window; "" when it is bid on.
     void ohneGebot(const QString &nummer, const QString &grund);
+    // A monitor pass: whether the bid is below the lowest bid the site takes.
+    void mindestgebotGesehen(const QString &nummer, bool unterMindestgebot);
     // The user changed the bid in the dialog.
     void gebotGeändert(const QString &nummer, std::optional<Betrag> gebot, bool autoBieten);
 
