@@ -142,6 +142,7 @@ struct Monitorlauf::Pass
 struct Monitorlauf::Zeilenbild
 {
     qint64 sek = Unbekannt; // seconds left
+    qint64 vorlauf = 0;     // the bid lead in seconds: the auction's own or the account's
     qint64 fenster = 0;     // seconds until the bid window opens; <= 0 inside it
     Zeilenfarbe farbe = Zeilenfarbe::Grau;
     bool zuNiedrig = false; // the price has reached the bid
@@ -198,7 +199,8 @@ Monitorlauf::Zeilenbild Monitorlauf::zeileSehen(const AuctionEntry &e, Pass &pas
 {
     Zeilenbild bild;
     bild.sek = e.EndzeitDatum.isValid() ? e.EndzeitDatum.toSecsSinceEpoch() - pass.jetzt : Unbekannt;
-    bild.fenster = bild.sek - (pass.zeit + Vorlauf);
+    bild.vorlauf = e.Vorlauf.value_or(pass.zeit);
+    bild.fenster = bild.sek - (bild.vorlauf + Vorlauf);
     const std::optional<bool> überPreis = gebotÜberPreis(e);
     bild.zuNiedrig = überPreis && !*überPreis && e.zustand <= Zustand::Überboten;
     if (überPreis.value_or(false) && e.Angebot == Angebotsart::Gebote && e.zustand <= Zustand::Auto && bild.sek >= 0) {
@@ -308,8 +310,9 @@ void Monitorlauf::gebotWeitergeben(int zeile, const Zeilenbild &bild, Pass &pass
         if (z.Sofortkauf)
             return;
         // The end is the site's; the bid's control times it on the PC's clock.
-        const QDateTime biettermin = m_seitenzeit.aufPcUhr(pass.zeitLeer ? z.EndzeitDatum
-                                                                         : z.EndzeitDatum.addSecs(-(pass.zeit % Tag)));
+        const bool ohneVorlauf = pass.zeitLeer && !z.Vorlauf;
+        const QDateTime biettermin = m_seitenzeit.aufPcUhr(ohneVorlauf ? z.EndzeitDatum
+                                                                       : z.EndzeitDatum.addSecs(-(bild.vorlauf % Tag)));
         m_gebote.GebotSet({nr, z.MeinGebot, biettermin, false}, zeile);
         pass.abgegeben = true;
         pass.bietAuktionen << nr;

@@ -35,6 +35,9 @@ struct AuctionEntry
     Angebotsart Angebot = Angebotsart::Keine;
     qint64 GeboteAnzahl = 0;          // with Angebotsart::Gebote
     std::optional<Betrag> MeinGebot; // none when no bid is set
+    // Seconds before the end at which this auction's bid is confirmed ("Bieten … s vor Ende");
+    // none: the account's "Zeit".
+    std::optional<qint64> Vorlauf;
     Zustand zustand = Zustand::Keiner;
     bool Sofortkauf = false; // a buy-it-now listing, read from the item page
     Betrag HBPreis{0};       // price last seen while the account was the high bidder; 0 = never

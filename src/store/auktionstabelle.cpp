@@ -201,6 +201,19 @@ void AuktionsTabelle::ohneGebot(const QString &nummer, const QString &grund)
     ändern(nummer, [&](AuctionEntry &e) { e.KeinGebot = grund; });
 }
 
+void AuktionsTabelle::vorläufeSetzen(const QHash<QString, qint64> &vorläufe)
+{
+    for (int i = 0; i < anzahl(); ++i) {
+        AuctionEntry &e = m_zeilen[i];
+        const auto gefunden = vorläufe.constFind(e.AuktionsNr.trimmed());
+        const std::optional<qint64> vorlauf = gefunden == vorläufe.cend() ? std::nullopt : std::optional(*gefunden);
+        if (e.Vorlauf == vorlauf)
+            continue;
+        e.Vorlauf = vorlauf;
+        Q_EMIT dataChanged(index(i, 0), index(i, SpaltenAnzahl - 1));
+    }
+}
+
 void AuktionsTabelle::mindestgebotGesehen(const QString &nummer, bool unterMindestgebot)
 {
     ändern(nummer, [&](AuctionEntry &e) { e.UnterMindestgebot = unterMindestgebot; });

@@ -164,6 +164,70 @@ private Q_SLOTS:
         QVERIFY(u.lauf.Abgegeben.contains(u"222"_s));
     }
 
+    // An auction's own lead opens its window at that lead plus 180 s and times its bid at it,
+    // whatever the account's "Zeit" says; without one the account's goes.
+    void ownLead_timesWindowAndBid_data()
+    {
+        QTest::addColumn<QString>("zeit");
+        QTest::addColumn<int>("vorlauf"); // 0: none of its own
+        QTest::addColumn<qint64>("sekunden");
+        QTest::addColumn<bool>("übergeben");
+        QTest::addColumn<qint64>("bietVorEnde");
+        QTest::newRow("own lead 30, at 210 s") << u"4"_s << 30 << qint64(210) << true << qint64(30);
+        QTest::newRow("own lead 30, at 211 s") << u"4"_s << 30 << qint64(211) << false << qint64(0);
+        QTest::newRow("own lead 1, at 181 s") << u"4"_s << 1 << qint64(181) << true << qint64(1);
+        QTest::newRow("own lead 1, at 182 s") << u"4"_s << 1 << qint64(182) << false << qint64(0);
+        QTest::newRow("own lead 170, at 350 s") << u"4"_s << 170 << qint64(350) << true << qint64(170);
+        QTest::newRow("own lead, empty Zeit") << u""_s << 8 << qint64(188) << true << qint64(8);
+        QTest::newRow("own lead, Zeit not a number") << u"vier"_s << 8 << qint64(100) << true << qint64(8);
+        QTest::newRow("none of its own: Zeit") << u"12"_s << 0 << qint64(192) << true << qint64(12);
+        QTest::newRow("none of its own: Zeit, not yet") << u"12"_s << 0 << qint64(193) << false << qint64(0);
+    }
+    void ownLead_timesWindowAndBid()
+    {
+        QFETCH(QString, zeit);
+        QFETCH(int, vorlauf);
+        QFETCH(qint64, sekunden);
+        QFETCH(bool, übergeben);
+        QFETCH(qint64, bietVorEnde);
+        MonitorUmgebung u;
+        u.konto.Zeit = zeit;
+        const AuctionEntry e = u.zeile(u"222"_s, sekunden);
+        u.tabelle.setzen({u.zeile(u"111"_s, 180), e});
+        if (vorlauf > 0)
+            u.tabelle.vorläufeSetzen({{u"222"_s, vorlauf}});
+        u.lauf.Durchlauf();
+        QCOMPARE(farbwert(u.tabelle.zeile(2).Farbe), übergeben ? 255 : 33023);
+        QList<QDateTime> termine;
+        for (const Gebotsprotokoll::Auftrag &a : std::as_const(u.gebote.aufrufe))
+            if (a.gebot.AuktionsNr == u"222"_s)
+                termine.append(a.gebot.Gebottime);
+        QCOMPARE(termine.size(), übergeben ? 1 : 0);
+        if (übergeben)
+            QCOMPARE(termine.at(0), e.EndzeitDatum.addSecs(-bietVorEnde));
+    }
+
+    // A changed lead moves the bid handed over, as a changed "Zeit" does; the others keep theirs.
+    void ownLead_changedMovesTheBid()
+    {
+        MonitorUmgebung u;
+        u.konto.Zeit = u"4"_s;
+        const AuctionEntry a = u.zeile(u"111"_s, 100);
+        const AuctionEntry b = u.zeile(u"222"_s, 100);
+        u.tabelle.setzen({a, b});
+        u.lauf.Durchlauf();
+        u.tabelle.vorläufeSetzen({{u"222"_s, 20}});
+        u.lauf.Durchlauf();
+        u.tabelle.vorläufeSetzen({});
+        u.lauf.Durchlauf();
+        QStringList termine;
+        for (const Gebotsprotokoll::Auftrag &x : std::as_const(u.gebote.aufrufe))
+            termine << x.gebot.AuktionsNr + u' '
+                           + QString::number(x.gebot.Gebottime.secsTo(x.gebot.AuktionsNr == u"111"_s ? a.EndzeitDatum
+                                                                                                     : b.EndzeitDatum));
+        QCOMPARE(termine, (QStringList{u"111 4"_s, u"222 4"_s, u"111 4"_s, u"222 20"_s, u"111 4"_s, u"222 4"_s}));
+    }
+
     // The ends are the site's: the window, the countdown and the bid time go by the site's clock,
     // the PC's plus the measured offset, and the bid time is handed over on the PC's clock.
     void siteClock_timesWindowCountdownAndBid_data()
