@@ -53,6 +53,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_log(uhr, m_ordner.datei(u"fehlerM.txt"_s))
     , m_benachrichtigung(m_einstellungen, m_log, QDBusConnection::sessionBus())
     , m_speicher(m_tabelle, m_ordner, uhr, m_log, meldungen)
+    , m_auktionswerte(m_tabelle, m_log)
     , m_löschen(m_speicher, m_tabelle, meldungen, uhr)
     , m_einwahl(m_log, QDBusConnection::systemBus())
     , m_echo(m_log)
@@ -143,6 +144,7 @@ void Palvaro::fensterAnbinden()
     m_login->installEventFilter(this);
     connect(m_anzeige.get(), &frmAnzeige::meinEbayAngefordert, this, &Palvaro::MeinEbaySenden);
     connect(&m_speicher, &AuktionsSpeicher::geladen, m_anzeige.get(), &frmAnzeige::ListKlickSub);
+    connect(&m_speicher, &AuktionsSpeicher::geladen, this, [this] { m_auktionswerte.anwenden(); });
     QLabel *status = m_anzeige->Status();
     connect(&m_speicher, &AuktionsSpeicher::status, status, &QLabel::setText);
     connect(&m_abruf, &Abrufrotation::status, status, &QLabel::setText);
@@ -586,7 +588,7 @@ frmAddItem &Palvaro::AddItem()
 {
     if (!m_addItem) {
         m_addItem = std::make_unique<frmAddItem>(
-            frmAddItem::Teile{m_log, m_meldungen, m_tabelle, m_speicher, m_lauf, m_aufnahme}, m_anzeige.get());
+            frmAddItem::Teile{m_log, m_meldungen, m_tabelle, m_speicher, m_lauf, m_aufnahme, m_auktionswerte}, m_anzeige.get());
         connect(m_addItem.get(), &frmAddItem::listeNeuLaden, this, &Palvaro::listeNeuLaden);
         connect(m_addItem.get(), &frmAddItem::statusweitergabe, m_login.get(), &LogIN::Statusweitergabe);
         m_addItem->setWindowIcon(m_energiesparmodusFRM->windowIcon());

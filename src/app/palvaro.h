@@ -8,6 +8,7 @@
 #include "auktionenloeschen.h"
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
+#include "auktionswerte.h"
 #include "benachrichtigung.h"
 #include "benachrichtigungssymbol.h"
 #include "datenordner.h"
@@ -156,6 +157,7 @@ public:
     Benachrichtigung &benachrichtigung() { return m_benachrichtigung; }
     AuktionsTabelle &tabelle() { return m_tabelle; }
     AuktionsSpeicher &speicher() { return m_speicher; }
+    Auktionswerte &auktionswerte() { return m_auktionswerte; }
     Verbindungszustand &verbindung() { return m_verbindung; }
     NetworkManagerEinwahl &einwahl() { return m_einwahl; }
     VAufbau &vaufbau() { return m_vaufbau; }
@@ -220,6 +222,8 @@ private:
     Benachrichtigung m_benachrichtigung;
     AuktionsTabelle m_tabelle;
     AuktionsSpeicher m_speicher;
+    // The leads of the auctions' own.
+    Auktionswerte m_auktionswerte;
     AuktionenLöschen m_löschen;
     Verbindungszustand m_verbindung;
     NetworkManagerEinwahl m_einwahl;

@@ -1,5 +1,8 @@
 #include "auktionswerte.h"
 
+#include "auktionstabelle.h"
+#include "debuglog.h"
+
 using namespace Qt::StringLiterals;
 
 Vorlaufeingabe Vorlaufeingabe::lesen(const QString &text)
@@ -21,4 +24,36 @@ Vorlaufeingabe Vorlaufeingabe::lesen(const QString &text)
 QString Vorlaufeingabe::text(std::optional<qint64> sekunden)
 {
     return sekunden ? QString::number(*sekunden) : QString();
+}
+
+Auktionswerte::Auktionswerte(AuktionsTabelle &tabelle, DebugLog &log)
+    : m_tabelle(tabelle)
+    , m_log(log)
+{
+}
+
+void Auktionswerte::anwenden()
+{
+    m_tabelle.vorläufeSetzen(m_vorläufe);
+}
+
+bool Auktionswerte::vorlaufSetzen(const QString &nummer, std::optional<int> sekunden)
+{
+    const QString nr = nummer.trimmed();
+    if (vorlauf(nr) == (sekunden ? std::optional<qint64>(*sekunden) : std::nullopt))
+        return true;
+    if (sekunden)
+        m_vorläufe.insert(nr, *sekunden);
+    else
+        m_vorläufe.remove(nr);
+    m_log.DebugKv(sekunden ? u"Auktion %1: Bieten %2 s vor Ende"_s.arg(nr).arg(*sekunden)
+                           : u"Auktion %1: Bieten nach der Zeit aus Mein Account"_s.arg(nr));
+    anwenden();
+    return true;
+}
+
+std::optional<qint64> Auktionswerte::vorlauf(const QString &nummer) const
+{
+    const auto gefunden = m_vorläufe.constFind(nummer.trimmed());
+    return gefunden == m_vorläufe.cend() ? std::nullopt : std::optional(*gefunden);
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
+
+class AuktionsTabelle;
+class DebugLog;
 
 // The lead of one auction, "Bieten … s vor Ende": its bid is confirmed so many seconds before
 // its end, and its bid window opens 180 s before that, instead of by the account's "Zeit".
@@ -20,4 +24,25 @@ struct Vorlaufeingabe
     static Vorlaufeingabe lesen(const QString &text);
     // The field's text for a lead: "" for none.
     static QString text(std::optional<qint64> sekunden);
+};
+
+// What the program keeps per auction beside the auction file: the leads of their own. The list's
+// rows get them after every load and every change.
+class Auktionswerte
+{
+public:
+    Auktionswerte(AuktionsTabelle &tabelle, DebugLog &log);
+
+    // Gives the list's rows their leads; after every load of the list.
+    void anwenden();
+
+    // The lead of auction `nummer`: none for the account's "Zeit". False when it could not be
+    // kept (the event log says why); the auction keeps the lead it had.
+    bool vorlaufSetzen(const QString &nummer, std::optional<int> sekunden);
+    std::optional<qint64> vorlauf(const QString &nummer) const;
+
+private:
+    AuktionsTabelle &m_tabelle;
+    DebugLog &m_log;
+    QHash<QString, qint64> m_vorläufe; // by trimmed auction number
 };
