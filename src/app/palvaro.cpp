@@ -53,7 +53,8 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_log(uhr, m_ordner.datei(u"fehlerM.txt"_s))
     , m_benachrichtigung(m_einstellungen, m_log, QDBusConnection::sessionBus())
     , m_speicher(m_tabelle, m_ordner, uhr, m_log, meldungen)
-    , m_auktionswerte(m_tabelle, m_log)
+    , m_datenbank(m_ordner.datei(Datenbank::dateiName()), uhr, &m_log)
+    , m_auktionswerte(m_datenbank, m_tabelle, m_log)
     , m_löschen(m_speicher, m_tabelle, meldungen, uhr)
     , m_einwahl(m_log, QDBusConnection::systemBus())
     , m_echo(m_log)
@@ -147,6 +148,7 @@ void Palvaro::fensterAnbinden()
     connect(&m_speicher, &AuktionsSpeicher::geladen, this, [this] { m_auktionswerte.anwenden(); });
     QLabel *status = m_anzeige->Status();
     connect(&m_speicher, &AuktionsSpeicher::status, status, &QLabel::setText);
+    connect(&m_datenbank, &Datenbank::status, status, &QLabel::setText);
     connect(&m_abruf, &Abrufrotation::status, status, &QLabel::setText);
     connect(&m_internetTime, &InternetTime::statusMelden, status, &QLabel::setText);
     connect(&m_fang, &Auktionsfang::status, status, &QLabel::setText);
@@ -460,6 +462,8 @@ void Palvaro::Vorher(bool autoStart)
         m_anzeige->showNormal();
         FensterZentrieren(m_anzeige.get());
     }
+    m_datenbank.öffnen();
+    m_auktionswerte.laden();
     m_speicher.AuktionenLaden();
     if (m_verbindung.VerbindungsArt == Verbindungszustand::KeineGewählt) {
         m_verbindung.VerbindungHinweis = 1;

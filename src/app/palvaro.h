@@ -11,6 +11,7 @@
 #include "auktionswerte.h"
 #include "benachrichtigung.h"
 #include "benachrichtigungssymbol.h"
+#include "datenbank.h"
 #include "datenordner.h"
 #include "debuglog.h"
 #include "einstellungen.h"
@@ -157,6 +158,7 @@ public:
     Benachrichtigung &benachrichtigung() { return m_benachrichtigung; }
     AuktionsTabelle &tabelle() { return m_tabelle; }
     AuktionsSpeicher &speicher() { return m_speicher; }
+    Datenbank &datenbank() { return m_datenbank; }
     Auktionswerte &auktionswerte() { return m_auktionswerte; }
     Verbindungszustand &verbindung() { return m_verbindung; }
     NetworkManagerEinwahl &einwahl() { return m_einwahl; }
@@ -222,6 +224,8 @@ private:
     Benachrichtigung m_benachrichtigung;
     AuktionsTabelle m_tabelle;
     AuktionsSpeicher m_speicher;
+    // Palvaro.sqlite: what the auction file does not keep; opened at start.
+    Datenbank m_datenbank;
     // The leads of the auctions' own.
     Auktionswerte m_auktionswerte;
     AuktionenLöschen m_löschen;

@@ -1,7 +1,12 @@
 #include "auktionswerte.h"
 
 #include "auktionstabelle.h"
+#include "datenbank.h"
 #include "debuglog.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
 
 using namespace Qt::StringLiterals;
 
@@ -26,10 +31,30 @@ QString Vorlaufeingabe::text(std::optional<qint64> sekunden)
     return sekunden ? QString::number(*sekunden) : QString();
 }
 
-Auktionswerte::Auktionswerte(AuktionsTabelle &tabelle, DebugLog &log)
-    : m_tabelle(tabelle)
+Auktionswerte::Auktionswerte(Datenbank &datenbank, AuktionsTabelle &tabelle, DebugLog &log)
+    : m_datenbank(datenbank)
+    , m_tabelle(tabelle)
     , m_log(log)
 {
+}
+
+void Auktionswerte::laden()
+{
+    m_vorläufe.clear();
+    QSqlQuery q(m_datenbank.verbindung());
+    if (!q.exec(u"SELECT nummer, vorlauf_s FROM auktionswerte WHERE vorlauf_s IS NOT NULL"_s)) {
+        m_log.DebugKv(u"Auktionswerte nicht gelesen: "_s + q.lastError().text());
+        return;
+    }
+    while (q.next()) {
+        const QString nummer = q.value(0).toString().trimmed();
+        const qint64 sekunden = q.value(1).toLongLong();
+        if (sekunden < Vorlaufeingabe::Mindestens || sekunden > Vorlaufeingabe::Höchstens)
+            m_log.DebugKv(u"Auktion %1: gespeicherter Vorlauf %2 s ungültig, es gilt die Zeit aus Mein Account"_s.arg(
+                nummer, q.value(1).toString()));
+        else
+            m_vorläufe.insert(nummer, sekunden);
+    }
 }
 
 void Auktionswerte::anwenden()
@@ -42,6 +67,15 @@ bool Auktionswerte::vorlaufSetzen(const QString &nummer, std::optional<int> seku
     const QString nr = nummer.trimmed();
     if (vorlauf(nr) == (sekunden ? std::optional<qint64>(*sekunden) : std::nullopt))
         return true;
+    const bool gut = m_datenbank.schreiben(u"Vorlauf "_s + nr, [&](QSqlQuery &q) {
+        q.prepare(u"INSERT INTO auktionswerte (nummer, vorlauf_s) VALUES (?, ?) "
+                  "ON CONFLICT (nummer) DO UPDATE SET vorlauf_s = excluded.vorlauf_s"_s);
+        q.addBindValue(nr);
+        q.addBindValue(sekunden ? QVariant(*sekunden) : QVariant(QMetaType::fromType<int>()));
+        return q.exec();
+    });
+    if (!gut)
+        return false;
     if (sekunden)
         m_vorläufe.insert(nr, *sekunden);
     else

@@ -6,6 +6,7 @@
 #include <optional>
 
 class AuktionsTabelle;
+class Datenbank;
 class DebugLog;
 
 // The lead of one auction, "Bieten … s vor Ende": its bid is confirmed so many seconds before
@@ -26,13 +27,16 @@ struct Vorlaufeingabe
     static QString text(std::optional<qint64> sekunden);
 };
 
-// What the program keeps per auction beside the auction file: the leads of their own. The list's
-// rows get them after every load and every change.
+// What the program keeps per auction beside the auction file, in the database's table
+// auktionswerte: the leads of their own. The list's rows get them after every load and change.
 class Auktionswerte
 {
 public:
-    Auktionswerte(AuktionsTabelle &tabelle, DebugLog &log);
+    Auktionswerte(Datenbank &datenbank, AuktionsTabelle &tabelle, DebugLog &log);
 
+    // Reads the leads from the database; at start, once it is open. A stored lead out of range
+    // counts as none (one event-log line).
+    void laden();
     // Gives the list's rows their leads; after every load of the list.
     void anwenden();
 
@@ -42,6 +46,7 @@ public:
     std::optional<qint64> vorlauf(const QString &nummer) const;
 
 private:
+    Datenbank &m_datenbank;
     AuktionsTabelle &m_tabelle;
     DebugLog &m_log;
     QHash<QString, qint64> m_vorläufe; // by trimmed auction number

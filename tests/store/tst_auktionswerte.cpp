@@ -1,10 +1,31 @@
+#include "auktionstabelle.h"
 #include "auktionswerte.h"
+#include "datenbank.h"
+#include "datenbankumgebung.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
-// The lead of one auction as the dialog's field gives it.
+namespace {
+AuctionEntry zeile(const QString &nummer)
+{
+    AuctionEntry e;
+    e.AuktionsNr = nummer;
+    return e;
+}
+
+QStringList vorläufe(const AuktionsTabelle &tabelle)
+{
+    QStringList liste;
+    for (int r = 1; r <= tabelle.anzahl(); ++r)
+        liste << tabelle.zeile(r).AuktionsNr + u'=' + Vorlaufeingabe::text(tabelle.zeile(r).Vorlauf);
+    return liste;
+}
+} // namespace
+
+// The lead of one auction as the dialog's field gives it, and as the database keeps it.
 class TestAuktionswerte : public QObject
 {
     Q_OBJECT
@@ -44,6 +65,103 @@ private Q_SLOTS:
                                      "das Feld leer, gilt die Zeit aus „Mein Account“."_s);
         else
             QCOMPARE(Vorlaufeingabe::text(eingabe.sekunden), sekunden > 0 ? QString::number(sekunden) : QString());
+    }
+
+    // Kept in the database: a new start reads what was set; the list's rows get their leads.
+    void vorlauf_keptAcrossStarts()
+    {
+        DatenbankUmgebung u;
+        {
+            Datenbank db(u.pfad(), u.uhr, &u.log);
+            QVERIFY(db.öffnen());
+            AuktionsTabelle tabelle;
+            tabelle.setzen({zeile(u"111"_s), zeile(u" 222 "_s), zeile(u"333"_s)});
+            Auktionswerte werte(db, tabelle, u.log);
+            werte.laden();
+            QVERIFY(werte.vorlaufSetzen(u"111"_s, 30));
+            QVERIFY(werte.vorlaufSetzen(u"222 "_s, 8));
+            QVERIFY(werte.vorlaufSetzen(u"333"_s, 12));
+            QVERIFY(werte.vorlaufSetzen(u"333"_s, std::nullopt));
+            QCOMPARE(vorläufe(tabelle), (QStringList{u"111=30"_s, u" 222 =8"_s, u"333="_s}));
+            QVERIFY(u.log.text().contains(u"Auktion 111: Bieten 30 s vor Ende"_s));
+            QVERIFY(u.log.text().contains(u"Auktion 333: Bieten nach der Zeit aus Mein Account"_s));
+        }
+        Datenbank db(u.pfad(), u.uhr, &u.log);
+        QVERIFY(db.öffnen());
+        AuktionsTabelle tabelle;
+        Auktionswerte werte(db, tabelle, u.log);
+        werte.laden();
+        QCOMPARE(werte.vorlauf(u"111"_s), std::optional<qint64>(30));
+        QCOMPARE(werte.vorlauf(u"222"_s), std::optional<qint64>(8));
+        QCOMPARE(werte.vorlauf(u"333"_s), std::nullopt);
+        // A list loaded later gets them when they are applied.
+        tabelle.setzen({zeile(u"222"_s), zeile(u"444"_s)});
+        QCOMPARE(vorläufe(tabelle), (QStringList{u"222="_s, u"444="_s}));
+        werte.anwenden();
+        QCOMPARE(vorläufe(tabelle), (QStringList{u"222=8"_s, u"444="_s}));
+    }
+
+    // A lead that another program wrote out of range counts as none.
+    void vorlauf_storedOutOfRange_countsAsNone()
+    {
+        DatenbankUmgebung u;
+        Datenbank db(u.pfad(), u.uhr, &u.log);
+        QVERIFY(db.öffnen());
+        QVERIFY(db.schreiben(u"Probe"_s, [](QSqlQuery &q) {
+            return q.exec(u"INSERT INTO auktionswerte VALUES ('1', 0), ('2', 171), ('3', 170), ('4', NULL)"_s);
+        }));
+        AuktionsTabelle tabelle;
+        Auktionswerte werte(db, tabelle, u.log);
+        werte.laden();
+        QCOMPARE(werte.vorlauf(u"1"_s), std::nullopt);
+        QCOMPARE(werte.vorlauf(u"2"_s), std::nullopt);
+        QCOMPARE(werte.vorlauf(u"3"_s), std::optional<qint64>(170));
+        QCOMPARE(werte.vorlauf(u"4"_s), std::nullopt);
+        QVERIFY(u.log.text().contains(u"Auktion 2: gespeicherter Vorlauf 171 s ungültig"_s));
+    }
+
+    // A write that fails leaves the lead as it was, in the database and in the list.
+    void vorlauf_failedWrite_keepsTheOldLead()
+    {
+        DatenbankUmgebung u;
+        Datenbank db(u.pfad(), u.uhr, &u.log);
+        QVERIFY(db.öffnen());
+        AuktionsTabelle tabelle;
+        tabelle.setzen({zeile(u"111"_s)});
+        Auktionswerte werte(db, tabelle, u.log);
+        QVERIFY(werte.vorlaufSetzen(u"111"_s, 30));
+        // The database refuses every further change of the table, as a full disk would.
+        QVERIFY(db.schreiben(u"Sperre"_s, [](QSqlQuery &q) {
+            return q.exec(u"CREATE TRIGGER kein_update BEFORE UPDATE ON auktionswerte "
+                          "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_s)
+                && q.exec(u"CREATE TRIGGER kein_insert BEFORE INSERT ON auktionswerte "
+                          "BEGIN SELECT RAISE(ABORT, 'database or disk is full'); END"_s);
+        }));
+        QVERIFY(!werte.vorlaufSetzen(u"111"_s, 12));
+        QVERIFY(!werte.vorlaufSetzen(u"111"_s, std::nullopt));
+        QVERIFY(!werte.vorlaufSetzen(u"222"_s, 20));
+        QCOMPARE(werte.vorlauf(u"111"_s), std::optional<qint64>(30));
+        QCOMPARE(werte.vorlauf(u"222"_s), std::nullopt);
+        QCOMPARE(vorläufe(tabelle), QStringList{u"111=30"_s});
+        QSqlQuery q(db.verbindung());
+        QVERIFY(q.exec(u"SELECT group_concat(nummer || '=' || vorlauf_s) FROM auktionswerte"_s) && q.next());
+        QCOMPARE(q.value(0).toString(), u"111=30"_s);
+        QVERIFY(u.log.text().contains(u"Vorlauf 111 nicht geschrieben: database or disk is full"_s));
+    }
+
+    // Without a database nothing is kept, and the caller hears so.
+    void vorlauf_withoutDatabase_isRefused()
+    {
+        DatenbankUmgebung u;
+        Datenbank db(u.pfad(), u.uhr, &u.log);
+        AuktionsTabelle tabelle;
+        tabelle.setzen({zeile(u"111"_s)});
+        Auktionswerte werte(db, tabelle, u.log);
+        werte.laden();
+        QVERIFY(!werte.vorlaufSetzen(u"111"_s, 30));
+        QCOMPARE(werte.vorlauf(u"111"_s), std::nullopt);
+        QCOMPARE(vorläufe(tabelle), QStringList{u"111="_s});
+        QVERIFY(u.log.text().contains(u"Vorlauf 111 nicht geschrieben: nicht geöffnet"_s));
     }
 };
 
