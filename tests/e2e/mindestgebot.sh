@@ -25,11 +25,5 @@ programm_einrichten
 xvfb_starten
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-dbus-run-session -- bash -c '
-    "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &
-    programm=$!
-    /usr/bin/python3 "$3/mindestgebot_pruefen.py"
-    ergebnis=$?
-    kill $programm; wait $programm 2>/dev/null
-    exit $ergebnis
-' _ "$palvaro" "$work" "$hier" || { echo "--- program stderr"; tail -20 "$work/palvaro.log"; exit 1; }
+programm_pruefen "$palvaro" "$hier/mindestgebot_pruefen.py" ||
+    { echo "--- program stderr"; tail -20 "$work/palvaro.log"; exit 1; }
