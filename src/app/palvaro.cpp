@@ -55,6 +55,8 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_speicher(m_tabelle, m_ordner, uhr, m_log, meldungen)
     , m_datenbank(m_ordner.datei(Datenbank::dateiName()), uhr, &m_log)
     , m_auktionswerte(m_datenbank, m_tabelle, m_log)
+    , m_verlauf(m_datenbank, uhr)
+    , m_verlaufsschreiber(m_tabelle, m_verlauf, uhr, m_seitenzeit)
     , m_löschen(m_speicher, m_tabelle, meldungen, uhr)
     , m_einwahl(m_log, QDBusConnection::systemBus())
     , m_echo(m_log)
@@ -102,6 +104,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     aufnahmeAnbinden();
     powerAnbinden();
     benachrichtigungAnbinden();
+    verlaufAnbinden();
 }
 
 Hauptfensterteile Palvaro::hauptfensterTeile()
@@ -148,7 +151,6 @@ void Palvaro::fensterAnbinden()
     connect(&m_speicher, &AuktionsSpeicher::geladen, this, [this] { m_auktionswerte.anwenden(); });
     QLabel *status = m_anzeige->Status();
     connect(&m_speicher, &AuktionsSpeicher::status, status, &QLabel::setText);
-    connect(&m_datenbank, &Datenbank::status, status, &QLabel::setText);
     connect(&m_abruf, &Abrufrotation::status, status, &QLabel::setText);
     connect(&m_internetTime, &InternetTime::statusMelden, status, &QLabel::setText);
     connect(&m_fang, &Auktionsfang::status, status, &QLabel::setText);
@@ -246,6 +248,31 @@ void Palvaro::benachrichtigungAnbinden()
                 if (m_monitor.BietphaseAktiv)
                     m_benachrichtigung.uhrNichtGestellt(m_monitor.BietAuktionen, grund);
             });
+}
+
+void Palvaro::verlaufAnbinden()
+{
+    QLabel *status = m_anzeige->Status();
+    connect(&m_datenbank, &Datenbank::status, status, &QLabel::setText);
+    connect(&m_verlaufsschreiber, &Verlaufsschreiber::status, status, &QLabel::setText);
+    Verlaufsschreiber *schreiber = &m_verlaufsschreiber;
+    connect(&m_abruf.auswertung, &Seitenauswertung::nachEndeGelesen, schreiber, &Verlaufsschreiber::seiteNachEnde);
+    connect(&m_gebote, &Gebotsverteilung::ausgang, schreiber,
+            [schreiber](const QString &nummer, const QString &, Zustand zustand, const QString &grund) {
+                schreiber->gebotsausgang(nummer, zustand, grund);
+            });
+    connect(&m_gebote, &Gebotsverteilung::gelandet, schreiber, [schreiber](const Landebericht &bericht) {
+        schreiber->bestätigt(bericht.AuktionsNr, bericht.gesendet, bericht.antwortArt);
+    });
+    connect(&m_speicher, &AuktionsSpeicher::entfernt, schreiber, &Verlaufsschreiber::entfernt);
+    // The import brings back nothing the user deleted; the dialog and the capture do.
+    m_meinEbay.setEntfernt([this](const QString &nummer) { return m_verlauf.gelöscht(nummer); });
+    connect(&m_aufnahme, &Auktionsaufnahme::aufgenommen, schreiber, [schreiber](const Aufnahmeergebnis &e) {
+        if (e.gespeichert())
+            schreiber->aufgenommen(e.AuktionsNr);
+    });
+    // The folder exists by now: the account's key file was made in it.
+    m_datenbank.öffnen();
 }
 
 void Palvaro::MeinEbaySenden()
@@ -462,7 +489,6 @@ void Palvaro::Vorher(bool autoStart)
         m_anzeige->showNormal();
         FensterZentrieren(m_anzeige.get());
     }
-    m_datenbank.öffnen();
     m_auktionswerte.laden();
     m_speicher.AuktionenLaden();
     if (m_verbindung.VerbindungsArt == Verbindungszustand::KeineGewählt) {

@@ -40,6 +40,8 @@
 #include "timerfdwecktimer.h"
 #include "vaufbau.h"
 #include "verbindungszustand.h"
+#include "verlaufsdatenbank.h"
+#include "verlaufsschreiber.h"
 #include "zeigerumgebung.h"
 
 #include <QObject>
@@ -160,6 +162,7 @@ public:
     AuktionsSpeicher &speicher() { return m_speicher; }
     Datenbank &datenbank() { return m_datenbank; }
     Auktionswerte &auktionswerte() { return m_auktionswerte; }
+    Verlaufsdatenbank &verlauf() { return m_verlauf; }
     Verbindungszustand &verbindung() { return m_verbindung; }
     NetworkManagerEinwahl &einwahl() { return m_einwahl; }
     VAufbau &vaufbau() { return m_vaufbau; }
@@ -208,6 +211,7 @@ private:
     void aufnahmeAnbinden();
     void powerAnbinden();
     void benachrichtigungAnbinden();
+    void verlaufAnbinden();
     void aufräumen();
 
     const Uhr &m_uhr;
@@ -224,10 +228,12 @@ private:
     Benachrichtigung m_benachrichtigung;
     AuktionsTabelle m_tabelle;
     AuktionsSpeicher m_speicher;
-    // Palvaro.sqlite: what the auction file does not keep; opened at start.
+    // Palvaro.sqlite: the history of ended and removed auctions, fed by the list and the bids.
     Datenbank m_datenbank;
     // The leads of the auctions' own.
     Auktionswerte m_auktionswerte;
+    Verlaufsdatenbank m_verlauf;
+    Verlaufsschreiber m_verlaufsschreiber;
     AuktionenLöschen m_löschen;
     Verbindungszustand m_verbindung;
     NetworkManagerEinwahl m_einwahl;

@@ -1,6 +1,7 @@
 #include "abrufrotation.h"
 #include "auktionsspeicher.h"
 #include "auktionswerte.h"
+#include "datenbank.h"
 #include "deutschezeit.h"
 #include "einstellungen.h"
 #include "energiesparmodusfrm.h"
@@ -482,13 +483,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("eingabe");
         QTest::addColumn<QString>("nachher");
         QTest::addColumn<bool>("abgelehnt");
-        QTest::addColumn<bool>("datenbank"); // false: the database could not be opened
+        QTest::addColumn<bool>("datenbank"); // false: the database takes no writes (read-only)
         QTest::newRow("set") << u""_s << u"30"_s << u"30"_s << false << true;
         QTest::newRow("blanks around") << u""_s << u" 8 "_s << u"8"_s << false << true;
         QTest::newRow("changed") << u"12"_s << u"20"_s << u"20"_s << false << true;
         QTest::newRow("cleared: the account's") << u"12"_s << u""_s << u""_s << false << true;
         QTest::newRow("out of range") << u"12"_s << u"200"_s << u"12"_s << true << true;
-        QTest::newRow("not kept without the database") << u""_s << u"30"_s << u""_s << true << false;
+        QTest::newRow("not kept in a read-only database") << u""_s << u"30"_s << u""_s << true << false;
     }
 
     void change_keepsTheAuctionsOwnLead()
@@ -498,8 +499,7 @@ private Q_SLOTS:
         QFETCH(QString, nachher);
         QFETCH(bool, abgelehnt);
         QFETCH(bool, datenbank);
-        if (datenbank)
-            QVERIFY(f->palvaro->datenbank().öffnen());
+        QVERIFY(f->palvaro->datenbank().öffnen(datenbank ? Datenbank::Zugriff::Schreiben : Datenbank::Zugriff::Lesen));
         f->auktionsdatei({Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>12,00<S>Auto"_s});
         if (!vorher.isEmpty())
             QVERIFY(f->palvaro->auktionswerte().vorlaufSetzen(Bekannt, vorher.toInt()));
