@@ -149,6 +149,8 @@ void Palvaro::fensterAnbinden()
     connect(m_anzeige.get(), &frmAnzeige::meinEbayAngefordert, this, &Palvaro::MeinEbaySenden);
     connect(&m_speicher, &AuktionsSpeicher::geladen, m_anzeige.get(), &frmAnzeige::ListKlickSub);
     connect(&m_speicher, &AuktionsSpeicher::geladen, this, [this] { m_auktionswerte.anwenden(); });
+    connect(&m_speicher, &AuktionsSpeicher::entfernt, this,
+            [this](const QStringList &nummern) { m_auktionswerte.entfernt(nummern); });
     QLabel *status = m_anzeige->Status();
     connect(&m_speicher, &AuktionsSpeicher::status, status, &QLabel::setText);
     connect(&m_abruf, &Abrufrotation::status, status, &QLabel::setText);

@@ -91,3 +91,26 @@ std::optional<qint64> Auktionswerte::vorlauf(const QString &nummer) const
     const auto gefunden = m_vorläufe.constFind(nummer.trimmed());
     return gefunden == m_vorläufe.cend() ? std::nullopt : std::optional(*gefunden);
 }
+
+void Auktionswerte::entfernt(const QStringList &nummern)
+{
+    QStringList mitVorlauf;
+    for (const QString &nummer : nummern)
+        if (vorlauf(nummer))
+            mitVorlauf.append(nummer.trimmed());
+    if (mitVorlauf.isEmpty())
+        return;
+    const bool gut = m_datenbank.schreiben(u"Vorlauf entfernter Auktionen"_s, [&](QSqlQuery &q) {
+        q.prepare(u"DELETE FROM auktionswerte WHERE nummer = ?"_s);
+        for (const QString &nummer : std::as_const(mitVorlauf)) {
+            q.addBindValue(nummer);
+            if (!q.exec())
+                return false;
+        }
+        return true;
+    });
+    if (!gut)
+        return;
+    for (const QString &nummer : std::as_const(mitVorlauf))
+        m_vorläufe.remove(nummer);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QStringList>
 #include <QString>
 
 #include <optional>
@@ -44,6 +45,9 @@ public:
     // kept (the event log says why); the auction keeps the lead it had.
     bool vorlaufSetzen(const QString &nummer, std::optional<int> sekunden);
     std::optional<qint64> vorlauf(const QString &nummer) const;
+    // The auctions left the list: what was kept for them goes too, so that one taken in anew
+    // starts as the account says.
+    void entfernt(const QStringList &nummern);
 
 private:
     Datenbank &m_datenbank;

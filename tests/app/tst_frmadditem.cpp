@@ -540,9 +540,11 @@ private Q_SLOTS:
         QCOMPARE(f->palvaro->tabelle().zeile(zeile).Vorlauf, std::optional<qint64>(25));
         QCOMPARE(f->palvaro->auktionswerte().vorlauf(Bekannt), std::optional<qint64>(25));
         QVERIFY(dialog->Vorlauf->text().isEmpty());
-        // The list read anew keeps it.
+        // The list read anew keeps it; removed from the list, the auction takes it along.
         f->palvaro->speicher().AuktionenLaden();
         QCOMPARE(f->palvaro->tabelle().zeile(zeileVon(Bekannt)).Vorlauf, std::optional<qint64>(25));
+        f->palvaro->speicher().AuktionenEntfernen(Bekannt + u"<S>"_s);
+        QCOMPARE(f->palvaro->auktionswerte().vorlauf(Bekannt), std::nullopt);
     }
 
     void change_numberNotDigits_isRefusedAndTheRecordStays_data()

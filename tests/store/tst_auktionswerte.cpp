@@ -149,6 +149,25 @@ private Q_SLOTS:
         QVERIFY(u.log.text().contains(u"Vorlauf 111 nicht geschrieben: database or disk is full"_s));
     }
 
+    // An auction that leaves the list takes its lead with it; the others keep theirs.
+    void vorlauf_goesWithTheAuction()
+    {
+        DatenbankUmgebung u;
+        Datenbank db(u.pfad(), u.uhr, &u.log);
+        QVERIFY(db.öffnen());
+        AuktionsTabelle tabelle;
+        Auktionswerte werte(db, tabelle, u.log);
+        QVERIFY(werte.vorlaufSetzen(u"111"_s, 30));
+        QVERIFY(werte.vorlaufSetzen(u"222"_s, 8));
+        werte.entfernt({u" 111 "_s, u"333"_s});
+        QCOMPARE(werte.vorlauf(u"111"_s), std::nullopt);
+        QCOMPARE(werte.vorlauf(u"222"_s), std::optional<qint64>(8));
+        Auktionswerte gelesen(db, tabelle, u.log);
+        gelesen.laden();
+        QCOMPARE(gelesen.vorlauf(u"111"_s), std::nullopt);
+        QCOMPARE(gelesen.vorlauf(u"222"_s), std::optional<qint64>(8));
+    }
+
     // Without a database nothing is kept, and the caller hears so.
     void vorlauf_withoutDatabase_isRefused()
     {
