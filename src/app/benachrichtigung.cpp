@@ -91,6 +91,15 @@ void Benachrichtigung::auktionsende(const QString &nummer, const QString &titel,
                u"Auktion %1 ist beendet; laut Artikelseite wurden Sie überboten. Sie müssen nichts tun."_s.arg(nummer));
 }
 
+void Benachrichtigung::gebotZuNiedrig(const QString &nummer, const QString &titel, Betrag gebot,
+                                      Betrag mindestgebot)
+{
+    senden(nummer.trimmed() + u" Mindestgebot "_s + gebot.anzeige(), u"Gebot zu niedrig: "_s + Auktionsname(nummer, titel),
+           u"Ihr Maximalgebot von %1 EUR auf Auktion %2 nimmt eBay nicht an: Das Mindestgebot ist jetzt %3 EUR. "
+           "Erhöhen Sie es mit „Gebot ändern“, bevor das Bieten beginnt."_s.arg(gebot.anzeige(), nummer,
+                                                                               mindestgebot.anzeige()));
+}
+
 void Benachrichtigung::anmeldungAbgewiesen(Statuscode code)
 {
     if (code == Statuscode::ZugangUngültig)

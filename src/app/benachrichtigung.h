@@ -1,5 +1,6 @@
 #pragma once
 
+#include "betrag.h"
 #include "statuscode.h"
 #include "zustand.h"
 
@@ -29,6 +30,8 @@ public:
     // After the end the item page decided: "H. B." won, "Ü. B." another member won; once per
     // auction and outcome.
     void auktionsende(const QString &nummer, const QString &titel, Zustand ausgang);
+    // The bid on an auction is below the lowest bid the site takes; once per auction and bid.
+    void gebotZuNiedrig(const QString &nummer, const QString &titel, Betrag gebot, Betrag mindestgebot);
     // The site refused the sign-in: code 11 wrong member name or password, 12 a verification code.
     void anmeldungAbgewiesen(Statuscode code);
     // Sign-ins pause for so many minutes after so many in a row without a signed-in page.

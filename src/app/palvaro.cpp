@@ -57,6 +57,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_benachrichtigung(m_einstellungen, m_log, QDBusConnection::sessionBus())
     , m_speicher(m_tabelle, m_ordner, uhr, m_log, meldungen)
     , m_datenbank(m_ordner.datei(Datenbank::dateiName()), uhr, &m_log)
+    , m_auktionswerte(m_datenbank, m_tabelle, m_log)
     , m_verlauf(m_datenbank, uhr)
     , m_verlaufsschreiber(m_tabelle, m_verlauf, uhr, m_seitenzeit)
     , m_löschen(m_speicher, m_tabelle, meldungen, uhr)
@@ -152,6 +153,9 @@ void Palvaro::fensterAnbinden()
     m_login->installEventFilter(this);
     connect(m_anzeige.get(), &frmAnzeige::meinEbayAngefordert, this, &Palvaro::MeinEbaySenden);
     connect(&m_speicher, &AuktionsSpeicher::geladen, m_anzeige.get(), &frmAnzeige::ListKlickSub);
+    connect(&m_speicher, &AuktionsSpeicher::geladen, this, [this] { m_auktionswerte.anwenden(); });
+    connect(&m_speicher, &AuktionsSpeicher::entfernt, this,
+            [this](const QStringList &nummern) { m_auktionswerte.entfernt(nummern); });
     connect(&m_speicher, &AuktionsSpeicher::status, this, &Palvaro::statusZeigen);
     connect(&m_abruf, &Abrufrotation::status, this, &Palvaro::statusZeigen);
     connect(&m_internetTime, &InternetTime::statusMelden, this, &Palvaro::statusZeigen);
@@ -165,6 +169,15 @@ void Palvaro::monitorAnbinden()
     connect(&m_lauf, &Monitorlauf::verbindungWahlAnfordern, this,
             [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); });
     connect(&m_vaufbau, &VAufbau::Trennen_block, this, [this] { m_lauf.Trennen_block(); });
+}
+
+void Palvaro::gebotsschritteLaden()
+{
+    const QString schritte = m_einstellungen.lesen(Einstellung::Gebotsschritte);
+    if (const std::optional<Gebotsschritte> tabelle = Gebotsschritte::lesen(schritte))
+        m_lauf.Schritte = *tabelle;
+    else
+        m_log.DebugKv(u"Einstellung Gebotsschritte unlesbar, es gilt die Tabelle von eBay: "_s + schritte);
 }
 
 void Palvaro::hilfeAnbinden()
@@ -229,6 +242,7 @@ void Palvaro::benachrichtigungAnbinden()
                     m_fensterlos->mitteilung(überschrift, text);
             });
     connect(&m_gebote, &Gebotsverteilung::ausgang, &m_benachrichtigung, &Benachrichtigung::gebotsausgang);
+    connect(&m_lauf, &Monitorlauf::gebotZuNiedrig, &m_benachrichtigung, &Benachrichtigung::gebotZuNiedrig);
     // The status line follows the end: a bid control's last word is no longer true then.
     connect(&m_abruf.auswertung, &Seitenauswertung::ausgangNachEnde, this,
             [this](const QString &nummer, const QString &titel, Zustand ausgang) {
@@ -249,11 +263,10 @@ void Palvaro::benachrichtigungAnbinden()
 
 void Palvaro::verlaufAnbinden()
 {
-    QLabel *status = m_anzeige->Status();
-    connect(&m_datenbank, &Datenbank::status, status, &QLabel::setText);
+    connect(&m_datenbank, &Datenbank::status, this, &Palvaro::statusZeigen);
     // A later status (a bid control's last word) may replace it soon: the event log keeps it.
-    connect(&m_verlaufsschreiber, &Verlaufsschreiber::status, status, [this, status](const QString &text) {
-        status->setText(text);
+    connect(&m_verlaufsschreiber, &Verlaufsschreiber::status, this, [this](const QString &text) {
+        statusZeigen(text);
         m_log.DebugKv(text);
     });
     Verlaufsschreiber *schreiber = &m_verlaufsschreiber;
@@ -520,6 +533,7 @@ void Palvaro::Vorher(bool autoStart)
     // The pool takes the stored fetch count, or the window's default without account data.
     // The m_monitor, the fetches and the session run from here on, whatever the start-up shows.
     m_login->SockelÜbernehmen();
+    gebotsschritteLaden();
     m_lauf.starten();
     m_sitzung->starten();
     m_internetTime.Install();
@@ -537,6 +551,7 @@ void Palvaro::Vorher(bool autoStart)
             FensterZentrieren(m_anzeige.get());
         }
     }
+    m_auktionswerte.laden();
     m_speicher.AuktionenLaden();
     ersterStart();
     m_anzeige->Timer1().start(400);
@@ -689,7 +704,7 @@ frmAddItem &Palvaro::AddItem()
 {
     if (!m_addItem) {
         m_addItem = std::make_unique<frmAddItem>(
-            frmAddItem::Teile{m_log, m_meldungen, m_tabelle, m_speicher, m_lauf, m_aufnahme}, m_anzeige.get());
+            frmAddItem::Teile{m_log, m_meldungen, m_tabelle, m_speicher, m_lauf, m_aufnahme, m_auktionswerte}, m_anzeige.get());
         connect(m_addItem.get(), &frmAddItem::listeNeuLaden, this, &Palvaro::listeNeuLaden);
         connect(m_addItem.get(), &frmAddItem::statusweitergabe, m_login.get(), &LogIN::Statusweitergabe);
         m_addItem->setWindowIcon(m_energiesparmodusFRM->windowIcon());

@@ -8,6 +8,7 @@
 #include "auktionenloeschen.h"
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
+#include "auktionswerte.h"
 #include "benachrichtigung.h"
 #include "benachrichtigungssymbol.h"
 #include "datenbank.h"
@@ -170,6 +171,7 @@ public:
     AuktionsTabelle &tabelle() { return m_tabelle; }
     AuktionsSpeicher &speicher() { return m_speicher; }
     Datenbank &datenbank() { return m_datenbank; }
+    Auktionswerte &auktionswerte() { return m_auktionswerte; }
     Verlaufsdatenbank &verlauf() { return m_verlauf; }
     Verbindungszustand &verbindung() { return m_verbindung; }
     NetworkManagerEinwahl &einwahl() { return m_einwahl; }
@@ -213,6 +215,7 @@ private:
     Hauptfensterteile hauptfensterTeile();
     void fensterAnbinden();
     void kontoAnbinden();
+    void gebotsschritteLaden();
     void monitorAnbinden();
     void hilfeAnbinden();
     void importAnbinden();
@@ -244,6 +247,8 @@ private:
     AuktionsSpeicher m_speicher;
     // Palvaro.sqlite: the history of ended and removed auctions, fed by the list and the bids.
     Datenbank m_datenbank;
+    // The leads of the auctions' own.
+    Auktionswerte m_auktionswerte;
     Verlaufsdatenbank m_verlauf;
     Verlaufsschreiber m_verlaufsschreiber;
     // Moves the database's journal into its file, outside the bid phases.

@@ -27,6 +27,8 @@ constexpr qint64 Vorlauf = 180;
 constexpr qint64 Nachlauf = 10;
 // ... and withdraws a disarmed bid until this long after it.
 constexpr qint64 RückzugNachlauf = 30;
+// A bid the site would not take is told this long before its bid window opens.
+constexpr qint64 MindestgebotWarnung = 600;
 // A row whose end is unknown counts as long over.
 constexpr qint64 Unbekannt = std::numeric_limits<qint64>::min() / 2;
 
@@ -140,9 +142,12 @@ struct Monitorlauf::Pass
 struct Monitorlauf::Zeilenbild
 {
     qint64 sek = Unbekannt; // seconds left
+    qint64 vorlauf = 0;     // the bid lead in seconds: the auction's own or the account's
     qint64 fenster = 0;     // seconds until the bid window opens; <= 0 inside it
     Zeilenfarbe farbe = Zeilenfarbe::Grau;
     bool zuNiedrig = false; // the price has reached the bid
+    // The bid is above the price, but below the lowest bid the site takes, and no bid runs.
+    std::optional<Betrag> mindestgebot;
 };
 
 // The line of a running row for the message list; "" when it has none.
@@ -181,6 +186,7 @@ void Monitorlauf::Durchlauf()
     for (int r = 1; r <= n && r <= m_tabelle.anzahl(); ++r) {
         const Zeilenbild bild = zeileSehen(m_tabelle.zeile(r), pass);
         zeileZeigen(r, bild, countdownAn);
+        mindestgebotMelden(m_tabelle.zeile(r), bild);
         gebotWeitergeben(r, bild, pass);
     }
     m_werte.BietAuktionen = pass.bietAuktionen.join(u", "_s);
@@ -193,9 +199,15 @@ Monitorlauf::Zeilenbild Monitorlauf::zeileSehen(const AuctionEntry &e, Pass &pas
 {
     Zeilenbild bild;
     bild.sek = e.EndzeitDatum.isValid() ? e.EndzeitDatum.toSecsSinceEpoch() - pass.jetzt : Unbekannt;
-    bild.fenster = bild.sek - (pass.zeit + Vorlauf);
+    bild.vorlauf = e.Vorlauf.value_or(pass.zeit);
+    bild.fenster = bild.sek - (bild.vorlauf + Vorlauf);
     const std::optional<bool> überPreis = gebotÜberPreis(e);
     bild.zuNiedrig = überPreis && !*überPreis && e.zustand <= Zustand::Überboten;
+    if (überPreis.value_or(false) && e.Angebot == Angebotsart::Gebote && e.zustand <= Zustand::Auto && bild.sek >= 0) {
+        const Betrag mindestgebot = Schritte.mindestgebot(*e.Preis, e.GeboteAnzahl);
+        if (*e.MeinGebot < mindestgebot)
+            bild.mindestgebot = mindestgebot;
+    }
     if (bild.sek < 0) {
         pass.gesamt += e.HBPreis;
         return bild;
@@ -226,6 +238,8 @@ void Monitorlauf::zeileZeigen(int zeile, const Zeilenbild &bild, bool countdownA
     const qint64 restzeit = bild.sek >= 0 ? bild.sek : -1;
     const bool endzeitNeu = countdownAn && e.Restzeit != restzeit;
     const bool statusNeu = bild.zuNiedrig && (e.Status != u"Ü. B."_s || e.zustand != Zustand::Überboten);
+    if (e.UnterMindestgebot != bild.mindestgebot.has_value())
+        m_tabelle.mindestgebotGesehen(e.AuktionsNr, bild.mindestgebot.has_value());
     if (e.Farbe == bild.farbe && !endzeitNeu && !statusNeu)
         return;
     m_tabelle.durchlaufGesehen(e.AuktionsNr, bild.farbe, endzeitNeu ? std::optional(restzeit) : std::nullopt,
@@ -268,6 +282,20 @@ void Monitorlauf::hindernisZeigen(const AuctionEntry &e, const Zeilenbild &bild)
     m_log.DebugKv(u"Auktion %1 wird nicht geboten: %2"_s.arg(e.AuktionsNr, h->grund));
 }
 
+// Early enough for the user to raise the bid, once per auction and bid.
+void Monitorlauf::mindestgebotMelden(const AuctionEntry &e, const Zeilenbild &bild)
+{
+    if (!bild.mindestgebot || !IstScharf(e.zustand) || bild.fenster > MindestgebotWarnung)
+        return;
+    const QString schlüssel = e.AuktionsNr + u' ' + e.MeinGebot->anzeige();
+    if (m_mindestGemeldet.contains(schlüssel))
+        return;
+    m_mindestGemeldet.insert(schlüssel);
+    m_log.DebugKv(u"Auktion %1: Gebot %2 unter dem Mindestgebot %3"_s.arg(e.AuktionsNr, e.MeinGebot->anzeige(),
+                                                                            bild.mindestgebot->anzeige()));
+    Q_EMIT gebotZuNiedrig(e.AuktionsNr, e.Titel, *e.MeinGebot, *bild.mindestgebot);
+}
+
 // An armed row inside its bid window goes to the bid dispatch; a row disarmed there is withdrawn.
 void Monitorlauf::gebotWeitergeben(int zeile, const Zeilenbild &bild, Pass &pass)
 {
@@ -282,8 +310,9 @@ void Monitorlauf::gebotWeitergeben(int zeile, const Zeilenbild &bild, Pass &pass
         if (z.Sofortkauf)
             return;
         // The end is the site's; the bid's control times it on the PC's clock.
-        const QDateTime biettermin = m_seitenzeit.aufPcUhr(pass.zeitLeer ? z.EndzeitDatum
-                                                                         : z.EndzeitDatum.addSecs(-(pass.zeit % Tag)));
+        const bool ohneVorlauf = pass.zeitLeer && !z.Vorlauf;
+        const QDateTime biettermin = m_seitenzeit.aufPcUhr(ohneVorlauf ? z.EndzeitDatum
+                                                                       : z.EndzeitDatum.addSecs(-(bild.vorlauf % Tag)));
         m_gebote.GebotSet({nr, z.MeinGebot, biettermin, false}, zeile);
         pass.abgegeben = true;
         pass.bietAuktionen << nr;

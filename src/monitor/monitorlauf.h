@@ -1,6 +1,7 @@
 #pragma once
 
 #include "betrag.h"
+#include "gebotsschritte.h"
 #include "zeilentext.h"
 
 #include <QDateTime>
@@ -66,6 +67,8 @@ public:
     bool WahlAngestoßen = false;
     // Until this deadline no new sleep countdown starts; 0 = none.
     double SchläferI = 0;
+    // The site's increments, against which each bid is checked.
+    Gebotsschritte Schritte = Gebotsschritte::standard();
 
     QTimer TimerLesen;
     QTimer Anzeige_Timer;
@@ -79,6 +82,9 @@ Q_SIGNALS:
     void verbindungWahlAnfordern(bool autoKv);
     void schlafCountdownAnfordern(int sekunden);
     void trennCountdownAnfordern(int sekunden);
+    // Ten minutes before its bid window an armed bid is below the lowest bid the site takes;
+    // once per auction and bid.
+    void gebotZuNiedrig(const QString &nummer, const QString &titel, Betrag gebot, Betrag mindestgebot);
 
 private:
     struct Pass;       // what one pass reads once and gathers over the rows
@@ -90,6 +96,7 @@ private:
     struct Hindernis;
     static std::optional<Hindernis> hindernis(const AuctionEntry &e);
     void hindernisZeigen(const AuctionEntry &e, const Zeilenbild &bild);
+    void mindestgebotMelden(const AuctionEntry &e, const Zeilenbild &bild);
     void nachDenZeilen(const Pass &pass);
     void zeitabgleich(bool abgegeben);
     void schlafen(qint64 nächste);
@@ -110,4 +117,6 @@ private:
     bool m_zeilenGesehen = false;
     // Auction number and reason of every row told that it gets no bid.
     QSet<QString> m_hindernisGemeldet;
+    // Auction number and bid of every armed row told that the site would not take its bid.
+    QSet<QString> m_mindestGemeldet;
 };

@@ -35,6 +35,9 @@ struct AuctionEntry
     Angebotsart Angebot = Angebotsart::Keine;
     qint64 GeboteAnzahl = 0;          // with Angebotsart::Gebote
     std::optional<Betrag> MeinGebot; // none when no bid is set
+    // Seconds before the end at which this auction's bid is confirmed ("Bieten … s vor Ende");
+    // none: the account's "Zeit".
+    std::optional<qint64> Vorlauf;
     Zustand zustand = Zustand::Keiner;
     bool Sofortkauf = false; // a buy-it-now listing, read from the item page
     Betrag HBPreis{0};       // price last seen while the account was the high bidder; 0 = never
@@ -42,5 +45,8 @@ struct AuctionEntry
     // Why an armed row inside its bid window gets no bid ("Sofort-Kauf", "kein Gebot"); the
     // status cell shows it instead of "Auto". "" when it is bid on.
     QString KeinGebot;
+    // The bid is above the price but below the lowest bid the site takes now; the status cell
+    // shows "Gebot zu niedrig" instead of the bid state while no bid runs.
+    bool UnterMindestgebot = false;
     int satz = 0; // index of the auction's record in the auction file, from 0
 };

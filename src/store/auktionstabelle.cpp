@@ -13,7 +13,10 @@ QString spaltenText(const AuctionEntry &e, int spalte)
     case AuktionsTabelle::Endzeit: return EndzeitSpalte(e);
     case AuktionsTabelle::Gebote: return GeboteSpalte(e);
     case AuktionsTabelle::MeinGebot: return Betrag::anzeige(e.MeinGebot);
-    case AuktionsTabelle::Status: return e.KeinGebot.isEmpty() ? e.Status : e.KeinGebot;
+    case AuktionsTabelle::Status:
+        if (!e.KeinGebot.isEmpty())
+            return e.KeinGebot;
+        return e.UnterMindestgebot ? u"Gebot zu niedrig"_s : e.Status;
     default: return {};
     }
 }
@@ -196,6 +199,24 @@ void AuktionsTabelle::gebotsstand(const QString &nummer, Zustand zustand, const 
 void AuktionsTabelle::ohneGebot(const QString &nummer, const QString &grund)
 {
     ändern(nummer, [&](AuctionEntry &e) { e.KeinGebot = grund; });
+}
+
+void AuktionsTabelle::vorläufeSetzen(const QHash<QString, qint64> &vorläufe)
+{
+    for (int i = 0; i < anzahl(); ++i) {
+        AuctionEntry &e = m_zeilen[i];
+        const auto gefunden = vorläufe.constFind(e.AuktionsNr.trimmed());
+        const std::optional<qint64> vorlauf = gefunden == vorläufe.cend() ? std::nullopt : std::optional(*gefunden);
+        if (e.Vorlauf == vorlauf)
+            continue;
+        e.Vorlauf = vorlauf;
+        Q_EMIT dataChanged(index(i, 0), index(i, SpaltenAnzahl - 1));
+    }
+}
+
+void AuktionsTabelle::mindestgebotGesehen(const QString &nummer, bool unterMindestgebot)
+{
+    ändern(nummer, [&](AuctionEntry &e) { e.UnterMindestgebot = unterMindestgebot; });
 }
 
 void AuktionsTabelle::gebotGescheitert(const QString &nummer)

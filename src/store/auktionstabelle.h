@@ -73,6 +73,11 @@ public:
     void gebotGescheitert(const QString &nummer);
     // Why the armed row gets no bid in its bid window; "" when it is bid on.
     void ohneGebot(const QString &nummer, const QString &grund);
+    // The leads auctions have of their own, by auction number; every other row goes by the
+    // account's "Zeit".
+    void vorläufeSetzen(const QHash<QString, qint64> &vorläufe);
+    // A monitor pass: whether the bid is below the lowest bid the site takes.
+    void mindestgebotGesehen(const QString &nummer, bool unterMindestgebot);
     // The user changed the bid in the dialog.
     void gebotGeändert(const QString &nummer, std::optional<Betrag> gebot, bool autoBieten);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gebotsschritte.h"
+
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -22,6 +24,8 @@ inline const Einstellungswert<bool> AutoStart{"AutoStart", false};
 inline const Einstellungswert<bool> HelpInfoEndet{"HelpInfoEndet", true};
 // Desktop notifications of how bids ended and of what keeps the program from bidding.
 inline const Einstellungswert<bool> Benachrichtigungen{"Benachrichtigungen", true};
+// The site's bid increments, against which a maximum bid is checked before its bid window.
+inline const Einstellungswert<QString> Gebotsschritte{"Gebotsschritte", ::Gebotsschritte::standard().text()};
 inline const Einstellungswert<int> VerbindugsModus{"VerbindugsModus", 0};
 inline const Einstellungswert<int> Verbindung{"Verbindung", 0};
 inline const Einstellungswert<QString> Energie{"Energie", QStringLiteral("False")};

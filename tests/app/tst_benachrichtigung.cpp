@@ -229,6 +229,51 @@ private Q_SLOTS:
         QVERIFY(n.at(3).text.contains(u"110012345601, 110012345602"_s));
     }
 
+    // A bid the site would not take, told by the program ten minutes before its bid window, by
+    // the increments of the setting; an unreadable setting leaves eBay's table in force.
+    void gebotZuNiedrig_data()
+    {
+        QTest::addColumn<QString>("schritte");
+        QTest::addColumn<QString>("gebot");
+        QTest::addColumn<QString>("mindest");
+        QTest::addColumn<bool>("unlesbar");
+        QTest::newRow("eBay's table") << Einstellung::Gebotsschritte.standard << u"12,60"_s << u"13,00"_s << false;
+        QTest::newRow("own table") << u"0,00=1,00"_s << u"13,00"_s << u"13,50"_s << false;
+        QTest::newRow("unreadable table") << u"0,00=1,00;0,00=2,00"_s << u"12,60"_s << u"13,00"_s << true;
+    }
+    void gebotZuNiedrig()
+    {
+        QFETCH(QString, schritte);
+        QFETCH(QString, gebot);
+        QFETCH(QString, mindest);
+        QFETCH(bool, unlesbar);
+        PalvaroFixture f(m_bus.adresse());
+        Einstellungen().schreiben(Einstellung::Gebotsschritte, schritte);
+        Einstellungen().schreiben(Einstellung::VerbindugsModus, 3);
+        Palvaro &p = *f.palvaro;
+        p.starten(true);
+        AuctionEntry e;
+        e.AuktionsNr = u"110012345601"_s;
+        e.Titel = u"Röhrenradio"_s;
+        e.EndzeitDatum = f.uhr.jetzt().addSecs(700).toUTC();
+        e.Preis = Betrag(1250);
+        e.Angebot = Angebotsart::Gebote;
+        e.GeboteAnzahl = 3;
+        e.MeinGebot = Betrag::lesen(gebot);
+        e.zustand = Zustand::Auto;
+        e.Status = u"Auto"_s;
+        p.tabelle().setzen({e});
+        p.lauf().Durchlauf();
+        p.lauf().Durchlauf();
+        QTRY_COMPARE(notizen().size(), 1);
+        const Notiz n = notizen().at(0);
+        QCOMPARE(n.überschrift, u"Gebot zu niedrig: Röhrenradio"_s);
+        QCOMPARE(n.text, u"Ihr Maximalgebot von %1 EUR auf Auktion 110012345601 nimmt eBay nicht an: Das Mindestgebot "
+                         "ist jetzt %2 EUR. Erhöhen Sie es mit „Gebot ändern“, bevor das Bieten beginnt."_s.arg(gebot,
+                                                                                                                mindest));
+        QCOMPARE(p.log().text().contains(u"Einstellung Gebotsschritte unlesbar"_s), unlesbar);
+    }
+
     // Without a bus, or with a bus that has no notification service, the calls come back at
     // once; the event log says so once.
     void ohneDienst_data()

@@ -30,8 +30,8 @@ AuctionEntry längsteZeile()
     zeile.GeboteAnzahl = 12;
     zeile.MeinGebot = Betrag(123450);
     zeile.Status = u"Manuell"_s;
-    // The status cell of a row that will not be bid on says why: the longest text it shows.
-    zeile.KeinGebot = u"Sofort-Kauf"_s;
+    // The status cell of a bid the site would not take says so: the longest text it shows.
+    zeile.UnterMindestgebot = true;
     return zeile;
 }
 

@@ -1,5 +1,7 @@
 #include "abrufrotation.h"
 #include "auktionsspeicher.h"
+#include "auktionswerte.h"
+#include "datenbank.h"
 #include "deutschezeit.h"
 #include "einstellungen.h"
 #include "energiesparmodusfrm.h"
@@ -285,16 +287,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("gebot");
         QTest::addColumn<bool>("autoBieten");
         QTest::addColumn<QString>("meldung");
-        QTest::newRow("no number") << u""_s << u"10"_s << true << u"bitte geben Sie dei Auktionsnummerein"_s;
-        QTest::newRow("blanks as number") << u"   "_s << u""_s << false << u"bitte geben Sie dei Auktionsnummerein"_s;
-        QTest::newRow("auto without bid") << Bekannt << u""_s << true << u"bitte geben Sie ein Gebot ein."_s;
+        QTest::addColumn<QString>("vorlauf");
+        QTest::newRow("no number") << u""_s << u"10"_s << true << u"bitte geben Sie dei Auktionsnummerein"_s << u""_s;
+        QTest::newRow("blanks as number") << u"   "_s << u""_s << false << u"bitte geben Sie dei Auktionsnummerein"_s
+                                          << u""_s;
+        QTest::newRow("auto without bid") << Bekannt << u""_s << true << u"bitte geben Sie ein Gebot ein."_s << u""_s;
         QTest::newRow("bid not an amount") << Bekannt << u"zehn Euro"_s << true
-                                           << u"bitte geben Sie ein gültiges Gebot ein."_s;
+                                           << u"bitte geben Sie ein gültiges Gebot ein."_s << u""_s;
         QTest::newRow("bid not an amount, manual") << Bekannt << u"10 EUR"_s << false
-                                                   << u"bitte geben Sie ein gültiges Gebot ein."_s;
+                                                   << u"bitte geben Sie ein gültiges Gebot ein."_s << u""_s;
         // A number of euros too large for cents would be a record the store cannot read back.
         QTest::newRow("bid too large for an amount") << Bekannt << u"100000000000000000000"_s << true
-                                                     << u"bitte geben Sie ein gültiges Gebot ein."_s;
+                                                     << u"bitte geben Sie ein gültiges Gebot ein."_s << u""_s;
+        const QString vorlaufFalsch = u"„Bieten … s vor Ende“ muss eine ganze Zahl von 1 bis 170 Sekunden sein. "
+                                      "Bleibt das Feld leer, gilt die Zeit aus „Mein Account“."_s;
+        QTest::newRow("lead of 0 s") << Bekannt << u"10"_s << true << vorlaufFalsch << u"0"_s;
+        QTest::newRow("lead above 170 s") << Bekannt << u"10"_s << true << vorlaufFalsch << u"171"_s;
+        QTest::newRow("lead not whole seconds") << Bekannt << u"10"_s << true << vorlaufFalsch << u"4,5"_s;
     }
 
     void ok_refusesWhatCannotBeStored()
@@ -303,6 +312,8 @@ private Q_SLOTS:
         QFETCH(QString, gebot);
         QFETCH(bool, autoBieten);
         QFETCH(QString, meldung);
+        QFETCH(QString, vorlauf);
+        dialog->Vorlauf->setText(vorlauf);
         hinzufügen(nummer, gebot, autoBieten);
         QCOMPARE(f->meldungen.boxen.size(), 1);
         QCOMPARE(f->meldungen.boxen.at(0).text, meldung);
@@ -462,6 +473,78 @@ private Q_SLOTS:
         QCOMPARE(f->meldungen.boxen.size(), verweigert ? 1 : 0);
         if (verweigert)
             QCOMPARE(f->meldungen.boxen.at(0).text, meldung);
+    }
+
+    // The auction's own lead: shown when the change opens, kept in the database, handed to the
+    // row; a lead out of range is refused and nothing changes.
+    void change_keepsTheAuctionsOwnLead_data()
+    {
+        QTest::addColumn<QString>("vorher"); // the lead the auction has, "" none
+        QTest::addColumn<QString>("eingabe");
+        QTest::addColumn<QString>("nachher");
+        QTest::addColumn<bool>("abgelehnt");
+        QTest::addColumn<bool>("datenbank"); // false: the database takes no writes (read-only)
+        QTest::newRow("set") << u""_s << u"30"_s << u"30"_s << false << true;
+        QTest::newRow("blanks around") << u""_s << u" 8 "_s << u"8"_s << false << true;
+        QTest::newRow("changed") << u"12"_s << u"20"_s << u"20"_s << false << true;
+        QTest::newRow("cleared: the account's") << u"12"_s << u""_s << u""_s << false << true;
+        QTest::newRow("out of range") << u"12"_s << u"200"_s << u"12"_s << true << true;
+        QTest::newRow("not kept in a read-only database") << u""_s << u"30"_s << u""_s << true << false;
+    }
+
+    void change_keepsTheAuctionsOwnLead()
+    {
+        QFETCH(QString, vorher);
+        QFETCH(QString, eingabe);
+        QFETCH(QString, nachher);
+        QFETCH(bool, abgelehnt);
+        QFETCH(bool, datenbank);
+        QVERIFY(f->palvaro->datenbank().öffnen(datenbank ? Datenbank::Zugriff::Schreiben : Datenbank::Zugriff::Lesen));
+        f->auktionsdatei({Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>12,00<S>Auto"_s});
+        if (!vorher.isEmpty())
+            QVERIFY(f->palvaro->auktionswerte().vorlaufSetzen(Bekannt, vorher.toInt()));
+        f->palvaro->speicher().AuktionenLaden();
+        f->meldungen.boxen.clear();
+
+        dialog->Ändern(1, f->palvaro->anzeige());
+        QCOMPARE(dialog->Vorlauf->text(), vorher);
+        dialog->MaxGebot->setText(u"25"_s);
+        dialog->Vorlauf->setText(eingabe);
+        dialog->cmdOK->click();
+
+        QCOMPARE(f->meldungen.boxen.size(), abgelehnt ? 1 : 0);
+        if (!datenbank)
+            QCOMPARE(f->meldungen.boxen.at(0).text,
+                     u"Fehler beim Auktionspeichern: „Bieten … s vor Ende“ der Auktion 3001 wurde nicht gespeichert; "
+                     "das Ereignisprotokoll nennt den Grund."_s);
+        QCOMPARE(dialog->isVisible(), abgelehnt);
+        QCOMPARE(Vorlaufeingabe::text(f->palvaro->tabelle().zeile(1).Vorlauf), nachher);
+        QCOMPARE(Betrag::anzeige(f->palvaro->tabelle().zeile(1).MeinGebot), abgelehnt ? u"12,00"_s : u"25,00"_s);
+        if (!datenbank)
+            return;
+        // A new start reads it back.
+        Auktionswerte gelesen(f->palvaro->datenbank(), f->palvaro->tabelle(), f->palvaro->log());
+        gelesen.laden();
+        QCOMPARE(Vorlaufeingabe::text(gelesen.vorlauf(Bekannt)), nachher);
+    }
+
+    // A new auction takes the lead typed with it once it is stored.
+    void add_keepsTheLeadTypedWithIt()
+    {
+        QVERIFY(f->palvaro->datenbank().öffnen());
+        dialog->Vorlauf->setText(u"25"_s);
+        hinzufügen(Bekannt, u"15,5"_s, true);
+        seitenLesen();
+        const int zeile = zeileVon(Bekannt);
+        QVERIFY(zeile > 0);
+        QCOMPARE(f->palvaro->tabelle().zeile(zeile).Vorlauf, std::optional<qint64>(25));
+        QCOMPARE(f->palvaro->auktionswerte().vorlauf(Bekannt), std::optional<qint64>(25));
+        QVERIFY(dialog->Vorlauf->text().isEmpty());
+        // The list read anew keeps it; removed from the list, the auction takes it along.
+        f->palvaro->speicher().AuktionenLaden();
+        QCOMPARE(f->palvaro->tabelle().zeile(zeileVon(Bekannt)).Vorlauf, std::optional<qint64>(25));
+        f->palvaro->speicher().AuktionenEntfernen(Bekannt + u"<S>"_s);
+        QCOMPARE(f->palvaro->auktionswerte().vorlauf(Bekannt), std::nullopt);
     }
 
     void change_numberNotDigits_isRefusedAndTheRecordStays_data()

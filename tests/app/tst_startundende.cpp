@@ -1,4 +1,5 @@
 #include "auktionsspeicher.h"
+#include "datenbank.h"
 #include "frmanzeige.h"
 #include "palvarofixture.h"
 #include "sitzung.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -82,6 +84,22 @@ private Q_SLOTS:
         QVERIFY(fenster.InfoEndetbald()->isChecked());
         QVERIFY(fenster.Timer1().isActive());
         QCOMPARE(fenster.Timer1().interval(), 400);
+    }
+
+    // The start opens the database and gives the rows the leads it keeps for them.
+    void start_givesTheRowsTheirOwnLeads()
+    {
+        {
+            Datenbank db(f->datei(Datenbank::dateiName()), f->uhr, nullptr);
+            QVERIFY(db.öffnen());
+            QVERIFY(db.schreiben(u"Probe"_s, [](QSqlQuery &q) {
+                return q.exec(u"INSERT INTO auktionswerte VALUES ('1', 45), ('2', 9)"_s);
+            }));
+        }
+        f->palvaro->starten(true);
+        QVERIFY(f->palvaro->datenbank().offen());
+        QCOMPARE(f->palvaro->tabelle().zeile(1).Vorlauf, std::optional<qint64>(45));
+        QCOMPARE(f->palvaro->auktionswerte().vorlauf(u"2"_s), std::optional<qint64>(9));
     }
 
     // Nobody may be at the screen: with a damaged record and its box unanswered, the start-up

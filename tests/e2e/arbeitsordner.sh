@@ -48,6 +48,24 @@ programm_einrichten() {
         "$work" "$work/status.json" "$work/auktionen.json"
 }
 
+# programm_pruefen PALVARO PRUEFER [ARGUMENTE…]: the program on $work/daten, on a session bus of
+# its own, while the checker (a Python script, with its arguments) runs; fails when the checker
+# fails or the program ended before it. The program's standard error is in $work/palvaro.log.
+programm_pruefen() {
+    local palvaro=$1
+    shift
+    dbus-run-session -- bash -c '
+        "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &
+        programm=$!
+        shift 2
+        /usr/bin/python3 "$@"
+        ergebnis=$?
+        kill -0 $programm || { echo "the program ended"; exit 1; }
+        kill $programm; wait $programm 2>/dev/null
+        exit $ergebnis
+    ' _ "$palvaro" "$work" "$@"
+}
+
 # The settings lines that point every host of the program at a closed port of loopback, for a
 # run without the simulated site (append them to a settings file below its "[General]").
 hosts_auf_loopback() {

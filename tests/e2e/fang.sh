@@ -24,12 +24,4 @@ titel="eBay: Kofferradio Grundig (Artikel $nummer endet 15.12.26 18:00:00 MEZ)"
 xmessage -title "$titel" -geometry +10+10 "Artikelseite" >"$work/xmessage.log" 2>&1 &
 pids+=($!)
 
-dbus-run-session -- bash -c '
-    "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &
-    programm=$!
-    /usr/bin/python3 "$3/fang_pruefen.py" "$4" "$5"
-    ergebnis=$?
-    kill -0 $programm || { echo "the program ended"; exit 1; }
-    kill $programm; wait $programm 2>/dev/null
-    exit $ergebnis
-' _ "$palvaro" "$work" "$hier" "$nummer" "$titel" || fehler "the auction was not captured"
+programm_pruefen "$palvaro" "$hier/fang_pruefen.py" "$nummer" "$titel" || fehler "the auction was not captured"

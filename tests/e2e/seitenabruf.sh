@@ -29,12 +29,5 @@ programm_einrichten
 xvfb_starten
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-dbus-run-session -- bash -c '
-    "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &
-    programm=$!
-    /usr/bin/python3 "$3/liste_lesen.py" "$4"
-    ergebnis=$?
-    kill -0 $programm || { echo "the program ended"; exit 1; }
-    kill $programm; wait $programm 2>/dev/null
-    exit $ergebnis
-' _ "$palvaro" "$work" "$hier" "$http" || { echo "--- program stderr"; tail -20 "$work/palvaro.log"; exit 1; }
+programm_pruefen "$palvaro" "$hier/liste_lesen.py" "$http" ||
+    { echo "--- program stderr"; tail -20 "$work/palvaro.log"; exit 1; }

@@ -164,6 +164,70 @@ private Q_SLOTS:
         QVERIFY(u.lauf.Abgegeben.contains(u"222"_s));
     }
 
+    // An auction's own lead opens its window at that lead plus 180 s and times its bid at it,
+    // whatever the account's "Zeit" says; without one the account's goes.
+    void ownLead_timesWindowAndBid_data()
+    {
+        QTest::addColumn<QString>("zeit");
+        QTest::addColumn<int>("vorlauf"); // 0: none of its own
+        QTest::addColumn<qint64>("sekunden");
+        QTest::addColumn<bool>("übergeben");
+        QTest::addColumn<qint64>("bietVorEnde");
+        QTest::newRow("own lead 30, at 210 s") << u"4"_s << 30 << qint64(210) << true << qint64(30);
+        QTest::newRow("own lead 30, at 211 s") << u"4"_s << 30 << qint64(211) << false << qint64(0);
+        QTest::newRow("own lead 1, at 181 s") << u"4"_s << 1 << qint64(181) << true << qint64(1);
+        QTest::newRow("own lead 1, at 182 s") << u"4"_s << 1 << qint64(182) << false << qint64(0);
+        QTest::newRow("own lead 170, at 350 s") << u"4"_s << 170 << qint64(350) << true << qint64(170);
+        QTest::newRow("own lead, empty Zeit") << u""_s << 8 << qint64(188) << true << qint64(8);
+        QTest::newRow("own lead, Zeit not a number") << u"vier"_s << 8 << qint64(100) << true << qint64(8);
+        QTest::newRow("none of its own: Zeit") << u"12"_s << 0 << qint64(192) << true << qint64(12);
+        QTest::newRow("none of its own: Zeit, not yet") << u"12"_s << 0 << qint64(193) << false << qint64(0);
+    }
+    void ownLead_timesWindowAndBid()
+    {
+        QFETCH(QString, zeit);
+        QFETCH(int, vorlauf);
+        QFETCH(qint64, sekunden);
+        QFETCH(bool, übergeben);
+        QFETCH(qint64, bietVorEnde);
+        MonitorUmgebung u;
+        u.konto.Zeit = zeit;
+        const AuctionEntry e = u.zeile(u"222"_s, sekunden);
+        u.tabelle.setzen({u.zeile(u"111"_s, 180), e});
+        if (vorlauf > 0)
+            u.tabelle.vorläufeSetzen({{u"222"_s, vorlauf}});
+        u.lauf.Durchlauf();
+        QCOMPARE(farbwert(u.tabelle.zeile(2).Farbe), übergeben ? 255 : 33023);
+        QList<QDateTime> termine;
+        for (const Gebotsprotokoll::Auftrag &a : std::as_const(u.gebote.aufrufe))
+            if (a.gebot.AuktionsNr == u"222"_s)
+                termine.append(a.gebot.Gebottime);
+        QCOMPARE(termine.size(), übergeben ? 1 : 0);
+        if (übergeben)
+            QCOMPARE(termine.at(0), e.EndzeitDatum.addSecs(-bietVorEnde));
+    }
+
+    // A changed lead moves the bid handed over, as a changed "Zeit" does; the others keep theirs.
+    void ownLead_changedMovesTheBid()
+    {
+        MonitorUmgebung u;
+        u.konto.Zeit = u"4"_s;
+        const AuctionEntry a = u.zeile(u"111"_s, 100);
+        const AuctionEntry b = u.zeile(u"222"_s, 100);
+        u.tabelle.setzen({a, b});
+        u.lauf.Durchlauf();
+        u.tabelle.vorläufeSetzen({{u"222"_s, 20}});
+        u.lauf.Durchlauf();
+        u.tabelle.vorläufeSetzen({});
+        u.lauf.Durchlauf();
+        QStringList termine;
+        for (const Gebotsprotokoll::Auftrag &x : std::as_const(u.gebote.aufrufe))
+            termine << x.gebot.AuktionsNr + u' '
+                           + QString::number(x.gebot.Gebottime.secsTo(x.gebot.AuktionsNr == u"111"_s ? a.EndzeitDatum
+                                                                                                     : b.EndzeitDatum));
+        QCOMPARE(termine, (QStringList{u"111 4"_s, u"222 4"_s, u"111 4"_s, u"222 20"_s, u"111 4"_s, u"222 4"_s}));
+    }
+
     // The ends are the site's: the window, the countdown and the bid time go by the site's clock,
     // the PC's plus the measured offset, and the bid time is handed over on the PC's clock.
     void siteClock_timesWindowCountdownAndBid_data()
@@ -298,6 +362,102 @@ private Q_SLOTS:
         QCOMPARE(e.zustand == Zustand::Überboten, zuNiedrig);
         const bool läuft = sekunden >= 0;
         QCOMPARE(u.werte.Meldungsliste.endsWith(u"333 Gebot zu niedrig "_s), zuNiedrig && läuft);
+    }
+
+    void belowMinimum_data()
+    {
+        QTest::addColumn<qint64>("sekunden");
+        QTest::addColumn<int>("zustand");
+        QTest::addColumn<QString>("gebot");
+        QTest::addColumn<QString>("gebote");
+        QTest::addColumn<QString>("status");
+        const QString zuNiedrig = u"Gebot zu niedrig"_s;
+        // At 12,50 after three bids the site takes 13,00.
+        QTest::newRow("a cent above the price") << qint64(3600) << 2 << u"12,51"_s << GrünPreis << zuNiedrig;
+        QTest::newRow("a cent below price and increment") << qint64(3600) << 2 << u"12,99"_s << GrünPreis << zuNiedrig;
+        QTest::newRow("price and increment") << qint64(3600) << 2 << u"13,00"_s << GrünPreis << u"Auto"_s;
+        QTest::newRow("increment at an edge") << qint64(3600) << 2 << u"25,99"_s << u"25,00  G. 001"_s << zuNiedrig;
+        QTest::newRow("increment below an edge") << qint64(3600) << 2 << u"25,49"_s << u"24,99  G. 001"_s
+                                                 << u"Auto"_s;
+        QTest::newRow("days before the end") << qint64(5 * 86400) << 2 << u"12,99"_s << GrünPreis << zuNiedrig;
+        QTest::newRow("manual") << qint64(3600) << 1 << u"12,99"_s << GrünPreis << zuNiedrig;
+        QTest::newRow("inside the window, not yet bid") << qint64(100) << 2 << u"12,99"_s << GrünPreis << zuNiedrig;
+        QTest::newRow("being bid on") << qint64(100) << 4 << u"12,99"_s << GrünPreis << u"Warten"_s;
+        QTest::newRow("high bidder") << qint64(3600) << 9 << u"12,99"_s << GrünPreis << u"H. B."_s;
+        QTest::newRow("before the first bid the start price") << qint64(3600) << 2 << u"12,51"_s
+                                                             << u"12,50  G. 000"_s << u"Auto"_s;
+        QTest::newRow("no bid count: not an auction") << qint64(3600) << 2 << u"12,51"_s << u"12,50  Liste  "_s
+                                                      << u"Auto"_s;
+        QTest::newRow("ended") << qint64(-5) << 2 << u"12,99"_s << GrünPreis << u"Auto"_s;
+        QTest::newRow("at the price: outbid") << qint64(3600) << 2 << u"12,50"_s << GrünPreis << u"Ü. B."_s;
+    }
+
+    // Above the price but below what the site takes next: told in the list, long before the bid.
+    void belowMinimum()
+    {
+        QFETCH(qint64, sekunden);
+        QFETCH(int, zustand);
+        QFETCH(QString, gebot);
+        QFETCH(QString, gebote);
+        QFETCH(QString, status);
+        MonitorUmgebung u;
+        u.tabelle.setzen({u.zeile(u"444"_s, sekunden, static_cast<Zustand>(zustand), gebot, gebote)});
+        u.lauf.Durchlauf();
+        QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Status), status);
+        QCOMPARE(u.tabelle.zeile(1).zustand, static_cast<Zustand>(status == u"Ü. B."_s ? 8 : zustand));
+    }
+
+    void belowMinimum_ownIncrements()
+    {
+        MonitorUmgebung u;
+        u.lauf.Schritte = *Gebotsschritte::lesen(u"0,00=1,00"_s);
+        u.tabelle.setzen({u.zeile(u"444"_s, 3600, Zustand::Auto, u"13,00"_s, GrünPreis)});
+        u.lauf.Durchlauf();
+        QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Status), u"Gebot zu niedrig"_s);
+        u.tabelle.gebotGeändert(u"444"_s, Betrag(1350), true);
+        u.lauf.Durchlauf();
+        QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Status), u"Auto"_s);
+    }
+
+    // Ten minutes before the bid window opens, once per auction and bid; a raised bid clears it.
+    void belowMinimum_notifiedTenMinutesBeforeTheWindow()
+    {
+        MonitorUmgebung u;
+        u.konto.Zeit = u"4"_s;
+        QStringList meldungen; // "number|title|bid|lowest bid"
+        QObject::connect(&u.lauf, &Monitorlauf::gebotZuNiedrig,
+                         [&](const QString &nr, const QString &titel, Betrag gebot, Betrag mindest) {
+                             meldungen << QStringList{nr, titel, gebot.anzeige(), mindest.anzeige()}.join(u'|');
+                         });
+        // The window opens 184 s before the end: the notice is due at 784 s.
+        u.tabelle.setzen({u.zeile(u"555"_s, 785, Zustand::Auto, u"12,60"_s, GrünPreis),
+                          u.zeile(u"556"_s, 785, Zustand::Manuell, u"12,60"_s, GrünPreis)});
+        u.lauf.Durchlauf();
+        QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Status), u"Gebot zu niedrig"_s);
+        QCOMPARE(meldungen.size(), 0);
+        u.gehen(1);
+        u.lauf.Durchlauf();
+        QCOMPARE(meldungen.size(), 1);
+        u.gehen(1);
+        u.lauf.Durchlauf();
+        QCOMPARE(meldungen.size(), 1);
+        QCOMPARE(meldungen.at(0), u"555|Titel 555|12,60|13,00"_s);
+        QVERIFY(u.log.text().contains(u"Auktion 555: Gebot 12,60 unter dem Mindestgebot 13,00"_s));
+
+        // Raised, but still too low: the new bid is told once more.
+        u.tabelle.gebotGeändert(u"555"_s, Betrag(1280), true);
+        u.lauf.Durchlauf();
+        u.lauf.Durchlauf();
+        QCOMPARE(meldungen.size(), 2);
+        QCOMPARE(meldungen.at(1), u"555|Titel 555|12,80|13,00"_s);
+
+        // Raised enough: the list says so at once, and nothing more is told.
+        u.tabelle.gebotGeändert(u"555"_s, Betrag(1300), true);
+        u.lauf.Durchlauf();
+        QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Status), u"Auto"_s);
+        u.gehen(200);
+        u.lauf.Durchlauf();
+        QCOMPARE(meldungen.size(), 2);
     }
 
     void total_data()

@@ -3,6 +3,7 @@
 #include "anwendungsname.h"
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
+#include "auktionswerte.h"
 #include "betrag.h"
 #include "debuglog.h"
 #include "fenster.h"
@@ -29,6 +30,9 @@ frmAddItem::frmAddItem(Teile teile, QWidget *parent)
     , Label2(new QLabel(u"Max Gebot   :"_s, this))
     , MaxGebot(new QLineEdit(this))
     , AutoBieten(new QCheckBox(u"Auto Bieten "_s, this))
+    , LabelVorlauf(new QLabel(u"Bieten"_s, this))
+    , Vorlauf(new QLineEdit(this))
+    , LabelVorEnde(new QLabel(u"s vor Ende"_s, this))
     , cmdOK(new QPushButton(u"&OK"_s, this))
     , cmdCancel(new QPushButton(u"&Schließen"_s, this))
     , m_teile(std::move(teile))
@@ -44,11 +48,15 @@ frmAddItem::frmAddItem(Teile teile, QWidget *parent)
     const QList<TwipsPlatz> plätze = {
         {Label1, {80, 200, 975, 255}},     {txtItemID, {1080, 120, 2535, 315}}, {Label2, {75, 645, 975, 255}},
         {MaxGebot, {1080, 600, 975, 285}}, {AutoBieten, {2160, 560, 1215, 375}}, {cmdOK, {3720, 100, 1455, 375}},
-        {cmdCancel, {3720, 560, 1455, 375}},
+        {cmdCancel, {3720, 560, 1455, 375}}, {LabelVorlauf, {80, 1125, 975, 255}},
+        {Vorlauf, {1080, 1080, 600, 285}},   {LabelVorEnde, {1740, 1125, 1335, 255}},
     };
     const double maßstab = PixelJeTwip(plätze, 5325, {u" Neue  Auktion"_s, u"Auktion ändern"_s});
     TwipsPlatzieren(plätze, maßstab);
-    setFixedSize(static_cast<int>(std::ceil(5325 * maßstab)), static_cast<int>(std::ceil(1080 * maßstab)));
+    setFixedSize(static_cast<int>(std::ceil(5325 * maßstab)), static_cast<int>(std::ceil(1560 * maßstab)));
+    Vorlauf->setPlaceholderText(u"Zeit"_s);
+    Vorlauf->setToolTip(u"Sekunden vor Ende, zu denen das Gebot dieser Auktion bestätigt wird (1 bis 170); leer: "
+                        "die Zeit aus „Mein Account“"_s);
     cmdOK->setDefault(true);
     // Quick help finds the controls by these names.
     setObjectName(u"frmAddItem"_s);
@@ -57,6 +65,9 @@ frmAddItem::frmAddItem(Teile teile, QWidget *parent)
     Label2->setObjectName(u"Label2"_s);
     MaxGebot->setObjectName(u"MaxGebot"_s);
     AutoBieten->setObjectName(u"AutoBieten"_s);
+    LabelVorlauf->setObjectName(u"LabelVorlauf"_s);
+    Vorlauf->setObjectName(u"Vorlauf"_s);
+    LabelVorEnde->setObjectName(u"LabelVorEnde"_s);
     cmdOK->setObjectName(u"cmdOK"_s);
     cmdCancel->setObjectName(u"cmdCancel"_s);
     Auktionsaufnahme &aufnahme = m_teile.aufnahme;
@@ -106,6 +117,7 @@ void frmAddItem::Ändern(int zeile, QWidget *OderForm)
     Änderungszeile = zeile;
     txtItemID->setText(e.AuktionsNr.trimmed());
     MaxGebot->setText(Betrag::anzeige(e.MeinGebot));
+    Vorlauf->setText(Vorlaufeingabe::text(e.Vorlauf));
     setWindowTitle(u"Auktion ändern"_s);
     txtItemID->setReadOnly(true);
     AutoBieten->setChecked(static_cast<int>(e.zustand) > 1);
@@ -134,11 +146,18 @@ void frmAddItem::OkKlick()
         MaxGebot->setFocus();
         return;
     }
+    const Vorlaufeingabe vorlauf = Vorlaufeingabe::lesen(Vorlauf->text());
+    if (!vorlauf.fehler.isEmpty()) {
+        meldungen.hinweis(this, Meldungen::Symbol::Keins, Anwendungsname::Titel, vorlauf.fehler);
+        Vorlauf->setFocus();
+        return;
+    }
     if (Änderungszeile == 0) {
         cmdOK->setEnabled(false);
         cmdCancel->setEnabled(false);
         Beschäftigt(true);
         m_eigeneNummer = txtItemID->text().trimmed();
+        m_eigenerVorlauf = vorlauf.sekunden;
         m_eigenesErgebnis.reset();
         m_teile.aufnahme.AuktionSenden(m_eigeneNummer, true);
     } else {
@@ -176,10 +195,24 @@ void frmAddItem::Fertig(bool EndeRückgabe)
                                   Aufnahmetext(*eigenes, true));
         return;
     }
+    if (eigenes && !VorlaufSpeichern(eigenes->AuktionsNr, m_eigenerVorlauf))
+        return;
     if (EndeRückgabe)
         txtItemID->setFocus();
     txtItemID->clear();
     MaxGebot->clear();
+    Vorlauf->clear();
+}
+
+bool frmAddItem::VorlaufSpeichern(const QString &nummer, std::optional<int> sekunden)
+{
+    if (m_teile.werte.vorlaufSetzen(nummer, sekunden))
+        return true;
+    const QString text = u"Fehler beim Auktionspeichern: „Bieten … s vor Ende“ der Auktion %1 wurde nicht gespeichert; "
+                         "das Ereignisprotokoll nennt den Grund."_s.arg(nummer.trimmed());
+    Q_EMIT statusweitergabe(text);
+    m_teile.meldungen.hinweis(this, Meldungen::Symbol::Warnung, u"Palvaro: Fehler"_s, text);
+    return false;
 }
 
 int frmAddItem::ZeileDerNummer(const QString &nummer) const
@@ -201,6 +234,8 @@ void frmAddItem::Speichern()
         Schließen();
         return;
     }
+    if (!VorlaufSpeichern(nummer, Vorlaufeingabe::lesen(Vorlauf->text()).sekunden))
+        return;
     const QString titel = m_teile.tabelle.zeile(zeile).Titel;
     const QString ende = m_teile.lauf.TimeAbE(zeile);
     const bool auto_ = AutoBieten->isChecked();

@@ -8,6 +8,7 @@
 
 class AuktionsSpeicher;
 class AuktionsTabelle;
+class Auktionswerte;
 class DebugLog;
 class Meldungen;
 class Monitorlauf;
@@ -32,6 +33,7 @@ public:
         AuktionsSpeicher &speicher;
         const Monitorlauf &lauf;
         Auktionsaufnahme &aufnahme;
+        Auktionswerte &werte;
     };
 
     frmAddItem(Teile teile, QWidget *parent);
@@ -50,6 +52,10 @@ public:
     QLabel *Label2;
     QLineEdit *MaxGebot;
     QCheckBox *AutoBieten;
+    // "Bieten … s vor Ende": the auction's own lead; empty for the account's "Zeit".
+    QLabel *LabelVorlauf;
+    QLineEdit *Vorlauf;
+    QLabel *LabelVorEnde;
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
 
@@ -72,6 +78,8 @@ private:
     void gebotVerwerfen() override;
     void Fertig(bool EndeRückgabe);
     void Speichern();
+    // Keeps the lead given for the auction; false when it could not be kept (said already).
+    bool VorlaufSpeichern(const QString &nummer, std::optional<int> sekunden);
     // The row that shows the auction being changed; 0 when it is no longer listed.
     int ZeileDerNummer(const QString &nummer) const;
     void Schließen();
@@ -82,5 +90,6 @@ private:
     bool m_sanduhr = false;
     // The auction the user's own OK asked for, and its result once it came.
     QString m_eigeneNummer;
+    std::optional<int> m_eigenerVorlauf;
     std::optional<Aufnahmeergebnis> m_eigenesErgebnis;
 };

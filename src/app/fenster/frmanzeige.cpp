@@ -41,7 +41,7 @@ const QList<double> SpaltenBreiten = {1270, 3000, 1660, 1290, 1160, 860};
 const QList<double> SpaltenAnteile = {0.05, 0.75, 0.05, 0.05, 0.05, 0.05};
 // The longest texts each column shows, which must fit whole at the start; "Titel" takes the rest.
 const QStringList SpaltenMuster = {u"123456789012"_s, QString(), u"15.12.26 08:34:25"_s, u"1234,50  G. 012"_s,
-                                   u"1234,50"_s, u"Sofort-Kauf"_s};
+                                   u"1234,50"_s, u"Gebot zu niedrig"_s};
 constexpr int TitelSpalte = 1;
 
 // The widths above are twips of a small Windows font. The desktop's font differs, so the window
