@@ -13,6 +13,7 @@
 #include "motormeldungen.h"
 #include "palvaro.h"
 #include "uhr.h"
+#include "webpasswort.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -30,6 +31,7 @@ namespace {
 constexpr char Hilfe[] =
     "Aufruf: palvaro [/auto] [--data-dir ORDNER]\n"
     "        palvaro --konto NAME [--bieterzeit SEKUNDEN] [--sockel ANZAHL] [--data-dir ORDNER]\n"
+    "        palvaro --web-passwort\n"
     "        palvaro --help | --version\n"
     "\n"
     "Ombrix Palvaro beobachtet eBay-Auktionen und gibt Ihr Maximalgebot kurz vor dem Ende ab.\n"
@@ -41,6 +43,8 @@ constexpr char Hilfe[] =
     "                         von der Standardeingabe; braucht keine Anzeige\n"
     "  --bieterzeit SEKUNDEN  mit --konto: so viele Sekunden vor dem Ende wird geboten (Standard 4)\n"
     "  --sockel ANZAHL        mit --konto: gleichzeitige Seitenabrufe (Standard 8)\n"
+    "  --web-passwort         Passwort der Weboberfläche von der Standardeingabe lesen und\n"
+    "                         nur als Argon2id-Hash speichern; braucht keine Anzeige\n"
     "  --help                 diese Hilfe zeigen\n"
     "  --version              die Version zeigen\n"
     "\n"
@@ -114,6 +118,18 @@ int kontoSetzen(int argc, char *argv[])
                                   fehler);
 }
 
+// Stores the web interface's password hash in the settings and ends; needs no display.
+int webPasswortSetzen(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(Anwendungsname::Hersteller);
+    QCoreApplication::setApplicationName(Anwendungsname::Titel);
+    QTextStream aus(stdout);
+    QTextStream fehler(stderr);
+    Einstellungen einstellungen;
+    return Webpasswort::befehl(&KontoBefehl::passwortVonStdin, einstellungen, aus, fehler);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -129,6 +145,8 @@ int main(int argc, char *argv[])
         }
         if (argument == "--konto"_L1)
             return kontoSetzen(argc, argv);
+        if (argument == "--web-passwort"_L1)
+            return webPasswortSetzen(argc, argv);
     }
     if (!fensterAufrufGültig(argc, argv))
         return FalscherAufruf;

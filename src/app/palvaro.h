@@ -38,6 +38,7 @@
 #include "timerfdwecktimer.h"
 #include "vaufbau.h"
 #include "verbindungszustand.h"
+#include "webserver.h"
 #include "zeigerumgebung.h"
 
 #include <QObject>
@@ -186,6 +187,7 @@ public:
     FAQKv *faq() const { return m_faq.get(); }
     LogIN *login() const { return m_login.get(); }
     MeinEbayImport &meinEbay() { return m_meinEbay; }
+    Webserver &web() { return m_web; }
     // Drives the "Mein eBay" import on another engine than the program's own.
     void importBrowserSetzen(IE_Kv::MotorFabrik fabrik) { m_browserFabrik = std::move(fabrik); }
 
@@ -201,6 +203,7 @@ private:
     void hilfeAnbinden();
     void importAnbinden();
     void aufnahmeAnbinden();
+    void webStarten();
     void powerAnbinden();
     void benachrichtigungAnbinden();
     void aufräumen();
@@ -323,6 +326,9 @@ private:
     } m_importanbindung{*this};
     // The "Mein eBay" import.
     MeinEbayImport m_meinEbay;
+    // The web interface and the take-in of its calls, with fetchers and input of its own.
+    Auktionsaufnahme m_webAufnahme;
+    Webserver m_web;
 
     bool eventFilter(QObject *objekt, QEvent *ereignis) override;
 

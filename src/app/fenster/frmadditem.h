@@ -10,7 +10,6 @@ class AuktionsSpeicher;
 class AuktionsTabelle;
 class DebugLog;
 class Meldungen;
-class Monitorlauf;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -30,7 +29,6 @@ public:
         Meldungen &meldungen;
         AuktionsTabelle &tabelle;
         AuktionsSpeicher &speicher;
-        const Monitorlauf &lauf;
         Auktionsaufnahme &aufnahme;
     };
 
@@ -72,8 +70,6 @@ private:
     void gebotVerwerfen() override;
     void Fertig(bool EndeRückgabe);
     void Speichern();
-    // The row that shows the auction being changed; 0 when it is no longer listed.
-    int ZeileDerNummer(const QString &nummer) const;
     void Schließen();
     void Beschäftigt(bool an);
     void Zeigen(QWidget *OderForm);
