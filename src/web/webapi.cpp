@@ -256,14 +256,20 @@ Webantwort WebApi::abmelden(const QByteArray &sitzung)
     return a;
 }
 
-QJsonObject WebApi::zeileJson(int zeile) const
+QDateTime WebApi::seitenJetzt() const
+{
+    // Once per call: each conversion from local time asks the system's time zone anew.
+    return m_teile.seitenzeit.jetzt(m_teile.uhr).toUTC();
+}
+
+QJsonObject WebApi::zeileJson(int zeile, const QDateTime &jetzt) const
 {
     const AuktionsTabelle &t = m_teile.tabelle;
     const AuctionEntry &e = t.zeile(zeile);
     const QModelIndex status = t.index(zeile - 1, AuktionsTabelle::Status);
     QJsonValue rest;
     if (e.EndzeitDatum.isValid())
-        rest = double(m_teile.seitenzeit.jetzt(m_teile.uhr).secsTo(e.EndzeitDatum));
+        rest = double(jetzt.secsTo(e.EndzeitDatum));
     return {
         {u"nummer"_s, e.AuktionsNr.trimmed()},
         {u"titel"_s, e.Titel},
@@ -283,8 +289,9 @@ QJsonObject WebApi::zeileJson(int zeile) const
 Webantwort WebApi::auktionen() const
 {
     QJsonArray zeilen;
+    const QDateTime jetzt = seitenJetzt();
     for (int z = 1; z <= m_teile.tabelle.anzahl(); ++z)
-        zeilen.append(zeileJson(z));
+        zeilen.append(zeileJson(z, jetzt));
     return json(200, zeilen);
 }
 
@@ -336,7 +343,7 @@ void WebApi::aufnahmeFertig()
         m_teile.listeNeuLaden();
     const int zeile = m_teile.tabelle.zeileVon(auftrag.nummer);
     if (ergebnis.gespeichert() && zeile > 0)
-        auftrag.antwort(json(201, zeileJson(zeile)));
+        auftrag.antwort(json(201, zeileJson(zeile, seitenJetzt())));
     else if (ergebnis.gespeichert())
         auftrag.antwort(fehler(500, u"Auktion %1 wurde gespeichert, steht aber nicht in der Liste."_s.arg(auftrag.nummer)));
     else if (ergebnis.art == Art::NichtGefunden || ergebnis.art == Art::KeineNummer)
@@ -397,7 +404,7 @@ Webantwort WebApi::ändern(const QString &nummer, const Webanfrage &anfrage)
     if (änderung.platzGewechselt)
         m_teile.listeNeuLaden();
     const int neu = m_teile.tabelle.zeileVon(nummer);
-    return neu > 0 ? json(200, zeileJson(neu)) : json(200, QJsonObject{});
+    return neu > 0 ? json(200, zeileJson(neu, seitenJetzt())) : json(200, QJsonObject{});
 }
 
 Webantwort WebApi::löschen(const QString &nummer)

@@ -108,7 +108,9 @@ private:
     std::optional<Webantwort> änderungVerweigert(const Webanfrage &anfrage, const QByteArray &sitzung) const;
     bool eigenerUrsprung(const Webanfrage &anfrage) const;
 
-    QJsonObject zeileJson(int zeile) const;
+    // The row as the list shows it; jetzt: the site's time, in UTC.
+    QJsonObject zeileJson(int zeile, const QDateTime &jetzt) const;
+    QDateTime seitenJetzt() const;
 
     void nächsteAufnahme();
     void aufnahmeFertig();
