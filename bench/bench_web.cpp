@@ -1,7 +1,8 @@
 // The web interface over 1,000 rows: 1,000 calls of GET /api/v1/auktionen over HTTP on
 // loopback (median and worst, as the client waits for them; target: worst under 20 ms), and the
 // monitor pass over the same rows without the interface, with it listening, and with it
-// answering a list call between every two passes (CPU median and worst). Not a test: run it by hand.
+// answering a list call between every two passes (CPU median and worst); and how long the
+// password check of one sign-in holds the UI thread. Not a test: run it by hand.
 #include "abrufrotation.h"
 #include "anzeigeschalter.h"
 #include "auktionsspeicher.h"
@@ -168,8 +169,18 @@ int main(int argc, char **argv)
         aufrufe.push_back(ms);
     }
     const std::vector<double> mit = a.durchläufe(true);
+    // A sign-in checks the hash on the UI thread, once per attempt that the pacing lets through.
+    const QString hash = Webpasswort::hashen(u"Bank 2027"_s);
+    std::vector<double> prüfungen;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer t;
+        t.start();
+        Webpasswort::passt(hash, u"Bank 2026"_s);
+        prüfungen.push_back(t.nsecsElapsed() / 1e6);
+    }
     std::printf("%d rows\n", Zeilen);
     drucken("GET /api/v1/auktionen, wall time as the client sees it:", aufrufe);
+    drucken("password check (Argon2id, interactive limits), wall:", prüfungen);
     drucken("monitor pass without the interface, CPU:", ohne);
     drucken("monitor pass with the interface listening, CPU:", still);
     drucken("monitor pass with a list call between passes, CPU:", mit);
