@@ -10,7 +10,7 @@ pakete=(
     qt6-webengine-dev qt6-charts-dev qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite sqlite3
     xvfb xdotool x11-utils tint2 openbox desktop-file-utils appstream libnss3-tools
     at-spi2-core python3-pyatspi
-    dbus python3-dbusmock
+    dbus python3-dbusmock systemd
     chromium chromium-driver python3-selenium
     qtkeychain-qt6-dev libsodium-dev libsecret-1-0 gnome-keyring
     libcap2-bin

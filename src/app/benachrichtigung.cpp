@@ -128,6 +128,7 @@ void Benachrichtigung::senden(const QString &schlüssel, const QString &übersch
             return;
         m_gesendet.insert(schlüssel);
     }
+    Q_EMIT mitgeteilt(überschrift, text);
     if (!m_bus.isConnected()) {
         dienstFehlt(u"kein Session-D-Bus"_s);
         return;

@@ -40,6 +40,8 @@ public:
 Q_SIGNALS:
     // The user clicked one of the program's notifications.
     void angeklickt();
+    // A notification is due (switched on, not told before), whether a service shows it or not.
+    void mitgeteilt(const QString &titel, const QString &text);
 
 private:
     void senden(const QString &schlüssel, const QString &überschrift, const QString &text);

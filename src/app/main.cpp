@@ -6,6 +6,7 @@
 #include "einstellungen.h"
 #include "einzelinstanz.h"
 #include "endesignale.h"
+#include "fensterlos.h"
 #include "kontobefehl.h"
 #include "kontodaten.h"
 #include "kontoschutz.h"
@@ -16,6 +17,7 @@
 #include "webpasswort.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QScopeGuard>
 #include <QTextStream>
 
@@ -30,6 +32,7 @@ namespace {
 // Printed before any Qt object exists, so they need no display and no settings.
 constexpr char Hilfe[] =
     "Aufruf: palvaro [/auto] [--data-dir ORDNER]\n"
+    "        palvaro --ohne-fenster [--data-dir ORDNER]\n"
     "        palvaro --konto NAME [--bieterzeit SEKUNDEN] [--sockel ANZAHL] [--data-dir ORDNER]\n"
     "        palvaro --web-passwort\n"
     "        palvaro --help | --version\n"
@@ -37,6 +40,8 @@ constexpr char Hilfe[] =
     "Ombrix Palvaro beobachtet eBay-Auktionen und gibt Ihr Maximalgebot kurz vor dem Ende ab.\n"
     "\n"
     "  /auto                  versteckt im Infobereich starten (so startet der Autostart-Eintrag)\n"
+    "  --ohne-fenster         ohne Fenster und ohne Anzeige laufen (als Dienst palvaro.service);\n"
+    "                         Statuszeilen und Meldungen gehen ins Ereignisprotokoll und auf stderr\n"
     "  --data-dir ORDNER      Ordner der Daten: DataBas.dat, DataBas.txc, fehlerM.txt, temp;\n"
     "                         sonst $PALVARO_DATA, sonst ~/.local/share/Ombrix Software/Ombrix Palvaro 2.2\n"
     "  --konto NAME           Mitgliedsname und Passwort speichern und beenden; das Passwort kommt\n"
@@ -54,6 +59,8 @@ constexpr char Hilfe[] =
     "Mehr in man palvaro.\n";
 constexpr char Version[] = "Ombrix Palvaro " PALVARO_VERSION "\n";
 
+constexpr QLatin1StringView OhneFenster("--ohne-fenster");
+
 // Exit status of a command line the program does not understand.
 constexpr int FalscherAufruf = 2;
 
@@ -69,7 +76,7 @@ bool fensterAufrufGültig(int argc, char *argv[])
             ++i;
             continue;
         }
-        if (!argument.startsWith(u'-'))
+        if (!argument.startsWith(u'-') || argument == OhneFenster)
             continue;
         if (argument == "-h"_L1)
             std::fputs(Hilfe, stderr);
@@ -150,6 +157,13 @@ int main(int argc, char *argv[])
     }
     if (!fensterAufrufGültig(argc, argv))
         return FalscherAufruf;
+    bool ohneFenster = false;
+    for (int i = 1; i < argc; ++i)
+        ohneFenster = ohneFenster || QLatin1StringView(argv[i]) == OhneFenster;
+    // Without windows nothing needs a display, whatever the caller's environment names; the
+    // browser engine draws its pages offscreen.
+    if (ohneFenster)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 
     // Before the browser engine starts, which writes its notes while it does.
     Motormeldungen motormeldungen;
@@ -185,7 +199,11 @@ int main(int argc, char *argv[])
     }
     }
 
-    Meldungsboxen meldungen;
+    QFile standardfehler;
+    standardfehler.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    Fensterlos fensterlos(standardfehler);
+    Meldungsboxen boxen;
+    Meldungen &meldungen = ohneFenster ? static_cast<Meldungen &>(fensterlos) : boxen;
     // Before any other use of the web engine; it outlives the program's browsers (owned by app).
     BrowserProfil *browser = BrowserProfil::imDatenordner(
         datenordner->pfad(), Einstellungen().lesen(Einstellung::ZusatzZertifikat), &app);
@@ -213,6 +231,9 @@ int main(int argc, char *argv[])
     // A logout or a shutdown of the system ends the program as "Beenden" does.
     Endesignale signale(palvaro.log());
     QObject::connect(&signale, &Endesignale::beenden, &palvaro, &Palvaro::Beenden);
-    palvaro.starten(Palvaro::automatischGestartet(QApplication::arguments()));
+    if (ohneFenster)
+        palvaro.ohneFensterStarten(fensterlos);
+    else
+        palvaro.starten(Palvaro::automatischGestartet(QApplication::arguments()));
     return beendet ? 0 : QApplication::exec();
 }

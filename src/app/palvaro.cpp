@@ -6,6 +6,7 @@
 #include "doppelton.h"
 #include "energiesparmodusfrm.h"
 #include "faqkv.h"
+#include "fensterlos.h"
 #include "fenster.h"
 #include "frmadditem.h"
 #include "frmresource.h"
@@ -134,7 +135,7 @@ void Palvaro::kontoAnbinden()
     connect(m_sitzung.get(), &Sitzung::statusweitergabe, m_login.get(), &LogIN::Statusweitergabe);
     connect(m_sitzung.get(), &Sitzung::zugangsdatenFalsch, m_login.get(), &LogIN::zugangsdatenFalsch);
     connect(m_login.get(), &LogIN::laderAnfordern, this, [this](int anzahl) { m_abruf.Lader(anzahl); });
-    connect(m_login.get(), &LogIN::hauptStatus, m_anzeige->Status(), &QLabel::setText);
+    connect(m_login.get(), &LogIN::hauptStatus, this, &Palvaro::statusZeigen);
     connect(m_login.get(), &LogIN::protokollzugangAnfordern, this, [this] { debugForm().KvABKv(); });
 }
 
@@ -147,11 +148,10 @@ void Palvaro::fensterAnbinden()
     m_login->installEventFilter(this);
     connect(m_anzeige.get(), &frmAnzeige::meinEbayAngefordert, this, &Palvaro::MeinEbaySenden);
     connect(&m_speicher, &AuktionsSpeicher::geladen, m_anzeige.get(), &frmAnzeige::ListKlickSub);
-    QLabel *status = m_anzeige->Status();
-    connect(&m_speicher, &AuktionsSpeicher::status, status, &QLabel::setText);
-    connect(&m_abruf, &Abrufrotation::status, status, &QLabel::setText);
-    connect(&m_internetTime, &InternetTime::statusMelden, status, &QLabel::setText);
-    connect(&m_fang, &Auktionsfang::status, status, &QLabel::setText);
+    connect(&m_speicher, &AuktionsSpeicher::status, this, &Palvaro::statusZeigen);
+    connect(&m_abruf, &Abrufrotation::status, this, &Palvaro::statusZeigen);
+    connect(&m_internetTime, &InternetTime::statusMelden, this, &Palvaro::statusZeigen);
+    connect(&m_fang, &Auktionsfang::status, this, &Palvaro::statusZeigen);
 }
 
 void Palvaro::monitorAnbinden()
@@ -229,6 +229,11 @@ void Palvaro::webStarten()
 void Palvaro::benachrichtigungAnbinden()
 {
     connect(&m_benachrichtigung, &Benachrichtigung::angeklickt, this, &Palvaro::nachVorneHolen);
+    connect(&m_benachrichtigung, &Benachrichtigung::mitgeteilt, this,
+            [this](const QString &überschrift, const QString &text) {
+                if (m_fensterlos)
+                    m_fensterlos->mitteilung(überschrift, text);
+            });
     connect(&m_gebote, &Gebotsverteilung::ausgang, &m_benachrichtigung, &Benachrichtigung::gebotsausgang);
     // The status line follows the end: a bid control's last word is no longer true then.
     connect(&m_abruf.auswertung, &Seitenauswertung::ausgangNachEnde, this,
@@ -398,6 +403,11 @@ void Palvaro::kontoPrüfen(QWidget *über)
                             Kontospeicher::unlesbarHinweis());
         return;
     }
+    if (m_fensterlos) {
+        m_fensterlos->fehlt(u"keine Kontodaten, Palvaro bietet nicht. Palvaro beenden und „palvaro --konto NAME“ "
+                            "aufrufen (das Passwort kommt von der Standardeingabe)."_s);
+        return;
+    }
     m_login->adjustSize();
     FormMittig(über, m_login.get());
     m_login->show();
@@ -407,7 +417,11 @@ void Palvaro::kontoPrüfen(QWidget *über)
                         u"Bitte Geben Sie Ihre Acound - Daten ein."_s);
 }
 
-Palvaro::~Palvaro() = default;
+Palvaro::~Palvaro()
+{
+    if (m_fensterlos)
+        m_fensterlos->protokollSetzen(nullptr);
+}
 
 bool Palvaro::automatischGestartet(QStringList argumente)
 {
@@ -416,6 +430,15 @@ bool Palvaro::automatischGestartet(QStringList argumente)
     if (stelle >= 0)
         argumente.remove(stelle, std::min<qsizetype>(2, argumente.size() - stelle));
     return argumente == QStringList{u"/auto"_s};
+}
+
+void Palvaro::ohneFensterStarten(Fensterlos &ausgabe)
+{
+    m_fensterlos = &ausgabe;
+    ausgabe.protokollSetzen(&m_log);
+    m_log.DebugKv(u"Palvaro läuft ohne Fenster"_s);
+    m_WindowsName = WindowsNameLesen();
+    Vorher(false);
 }
 
 void Palvaro::starten(bool autoStart)
@@ -439,7 +462,7 @@ void Palvaro::Vorher(bool autoStart)
         m_log.DebugKv(zeile);
     if (!bericht) {
         m_log.DebugKv(bericht.fehler);
-        m_anzeige->Status()->setText(bericht.fehler);
+        statusZeigen(bericht.fehler);
     }
     m_abschaltenFrage.starten();
     m_login->EinstellungeLaden();
@@ -456,23 +479,43 @@ void Palvaro::Vorher(bool autoStart)
     webStarten();
     m_schnellhilfe.TexteLaden();
     m_anzeige->EinstellungenLesen();
-    if (autoStart) {
+    if (!m_fensterlos && autoStart) {
         m_anzeige->InsInfobereich();
-    } else {
+    } else if (!m_fensterlos) {
         m_anzeige->showNormal();
         FensterZentrieren(m_anzeige.get());
     }
     m_speicher.AuktionenLaden();
-    if (m_verbindung.VerbindungsArt == Verbindungszustand::KeineGewählt) {
-        m_verbindung.VerbindungHinweis = 1;
-        verbindungsFensterZeigen();
-    } else {
-        if (m_verbindung.VerbindungsArt == Verbindungszustand::Dsl)
-            m_vaufbau.VerbindungWahl(true);
-        kontoPrüfen(m_anzeige.get());
-    }
+    ersterStart();
     m_anzeige->Timer1().start(400);
-    startFaq();
+    if (!m_fensterlos)
+        startFaq();
+}
+
+void Palvaro::ersterStart()
+{
+    if (m_verbindung.VerbindungsArt == Verbindungszustand::KeineGewählt) {
+        if (!m_fensterlos) {
+            m_verbindung.VerbindungHinweis = 1;
+            verbindungsFensterZeigen();
+            return;
+        }
+        // The connection window would propose LAN on a network; closing it takes the proposal.
+        m_vaufbau.VorschlagPrüfen();
+        if (!m_vaufbau.VorschlagNehmen())
+            m_fensterlos->fehlt(u"keine Verbindungsart gewählt und kein Netz, Palvaro ruft nichts ab. Einstellung "
+                                "„VerbindugsModus“: 1 Analog/ISDN, 2 DSL, 3 LAN."_s);
+    }
+    if (m_verbindung.VerbindungsArt == Verbindungszustand::Dsl)
+        m_vaufbau.VerbindungWahl(true);
+    kontoPrüfen(m_anzeige.get());
+}
+
+void Palvaro::statusZeigen(const QString &text)
+{
+    m_anzeige->Status()->setText(text);
+    if (m_fensterlos)
+        m_fensterlos->status(text);
 }
 
 void Palvaro::startFaq()
@@ -541,6 +584,10 @@ bool Palvaro::SchließenFragen()
 
 void Palvaro::nachVorneHolen()
 {
+    if (m_fensterlos) {
+        m_log.DebugKv(u"Nach vorne geholt: Palvaro läuft ohne Fenster und zeigt keins"_s);
+        return;
+    }
     if (m_tray.ImTray) {
         m_anzeige->Zurückholen();
         return;

@@ -49,6 +49,7 @@ class AbschaltenFrageFenster;
 class DebugForm;
 class EnergiesparmodusFRM;
 class FAQKv;
+class Fensterlos;
 class InternetTimeFenster;
 class Meldungen;
 class Uhr;
@@ -77,6 +78,10 @@ public:
     // Lays out and shows the main window and runs the start-up; autoStart hides the program in
     // the notification area instead.
     void starten(bool autoStart);
+
+    // The start-up without showing any window: what they would show goes to ausgabe; a window
+    // of the first run becomes a line that says what is missing, and the start goes on.
+    void ohneFensterStarten(Fensterlos &ausgabe);
 
     // The start-up that runs once after the main window has been shown.
     void Vorher(bool autoStart);
@@ -207,9 +212,15 @@ private:
     void powerAnbinden();
     void benachrichtigungAnbinden();
     void aufräumen();
+    // The main window's status line, and the run's output when no window shows it.
+    void statusZeigen(const QString &text);
+    // The first run's windows, or without windows the lines of what they would ask for.
+    void ersterStart();
 
     const Uhr &m_uhr;
     Meldungen &m_meldungen;
+    // Set for a run without windows.
+    Fensterlos *m_fensterlos = nullptr;
     // Written by the main window and the account window, read by the monitor and the help.
     Anzeigeschalter m_schalter;
     Kontowerte m_kontowerte;

@@ -124,9 +124,14 @@ void VAufbau::ListeFüllen()
     EinträgeGeändert = false;
 }
 
-void VAufbau::PrüftimerTakt()
+void VAufbau::VorschlagPrüfen()
 {
     Vorschlag = m_zustand.VerbindungsArt == Art::KeineGewählt && m_netz.netzVerbunden() ? Art::Lan : Art::KeineGewählt;
+}
+
+void VAufbau::PrüftimerTakt()
+{
+    VorschlagPrüfen();
     EinträgeLesen();
     if (EinträgeDa)
         IsOnline();
@@ -297,13 +302,18 @@ void VAufbau::EintragGeklickt(int position)
     ListenPosition = position;
 }
 
-bool VAufbau::SchließenErlaubt()
+bool VAufbau::VorschlagNehmen()
 {
     if (m_zustand.VerbindungsArt == Art::KeineGewählt && Vorschlag != Art::KeineGewählt) {
         m_log.DebugKv(u"Verbindung: vorgeschlagene Art "_s + QString::number(Vorschlag) + u" übernommen"_s);
         ArtGewählt(Vorschlag);
     }
-    if (m_zustand.VerbindungsArt != Art::KeineGewählt)
+    return m_zustand.VerbindungsArt != Art::KeineGewählt;
+}
+
+bool VAufbau::SchließenErlaubt()
+{
+    if (VorschlagNehmen())
         return true;
     m_zustand.VerbindungHinweis = 1;
     return false;

@@ -52,6 +52,10 @@ public:
     // Whether the window may close; with no kind chosen it stays and the hint follows. Closing
     // over a proposed kind takes it as chosen.
     bool SchließenErlaubt();
+    // Proposes LAN while no kind is chosen and the PC is on a network.
+    void VorschlagPrüfen();
+    // Takes the proposed kind as chosen while none is; true when a kind is chosen then.
+    bool VorschlagNehmen();
 
     // The kind the window proposes while none is chosen: LAN when the PC is on a network,
     // else none. Shown as selected, stored only once the user takes it.

@@ -90,6 +90,8 @@ private Q_SLOTS:
     void schliessen_ohneArt_bleibtOffenUndZeigtHinweis();
     void ohneArt_imNetz_lanVorgewaehltErstBeimSchliessenGespeichert_data();
     void ohneArt_imNetz_lanVorgewaehltErstBeimSchliessenGespeichert();
+    void ohneFenster_vorschlagGenommen_data();
+    void ohneFenster_vorschlagGenommen();
 };
 
 void VAufbauTest::lan_knoepfeAusUndErsterPingNach100ms()
@@ -390,6 +392,28 @@ void VAufbauTest::ohneArt_imNetz_lanVorgewaehltErstBeimSchliessenGespeichert()
     a.netz.imNetz = false;
     a.v.PrüftimerTakt();
     QCOMPARE(a.fenster.LAN_OP->isChecked(), gespeichert == 3);
+}
+
+// Without a window nobody closes it: the start takes the proposal as closing the window would.
+void VAufbauTest::ohneFenster_vorschlagGenommen_data()
+{
+    QTest::addColumn<bool>("imNetz");
+    QTest::addColumn<int>("gespeichert");
+    QTest::newRow("on a network") << true << 3;
+    QTest::newRow("no network") << false << 0;
+}
+
+void VAufbauTest::ohneFenster_vorschlagGenommen()
+{
+    QFETCH(bool, imNetz);
+    QFETCH(int, gespeichert);
+    m_a->netz.imNetz = imNetz;
+    Aufbau &a = laden(0);
+    a.v.VorschlagPrüfen();
+    QCOMPARE(a.v.VorschlagNehmen(), gespeichert != 0);
+    QCOMPARE(a.zustand.VerbindungsArt, gespeichert);
+    QCOMPARE(a.einstellungen.lesen(Einstellung::VerbindugsModus), gespeichert);
+    QVERIFY(!a.fenster.isVisible());
 }
 
 QTEST_MAIN(VAufbauTest)

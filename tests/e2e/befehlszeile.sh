@@ -23,7 +23,7 @@ aufruf() {
 }
 
 aufruf --help
-for zeile in 'Aufruf: palvaro [/auto] [--data-dir ORDNER]' '--konto NAME' '--bieterzeit SEKUNDEN' '--sockel ANZAHL' \
+for zeile in 'Aufruf: palvaro [/auto] [--data-dir ORDNER]' 'palvaro --ohne-fenster [--data-dir ORDNER]' '--konto NAME' '--bieterzeit SEKUNDEN' '--sockel ANZAHL' \
     'das Passwort kommt' 'von der Standardeingabe' 'PALVARO_DATA' 'diese Hilfe zeigen' '--web-passwort' \
     'QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"'; do
     grep -qF -- "$zeile" "$work/aus" || { echo "--help lacks '$zeile':"; cat "$work/aus"; exit 1; }
@@ -64,7 +64,8 @@ warnungen=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$handbuch" 2>&1 >"$wor
 [ -z "$warnungen" ] || { echo "man -l $handbuch warns:"; echo "$warnungen"; exit 1; }
 grep -qF 'QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"' "$work/handbuch" ||
     { echo "the manual page lacks the browser switches as written:"; grep -F -A1 'FLAGS' "$work/handbuch"; exit 1; }
-for zeile in 'palvaro --help | --version' 'unbekannten Option, bei -h' 'palvaro --web-passwort'; do
+for zeile in 'palvaro --help | --version' 'unbekannten Option, bei -h' 'palvaro --ohne-fenster [--data-dir ORDNER]' \
+    'palvaro --web-passwort'; do
     grep -qF -- "$zeile" "$work/handbuch" || { echo "the manual page lacks '$zeile'"; exit 1; }
 done
 [ -z "$(ls -A "$HOME")" ] || { echo "--help or --version wrote into HOME:"; find "$HOME"; exit 1; }
