@@ -54,6 +54,9 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_log(uhr, m_ordner.datei(u"fehlerM.txt"_s))
     , m_benachrichtigung(m_einstellungen, m_log, QDBusConnection::sessionBus())
     , m_speicher(m_tabelle, m_ordner, uhr, m_log, meldungen)
+    , m_datenbank(m_ordner.datei(Datenbank::dateiName()), uhr, &m_log)
+    , m_verlauf(m_datenbank, uhr)
+    , m_verlaufsschreiber(m_tabelle, m_verlauf, uhr, m_seitenzeit)
     , m_löschen(m_speicher, m_tabelle, meldungen, uhr)
     , m_einwahl(m_log, QDBusConnection::systemBus())
     , m_echo(m_log)
@@ -91,7 +94,11 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
                  m_tabelle, meldungen, m_log, m_importanbindung)
     , m_webAufnahme(uhr, m_log, m_speicher, m_löscher, m_abruf, m_ordner.temp())
     , m_web(WebApi::Teile{uhr, m_seitenzeit, m_log, m_tabelle, m_speicher, m_webAufnahme, [this] { listeNeuLaden(); },
-                          {}},
+                          [this]() -> std::optional<QList<Verlaufseintrag>> {
+                              if (!m_datenbank.offen())
+                                  return std::nullopt;
+                              return m_verlauf.alle();
+                          }},
             m_log)
 {
     // Every control of the account signs in at the session's pace.
@@ -105,6 +112,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     aufnahmeAnbinden();
     powerAnbinden();
     benachrichtigungAnbinden();
+    verlaufAnbinden();
 }
 
 Hauptfensterteile Palvaro::hauptfensterTeile()
@@ -251,6 +259,31 @@ void Palvaro::benachrichtigungAnbinden()
                 if (m_monitor.BietphaseAktiv)
                     m_benachrichtigung.uhrNichtGestellt(m_monitor.BietAuktionen, grund);
             });
+}
+
+void Palvaro::verlaufAnbinden()
+{
+    QLabel *status = m_anzeige->Status();
+    connect(&m_datenbank, &Datenbank::status, status, &QLabel::setText);
+    connect(&m_verlaufsschreiber, &Verlaufsschreiber::status, status, &QLabel::setText);
+    Verlaufsschreiber *schreiber = &m_verlaufsschreiber;
+    connect(&m_abruf.auswertung, &Seitenauswertung::nachEndeGelesen, schreiber, &Verlaufsschreiber::seiteNachEnde);
+    connect(&m_gebote, &Gebotsverteilung::ausgang, schreiber,
+            [schreiber](const QString &nummer, const QString &, Zustand zustand, const QString &grund) {
+                schreiber->gebotsausgang(nummer, zustand, grund);
+            });
+    connect(&m_gebote, &Gebotsverteilung::gelandet, schreiber, [schreiber](const Landebericht &bericht) {
+        schreiber->bestätigt(bericht.AuktionsNr, bericht.gesendet, bericht.antwortArt);
+    });
+    connect(&m_speicher, &AuktionsSpeicher::entfernt, schreiber, &Verlaufsschreiber::entfernt);
+    // The import brings back nothing the user deleted; the dialog and the capture do.
+    m_meinEbay.setEntfernt([this](const QString &nummer) { return m_verlauf.gelöscht(nummer); });
+    connect(&m_aufnahme, &Auktionsaufnahme::aufgenommen, schreiber, [schreiber](const Aufnahmeergebnis &e) {
+        if (e.gespeichert())
+            schreiber->aufgenommen(e.AuktionsNr);
+    });
+    // The folder exists by now: the account's key file was made in it.
+    m_datenbank.öffnen();
 }
 
 void Palvaro::MeinEbaySenden()

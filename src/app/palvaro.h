@@ -10,6 +10,7 @@
 #include "auktionstabelle.h"
 #include "benachrichtigung.h"
 #include "benachrichtigungssymbol.h"
+#include "datenbank.h"
 #include "datenordner.h"
 #include "debuglog.h"
 #include "einstellungen.h"
@@ -38,6 +39,8 @@
 #include "timerfdwecktimer.h"
 #include "vaufbau.h"
 #include "verbindungszustand.h"
+#include "verlaufsdatenbank.h"
+#include "verlaufsschreiber.h"
 #include "webserver.h"
 #include "zeigerumgebung.h"
 
@@ -162,6 +165,8 @@ public:
     Benachrichtigung &benachrichtigung() { return m_benachrichtigung; }
     AuktionsTabelle &tabelle() { return m_tabelle; }
     AuktionsSpeicher &speicher() { return m_speicher; }
+    Datenbank &datenbank() { return m_datenbank; }
+    Verlaufsdatenbank &verlauf() { return m_verlauf; }
     Verbindungszustand &verbindung() { return m_verbindung; }
     NetworkManagerEinwahl &einwahl() { return m_einwahl; }
     VAufbau &vaufbau() { return m_vaufbau; }
@@ -211,6 +216,7 @@ private:
     void webStarten();
     void powerAnbinden();
     void benachrichtigungAnbinden();
+    void verlaufAnbinden();
     void aufräumen();
     // The main window's status line, and the run's output when no window shows it.
     void statusZeigen(const QString &text);
@@ -233,6 +239,10 @@ private:
     Benachrichtigung m_benachrichtigung;
     AuktionsTabelle m_tabelle;
     AuktionsSpeicher m_speicher;
+    // Palvaro.sqlite: the history of ended and removed auctions, fed by the list and the bids.
+    Datenbank m_datenbank;
+    Verlaufsdatenbank m_verlauf;
+    Verlaufsschreiber m_verlaufsschreiber;
     AuktionenLöschen m_löschen;
     Verbindungszustand m_verbindung;
     NetworkManagerEinwahl m_einwahl;

@@ -293,6 +293,7 @@ bool Datenbank::schreiben(const QString &was, const std::function<bool(QSqlQuery
 
 void Datenbank::melden(const QString &zeile)
 {
+    m_meldung = zeile;
     if (m_log)
         m_log->DebugKv(zeile);
 }
