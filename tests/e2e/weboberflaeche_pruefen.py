@@ -207,6 +207,18 @@ try:
     stand = {a["nummer"]: a for a in site.auktionen()}[NEU]
     pruefen(stand.get("hoechstbieter") == "palvaro_tester", f"the site's high bidder: {stand.get('hoechstbieter')}")
     print("site:", ende["titel"], stand.get("preis"), stand.get("hoechstbieter"))
+
+    # Its outcome in the history below the list, with the totals; the page reads it anew every 15 s.
+    def ausgang(_):
+        gefunden = b.find_elements(By.CSS_SELECTOR, f'#verlauf tbody tr[data-nummer="{NEU}"] .ausgang')
+        return gefunden[0].text if gefunden else None
+    try:
+        WebDriverWait(b, 60, poll_frequency=0.5).until(lambda _: ausgang(_) == "gewonnen")
+    except TimeoutException:
+        pruefen(False, f"the history shows {ausgang(None)!r} for the sniped auction, expected 'gewonnen'")
+    summen = b.find_element(By.ID, "summen").text
+    print("history:", summen)
+    pruefen("1 gewonnen für 9,50 EUR" in summen, f"the history's totals say {summen!r}")
 finally:
     b.quit()
 
