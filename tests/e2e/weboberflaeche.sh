@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The web interface in a real browser: headless Chromium driven by selenium against the program
-# sniping on the simulated site. It signs in, adds an auction, watches its countdown, changes its
+# sniping on the simulated site without windows and without a display. It signs in, adds an auction, watches its countdown, changes its
 # bid, sees it sniped and its outcome, deletes another; and the API's refusals.
 #
 #   weboberflaeche.sh PALVARO SANDBOX
@@ -37,12 +37,11 @@ if grep -q "$passwort" "$XDG_CONFIG_HOME/Ombrix Software/Ombrix Palvaro 2.2.conf
 fi
 
 export QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"
-xvfb_starten
-export QT_QPA_PLATFORM=xcb
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
 
 dbus-run-session -- bash -c '
     printf "%s\n" geheim | "$1" --konto palvaro_tester --bieterzeit 4 --data-dir "$2/daten" || exit 1
-    "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &
+    "$1" --ohne-fenster --data-dir "$2/daten" 2>"$2/palvaro.log" &
     programm=$!
     /usr/bin/python3 "$3/weboberflaeche_pruefen.py" "$4" "$5" "$2" "$6"
     ergebnis=$?
