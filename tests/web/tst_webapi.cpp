@@ -127,6 +127,31 @@ private Q_SLOTS:
         QCOMPARE(u.datei(), vorher);
     }
 
+    void aufnehmen_nachdemDerAufruferGingWirdGespeichert()
+    {
+        Webumgebung u;
+        AuktionsDaten d;
+        d.nummer = Nummer;
+        d.titel = u"Messingleuchter"_s;
+        d.ende = u.uhr.jetzt().addSecs(7200);
+        u.sandbox.marktplatz().anlegen(d);
+        QCOMPARE(u.anmelden().status, 200);
+        QNetworkRequest anfrage(u.url(u"/api/v1/auktionen"_s));
+        anfrage.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        anfrage.setRawHeader("X-Palvaro-Token", u.token);
+        QNetworkReply *antwort = u.netz.post(anfrage, QByteArrayLiteral(R"({"nummer": "4711"})"));
+        QTRY_VERIFY(u.aufnahme.WinComM.size() > 1);
+        // The caller goes while the page is fetched; the answer then finds no one to go to.
+        antwort->abort();
+        QVERIFY(AufnahmeAbwarten(u.uhr, u.aufnahme));
+        QTest::qWait(20);
+        u.aufnahme.TimerDateiTakt();
+        u.aufnahme.TimerDateiTakt();
+        QTRY_COMPARE(u.tabelle.anzahl(), 1);
+        QVERIFY2(u.datei().contains("4711<S>Messingleuchter<S>"), u.datei());
+        QCOMPARE(u.senden("GET", u"/api/v1/auktionen"_s).status, 200);
+    }
+
     void aendernUndLoeschen_gehenInDieDatei()
     {
         Webumgebung u;
