@@ -363,6 +363,7 @@ QString WebApi::gebot() const
     return m_aufnahmen.empty() ? QString() : m_aufnahmen.front().gebot;
 }
 
+// Each call carries its own bid, and its answer says whether it was stored: nothing to clear.
 void WebApi::gebotVerwerfen() {}
 
 Webantwort WebApi::ändern(const QString &nummer, const Webanfrage &anfrage)
