@@ -7,7 +7,7 @@ pakete=(
     build-essential cmake ninja-build ccache
     clang libclang-rt-14-dev
     qt6-base-dev libgl-dev qt6-translations-l10n
-    qt6-webengine-dev qt6-charts-dev qt6-httpserver-dev libqt6sql6-sqlite sqlite3
+    qt6-webengine-dev qt6-charts-dev qt6-httpserver-dev qt6-websockets-dev libqt6sql6-sqlite sqlite3
     xvfb xdotool x11-utils tint2 openbox desktop-file-utils appstream libnss3-tools
     at-spi2-core python3-pyatspi
     dbus python3-dbusmock systemd

@@ -17,6 +17,7 @@
 #include "uhr.h"
 #include "verlaufcsv.h"
 #include "verlaufsdatenbank.h"
+#include "webpasswort.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,6 +37,7 @@ constexpr char Hilfe[] =
     "Aufruf: palvaro [/auto] [--data-dir ORDNER]\n"
     "        palvaro --ohne-fenster [--data-dir ORDNER]\n"
     "        palvaro --konto NAME [--bieterzeit SEKUNDEN] [--sockel ANZAHL] [--data-dir ORDNER]\n"
+    "        palvaro --web-passwort\n"
     "        palvaro --verlauf [--data-dir ORDNER]\n"
     "        palvaro --help | --version\n"
     "\n"
@@ -50,6 +52,8 @@ constexpr char Hilfe[] =
     "                         von der Standardeingabe; braucht keine Anzeige\n"
     "  --bieterzeit SEKUNDEN  mit --konto: so viele Sekunden vor dem Ende wird geboten (Standard 4)\n"
     "  --sockel ANZAHL        mit --konto: gleichzeitige Seitenabrufe (Standard 8)\n"
+    "  --web-passwort         Passwort der Weboberfläche von der Standardeingabe lesen und\n"
+    "                         nur als Argon2id-Hash speichern; braucht keine Anzeige\n"
     "  --verlauf              den Verlauf beendeter Auktionen als CSV ausgeben und beenden; braucht\n"
     "                         keine Anzeige und geht auch, während Palvaro läuft\n"
     "  --help                 diese Hilfe zeigen\n"
@@ -127,6 +131,18 @@ int kontoSetzen(int argc, char *argv[])
                                   fehler);
 }
 
+// Stores the web interface's password hash in the settings and ends; needs no display.
+int webPasswortSetzen(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(Anwendungsname::Hersteller);
+    QCoreApplication::setApplicationName(Anwendungsname::Titel);
+    QTextStream aus(stdout);
+    QTextStream fehler(stderr);
+    Einstellungen einstellungen;
+    return Webpasswort::befehl(&KontoBefehl::passwortVonStdin, einstellungen, aus, fehler);
+}
+
 // Writes the history as CSV to standard output and ends. Needs no display and takes no lock: it
 // reads the database without changing it, also while a copy of the program writes to it.
 int verlaufAusgeben(int argc, char *argv[])
@@ -175,6 +191,8 @@ int main(int argc, char *argv[])
         }
         if (argument == "--konto"_L1)
             return kontoSetzen(argc, argv);
+        if (argument == "--web-passwort"_L1)
+            return webPasswortSetzen(argc, argv);
         if (argument == "--verlauf"_L1)
             return verlaufAusgeben(argc, argv);
     }

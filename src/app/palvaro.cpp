@@ -97,6 +97,14 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_browserFabrik(browser)
     , m_meinEbay(uhr, [this]() -> Motor * { return m_browserFabrik ? m_browserFabrik() : nullptr; }, m_einstellungen,
                  m_tabelle, meldungen, m_log, m_importanbindung)
+    , m_webAufnahme(uhr, m_log, m_speicher, m_löscher, m_abruf, m_ordner.temp())
+    , m_web(WebApi::Teile{uhr, m_seitenzeit, m_log, m_tabelle, m_speicher, m_webAufnahme, [this] { listeNeuLaden(); },
+                          [this]() -> std::optional<QList<Verlaufseintrag>> {
+                              if (!m_datenbank.offen())
+                                  return std::nullopt;
+                              return m_verlauf.alle();
+                          }},
+            m_log)
 {
     // Every control of the account signs in at the session's pace.
     m_gebote.setAnmeldetakt(&m_sitzung->anmeldetakt());
@@ -231,6 +239,16 @@ void Palvaro::aufnahmeAnbinden()
         m_meinEbay.MeinEbayAnfrage = false;
         listeNeuLaden();
     });
+    connect(&m_webAufnahme, &Auktionsaufnahme::Statusweitergabe, m_login.get(), &LogIN::Statusweitergabe);
+}
+
+void Palvaro::webStarten()
+{
+    const QString hash = m_einstellungen.lesen(Einstellung::WebPasswort);
+    m_web.starten(WebPlanen(m_einstellungen.lesen(Einstellung::WebAdresse), hash,
+                            m_einstellungen.lesen(Einstellung::WebZertifikat),
+                            m_einstellungen.lesen(Einstellung::WebSchluessel)),
+                  hash);
 }
 
 void Palvaro::benachrichtigungAnbinden()
@@ -541,6 +559,7 @@ void Palvaro::Vorher(bool autoStart)
     if (!m_energiesparmodus.Einladen())
         m_log.DebugKv(u"Vorher Energie einlade fehler"_s);
     m_energiesparmodus.starten();
+    webStarten();
     m_schnellhilfe.TexteLaden();
     m_anzeige->EinstellungenLesen();
     if (!m_fensterlos) {
@@ -704,7 +723,7 @@ frmAddItem &Palvaro::AddItem()
 {
     if (!m_addItem) {
         m_addItem = std::make_unique<frmAddItem>(
-            frmAddItem::Teile{m_log, m_meldungen, m_tabelle, m_speicher, m_lauf, m_aufnahme, m_auktionswerte}, m_anzeige.get());
+            frmAddItem::Teile{m_log, m_meldungen, m_tabelle, m_speicher, m_aufnahme, m_auktionswerte}, m_anzeige.get());
         connect(m_addItem.get(), &frmAddItem::listeNeuLaden, this, &Palvaro::listeNeuLaden);
         connect(m_addItem.get(), &frmAddItem::statusweitergabe, m_login.get(), &LogIN::Statusweitergabe);
         m_addItem->setWindowIcon(m_energiesparmodusFRM->windowIcon());

@@ -43,6 +43,7 @@
 #include "verbindungszustand.h"
 #include "wiederaufnahme.h"
 #include "verlaufsschreiber.h"
+#include "webserver.h"
 #include "zeigerumgebung.h"
 
 #include <QObject>
@@ -204,6 +205,7 @@ public:
     FAQKv *faq() const { return m_faq.get(); }
     LogIN *login() const { return m_login.get(); }
     MeinEbayImport &meinEbay() { return m_meinEbay; }
+    Webserver &web() { return m_web; }
     // Drives the "Mein eBay" import on another engine than the program's own.
     void importBrowserSetzen(IE_Kv::MotorFabrik fabrik) { m_browserFabrik = std::move(fabrik); }
 
@@ -220,6 +222,7 @@ private:
     void hilfeAnbinden();
     void importAnbinden();
     void aufnahmeAnbinden();
+    void webStarten();
     void powerAnbinden();
     void benachrichtigungAnbinden();
     void verlaufAnbinden();
@@ -359,6 +362,9 @@ private:
     } m_importanbindung{*this};
     // The "Mein eBay" import.
     MeinEbayImport m_meinEbay;
+    // The web interface and the take-in of its calls, with fetchers and input of its own.
+    Auktionsaufnahme m_webAufnahme;
+    Webserver m_web;
 
     bool eventFilter(QObject *objekt, QEvent *ereignis) override;
 

@@ -66,6 +66,12 @@ inline const Einstellungswert<QString> Name{"Name", QString()};
 inline const Einstellungswert<QString> Pass{"Pass", QString()};
 inline const Einstellungswert<QString> Zeit{"Zeit", QString()};
 inline const Einstellungswert<QString> Sockel{"Sockel", QString()};
+// The web interface: "host:port" to listen on, empty = off; a PEM certificate and its key for
+// TLS, needed on any address but loopback; the password only as its Argon2id hash.
+inline const Einstellungswert<QString> WebAdresse{"WebAdresse", QString()};
+inline const Einstellungswert<QString> WebZertifikat{"WebZertifikat", QString()};
+inline const Einstellungswert<QString> WebSchluessel{"WebSchluessel", QString()};
+inline const Einstellungswert<QString> WebPasswort{"WebPasswort", QString()};
 // Access code of the event log's full view.
 inline const Einstellungswert<QString> DebugZugang{"DebugZugang", QStringLiteral("7Kv#q2")};
 }

@@ -24,7 +24,7 @@ aufruf() {
 
 aufruf --help
 for zeile in 'Aufruf: palvaro [/auto] [--data-dir ORDNER]' 'palvaro --ohne-fenster [--data-dir ORDNER]' '--konto NAME' '--bieterzeit SEKUNDEN' '--sockel ANZAHL' \
-    'das Passwort kommt' 'von der Standardeingabe' 'PALVARO_DATA' 'diese Hilfe zeigen' '--verlauf' \
+    'das Passwort kommt' 'von der Standardeingabe' 'PALVARO_DATA' 'diese Hilfe zeigen' '--web-passwort' '--verlauf' \
     'QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"'; do
     grep -qF -- "$zeile" "$work/aus" || { echo "--help lacks '$zeile':"; cat "$work/aus"; exit 1; }
 done
@@ -81,10 +81,23 @@ warnungen=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$handbuch" 2>&1 >"$wor
 grep -qF 'QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"' "$work/handbuch" ||
     { echo "the manual page lacks the browser switches as written:"; grep -F -A1 'FLAGS' "$work/handbuch"; exit 1; }
 for zeile in 'palvaro --help | --version' 'unbekannten Option, bei -h' 'palvaro --ohne-fenster [--data-dir ORDNER]' \
-    'palvaro --verlauf [--data-dir ORDNER]'; do
+    'palvaro --web-passwort' 'palvaro --verlauf [--data-dir ORDNER]'; do
     grep -qF -- "$zeile" "$work/handbuch" || { echo "the manual page lacks '$zeile'"; exit 1; }
 done
 [ -z "$(ls -A "$HOME")" ] || { echo "--help or --version wrote into HOME:"; find "$HOME"; exit 1; }
 [ ! -e "$XDG_RUNTIME_DIR" ] || { echo "--help or --version created XDG_RUNTIME_DIR"; exit 1; }
 echo "--help and --version: German, exit 0; -h and unknown options: usage on standard error, exit 2;"
 echo "no display needed, nothing written; the manual page renders as written"
+
+# --web-passwort without a display: only the password's Argon2id hash goes into the settings; an
+# empty password is refused with exit code 2 and leaves the hash as it was.
+einstellungen="$XDG_CONFIG_HOME/Ombrix Software/Ombrix Palvaro 2.2.conf"
+printf '%s\n' 'Tür zu 7' | "$palvaro" --web-passwort >"$work/aus" 2>"$work/fehler" ||
+    { echo "--web-passwort failed:"; cat "$work/fehler"; exit 1; }
+grep -q '^WebPasswort="\$argon2id\$' "$einstellungen" || { echo "no Argon2id hash stored:"; cat "$einstellungen"; exit 1; }
+if grep -qF 'Tür zu 7' "$einstellungen"; then echo "the web password stands in the settings"; exit 1; fi
+vorher=$(cat "$einstellungen")
+rc=0
+printf '\n' | "$palvaro" --web-passwort >"$work/aus" 2>"$work/fehler" || rc=$?
+[ "$rc" -eq 2 ] || { echo "an empty web password ended with $rc, not 2"; exit 1; }
+[ "$(cat "$einstellungen")" = "$vorher" ] || { echo "an empty web password changed the settings"; exit 1; }

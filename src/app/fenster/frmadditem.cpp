@@ -6,9 +6,9 @@
 #include "auktionswerte.h"
 #include "betrag.h"
 #include "debuglog.h"
+#include "gebotsaenderung.h"
 #include "fenster.h"
 #include "meldungen.h"
-#include "monitorlauf.h"
 #include "texthelfer.h"
 
 #include <QApplication>
@@ -215,36 +215,22 @@ bool frmAddItem::VorlaufSpeichern(const QString &nummer, std::optional<int> seku
     return false;
 }
 
-int frmAddItem::ZeileDerNummer(const QString &nummer) const
-{
-    const AuktionsTabelle &tabelle = m_teile.tabelle;
-    if (Änderungszeile >= 1 && Änderungszeile <= tabelle.anzahl()
-        && tabelle.zeile(Änderungszeile).AuktionsNr.trimmed() == nummer.trimmed())
-        return Änderungszeile;
-    // The list was rebuilt while the dialog was open: the auction has another row now.
-    return tabelle.zeileVon(nummer);
-}
-
 void frmAddItem::Speichern()
 {
     const QString nummer = txtItemID->text();
-    const int zeile = ZeileDerNummer(nummer);
-    if (zeile == 0) {
+    // The lead goes first so that a refused one leaves the bid as it was; an auction no longer
+    // listed keeps neither.
+    if (m_teile.tabelle.zeileVon(nummer) != 0
+        && !VorlaufSpeichern(nummer, Vorlaufeingabe::lesen(Vorlauf->text()).sekunden))
+        return;
+    const Gebotsänderung änderung = GebotSpeichern(m_teile.speicher, m_teile.tabelle, nummer,
+                                                    Betrag::lesen(MaxGebot->text()), AutoBieten->isChecked());
+    switch (änderung.art) {
+    case Gebotsänderung::Art::NichtGelistet:
         m_teile.log.DebugKv(u"frmAddItem Speichern: Auktion "_s + nummer + u" nicht mehr in der Liste"_s);
         Schließen();
         return;
-    }
-    if (!VorlaufSpeichern(nummer, Vorlaufeingabe::lesen(Vorlauf->text()).sekunden))
-        return;
-    const QString titel = m_teile.tabelle.zeile(zeile).Titel;
-    const QString ende = m_teile.lauf.TimeAbE(zeile);
-    const bool auto_ = AutoBieten->isChecked();
-    const QString status = auto_ ? u"Auto"_s : u"Manuell"_s;
-    const std::optional<Betrag> betrag = auto_ ? Betrag::lesen(MaxGebot->text()) : std::nullopt;
-    const QString gebot = Betrag::anzeige(betrag);
-    const std::optional<bool> platzBehalten =
-        m_teile.speicher.AuktionSpeichern(AuktionsSpeicher::Satzzeile(nummer, titel, ende.trimmed(), gebot, status));
-    if (!platzBehalten) {
+    case Gebotsänderung::Art::NichtGespeichert: {
         // The row keeps what the file keeps, and the dialog what the user typed.
         const QString text = u"Fehler beim Auktionspeichern: Die Änderung der Auktion %1 wurde nicht gespeichert; das "
                              "Ereignisprotokoll nennt den Grund."_s.arg(nummer.trimmed());
@@ -253,9 +239,10 @@ void frmAddItem::Speichern()
         m_teile.meldungen.hinweis(this, Meldungen::Symbol::Warnung, u"Palvaro: Fehler"_s, text);
         return;
     }
-    m_teile.tabelle.gebotGeändert(nummer, betrag, auto_);
+    case Gebotsänderung::Art::Gespeichert: break;
+    }
     Q_EMIT statusweitergabe(u"Auktion %1 wurde gespeichert"_s.arg(nummer.trimmed()));
-    if (!*platzBehalten)
+    if (änderung.platzGewechselt)
         Q_EMIT listeNeuLaden();
     Schließen();
 }

@@ -11,7 +11,6 @@ class AuktionsTabelle;
 class Auktionswerte;
 class DebugLog;
 class Meldungen;
-class Monitorlauf;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -31,7 +30,6 @@ public:
         Meldungen &meldungen;
         AuktionsTabelle &tabelle;
         AuktionsSpeicher &speicher;
-        const Monitorlauf &lauf;
         Auktionsaufnahme &aufnahme;
         Auktionswerte &werte;
     };
@@ -80,8 +78,6 @@ private:
     void Speichern();
     // Keeps the lead given for the auction; false when it could not be kept (said already).
     bool VorlaufSpeichern(const QString &nummer, std::optional<int> sekunden);
-    // The row that shows the auction being changed; 0 when it is no longer listed.
-    int ZeileDerNummer(const QString &nummer) const;
     void Schließen();
     void Beschäftigt(bool an);
     void Zeigen(QWidget *OderForm);
