@@ -157,6 +157,9 @@ void Palvaro::monitorAnbinden()
     connect(&m_lauf, &Monitorlauf::verbindungWahlAnfordern, this,
             [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); });
     connect(&m_vaufbau, &VAufbau::Trennen_block, this, [this] { m_lauf.Trennen_block(); });
+    // Page reads and rewrites of the auction file keep out of the last moments before a bid.
+    m_abruf.setBietplan(&m_gebote.bietplan());
+    m_speicher.setBietplan(&m_gebote.bietplan());
 }
 
 void Palvaro::hilfeAnbinden()
