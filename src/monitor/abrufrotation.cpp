@@ -70,6 +70,7 @@ void Abrufrotation::Lader(int index)
                 [this, a](const QString &datei, int listeIndex, const QString &tempDatei, const QString &cookieSet) {
                     empfangen(a, datei, listeIndex, tempDatei, cookieSet);
                 });
+        connect(abrufer.get(), &WinComS::seitenDatum, this, &Abrufrotation::seitenDatum);
         m_abrufer.push_back(std::move(abrufer));
     }
     slotsLeeren(index);

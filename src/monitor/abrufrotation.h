@@ -2,6 +2,7 @@
 
 #include "seitenauswertung.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -91,6 +92,8 @@ public:
 Q_SIGNALS:
     // A text for the main window's status label.
     void status(const QString &text);
+    // An item page's head carried the site's Date (see WinComS::seitenDatum).
+    void seitenDatum(const QDateTime &datum, qint64 gesendetMs, qint64 kopfMs);
 
 private:
     void empfangen(int a, const QString &datei, int listeIndex, const QString &tempDatei, const QString &cookieSet);
