@@ -216,6 +216,13 @@ def auswerten(http, zeit, auktionen_datei, plan_datei):
     if abweichungen:
         print()
         print("Abweichung vom Punkt \"Zeit\" (später positiv): " + verteilung(abweichungen))
+        # Confirmations of auctions ending in the same second share their moment: whether they
+        # queue behind each other shows in how they land by the size of their crowd.
+        gedraenge = collections.Counter(enden[n] for _, n in abweichungen)
+        for name, passt in (("allein", lambda k: k == 1), ("zu zweit", lambda k: k == 2), ("zu dritt und mehr", lambda k: k >= 3)):
+            gruppe = [(w, n) for w, n in abweichungen if passt(gedraenge[enden[n]])]
+            if gruppe:
+                print(f"  {name} im selben Moment: " + verteilung(gruppe))
     print()
     arten = collections.Counter(a["art"] for a in meine.values())
     print("Störungen:", ", ".join(f"{k} {v}" for k, v in sorted(arten.items())))

@@ -4,6 +4,7 @@
 #include "zeitdienst.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QSslKey>
 
 namespace {
@@ -89,5 +90,10 @@ HttpAntwort Sandbox::beantworten(const HttpAnfrage &anfrage)
     m_zeitplan.nachholen();
     if (anfrage.pfad().startsWith(Steuerung::Pfad))
         return m_steuerung.beantworten(anfrage);
-    return m_webseite.beantworten(anfrage);
+    HttpAntwort antwort = m_webseite.beantworten(anfrage);
+    // As a web server dates its answers: by its own clock, to the second.
+    antwort.kopf.append({"Date", QLocale::c()
+                                     .toString(m_markt.jetzt().toUTC(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss 'GMT'"))
+                                     .toLatin1()});
+    return antwort;
 }

@@ -177,6 +177,11 @@ void Palvaro::monitorAnbinden()
     connect(&m_lauf, &Monitorlauf::verbindungWahlAnfordern, this,
             [this](bool autoKv) { m_vaufbau.VerbindungWahl(autoKv); });
     connect(&m_vaufbau, &VAufbau::Trennen_block, this, [this] { m_lauf.Trennen_block(); });
+    // Page reads and rewrites of the auction file keep out of the last moments before a bid.
+    m_abruf.setBietplan(&m_gebote.bietplan());
+    m_speicher.setBietplan(&m_gebote.bietplan());
+    // The item pages' dates check the site's time, or stand in while no time server answers.
+    connect(&m_abruf, &Abrufrotation::seitenDatum, &m_internetTime, &InternetTime::seitenDatum);
 }
 
 void Palvaro::gebotsschritteLaden()

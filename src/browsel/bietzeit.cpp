@@ -150,24 +150,32 @@ void IE_Kv::bietzeitBestätigen()
 {
     bietzeitAus();
     m_f.WartetAufBietzeit = false;
-    debug(u"Bietzeit erreicht"_s);
     m_f.LadePhase = 0;
-    if (m_f.BietSchritt == 2) {
-        landen(u"keine Antwort vor der nächsten Bestätigung"_s);
+    const QDateTime ausgelöst = m_uhr.jetzt();
+    const std::optional<Landebericht> voriger = m_f.BietSchritt == 2 ? std::exchange(m_landung, std::nullopt)
+                                                                     : std::nullopt;
+    // The confirmation goes out before anything reports it: the reports (the status through the
+    // host into the list, the event log) would hold back the confirmation of another auction due
+    // in the same moment, whose timer fires only when this one's handler has returned.
+    const bool gesendet = gebotBestätigen();
+    if (gesendet) {
         Landebericht &l = m_landung.emplace();
         l.AuktionsNr = m_f.AuktionsNr;
         l.ListIndex = m_f.ListIndex;
         l.geplant = QDateTime::fromMSecsSinceEpoch(bietmomentMs());
-        l.ausgelöst = m_uhr.jetzt();
+        l.ausgelöst = ausgelöst;
         l.vorlaufMs = m_messung->vorlaufMs();
+        // How late the timer woke is part of the way too: measured from the moment it was armed for.
+        if (m_formularAusgelöst) {
+            const qint64 verspätet = ausgelöst.toMSecsSinceEpoch() - (bietmomentMs() - l.vorlaufMs);
+            *m_formularAusgelöst -= std::max<qint64>(0, verspätet);
+        }
     }
-    gebotBestätigen();
-    // How late the timer woke is part of the way too: measured from the moment it was armed for.
-    if (m_landung && m_formularAusgelöst) {
-        const qint64 verspätet =
-            m_landung->ausgelöst.toMSecsSinceEpoch() - (bietmomentMs() - m_landung->vorlaufMs);
-        *m_formularAusgelöst -= std::max<qint64>(0, verspätet);
-    }
+    debug(u"Bietzeit erreicht"_s);
+    if (voriger)
+        landen(*voriger, u"keine Antwort vor der nächsten Bestätigung"_s);
+    if (gesendet)
+        bestätigungMelden();
 }
 
 void IE_Kv::anfrageGesendet()
@@ -183,9 +191,12 @@ void IE_Kv::anfrageGesendet()
 
 void IE_Kv::landen(const QString &art)
 {
-    if (!m_landung)
-        return;
-    Landebericht bericht = *std::exchange(m_landung, std::nullopt);
+    if (m_landung)
+        landen(*std::exchange(m_landung, std::nullopt), art);
+}
+
+void IE_Kv::landen(Landebericht bericht, const QString &art)
+{
     bericht.antwortArt = art;
     debug(bericht.zeile());
     Q_EMIT gelandet(bericht);

@@ -168,6 +168,7 @@ private:
     void anfrageGesendet();
     // The confirmation's report is complete: the event log and the host get it, once.
     void landen(const QString &art);
+    void landen(Landebericht bericht, const QString &art);
 
     void seiteAuswerten();
     void seiteGelesen(bool ok, const QString &fehlerText);
@@ -192,7 +193,10 @@ private:
     bool lageAusgeloggt();
     bool lageSonst();
     void bietformularAusfüllen();
-    void gebotBestätigen();
+    // Sends the confirmation of the bid waiting on its review page; false when none waits.
+    bool gebotBestätigen();
+    // What follows a confirmation sent: its status, the log, the deadline of its answer.
+    void bestätigungMelden();
     void zurAnmeldung();
     // Fills in the sign-in form, and submits it if asked, only on the configured sign-in page over
     // https; false when the page is not that one (nothing is filled in then).

@@ -333,24 +333,28 @@ void IE_Kv::bietformularAusfüllen()
     debug(u"Gebotsformular abgeschickt"_s);
 }
 
-void IE_Kv::gebotBestätigen()
+bool IE_Kv::gebotBestätigen()
 {
     if (m_f.BietSchritt != 2)
-        return;
-    status(Statusmeldung::GebotBestätigen);
+        return false;
     m_f.BietSchritt = 3;
-    debug(u"Gebot wird bestätigt"_s);
-    if (m_browser)
-        m_f.AktuelleUrl = m_browser->adresse();
     m_f.TimeOutMM = true;
     m_f.LadeFrist = frist(8);
-    timerAn();
     if (m_browser) {
+        m_f.AktuelleUrl = m_browser->adresse();
         m_formularAusgelöst = m_uhr.monotonMs();
         m_browser->absenden(u"PlaceBid"_s);
-    } else {
-        ohneBrowser(u"Gebot bestätigen"_s);
     }
+    return true;
+}
+
+void IE_Kv::bestätigungMelden()
+{
+    status(Statusmeldung::GebotBestätigen);
+    debug(u"Gebot wird bestätigt"_s);
+    timerAn();
+    if (!m_browser)
+        ohneBrowser(u"Gebot bestätigen"_s);
 }
 
 void IE_Kv::zurAnmeldung()

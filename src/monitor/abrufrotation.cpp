@@ -2,6 +2,7 @@
 
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
+#include "bietplan.h"
 #include "debuglog.h"
 #include "einstellungen.h"
 #include "loescher.h"
@@ -44,7 +45,7 @@ Abrufrotation::Abrufrotation(const Uhr &uhr, DebugLog &log, AuktionsTabelle &tab
     m_takt.setSingleShot(true);
     connect(&m_takt, &QTimer::timeout, this, [this] {
         TimerDateiTakt();
-        m_takt.start(Takt);
+        m_takt.start(nächsterTaktMs());
         TimerInternetTakt();
     });
 }
@@ -69,6 +70,7 @@ void Abrufrotation::Lader(int index)
                 [this, a](const QString &datei, int listeIndex, const QString &tempDatei, const QString &cookieSet) {
                     empfangen(a, datei, listeIndex, tempDatei, cookieSet);
                 });
+        connect(abrufer.get(), &WinComS::seitenDatum, this, &Abrufrotation::seitenDatum);
         m_abrufer.push_back(std::move(abrufer));
     }
     slotsLeeren(index);
@@ -100,9 +102,22 @@ bool Abrufrotation::imFlug(int zeile) const
     return false;
 }
 
+qint64 Abrufrotation::ruheMs() const
+{
+    // A tick's own work (a request sent, a page parsed) takes a few milliseconds; its answer
+    // arrives later and costs little, so only a tick that falls into the quiet time waits.
+    return m_plan ? m_plan->wartenMs(m_uhr.jetzt().toMSecsSinceEpoch(), 0) : 0;
+}
+
+int Abrufrotation::nächsterTaktMs() const
+{
+    const qint64 ruhe = ruheMs();
+    return ruhe > 0 ? int(ruhe) : Takt;
+}
+
 void Abrufrotation::TimerInternetTakt()
 {
-    if (WakeStop > 0 || !m_verbindung.InternetDa)
+    if (WakeStop > 0 || !m_verbindung.InternetDa || ruheMs() > 0)
         return;
     const int zeilen = m_tabelle.anzahl();
     if (zeilen == 0)
@@ -179,7 +194,7 @@ void Abrufrotation::cookieSetzen(int zeile, const QString &cookies)
 
 void Abrufrotation::TimerDateiTakt()
 {
-    if (!m_verbindung.InternetDa || anzahlAbrufer() == 0)
+    if (!m_verbindung.InternetDa || anzahlAbrufer() == 0 || ruheMs() > 0)
         return;
     LesePosition = LesePosition + 1 > anzahlAbrufer() ? 1 : LesePosition + 1;
     const QString datei = m_abrufDatei.at(LesePosition);

@@ -2,6 +2,7 @@
 
 #include "seitenauswertung.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -15,6 +16,7 @@
 struct Anzeigeschalter;
 class AuktionsSpeicher;
 class AuktionsTabelle;
+class Bietplan;
 class DebugLog;
 class Einstellungen;
 struct Kontowerte;
@@ -57,6 +59,12 @@ public:
     // One tick of each timer; public so that tests drive them after moving the clock.
     void TimerInternetTakt();
     void TimerDateiTakt();
+    // The armed bids' moments: inside the quiet time before one of them no page is fetched or
+    // handed to the parser, and the next tick comes just after the moment. Without a plan the
+    // ticks never wait. The plan must outlive the rotation's timer.
+    void setBietplan(const Bietplan *plan) { m_plan = plan; }
+    // Milliseconds to the next tick: the tick's interval, or until the quiet time is over.
+    int nächsterTaktMs() const;
 
     // The item page address of an auction number; "" for a number that is not digits (blanks
     // around it aside), which the fetcher ends as a failure without sending anything.
@@ -84,11 +92,15 @@ public:
 Q_SIGNALS:
     // A text for the main window's status label.
     void status(const QString &text);
+    // An item page's head carried the site's Date (see WinComS::seitenDatum).
+    void seitenDatum(const QDateTime &datum, qint64 gesendetMs, qint64 kopfMs);
 
 private:
     void empfangen(int a, const QString &datei, int listeIndex, const QString &tempDatei, const QString &cookieSet);
     void slotsLeeren(int anzahl);
     bool imFlug(int zeile) const;
+    // How long the ticks wait for the quiet time before a bid moment to pass; 0 when they run.
+    qint64 ruheMs() const;
     void cookieSetzen(int zeile, const QString &cookies);
 
     const Uhr &m_uhr;
@@ -97,6 +109,7 @@ private:
     AuktionsSpeicher &m_speicher;
     const Verbindungszustand &m_verbindung;
     const Einstellungen &m_einstellungen;
+    const Bietplan *m_plan = nullptr;
     Löscher &m_löscher;
     Monitorwerte &m_monitor;
     QString m_temp;

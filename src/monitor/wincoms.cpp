@@ -417,6 +417,7 @@ void WinComS::Verbunden()
     m_dateiLen = 0;
     körperAnlegen();
     m_dateiNummer = static_cast<int>(ZahlAmAnfang(QFileInfo(m_datei).completeBaseName().mid(3)));
+    m_gesendetMs = m_uhr.monotonMs();
     if (m_socket.write(Anfrage(m_ziel, m_cookie)) < 0)
         m_log.DebugKv(u"WinComS Verbinden Fehler "_s + QString::number(int(m_socket.error())) + u' '
                       + m_socket.errorString());
@@ -515,6 +516,13 @@ bool WinComS::kopfLesen(double jetzt)
         m_frist = 0;
         m_umleitungFrist = jetzt + 1;
         return false;
+    }
+    // An HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT") is RFC 2822's form with the zone's old name,
+    // which Qt reads only as a number.
+    if (KopfWert(kopf, u"Date:"_s, wert) && wert.endsWith(u" GMT"_s)) {
+        if (const QDateTime datum = QDateTime::fromString(wert.chopped(3) + u"+0000"_s, Qt::RFC2822Date);
+            datum.isValid())
+            Q_EMIT seitenDatum(datum, m_gesendetMs, m_uhr.monotonMs());
     }
     m_dateiEnde = KopfWert(kopf, u"Content-Length:"_s, wert) ? Ganzzahl(ZahlAmAnfang(wert)) : 0;
     if (m_dateiEnde > SeitenGrenze) {

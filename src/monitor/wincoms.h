@@ -71,6 +71,9 @@ public:
 Q_SIGNALS:
     void Empfangen(const QString &Datei, int ListeIndex, const QString &TempDatei, const QString &CookieSet);
     void Fortschritt(int DateiGroesse, int BytesReceived);
+    // The answer's head carried the site's Date: its clock stood at that whole second somewhere
+    // between the request sent and the head in (steady-clock milliseconds).
+    void seitenDatum(const QDateTime &datum, qint64 gesendetMs, qint64 kopfMs);
 
 protected:
     // Opens the connection; the fuzz target replaces it so that no address is ever looked up.
@@ -129,6 +132,7 @@ private:
     QString m_cookie;
     int m_listIndex = 0;
     QDateTime m_startZeit;
+    qint64 m_gesendetMs = 0; // steady clock: the request went on the wire
     QString m_kopfText;
     QByteArray m_ausstehend; // received bytes not yet taken while the head is incomplete
     bool m_kopfFertig = false;

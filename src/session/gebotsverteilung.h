@@ -57,6 +57,8 @@ public:
     IE_Kv &WebBieten(int i) const { return *m_plätze.at(size_t(i - 1)).kv; }
     // The pace of the account's sign-ins, for the bid controls made from now on.
     void setAnmeldetakt(Anmeldetakt *takt) { m_takt = takt; }
+    // The moments of the bids armed now, for the work that keeps out of the time before them.
+    const Bietplan &bietplan() const { return m_plan; }
 
 Q_SIGNALS:
     // A row now shows how its bid ended: Höchstbieter, Überboten, or Fehler with the reason.

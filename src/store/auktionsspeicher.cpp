@@ -1,6 +1,7 @@
 #include "auktionsspeicher.h"
 
 #include "auktionstabelle.h"
+#include "bietplan.h"
 #include "dateischreiber.h"
 #include "datenordner.h"
 #include "debuglog.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -110,12 +112,16 @@ QList<QByteArrayView> zeilenTeilen(QByteArrayView rest)
     return zeilen;
 }
 
-Gelesen dateiLesen(const QString &pfad, Textdatei &datei, QString &grund, bool auktionsdatei)
+// The file as it is on the disk, or as it will be once what waits is written.
+Gelesen dateiLesen(const QString &pfad, const std::optional<QByteArray> &wartend, Textdatei &datei, QString &grund,
+                   bool auktionsdatei)
 {
     datei = {};
-    const Gelesen ergebnis = bytesLesen(pfad, datei.bytes, grund);
-    if (ergebnis != Gelesen::Ja)
+    if (wartend) {
+        datei.bytes = *wartend;
+    } else if (const Gelesen ergebnis = bytesLesen(pfad, datei.bytes, grund); ergebnis != Gelesen::Ja) {
         return ergebnis;
+    }
     QByteArrayView rest(datei.bytes);
     if (auktionsdatei && rest.startsWith(Bom)
         && (rest.size() == Bom.size() || rest.sliced(Bom.size()).startsWith(Kopfzeile))) {
@@ -261,6 +267,16 @@ AuktionsSpeicher::AuktionsSpeicher(AuktionsTabelle &tabelle, const Datenordner &
     , m_meldungen(meldungen)
     , m_paar(ordner)
 {
+    m_aufschub.setSingleShot(true);
+    m_aufschub.setTimerType(Qt::PreciseTimer);
+    connect(&m_aufschub, &QTimer::timeout, this, &AuktionsSpeicher::aufgeschobenSchreiben);
+}
+
+AuktionsSpeicher::~AuktionsSpeicher()
+{
+    // Whoever listened to the status is gone by now; the event log keeps a failure.
+    blockSignals(true);
+    wartendesSchreiben();
 }
 
 // The end time of each row is made in the system's time zone taken once per load: a date in
@@ -289,7 +305,7 @@ bool AuktionsSpeicher::cookiesLesen(int sätze)
 {
     Textdatei datei;
     QString grund;
-    const Gelesen ergebnis = dateiLesen(m_paar.txc(), datei, grund, false);
+    const Gelesen ergebnis = dateiLesen(m_paar.txc(), m_wartend.txc, datei, grund, false);
     m_cookies.clear();
     m_cookieRest.clear();
     m_cookiesGelesen = true;
@@ -327,7 +343,7 @@ void AuktionsSpeicher::AuktionenLaden()
 
     Textdatei datei;
     QString grund;
-    if (dateiLesen(m_paar.dat(), datei, grund, true) == Gelesen::Unlesbar)
+    if (dateiLesen(m_paar.dat(), m_wartend.dat, datei, grund, true) == Gelesen::Unlesbar)
         fehler(u"DataBas.dat nicht lesbar: "_s + grund);
 
     QList<AuctionEntry> zeilen;
@@ -424,16 +440,67 @@ std::optional<QString> AuktionsSpeicher::ZeileAnfügen(QByteArrayView zeile, int
 bool AuktionsSpeicher::dateienSchreiben(const QList<QByteArrayView> &auktionen, bool utf8, const QByteArrayList &cookies,
                                         const QString &schritt)
 {
-    QString grund;
-    if (!m_paar.ersetzen(dateiInhalt(auktionen, utf8), dateiInhalt(cookies + m_cookieRest, false), &grund)) {
-        fehler(u"%1: nicht geschrieben, %2"_s.arg(schritt, grund));
+    if (!schreiben(dateiInhalt(auktionen, utf8), dateiInhalt(cookies + m_cookieRest, false), schritt))
         return false;
-    }
-    if (!grund.isEmpty())
-        m_log.DebugKv(u"%1: %2"_s.arg(schritt, grund));
     // The cookies in memory follow the new record order at once, so that a further save or
     // CookiesSpeichern before the next reload does not give cookies to the wrong records.
     m_cookies = cookies;
+    return true;
+}
+
+bool AuktionsSpeicher::schreiben(std::optional<QByteArray> auktionen, QByteArray cookies, const QString &schritt)
+{
+    // A newer content takes the place of what waits: it was made from it.
+    if (auktionen) {
+        m_wartend.dat = std::move(auktionen);
+        m_wartend.schritt = schritt;
+    } else if (!m_wartend.dat) {
+        m_wartend.schritt = schritt;
+    }
+    m_wartend.txc = std::move(cookies);
+    if (const qint64 warten = wartenMs(); warten > 0) {
+        m_aufschub.start(int(warten));
+        return true;
+    }
+    return wartendesSchreiben();
+}
+
+qint64 AuktionsSpeicher::wartenMs() const
+{
+    return m_plan ? m_plan->wartenMs(m_uhr.jetzt().toMSecsSinceEpoch(), SchreibDauerMs) : 0;
+}
+
+void AuktionsSpeicher::aufgeschobenSchreiben()
+{
+    if (!m_wartend.txc)
+        return;
+    if (const qint64 warten = wartenMs(); warten > 0) {
+        m_aufschub.start(int(warten));
+        return;
+    }
+    m_log.DebugKv(m_wartend.schritt + u": nach der Bietzeit geschrieben"_s);
+    wartendesSchreiben();
+}
+
+bool AuktionsSpeicher::wartendesSchreiben()
+{
+    m_aufschub.stop();
+    Wartend w = std::exchange(m_wartend, {});
+    if (!w.txc)
+        return true;
+    QString grund;
+    if (!w.dat) {
+        if (DateiErsetzen(m_paar.txc(), m_ordner.datei(u"DataBas.tx2"_s), *w.txc, &grund, 0600))
+            return true;
+        m_log.DebugKv(w.schritt + u": DataBas.txc nicht geschrieben: "_s + grund);
+        return false;
+    }
+    if (!m_paar.ersetzen(*w.dat, *w.txc, &grund)) {
+        fehler(u"%1: nicht geschrieben, %2"_s.arg(w.schritt, grund));
+        return false;
+    }
+    if (!grund.isEmpty())
+        m_log.DebugKv(u"%1: %2"_s.arg(w.schritt, grund));
     return true;
 }
 
@@ -456,7 +523,7 @@ std::optional<bool> AuktionsSpeicher::AuktionSpeichern(const QString &zeile)
 
     Textdatei datei;
     QString grund;
-    if (dateiLesen(m_paar.dat(), datei, grund, true) == Gelesen::Unlesbar) {
+    if (dateiLesen(m_paar.dat(), m_wartend.dat, datei, grund, true) == Gelesen::Unlesbar) {
         fehler(u"AuktionSpeichern: DataBas.dat nicht lesbar (%1), nicht gespeichert"_s.arg(grund));
         return std::nullopt;
     }
@@ -509,7 +576,7 @@ void AuktionsSpeicher::AuktionenEntfernen(const QString &nummernListe)
 
     Textdatei datei;
     QString grund;
-    const Gelesen ergebnis = dateiLesen(m_paar.dat(), datei, grund, true);
+    const Gelesen ergebnis = dateiLesen(m_paar.dat(), m_wartend.dat, datei, grund, true);
     if (ergebnis == Gelesen::Fehlt)
         return;
     if (ergebnis == Gelesen::Unlesbar) {
@@ -558,10 +625,7 @@ void AuktionsSpeicher::CookiesSpeichern()
     QByteArrayList zeilen;
     for (int satz = 0; satz < m_cookies.size(); ++satz)
         zeilen.append(gespeichertesCookie(satz));
-    QString grund;
-    if (!DateiErsetzen(m_paar.txc(), m_ordner.datei(u"DataBas.tx2"_s), dateiInhalt(zeilen + m_cookieRest, false),
-                       &grund, 0600))
-        m_log.DebugKv(u"CookiesSpeichern: DataBas.txc nicht geschrieben: "_s + grund);
+    schreiben(std::nullopt, dateiInhalt(zeilen + m_cookieRest, false), u"CookiesSpeichern"_s);
 }
 
 bool AuktionsSpeicher::EndetSpäter(const QString &a, const QString &b)

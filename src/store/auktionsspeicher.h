@@ -8,10 +8,12 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 
 #include <optional>
 
 class AuktionsTabelle;
+class Bietplan;
 class Datenordner;
 class DebugLog;
 class Meldungen;
@@ -27,6 +29,21 @@ class AuktionsSpeicher : public QObject, public Belegung
 public:
     AuktionsSpeicher(AuktionsTabelle &tabelle, const Datenordner &ordner, const Uhr &uhr, DebugLog &log,
                      Meldungen &meldungen, QObject *parent = nullptr);
+    // Writes what still waits for a bid moment to pass.
+    ~AuktionsSpeicher() override;
+
+    // The armed bids' moments: a rewrite of the files that would block the thread within the
+    // quiet time before one of them is written just after it. Until then every read of the
+    // store sees the new contents, and a later change builds on them. Without a plan every
+    // rewrite happens at once. The plan must outlive the store's timer.
+    void setBietplan(const Bietplan *plan) { m_plan = plan; }
+    // What a rewrite of both files may hold the thread: their flushes to a busy disk take tens
+    // of milliseconds.
+    static constexpr qint64 SchreibDauerMs = 250;
+    // The rewrite that waits, written now if the quiet time is over, else waiting on; public so
+    // that tests step it by hand after moving the clock.
+    void aufgeschobenSchreiben();
+    const QTimer &aufschubTimer() const { return m_aufschub; }
 
     // Rebuilds the list from the files. A damaged record (a number that is not digits, an end
     // time that is no date, a bid that is no amount) is left out of the list, so it is never
@@ -101,6 +118,13 @@ private:
     void beschädigteMelden(const QStringList &meldungen, const QByteArrayList &zeilen);
     bool dateienSchreiben(const QList<QByteArrayView> &auktionen, bool utf8, const QByteArrayList &cookies,
                           const QString &schritt);
+    // Takes the new contents (the auction file's only with the cookie file's) and writes them now,
+    // or after the bid moment whose quiet time has begun. False when they could not be written now.
+    bool schreiben(std::optional<QByteArray> auktionen, QByteArray cookies, const QString &schritt);
+    // How long a rewrite due now waits for a bid moment; 0 when it may run.
+    qint64 wartenMs() const;
+    // Writes what waits; false when it could not be written.
+    bool wartendesSchreiben();
     QByteArray gespeichertesCookie(int satz) const;
     void fehler(const QString &text);
 
@@ -110,6 +134,16 @@ private:
     DebugLog &m_log;
     Meldungen &m_meldungen;
     DateiPaar m_paar;
+    const Bietplan *m_plan = nullptr;
+    // The files' contents that wait for a bid moment to pass, and the step that wrote them last.
+    struct Wartend
+    {
+        std::optional<QByteArray> dat;
+        std::optional<QByteArray> txc;
+        QString schritt;
+    };
+    Wartend m_wartend;
+    QTimer m_aufschub;
     bool m_belegt = false;
     bool m_ladenAktiv = false;
 

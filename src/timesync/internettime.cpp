@@ -480,9 +480,14 @@ void InternetTime::versatzMessen(const QString &quelle)
 {
     if (!InternetZeitGültig)
         return;
-    const qint64 neu = gemessenerVersatzMs();
+    versatzSetzen(gemessenerVersatzMs(), quelle);
+}
+
+void InternetTime::versatzSetzen(qint64 neu, const QString &quelle)
+{
     const bool erster = m_seitenzeit.quelle.isEmpty();
     const qint64 alt = m_seitenzeit.versatzMs;
+    const bool gleich = !erster && neu == alt && quelle == m_seitenzeit.quelle;
     m_seitenzeit.versatzMs = neu;
     m_seitenzeit.quelle = quelle;
     VersatzText = u"Zeit der Seite: Systemzeit "_s + VorzeichenSekunden(neu) + u" s ("_s + quelle + u')';
@@ -490,6 +495,38 @@ void InternetTime::versatzMessen(const QString &quelle)
         m_log.DebugKv(u"InternetTime: Gebote und Countdown nach der Zeit der Seite, Systemzeit "_s
                       + VorzeichenSekunden(neu) + u" s ("_s + quelle
                       + (erster ? QString() : u", vorher "_s + VorzeichenSekunden(alt) + u" s"_s) + u")"_s);
+    if (!gleich)
+        Q_EMIT geaendert();
+}
+
+void InternetTime::seitenDatum(const QDateTime &datum, qint64 gesendetMs, qint64 kopfMs)
+{
+    const qint64 sekunden = Epoche1990().secsTo(datum);
+    // Dates that leave nothing of the earlier ones: the site's clock moved, they start over.
+    if (!m_datumsVersatz.antwort(sekunden, gesendetMs, kopfMs)) {
+        m_datumsVersatz.leeren();
+        m_datumsVersatz.antwort(sekunden, gesendetMs, kopfMs);
+    }
+    if (!InternetZeitGültig) {
+        versatzSetzen(pcVersatzMs(m_datumsVersatz), DatumQuelle);
+        return;
+    }
+    // The time server's offset is the finer one; the dates, to the second, only check it.
+    const auto [von, bis] = pcBereichMs(m_datumsVersatz);
+    const qint64 versatz = m_seitenzeit.versatzMs;
+    const qint64 abweichung = versatz < von ? von - versatz : versatz >= bis ? bis - versatz : 0;
+    const bool abweichend = qAbs(abweichung) > DatumAbweichungMs;
+    if (abweichend == !DatumText.isEmpty())
+        return;
+    if (abweichend) {
+        DatumText = u"Datum der Seite: "_s + VorzeichenSekunden(abweichung) + u" s abweichend"_s;
+        m_log.DebugKv(u"InternetTime: das Datum der Seite weicht um "_s + VorzeichenSekunden(abweichung)
+                      + u" s von der Zeit der Seite ab (Systemzeit "_s + VorzeichenSekunden(versatz) + u" s, "_s
+                      + m_seitenzeit.quelle + u')');
+    } else {
+        DatumText.clear();
+        m_log.DebugKv(u"InternetTime: das Datum der Seite stimmt wieder mit der Zeit der Seite überein"_s);
+    }
     Q_EMIT geaendert();
 }
 
@@ -505,11 +542,21 @@ void InternetTime::versatzPrüfen()
 
 qint64 InternetTime::gemessenerVersatzMs() const
 {
-    // The answers narrow the internet time to an interval, whose middle the clock shows. A PC clock
+    return pcVersatzMs(m_versatz);
+}
+
+std::pair<qint64, qint64> InternetTime::pcBereichMs(const Versatzintervall &v) const
+{
+    // The PC's time less the steady clock's, in the answers' count since 1990.
+    const qint64 pc = Epoche1990().msecsTo(m_uhr.jetzt()) - m_uhr.monotonMs();
+    return {v.vonMs() - pc, v.bisMs() - pc};
+}
+
+qint64 InternetTime::pcVersatzMs(const Versatzintervall &v) const
+{
+    // The answers narrow the site's time to an interval, whose middle the clock shows. A PC clock
     // inside that interval is as right as the answers can tell: moving the bids by the middle would
     // only move them by the measurement's own error.
-    const qint64 mitte = m_uhr.jetzt().msecsTo(internetZeitUtc());
-    const qint64 von = mitte - (m_versatz.mitteMs() - m_versatz.vonMs());
-    const qint64 bis = mitte + (m_versatz.bisMs() - m_versatz.mitteMs());
-    return von <= 0 && 0 <= bis ? 0 : mitte;
+    const auto [von, bis] = pcBereichMs(v);
+    return von <= 0 && 0 <= bis ? 0 : von + (v.mitteMs() - v.vonMs());
 }

@@ -83,12 +83,21 @@ public:
     // What the answers of the query so far tell about the server's clock.
     const Versatzintervall &versatz() const { return m_versatz; }
 
+    // The Date of an answer of the site (see WinComS::seitenDatum). While no time server has
+    // answered, the dates stand in for the offset, narrowed by each one; once one has, they only
+    // check it: a disagreement beyond DatumAbweichungMs is logged once and shown.
+    void seitenDatum(const QDateTime &datum, qint64 gesendetMs, qint64 kopfMs);
+    static constexpr qint64 DatumAbweichungMs = 2000;
+    static inline const QString DatumQuelle = QStringLiteral("Datum der Seite");
+
     // What the window shows.
     QString SystemZeit;
     QString InternetZeit;
     QString Abweichung;
     QString NtpText;
     QString VersatzText;
+    // The site's dates disagree with the measured offset; empty while they agree.
+    QString DatumText;
     QString Hinweis;
     bool VerbindenAn = true; // Verbinden, Verbinden_M, AutoVerbinden_Kv
     bool SynAn = false;      // Syn, Syn_M
@@ -172,9 +181,14 @@ private:
     void gestellt(Systemuhr::Ablehnung ablehnung, const QString &meldung);
     void synchronEnde(const QString &ablehnung, bool benachrichtigen = true);
     void versatzMessen(const QString &quelle);
+    void versatzSetzen(qint64 neu, const QString &quelle);
     void versatzPrüfen();
     // The site's clock minus the PC's as the answers measured it, 0 when the PC's lies within them.
     qint64 gemessenerVersatzMs() const;
+    // The same for any interval of offsets from the steady clock, and the interval as offsets
+    // from the PC's clock.
+    qint64 pcVersatzMs(const Versatzintervall &v) const;
+    std::pair<qint64, qint64> pcBereichMs(const Versatzintervall &v) const;
     void automatischeWiederholung();
     void ntpGelesen(const Systemuhr::NtpStand &stand);
     bool ersteAbfrageLäuft() const;
@@ -203,6 +217,8 @@ private:
     qint64 m_ersteByteMs = 0;
     int m_neustarts = 0;
     Versatzintervall m_versatz;
+    // What the Date heads of the site's answers tell about its clock.
+    Versatzintervall m_datumsVersatz;
     // A connection held back: to keep its distance from the last one of the same server, or to
     // the moment a refinement query is due. Precise, as the refinement needs it.
     qint64 m_startUmMs = 0;

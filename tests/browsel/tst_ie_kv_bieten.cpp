@@ -75,6 +75,29 @@ private Q_SLOTS:
         QVERIFY(a.debug.contains(u"Auktion Beendet2"_s));
     }
 
+    // At the bid time the confirmation goes out before its status and log lines: they pass through
+    // the host into the list and would hold back another auction's confirmation of the same moment.
+    void bestaetigung_gehtVorIhrenMeldungenHinaus()
+    {
+        KvAufbau a;
+        const QDateTime bietzeit = a.uhr.jetzt().addSecs(30);
+        a.kv.GebotSet(u"5001"_s, u"30"_s, bietzeit, false, 1);
+        a.seiteAuswerten(Formular);
+        a.seiteAuswerten(Pruefen);
+        const auto gesendet = [&a] { return a.motor().aufrufe.count(u"absenden PlaceBid"_s); };
+        QCOMPARE(gesendet(), 1);
+        QStringList gesehen;
+        connect(&a.kv, &IE_Kv::StatusGeb, &a.kv, [&](const QString &text, qint16, qint32) {
+            gesehen.append(text + u' ' + QString::number(gesendet()));
+        });
+        connect(&a.kv, &IE_Kv::DebugSend, &a.kv, [&](const QString &text) {
+            gesehen.append(text + u' ' + QString::number(gesendet()));
+        });
+        a.uhr.stellen(bietzeit);
+        a.kv.bietzeitErreicht();
+        QCOMPARE(gesehen, (QStringList{u"Bietzeit erreicht 2"_s, u"Gebot wird bestätigt 2"_s, u"Gebot wird bestätigt 2"_s}));
+    }
+
     void bietzeitTimer_bestaetigtGenauZurBietzeit_data()
     {
         QTest::addColumn<int>("feuertMs"); // when the timer fires, relative to the bid time

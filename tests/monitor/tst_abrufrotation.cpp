@@ -1,3 +1,4 @@
+#include "bietplan.h"
 #include "probeserver.h"
 #include "rotationsumgebung.h"
 #include "zeilenwerte.h"
@@ -75,6 +76,54 @@ private Q_SLOTS:
             QCOMPARE(u.abruf.abrufer(a).State(), 0);
         }
         QCOMPARE(u.abruf.AbrufPosition, 0);
+    }
+
+    void quietTimeBeforeABid_holdsFetchesAndHandOffs_data()
+    {
+        QTest::addColumn<qint64>("bisMomentMs");
+        QTest::addColumn<bool>("läuft");
+        QTest::addColumn<int>("nächsterTakt");
+        QTest::newRow("before the quiet time") << Bietplan::RuheMs + 1 << true << 70;
+        QTest::newRow("quiet time begins") << Bietplan::RuheMs << false << int(Bietplan::RuheMs + 1);
+        QTest::newRow("inside the quiet time") << qint64(30) << false << 31;
+        QTest::newRow("at the moment") << qint64(0) << false << 1;
+        QTest::newRow("just after the moment") << qint64(-1) << true << 70;
+    }
+
+    void quietTimeBeforeABid_holdsFetchesAndHandOffs()
+    {
+        QFETCH(qint64, bisMomentMs);
+        QFETCH(bool, läuft);
+        QFETCH(int, nächsterTakt);
+        RotationsUmgebung u;
+        u.auktionen(2);
+        u.abruf.Lader(2);
+        einmalAbrufen(u);
+        QVERIFY(u.abruf.AbrufDatei(1).endsWith(u"/temp/Aus0.txt"_s));
+        Bietplan plan;
+        plan.eintragen(&plan, u.uhr.jetzt().toMSecsSinceEpoch() + bisMomentMs);
+        u.abruf.setBietplan(&plan);
+
+        const auto laufende = [&u] {
+            int n = 0;
+            for (int a = 1; a <= u.abruf.anzahlAbrufer(); ++a)
+                n += u.abruf.AbrufDatei(a) == Abrufrotation::Läuft;
+            return n;
+        };
+        u.abruf.TimerDateiTakt();
+        QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Gebote).isEmpty(), !läuft);
+        u.abruf.TimerInternetTakt();
+        QCOMPARE(laufende(), läuft ? 1 : 0);
+        QCOMPARE(u.abruf.nächsterTaktMs(), nächsterTakt);
+        if (läuft)
+            return;
+        // Just after the moment both go on.
+        u.uhr.stellen(u.uhr.jetzt().addMSecs(nächsterTakt));
+        QCOMPARE(u.abruf.nächsterTaktMs(), 70);
+        u.abruf.TimerDateiTakt();
+        QCOMPARE(Spaltentext(u.tabelle, 1, AuktionsTabelle::Gebote), u"1,00"_s);
+        u.abruf.TimerInternetTakt();
+        QCOMPARE(laufende(), 1);
     }
 
     void laderZero_keepsThePool_closerFreesEverything()

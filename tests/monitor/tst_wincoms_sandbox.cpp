@@ -2,6 +2,8 @@
 #include "sandbox.h"
 
 #include <QFile>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +33,31 @@ class TstWinComSSandbox : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(m_sandbox.starten()); }
+
+    // The site's clock, off the PC's, reaches the program in every answer's Date, to the second.
+    void siteDate_isReadFromTheHead_data()
+    {
+        QTest::addColumn<qint64>("versatzMs");
+        QTest::newRow("the same clock") << qint64(0);
+        QTest::newRow("1.5 s ahead") << qint64(1500);
+        QTest::newRow("2.7 s behind") << qint64(-2700);
+    }
+
+    void siteDate_isReadFromTheHead()
+    {
+        QFETCH(qint64, versatzMs);
+        m_sandbox.uhrVersetzen(versatzMs);
+        const auto zurück = qScopeGuard([this] { m_sandbox.uhrVersetzen(0); });
+        AbrufFixture f;
+        QSignalSpy datum(&f.w, &WinComS::seitenDatum);
+        abrufen(f, u"1108"_s, u"Zange"_s, Stoerung{});
+        QVERIFY(QTest::qWaitFor([&] { return !datum.isEmpty(); }, 3000));
+        const QDateTime seite = m_uhr.jetzt().addMSecs(versatzMs).toUTC();
+        QCOMPARE(datum.first().at(0).toDateTime(), seite.addMSecs(-seite.time().msec()));
+        const qint64 gesendet = datum.first().at(1).toLongLong();
+        QVERIFY(gesendet > 0);
+        QVERIFY(gesendet <= datum.first().at(2).toLongLong());
+    }
 
     void fault_endsInOneEvent_data()
     {

@@ -1,3 +1,4 @@
+#include "bietplan.h"
 #include "deutschezeit.h"
 #include "speicherumgebung.h"
 #include "windows1252.h"
@@ -42,6 +43,9 @@ private Q_SLOTS:
     void save_twiceWithoutReload_cookiesStayWithTheirRecords();
     void save_emptyNumberSavesNothing();
     void save_whileBelegtSavesNothing();
+    void rewrites_waitForTheBidMomentAndLoseNothing_data();
+    void rewrites_waitForTheBidMomentAndLoseNothing();
+    void rewriteWaiting_isWrittenWhenTheStoreEnds();
     void reload_whileLadenAktivDoesNothing();
     void endetSpaeter_data();
     void endetSpaeter();
@@ -417,6 +421,87 @@ void AuktionsSpeicherTest::save_twiceWithoutReload_cookiesStayWithTheirRecords()
     u.speicher.AuktionenEntfernen(u"4123<S>"_s);
     QCOMPARE(u.datBytes(), alsDatei({"<SPR>", früh, B, D, spät}));
     QCOMPARE(u.txcBytes(), alsDatei({"Leer", "Leer", "sD", "Leer"}));
+}
+
+void AuktionsSpeicherTest::rewrites_waitForTheBidMomentAndLoseNothing_data()
+{
+    QTest::addColumn<qint64>("bisMomentMs");
+    QTest::addColumn<bool>("wartet");
+
+    // A rewrite may hold the thread for SchreibDauerMs; the quiet time is the RuheMs before the moment.
+    const qint64 grenze = AuktionsSpeicher::SchreibDauerMs + Bietplan::RuheMs;
+    QTest::newRow("done before the quiet time") << grenze + 1 << false;
+    QTest::newRow("would reach the quiet time") << grenze << true;
+    QTest::newRow("inside the quiet time") << Bietplan::RuheMs / 2 << true;
+    QTest::newRow("at the moment") << qint64(0) << true;
+    QTest::newRow("just after the moment") << qint64(-1) << false;
+}
+
+void AuktionsSpeicherTest::rewrites_waitForTheBidMomentAndLoseNothing()
+{
+    QFETCH(qint64, bisMomentMs);
+    QFETCH(bool, wartet);
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei(Datei)));
+    QVERIFY(dateiSchreiben(u.txc(), alsDatei(Cookies)));
+    u.speicher.AuktionenLaden();
+    Bietplan plan;
+    const qint64 moment = u.uhr.jetzt().toMSecsSinceEpoch() + bisMomentMs;
+    plan.eintragen(&plan, moment);
+    u.speicher.setBietplan(&plan);
+
+    const QByteArray früh = "500<S>Neu<S>24.12.24 08:00:00<S>3<S>Auto";
+    const QByteArray spät = "600<S>Neu<S>26.12.24 08:00:00<S>3<S>Auto";
+    u.speicher.setCookie(1, u"sA=neu"_s);
+    QCOMPARE(u.speicher.AuktionSpeichern(text(früh)), std::optional(false));
+    u.speicher.CookiesSpeichern();
+    QCOMPARE(u.speicher.AuktionSpeichern(text(spät)), std::optional(false));
+    u.speicher.AuktionenEntfernen(u"4123<S>"_s);
+    const QByteArray dat = alsDatei({"<SPR>", früh, A, B, D, spät});
+    const QByteArray txc = alsDatei({"Leer", "sA=neu", "Leer", "sD", "Leer"});
+    QCOMPARE(u.datBytes(), wartet ? alsDatei(Datei) : dat);
+    QCOMPARE(u.txcBytes(), wartet ? alsDatei(Cookies) : txc);
+    QCOMPARE(u.speicher.aufschubTimer().isActive(), wartet);
+
+    // Meanwhile the store reads what it will write: the list and every change build on it.
+    u.speicher.AuktionenLaden();
+    QCOMPARE(u.tabelle.anzahl(), 5);
+    QCOMPARE(u.tabelle.zeile(5).AuktionsNr, u"600"_s);
+    QCOMPARE(u.speicher.cookie(2), u"sA=neu"_s);
+    if (!wartet)
+        return;
+    QCOMPARE(u.speicher.aufschubTimer().interval(), int(bisMomentMs + 1));
+
+    // Woken early, the rewrite waits on.
+    u.uhr.stellen(QDateTime::fromMSecsSinceEpoch(moment - 1));
+    u.speicher.aufgeschobenSchreiben();
+    QCOMPARE(u.datBytes(), alsDatei(Datei));
+    QCOMPARE(u.speicher.aufschubTimer().interval(), 2);
+
+    u.uhr.stellen(QDateTime::fromMSecsSinceEpoch(moment + 1));
+    u.speicher.aufgeschobenSchreiben();
+    QCOMPARE(u.datBytes(), dat);
+    QCOMPARE(u.txcBytes(), txc);
+    QVERIFY(!u.speicher.aufschubTimer().isActive());
+    QVERIFY2(u.log.text().contains(u"AuktionenEntfernen: nach der Bietzeit geschrieben"_s), qPrintable(u.log.text()));
+}
+
+void AuktionsSpeicherTest::rewriteWaiting_isWrittenWhenTheStoreEnds()
+{
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei(Datei)));
+    QVERIFY(dateiSchreiben(u.txc(), alsDatei(Cookies)));
+    Bietplan plan;
+    plan.eintragen(&plan, u.uhr.jetzt().toMSecsSinceEpoch() + 50);
+    {
+        AuktionsSpeicher speicher{u.tabelle, u.ordner, u.uhr, u.log, u.meldungen};
+        speicher.setBietplan(&plan);
+        speicher.AuktionenLaden();
+        speicher.AuktionenEntfernen(u"100<S>"_s);
+        QCOMPARE(u.datBytes(), alsDatei(Datei));
+    }
+    QCOMPARE(u.datBytes(), alsDatei({"<SPR>", B, C, D}));
+    QCOMPARE(u.txcBytes(), alsDatei({"Leer", "sC", "sD"}));
 }
 
 void AuktionsSpeicherTest::save_emptyNumberSavesNothing()

@@ -573,6 +573,69 @@ private Q_SLOTS:
         QCOMPARE(a.seitenzeit.versatzMs, qint64(0));
     }
 
+    // The Date of the site's answers, to the second: while no time server has answered it stands
+    // in for the offset, narrowed by each answer; after one has it only checks the finer offset,
+    // and a disagreement beyond 2 s is logged once and shown until the dates agree again.
+    void seitenDatum_vertrittOderPrueft_data()
+    {
+        QTest::addColumn<bool>("zeitserver");
+        QTest::addColumn<qint64>("serverMs"); // the time server's clock ahead of the PC's
+        QTest::addColumn<qint64>("datumMs");  // the clock the site dates its answers by
+        QTest::addColumn<qint64>("versatzMs");
+        QTest::addColumn<bool>("abweichend");
+        QTest::newRow("no time server: the dates stand in")
+            << false << qint64(0) << qint64(1500) << qint64(1500) << false;
+        QTest::newRow("no time server: dates of the PC's clock") << false << qint64(0) << qint64(0) << qint64(0) << false;
+        QTest::newRow("dates agree with the time server")
+            << true << qint64(1500) << qint64(1500) << qint64(1500) << false;
+        QTest::newRow("dates 1.5 s off: within their check")
+            << true << qint64(0) << qint64(1500) << qint64(0) << false;
+        QTest::newRow("dates 3 s ahead") << true << qint64(0) << qint64(3000) << qint64(0) << true;
+        QTest::newRow("dates 3 s behind") << true << qint64(-1000) << qint64(-4000) << qint64(-1000) << true;
+    }
+    void seitenDatum_vertrittOderPrueft()
+    {
+        QFETCH(bool, zeitserver);
+        QFETCH(qint64, serverMs);
+        QFETCH(qint64, datumMs);
+        QFETCH(qint64, versatzMs);
+        QFETCH(bool, abweichend);
+        ZeitAufbau a({u"127.0.0.1:1"_s});
+        a.systemuhr.ablehnung = Systemuhr::Ablehnung::NichtErlaubt;
+        if (zeitserver) {
+            const QDateTime start = a.uhr.jetzt().addMSecs(serverMs);
+            const qint64 startMs = a.uhr.monotonMs();
+            a.abfrageOhneTabelle(true);
+            a.serverSpielen([&] { return start.addMSecs(a.uhr.monotonMs() - startMs); }, 20);
+            a.vor(1.0);
+        }
+        const QString quelle = zeitserver ? a.seitenzeit.quelle : InternetTime::DatumQuelle;
+        // Answers 5 ms after their request, at changing fractions of the second.
+        const auto datieren = [&a](qint64 ms, int anzahl) {
+            for (int i = 0; i < anzahl; ++i) {
+                const QDateTime seite = a.uhr.jetzt().addMSecs(ms + 2).toUTC();
+                a.zeit->seitenDatum(seite.addMSecs(-seite.time().msec()), a.uhr.monotonMs(), a.uhr.monotonMs() + 5);
+                a.vor(0.137);
+            }
+        };
+        datieren(datumMs, 12);
+        QVERIFY2(qAbs(a.seitenzeit.versatzMs - versatzMs) <= (zeitserver ? 50 : 100),
+                 qPrintable(QString::number(a.seitenzeit.versatzMs)));
+        QCOMPARE(a.seitenzeit.quelle, quelle);
+        QCOMPARE(a.zeit->DatumText.isEmpty(), !abweichend);
+        const QString gemeldet = u"das Datum der Seite weicht um "_s;
+        QCOMPARE(a.log->text().count(gemeldet), abweichend ? 1 : 0);
+        if (!abweichend)
+            return;
+        QVERIFY2(a.zeit->DatumText.startsWith(u"Datum der Seite: "_s + (datumMs > serverMs ? u"+"_s : u"-"_s)),
+                 qPrintable(a.zeit->DatumText));
+        // Once the dates agree again, the window says nothing more.
+        datieren(serverMs, 3);
+        QCOMPARE(a.zeit->DatumText, QString());
+        QCOMPARE(a.log->text().count(u"das Datum der Seite stimmt wieder"_s), 1);
+        QCOMPARE(a.log->text().count(gemeldet), 1);
+    }
+
     // The system clock moved between queries (by hand, by NTP): the tick measures the offset again.
     void versatz_uhrVerstelltZwischenAbfragen_wirdNachgemessen()
     {

@@ -115,7 +115,7 @@ void InternetTimeFenster::anzeigen()
     InternetZeit->setText(m_zeit.InternetZeit);
     Abweichung->setText(m_zeit.Abweichung);
     Ntp->setText(m_zeit.NtpText);
-    Versatz->setText(m_zeit.VersatzText);
+    Versatz->setText(m_zeit.DatumText.isEmpty() ? m_zeit.VersatzText : m_zeit.VersatzText + u'\n' + m_zeit.DatumText);
     Hinweis->setText(m_zeit.Hinweis);
     Verbinden->setEnabled(m_zeit.VerbindenAn);
     Verbinden_M->setEnabled(m_zeit.VerbindenAn);
