@@ -23,13 +23,4 @@ ende=$(date -d '+2 hours' '+%d.%m.%Y %H:%M:%S')
 xvfb_starten 1366x768
 openbox_starten || fehler "openbox did not take the display"
 
-dbus-run-session -- bash -c '
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
-    "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &
-    programm=$!
-    /usr/bin/python3 "$3/aenderung_pruefen.py" "$2/daten/DataBas.dat"
-    ergebnis=$?
-    kill -0 $programm || { echo "the program ended"; exit 1; }
-    kill $programm; wait $programm 2>/dev/null
-    exit $ergebnis
-' _ "$palvaro" "$work" "$hier" || fehler "the bid was not changed with both popups on"
+programm_pruefen "$palvaro" "$hier/aenderung_pruefen.py" "$work/daten/DataBas.dat" || fehler "the bid was not changed with both popups on"

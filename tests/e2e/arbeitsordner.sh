@@ -55,6 +55,8 @@ programm_pruefen() {
     local palvaro=$1
     shift
     dbus-run-session -- bash -c '
+        # The accessibility bus must be up before the program starts, or it does not join the tree.
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
         "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &
         programm=$!
         shift 2

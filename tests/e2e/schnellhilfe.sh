@@ -16,14 +16,4 @@ echo "e2e-geheim" | "$palvaro" --konto e2e_bieter --data-dir "$work/daten" >/dev
 xvfb_starten
 openbox_starten || fehler "openbox did not take the display"
 
-dbus-run-session -- bash -c '
-    # The accessibility bus must be up before the program starts, or it does not join the tree.
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
-    "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &
-    programm=$!
-    /usr/bin/python3 "$3/schnellhilfe_pruefen.py"
-    ergebnis=$?
-    kill -0 $programm || { echo "the program ended"; exit 1; }
-    kill $programm; wait $programm 2>/dev/null
-    exit $ergebnis
-' _ "$palvaro" "$work" "$hier" || fehler "no quick help under the window manager"
+programm_pruefen "$palvaro" "$hier/schnellhilfe_pruefen.py" || fehler "no quick help under the window manager"

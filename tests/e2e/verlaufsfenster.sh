@@ -19,13 +19,4 @@ desktop_einrichten "127.0.0.1:$http"
 xvfb_starten
 openbox_starten || fehler "openbox did not take the display"
 
-dbus-run-session -- bash -c '
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
-    "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &
-    programm=$!
-    /usr/bin/python3 "$3/verlaufsfenster_pruefen.py" "$2/daten/Palvaro.sqlite"
-    ergebnis=$?
-    kill -0 $programm || { echo "the program ended"; exit 1; }
-    kill $programm; wait $programm 2>/dev/null
-    exit $ergebnis
-' _ "$palvaro" "$work" "$hier" || fehler "the history window did not show the history"
+programm_pruefen "$palvaro" "$hier/verlaufsfenster_pruefen.py" "$work/daten/Palvaro.sqlite" || fehler "the history window did not show the history"

@@ -20,14 +20,5 @@ desktop_einrichten "127.0.0.1:$http"
 xvfb_starten
 openbox_starten || fehler "openbox did not take the display"
 
-dbus-run-session -- bash -c '
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null
-    "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &
-    programm=$!
-    /usr/bin/python3 "$3/vertippt_pruefen.py" "$4"
-    ergebnis=$?
-    kill -0 $programm || { echo "the program ended"; exit 1; }
-    kill $programm; wait $programm 2>/dev/null
-    exit $ergebnis
-' _ "$palvaro" "$work" "$hier" "$nummer" || fehler "the mistyped number did not get its true message"
+programm_pruefen "$palvaro" "$hier/vertippt_pruefen.py" "$nummer" || fehler "the mistyped number did not get its true message"
 grep -aq "Auktionsaufnahme: Seite ohne Titel" "$work/daten/fehlerM.txt" || fehler "the event log does not say why"
