@@ -4,23 +4,10 @@
 // answering a list call between every two passes (CPU median and worst); and how long the
 // password check of one sign-in holds the UI thread. Not a test: run it by hand.
 #include "abrufrotation.h"
-#include "anzeigeschalter.h"
-#include "auktionsspeicher.h"
-#include "auktionstabelle.h"
-#include "benchzeilen.h"
-#include "datenordner.h"
-#include "debuglog.h"
 #include "einstellungen.h"
-#include "energiewerte.h"
-#include "gebotsprotokoll.h"
-#include "kontowerte.h"
 #include "loescher.h"
-#include "meldungen.h"
-#include "monitorlauf.h"
-#include "monitorwerte.h"
-#include "seitenzeit.h"
+#include "monitoraufbau.h"
 #include "testeinstellungen.h"
-#include "verbindungszustand.h"
 #include "webpasswort.h"
 #include "webserver.h"
 
@@ -48,37 +35,26 @@ constexpr qint64 Takt = 140;
 
 struct Aufbau
 {
-    QTemporaryDir dir;
-    Benchuhr uhr;
-    Datenordner ordner{dir.filePath(u"daten"_s)};
-    DebugLog log{uhr, ordner.datei(u"fehlerM.txt"_s)};
-    StilleMeldungen meldungen;
+    Monitoraufbau m{Zeilen};
+    Benchuhr &uhr = m.uhr;
+    AuktionsTabelle &tabelle = m.tabelle;
+    Monitorlauf &lauf = m.lauf;
+    QTemporaryDir einstellungsordner;
     Einstellungen einstellungen = [this] {
-        EinstellungenIsolieren(dir.filePath(u"config"_s));
+        EinstellungenIsolieren(einstellungsordner.path());
         return Einstellungen();
     }();
-    AuktionsTabelle tabelle;
-    AuktionsSpeicher speicher{tabelle, ordner, uhr, log, meldungen};
-    Verbindungszustand verbindung;
-    Energiewerte energie;
-    Monitorwerte werte;
-    Gebotsprotokoll gebote{tabelle, log};
-    Anzeigeschalter schalter;
-    Kontowerte konto;
-    Seitenzeit seitenzeit;
     Löscher löscher;
-    Monitorlauf lauf{uhr, log, tabelle, speicher, verbindung, energie, werte, gebote, schalter, konto, seitenzeit};
-    Abrufrotation abruf{uhr, log, tabelle, speicher, konto, schalter, verbindung, einstellungen, löscher, werte,
-                        ordner.temp()};
-    Auktionsaufnahme aufnahme{uhr, log, speicher, löscher, abruf, ordner.temp()};
-    Webserver server{WebApi::Teile{uhr, seitenzeit, log, tabelle, speicher, aufnahme, [] {}, {}}, log};
+    Abrufrotation abruf{m.uhr, m.log, m.tabelle, m.speicher, m.konto, m.schalter, m.verbindung, einstellungen,
+                        löscher, m.werte, m.ordner.temp()};
+    Auktionsaufnahme aufnahme{m.uhr, m.log, m.speicher, löscher, abruf, m.ordner.temp()};
+    Webserver server{WebApi::Teile{m.uhr, m.seitenzeit, m.log, m.tabelle, m.speicher, aufnahme, [] {}, {}}, m.log};
     QNetworkAccessManager netz;
     QByteArray port;
 
     Aufbau()
     {
-        ordner.anlegen();
-        tabelle.setzen(benchZeilen(Zeilen, uhr.m_jetzt));
+        m.ordner.anlegen();
         lauf.Durchlauf(); // the first pass writes every row
     }
 
@@ -131,7 +107,7 @@ struct Aufbau
         std::vector<double> cpu;
         for (int i = 0; i < Durchläufe; ++i) {
             uhr.m_jetzt = uhr.m_jetzt.addMSecs(Takt);
-            gebote.aufrufe.clear();
+            m.gebote.aufrufe.clear();
             const double anfang = cpuMs();
             lauf.Durchlauf();
             cpu.push_back(cpuMs() - anfang);
