@@ -36,6 +36,13 @@ std::unique_ptr<Kontoschutz> schutzEinrichten(const Datenordner &ordner, const E
     return Kontoschutz::einrichten(ordner.pfad(), Kontospeicher::versiegelt(einstellungen),
                                    [&log](const QString &zeile) { log.DebugKv(zeile); });
 }
+
+// Opened before the groups read it; a database that cannot be opened leaves them empty and says why.
+Datenbank &Geöffnet(Datenbank &datenbank)
+{
+    datenbank.öffnen();
+    return datenbank;
+}
 } // namespace
 
 Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &pfad, IE_Kv::MotorFabrik browser,
@@ -71,6 +78,9 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_gebote(uhr, browser, m_tabelle, m_log, m_bietanbindung)
     , m_lauf(uhr, m_log, m_tabelle, m_speicher, m_verbindung, m_energie, m_monitor, m_gebote, m_schalter, m_kontowerte,
              m_seitenzeit)
+    , m_datenbank(m_ordner.datei(Datenbank::dateiName()), uhr, &m_log)
+    , m_gruppen(Geöffnet(m_datenbank), uhr, m_seitenzeit, m_tabelle, m_log,
+                [this](const QString &nummer) { m_abruf.vorziehen(nummer); })
     , m_systemuhr(m_log, QDBusConnection::systemBus())
     , m_internetTime(uhr, m_einstellungen, m_log, m_verbindung, m_systemuhr, m_seitenzeit)
     , m_internetTimeFenster(std::make_unique<InternetTimeFenster>(m_internetTime, m_anzeige.get()))
@@ -100,6 +110,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     aufnahmeAnbinden();
     powerAnbinden();
     benachrichtigungAnbinden();
+    gruppenAnbinden();
 }
 
 Hauptfensterteile Palvaro::hauptfensterTeile()
@@ -232,6 +243,18 @@ void Palvaro::benachrichtigungAnbinden()
                 if (m_monitor.BietphaseAktiv)
                     m_benachrichtigung.uhrNichtGestellt(m_monitor.BietAuktionen, grund);
             });
+}
+
+void Palvaro::gruppenAnbinden()
+{
+    connect(&m_datenbank, &Datenbank::status, m_anzeige->Status(), &QLabel::setText);
+    m_gebote.setFreigabe(&m_gruppen.regel());
+    connect(&m_gebote, &Gebotsverteilung::ausgang, &m_gruppen,
+            [this](const QString &nummer, const QString &, Zustand zustand, const QString &) {
+                m_gruppen.gebotsausgang(nummer, zustand);
+            });
+    connect(&m_abruf.auswertung, &Seitenauswertung::ausgangNachEnde, &m_gruppen,
+            [this](const QString &nummer, const QString &, Zustand ausgang) { m_gruppen.ausgangNachEnde(nummer, ausgang); });
 }
 
 void Palvaro::MeinEbaySenden()

@@ -10,6 +10,7 @@
 #include "auktionstabelle.h"
 #include "benachrichtigung.h"
 #include "benachrichtigungssymbol.h"
+#include "datenbank.h"
 #include "datenordner.h"
 #include "debuglog.h"
 #include "einstellungen.h"
@@ -17,6 +18,7 @@
 #include "energiewerte.h"
 #include "frmanzeige.h"
 #include "gebotsverteilung.h"
+#include "gruppen.h"
 #include "icmpecho.h"
 #include "ie_kv.h"
 #include "kontodaten.h"
@@ -172,6 +174,7 @@ public:
     Sitzung *sitzung() const { return m_sitzung.get(); }
     Gebotsverteilung &gebote() { return m_gebote; }
     Monitorlauf &lauf() { return m_lauf; }
+    Gruppen &gruppen() { return m_gruppen; }
     // The system's product name, read at start.
     const QString &WindowsName() const { return m_WindowsName; }
     InternetTime &internetTime() { return m_internetTime; }
@@ -203,6 +206,7 @@ private:
     void aufnahmeAnbinden();
     void powerAnbinden();
     void benachrichtigungAnbinden();
+    void gruppenAnbinden();
     void aufräumen();
 
     const Uhr &m_uhr;
@@ -272,6 +276,9 @@ private:
     } m_bietanbindung{*this};
     Gebotsverteilung m_gebote;
     Monitorlauf m_lauf;
+    // Palvaro.sqlite: what the auction file does not keep.
+    Datenbank m_datenbank;
+    Gruppen m_gruppen;
     QString m_WindowsName;
     TimedatedUhr m_systemuhr;
     InternetTime m_internetTime;

@@ -23,6 +23,8 @@ public:
 
     // The group of an auction; "" for none.
     QString gruppeVon(const QString &nummer) const { return m_gruppeVon.value(nummer); }
+    // Every member's group: auction number -> name.
+    const QHash<QString, QString> &zuordnung() const { return m_gruppeVon; }
     Stand stand(const QString &nummer) const { return m_stand.value(nummer, Stand::Wartet); }
     // Why a member was or was not bid on; "" while nothing was decided.
     QString grund(const QString &nummer) const { return m_grund.value(nummer); }

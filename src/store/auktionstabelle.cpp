@@ -66,8 +66,12 @@ QVariant AuktionsTabelle::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= anzahl())
         return {};
-    if (role == Qt::DisplayRole)
-        return spaltenText(m_zeilen.at(index.row()), index.column()).left(SichtbareZeichen);
+    if (role == Qt::DisplayRole) {
+        const AuctionEntry &e = m_zeilen.at(index.row());
+        const QString text = spaltenText(e, index.column()).left(SichtbareZeichen);
+        const QString gruppe = index.column() == Status ? m_gruppen.value(e.AuktionsNr.trimmed()) : QString();
+        return gruppe.isEmpty() ? text : GruppenStatus(text, gruppe);
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(spaltenAusrichtung(index.column()));
     if (role == FarbeRolle)
@@ -115,6 +119,15 @@ void AuktionsTabelle::neuGeladen(QList<AuctionEntry> zeilen)
         if (const int alt = zeileVon(neu.AuktionsNr); alt > 0)
             bekanntesÜbernehmen(zeile(alt), neu);
     setzen(std::move(zeilen));
+}
+
+void AuktionsTabelle::gruppenSetzen(QHash<QString, QString> gruppen)
+{
+    if (gruppen == m_gruppen)
+        return;
+    m_gruppen = std::move(gruppen);
+    if (anzahl() > 0)
+        Q_EMIT dataChanged(index(0, Status), index(anzahl() - 1, Status), {Qt::DisplayRole});
 }
 
 void AuktionsTabelle::setzen(QList<AuctionEntry> zeilen)

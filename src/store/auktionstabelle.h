@@ -73,6 +73,8 @@ public:
     void gebotGescheitert(const QString &nummer);
     // Why the armed row gets no bid in its bid window; "" when it is bid on.
     void ohneGebot(const QString &nummer, const QString &grund);
+    // The bid group of each auction (number -> name), shown in its status cell; kept across reloads.
+    void gruppenSetzen(QHash<QString, QString> gruppen);
     // The user changed the bid in the dialog.
     void gebotGeändert(const QString &nummer, std::optional<Betrag> gebot, bool autoBieten);
 
@@ -81,6 +83,7 @@ private:
     void ändern(const QString &nummer, Änderung änderung);
 
     QList<AuctionEntry> m_zeilen;
+    QHash<QString, QString> m_gruppen;
     QHash<QString, int> m_stellen; // trimmed auction number -> first row showing it, from 0
     mutable int m_folgende = 0;    // the row after the one zeileVon found last, from 0
 };
