@@ -598,7 +598,7 @@ frmAddItem &Palvaro::AddItem()
 {
     if (!m_addItem) {
         m_addItem = std::make_unique<frmAddItem>(
-            frmAddItem::Teile{m_log, m_meldungen, m_tabelle, m_speicher, m_lauf, m_aufnahme}, m_anzeige.get());
+            frmAddItem::Teile{m_log, m_meldungen, m_tabelle, m_speicher, m_lauf, m_aufnahme, m_gruppen.bildung()}, m_anzeige.get());
         connect(m_addItem.get(), &frmAddItem::listeNeuLaden, this, &Palvaro::listeNeuLaden);
         connect(m_addItem.get(), &frmAddItem::statusweitergabe, m_login.get(), &LogIN::Statusweitergabe);
         m_addItem->setWindowIcon(m_energiesparmodusFRM->windowIcon());
