@@ -2,29 +2,12 @@
 // clock moving on by 140 ms between passes as the timer would. Prints the median and the
 // worst pass, the share of one core at one pass per 140 ms, and how many rows a pass redraws.
 // Not a test: run it by hand.
-#include "anzeigeschalter.h"
-#include "auktionsspeicher.h"
-#include "auktionstabelle.h"
-#include "datenordner.h"
-#include "debuglog.h"
-#include "energiewerte.h"
-#include "gebotsprotokoll.h"
-#include "kontowerte.h"
-#include "meldungen.h"
-#include "monitorlauf.h"
-#include "monitorwerte.h"
-#include "seitenzeit.h"
-#include "uhr.h"
-#include "verbindungszustand.h"
+#include "monitoraufbau.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -32,66 +15,13 @@ namespace {
 constexpr int Durchläufe = 300;
 constexpr qint64 Takt = 140;
 
-// CPU time of this thread: on a busy machine the wall clock also counts other programs' turns.
-double cpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
-double median(std::vector<double> werte)
-{
-    std::sort(werte.begin(), werte.end());
-    return werte.at(werte.size() / 2);
-}
-
-class Benchuhr : public Uhr
-{
-public:
-    QDateTime jetzt() const override { return m_jetzt; }
-    QDateTime m_jetzt{QDate(2026, 12, 15), QTime(12, 0, 0)};
-};
-
-QList<AuctionEntry> zeilen(int anzahl, const QDateTime &jetzt)
-{
-    QList<AuctionEntry> liste;
-    liste.reserve(anzahl);
-    for (int i = 0; i < anzahl; ++i) {
-        AuctionEntry e;
-        e.AuktionsNr = QString::number(3000000000LL + i);
-        e.Titel = u"Gebrauchte Digitalkamera mit Zubehör, Nr. "_s + QString::number(i);
-        // From ended a while ago to a week ahead; a few inside their bid window.
-        e.EndzeitDatum = jetzt.addSecs(-600 + static_cast<qint64>(i) * 604800 / anzahl).toUTC();
-        e.Preis = Betrag((i % 300) * 100 + 50);
-        e.Angebot = Angebotsart::Gebote;
-        e.GeboteAnzahl = i % 40;
-        e.MeinGebot = Betrag((i % 300 + (i % 5 ? 20 : -5)) * 100);
-        e.zustand = i % 3 ? Zustand::Auto : Zustand::Manuell;
-        e.Status = ZustandText(e.zustand);
-        liste.append(e);
-    }
-    return liste;
-}
-
 void messen(int anzahl)
 {
-    QTemporaryDir dir;
-    Benchuhr uhr;
-    Datenordner ordner(dir.path());
-    DebugLog log(uhr, ordner.datei(u"fehlerM.txt"_s));
-    StilleMeldungen meldungen;
-    AuktionsTabelle tabelle;
-    AuktionsSpeicher speicher(tabelle, ordner, uhr, log, meldungen);
-    Verbindungszustand verbindung;
-    Energiewerte energie;
-    Monitorwerte werte;
-    Gebotsprotokoll gebote(tabelle, log);
-    Anzeigeschalter schalter;
-    Kontowerte konto;
-    Seitenzeit seitenzeit;
-    Monitorlauf lauf(uhr, log, tabelle, speicher, verbindung, energie, werte, gebote, schalter, konto, seitenzeit);
-    tabelle.setzen(zeilen(anzahl, uhr.m_jetzt));
+    Monitoraufbau m(anzahl);
+    Benchuhr &uhr = m.uhr;
+    AuktionsTabelle &tabelle = m.tabelle;
+    Gebotsprotokoll &gebote = m.gebote;
+    Monitorlauf &lauf = m.lauf;
     int geänderteZeilen = 0;
     QObject::connect(&tabelle, &QAbstractItemModel::dataChanged, &tabelle, [&] { ++geänderteZeilen; });
     lauf.Durchlauf(); // the first pass writes every row

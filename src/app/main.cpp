@@ -17,8 +17,11 @@
 #include "motormeldungen.h"
 #include "palvaro.h"
 #include "uhr.h"
+#include "verlaufcsv.h"
+#include "verlaufsdatenbank.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QScopeGuard>
 #include <QTextStream>
 
@@ -36,6 +39,7 @@ constexpr char Hilfe[] =
     "        palvaro --konto NAME [--bieterzeit SEKUNDEN] [--sockel ANZAHL] [--data-dir ORDNER]\n"
     "        palvaro --gruppe NAME [--anzahl K] NR... [--data-dir ORDNER]\n"
     "        palvaro --gruppen [--data-dir ORDNER]\n"
+    "        palvaro --verlauf [--data-dir ORDNER]\n"
     "        palvaro --help | --version\n"
     "\n"
     "Ombrix Palvaro beobachtet eBay-Auktionen und gibt Ihr Maximalgebot kurz vor dem Ende ab.\n"
@@ -50,6 +54,8 @@ constexpr char Hilfe[] =
     "  --gruppe NAME NR...    die Auktionen in die Bietgruppe NAME legen: von ihr wird höchstens\n"
     "                         K gewonnen (--anzahl K, Standard 1 oder die bisherige Anzahl)\n"
     "  --gruppen              die Bietgruppen mit ihren Auktionen zeigen\n"
+    "  --verlauf              den Verlauf beendeter Auktionen als CSV ausgeben und beenden; braucht\n"
+    "                         keine Anzeige und geht auch, während Palvaro läuft\n"
     "  --help                 diese Hilfe zeigen\n"
     "  --version              die Version zeigen\n"
     "\n"
@@ -158,6 +164,39 @@ int gruppenBefehl(int argc, char *argv[])
     return ausgeben(a.code, a.text);
 }
 
+// Writes the history as CSV to standard output and ends. Needs no display and takes no lock: it
+// reads the database without changing it, also while a copy of the program writes to it.
+int verlaufAusgeben(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QLatin1StringView argument(argv[i]);
+        if (argument == "--data-dir"_L1 && i + 1 < argc)
+            ++i;
+        else if (argument != "--verlauf"_L1) {
+            std::fprintf(stderr, "palvaro: „%s“ passt nicht zu --verlauf\n\n%s", argv[i], Hilfe);
+            return FalscherAufruf;
+        }
+    }
+    QCoreApplication app(argc, argv);
+    const Datenordner ordner(Datenordner::wählen(QCoreApplication::arguments()));
+    const QString pfad = ordner.datei(Datenbank::dateiName());
+    QFile aus;
+    if (!aus.open(stdout, QIODevice::WriteOnly))
+        return 1;
+    const Uhr uhr;
+    Datenbank datenbank(pfad, uhr, nullptr);
+    QList<Verlaufseintrag> zeilen;
+    // A folder that has no history yet has an empty one.
+    if (QFile::exists(pfad)) {
+        if (!datenbank.öffnen(Datenbank::Zugriff::Lesen)) {
+            QTextStream(stderr) << datenbank.meldung() << Qt::endl;
+            return 1;
+        }
+        zeilen = Verlaufsdatenbank(datenbank, uhr).alle();
+    }
+    return VerlaufCsv::schreiben(zeilen, aus) && aus.flush() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -175,6 +214,8 @@ int main(int argc, char *argv[])
             return kontoSetzen(argc, argv);
         if (argument == "--gruppe"_L1 || argument == "--gruppen"_L1)
             return gruppenBefehl(argc, argv);
+        if (argument == "--verlauf"_L1)
+            return verlaufAusgeben(argc, argv);
     }
     if (!fensterAufrufGültig(argc, argv))
         return FalscherAufruf;

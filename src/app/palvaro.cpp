@@ -36,13 +36,6 @@ std::unique_ptr<Kontoschutz> schutzEinrichten(const Datenordner &ordner, const E
     return Kontoschutz::einrichten(ordner.pfad(), Kontospeicher::versiegelt(einstellungen),
                                    [&log](const QString &zeile) { log.DebugKv(zeile); });
 }
-
-// Opened before the groups read it; a database that cannot be opened leaves them empty and says why.
-Datenbank &Geöffnet(Datenbank &datenbank)
-{
-    datenbank.öffnen();
-    return datenbank;
-}
 } // namespace
 
 Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const QString &pfad, IE_Kv::MotorFabrik browser,
@@ -60,6 +53,9 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_log(uhr, m_ordner.datei(u"fehlerM.txt"_s))
     , m_benachrichtigung(m_einstellungen, m_log, QDBusConnection::sessionBus())
     , m_speicher(m_tabelle, m_ordner, uhr, m_log, meldungen)
+    , m_datenbank(m_ordner.datei(Datenbank::dateiName()), uhr, &m_log)
+    , m_verlauf(m_datenbank, uhr)
+    , m_verlaufsschreiber(m_tabelle, m_verlauf, uhr, m_seitenzeit)
     , m_löschen(m_speicher, m_tabelle, meldungen, uhr)
     , m_einwahl(m_log, QDBusConnection::systemBus())
     , m_echo(m_log)
@@ -78,8 +74,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_gebote(uhr, browser, m_tabelle, m_log, m_bietanbindung)
     , m_lauf(uhr, m_log, m_tabelle, m_speicher, m_verbindung, m_energie, m_monitor, m_gebote, m_schalter, m_kontowerte,
              m_seitenzeit)
-    , m_datenbank(m_ordner.datei(Datenbank::dateiName()), uhr, &m_log)
-    , m_gruppen(Geöffnet(m_datenbank), uhr, m_seitenzeit, m_tabelle, m_log,
+    , m_gruppen(m_datenbank, uhr, m_seitenzeit, m_tabelle, m_log,
                 [this](const QString &nummer) { m_abruf.vorziehen(nummer); })
     , m_systemuhr(m_log, QDBusConnection::systemBus())
     , m_internetTime(uhr, m_einstellungen, m_log, m_verbindung, m_systemuhr, m_seitenzeit)
@@ -110,6 +105,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     aufnahmeAnbinden();
     powerAnbinden();
     benachrichtigungAnbinden();
+    verlaufAnbinden();
     gruppenAnbinden();
 }
 
@@ -247,14 +243,49 @@ void Palvaro::benachrichtigungAnbinden()
 
 void Palvaro::gruppenAnbinden()
 {
-    connect(&m_datenbank, &Datenbank::status, m_anzeige->Status(), &QLabel::setText);
+    // The database is open by now.
+    m_gruppen.neuLesen();
     m_gebote.setFreigabe(&m_gruppen.regel());
+    m_verlaufsschreiber.setGruppenauskunft([this](const QString &nummer) {
+        const Gruppenregel &regel = m_gruppen.regel();
+        return Verlaufsschreiber::Gruppenstand{regel.gruppeVon(nummer), regel.grund(nummer), regel.zurückgehalten(nummer)};
+    });
     connect(&m_gebote, &Gebotsverteilung::ausgang, &m_gruppen,
             [this](const QString &nummer, const QString &, Zustand zustand, const QString &) {
                 m_gruppen.gebotsausgang(nummer, zustand);
             });
     connect(&m_abruf.auswertung, &Seitenauswertung::ausgangNachEnde, &m_gruppen,
             [this](const QString &nummer, const QString &, Zustand ausgang) { m_gruppen.ausgangNachEnde(nummer, ausgang); });
+}
+
+void Palvaro::verlaufAnbinden()
+{
+    QLabel *status = m_anzeige->Status();
+    connect(&m_datenbank, &Datenbank::status, status, &QLabel::setText);
+    connect(&m_verlaufsschreiber, &Verlaufsschreiber::status, status, &QLabel::setText);
+    Verlaufsschreiber *schreiber = &m_verlaufsschreiber;
+    connect(&m_abruf.auswertung, &Seitenauswertung::nachEndeGelesen, schreiber, &Verlaufsschreiber::seiteNachEnde);
+    connect(&m_gebote, &Gebotsverteilung::ausgang, schreiber,
+            [schreiber](const QString &nummer, const QString &, Zustand zustand, const QString &grund) {
+                schreiber->gebotsausgang(nummer, zustand, grund);
+            });
+    connect(&m_gebote, &Gebotsverteilung::gelandet, schreiber, [schreiber](const Landebericht &bericht) {
+        schreiber->bestätigt(bericht.AuktionsNr, bericht.gesendet, bericht.antwortArt);
+    });
+    connect(&m_speicher, &AuktionsSpeicher::entfernt, schreiber, &Verlaufsschreiber::entfernt);
+    // The import brings back nothing the user deleted; the dialog and the capture do.
+    m_meinEbay.setEntfernt([this](const QString &nummer) { return m_verlauf.gelöscht(nummer); });
+    connect(&m_aufnahme, &Auktionsaufnahme::aufgenommen, schreiber, [schreiber](const Aufnahmeergebnis &e) {
+        if (e.gespeichert())
+            schreiber->aufgenommen(e.AuktionsNr);
+    });
+    connect(&m_datenbankTakt, &QTimer::timeout, this, [this] {
+        if (!m_monitor.BietphaseAktiv)
+            m_datenbank.aufräumen();
+    });
+    m_datenbankTakt.start(60 * 1000);
+    // The folder exists by now: the account's key file was made in it.
+    m_datenbank.öffnen();
 }
 
 void Palvaro::MeinEbaySenden()

@@ -40,9 +40,12 @@
 #include "timerfdwecktimer.h"
 #include "vaufbau.h"
 #include "verbindungszustand.h"
+#include "verlaufsdatenbank.h"
+#include "verlaufsschreiber.h"
 #include "zeigerumgebung.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <memory>
 
@@ -158,6 +161,8 @@ public:
     Benachrichtigung &benachrichtigung() { return m_benachrichtigung; }
     AuktionsTabelle &tabelle() { return m_tabelle; }
     AuktionsSpeicher &speicher() { return m_speicher; }
+    Datenbank &datenbank() { return m_datenbank; }
+    Verlaufsdatenbank &verlauf() { return m_verlauf; }
     Verbindungszustand &verbindung() { return m_verbindung; }
     NetworkManagerEinwahl &einwahl() { return m_einwahl; }
     VAufbau &vaufbau() { return m_vaufbau; }
@@ -207,6 +212,7 @@ private:
     void powerAnbinden();
     void benachrichtigungAnbinden();
     void gruppenAnbinden();
+    void verlaufAnbinden();
     void aufräumen();
 
     const Uhr &m_uhr;
@@ -223,6 +229,12 @@ private:
     Benachrichtigung m_benachrichtigung;
     AuktionsTabelle m_tabelle;
     AuktionsSpeicher m_speicher;
+    // Palvaro.sqlite: the history of ended and removed auctions, fed by the list and the bids.
+    Datenbank m_datenbank;
+    Verlaufsdatenbank m_verlauf;
+    Verlaufsschreiber m_verlaufsschreiber;
+    // Moves the database's journal into its file, outside the bid phases.
+    QTimer m_datenbankTakt;
     AuktionenLöschen m_löschen;
     Verbindungszustand m_verbindung;
     NetworkManagerEinwahl m_einwahl;
@@ -276,8 +288,6 @@ private:
     } m_bietanbindung{*this};
     Gebotsverteilung m_gebote;
     Monitorlauf m_lauf;
-    // Palvaro.sqlite: what the auction file does not keep.
-    Datenbank m_datenbank;
     Gruppen m_gruppen;
     QString m_WindowsName;
     TimedatedUhr m_systemuhr;

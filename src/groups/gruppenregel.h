@@ -28,6 +28,11 @@ public:
     Stand stand(const QString &nummer) const { return m_stand.value(nummer, Stand::Wartet); }
     // Why a member was or was not bid on; "" while nothing was decided.
     QString grund(const QString &nummer) const { return m_grund.value(nummer); }
+    // Whether the member's bid was held back before its confirmation.
+    bool zurückgehalten(const QString &nummer) const
+    {
+        return stand(nummer) == Stand::Erfüllt || stand(nummer) == Stand::Übersprungen;
+    }
     // The members whose confirmation went out and whose outcome is not known yet.
     QStringList offen() const;
 

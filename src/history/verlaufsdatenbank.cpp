@@ -12,6 +12,12 @@ const QString Spalten = QStringLiteral(
     "nummer, titel, ende, mein_gebot_cent, endpreis_cent, gebote, hoechstbieter, ausgang, bestaetigt_um, "
     "vor_ende_ms, antwort, grund, gruppe, gruppen_grund");
 
+// A text column is never NULL: Qt binds a null string as NULL.
+QString text(const QString &wert)
+{
+    return wert.isNull() ? QStringLiteral("") : wert;
+}
+
 QVariant zeitWert(const QDateTime &zeit)
 {
     return zeit.isValid() ? QVariant(zeit.toUTC().toString(Qt::ISODateWithMs)) : QVariant(QMetaType::fromType<QString>());
@@ -72,20 +78,20 @@ bool Verlaufsdatenbank::schreiben(const Verlaufseintrag &e)
     const bool gut = m_datenbank.schreiben(QStringLiteral("Verlauf %1").arg(e.nummer), [&](QSqlQuery &q) {
         q.prepare(QStringLiteral("INSERT OR REPLACE INTO verlauf (") + Spalten
                   + QStringLiteral(", geschrieben) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        q.addBindValue(e.nummer.trimmed());
-        q.addBindValue(e.titel);
+        q.addBindValue(text(e.nummer.trimmed()));
+        q.addBindValue(text(e.titel));
         q.addBindValue(zeitWert(e.ende));
         q.addBindValue(betragWert(e.meinGebot));
         q.addBindValue(betragWert(e.endpreis));
         q.addBindValue(e.gebote);
-        q.addBindValue(e.hoechstbieter);
+        q.addBindValue(text(e.hoechstbieter));
         q.addBindValue(AusgangWort(e.ausgang));
         q.addBindValue(zeitWert(e.bestätigtUm));
         q.addBindValue(e.vorEndeMs ? QVariant(*e.vorEndeMs) : QVariant(QMetaType::fromType<qint64>()));
-        q.addBindValue(e.antwort);
-        q.addBindValue(e.grund);
-        q.addBindValue(e.gruppe);
-        q.addBindValue(e.gruppenGrund);
+        q.addBindValue(text(e.antwort));
+        q.addBindValue(text(e.grund));
+        q.addBindValue(text(e.gruppe));
+        q.addBindValue(text(e.gruppenGrund));
         q.addBindValue(zeitWert(m_uhr.jetzt()));
         return q.exec();
     });

@@ -32,4 +32,6 @@ struct Verlaufseintrag
     QString grund;                       // for Fehler: the event-log line that said why
     QString gruppe;                      // the bid group, "" for none
     QString gruppenGrund;                // why a group member was or was not bid on
+
+    bool operator==(const Verlaufseintrag &) const = default;
 };

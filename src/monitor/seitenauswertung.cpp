@@ -191,6 +191,8 @@ void Seitenauswertung::Anwenden(const Seitenangaben &a, int zeile)
         m_ausgangGemeldet.insert(schlüssel, neu.zustand);
     if (const Seitenstand stand = Seitenstand::von(neu); stand != Seitenstand::von(alt))
         m_tabelle.seiteGelesen(nummer, stand);
+    if (beendet)
+        Q_EMIT nachEndeGelesen(neu.AuktionsNr, a.Höchstbieter);
     if (melden)
         Q_EMIT ausgangNachEnde(neu.AuktionsNr, neu.Titel, neu.zustand);
 }

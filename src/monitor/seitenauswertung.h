@@ -69,6 +69,9 @@ Q_SIGNALS:
     // read while it ran, and whenever it turns the outcome round (another member won an auction
     // the row showed "H. B." for, or the account leads where the bid had failed).
     void ausgangNachEnde(const QString &nummer, const QString &titel, Zustand ausgang);
+    // A page read after the auction's end has been written into its row; bieter is the high
+    // bidder as the page names it.
+    void nachEndeGelesen(const QString &nummer, const QString &bieter);
 
 private:
     // The end time the page gives; false when it is no date.

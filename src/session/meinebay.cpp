@@ -129,8 +129,13 @@ void MeinEbayImport::complett()
             continue;
         }
         gefunden = true;
-        if (!neu.contains(*nummer) && !gelistet.contains(*nummer))
-            neu += (neu.isEmpty() ? QString() : FeldTrenner) + *nummer;
+        if (neu.contains(*nummer) || gelistet.contains(*nummer))
+            continue;
+        if (m_entfernt && m_entfernt(*nummer)) {
+            m_log.DebugKv(u"Mein eBay: Auktion %1 wurde aus der Liste gelöscht, übergangen"_s.arg(*nummer));
+            continue;
+        }
+        neu += (neu.isEmpty() ? QString() : FeldTrenner) + *nummer;
     }
     if (!gefunden) {
         m_log.DebugKv(u"Mein eBay: keine Artikelnummern auf der Seite"_s);

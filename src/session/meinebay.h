@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 class AuktionsTabelle;
 class DebugLog;
 class Einstellungen;
@@ -51,6 +53,9 @@ public:
     QString Beobachtungsliste(const QString &name) const;
 
     IE_Kv &IeMeinEbay() { return m_kv; }
+
+    // Numbers the user removed from the list: the import leaves them out.
+    void setEntfernt(std::function<bool(const QString &nummer)> entfernt) { m_entfernt = std::move(entfernt); }
     // Checks once a second whether a running import is overdue; public so tests step it.
     void WächterTakt();
     const QTimer &wächter() const { return m_wächter; }
@@ -77,4 +82,5 @@ private:
     // The watch list has been asked for and not yet processed.
     bool m_seiteOffen = false;
     qint64 m_fristMs = 0;
+    std::function<bool(const QString &)> m_entfernt;
 };

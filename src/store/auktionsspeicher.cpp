@@ -524,6 +524,7 @@ void AuktionsSpeicher::AuktionenEntfernen(const QString &nummernListe)
 
     QList<QByteArrayView> auktionen;
     QByteArrayList cookies;
+    QStringList entfernt;
     int satz = 0;
     for (const QByteArrayView zeile : std::as_const(datei.zeilen)) {
         if (istLeer(zeile))
@@ -533,12 +534,16 @@ void AuktionsSpeicher::AuktionenEntfernen(const QString &nummernListe)
             continue;
         }
         const int eigener = satz++;
-        if (!nummern.contains(feld(zeile, 0).trimmed().toByteArray())) {
+        const QByteArray nummer = feld(zeile, 0).trimmed().toByteArray();
+        if (!nummern.contains(nummer)) {
             auktionen.append(zeile);
             cookies.append(gespeichertesCookie(eigener));
+        } else if (const QString text = alsText(nummer, datei.utf8); !entfernt.contains(text)) {
+            entfernt.append(text);
         }
     }
-    dateienSchreiben(auktionen, datei.utf8, cookies, u"AuktionenEntfernen"_s);
+    if (dateienSchreiben(auktionen, datei.utf8, cookies, u"AuktionenEntfernen"_s) && !entfernt.isEmpty())
+        Q_EMIT this->entfernt(entfernt);
 }
 
 void AuktionsSpeicher::CookiesSpeichern()

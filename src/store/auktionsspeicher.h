@@ -89,6 +89,8 @@ Q_SIGNALS:
     void geladen();
     // A message for the status label.
     void status(const QString &text);
+    // These auctions have left the file; the list still shows them until it is read anew.
+    void entfernt(const QStringList &nummern);
 
 private:
     struct LadeStand; // what one load pass reads once: the time zone, the current time

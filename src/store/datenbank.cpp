@@ -165,7 +165,10 @@ bool Datenbank::einstellen()
     // NORMAL is safe against a killed process in WAL mode and spares the program a flush per row.
     const bool gut = abfrage.exec(QStringLiteral("PRAGMA journal_mode=WAL")) && abfrage.next()
         && abfrage.value(0).toString() == QLatin1String("wal") && abfrage.exec(QStringLiteral("PRAGMA foreign_keys=ON"))
-        && abfrage.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        && abfrage.exec(QStringLiteral("PRAGMA synchronous=NORMAL"))
+        // The checkpoint flushes and takes milliseconds: aufräumen() runs it when the program
+        // has time, not a write that comes in the middle of a bid phase.
+        && abfrage.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
     if (!gut)
         melden(QStringLiteral("Datenbank %1 nicht eingestellt: %2").arg(m_pfad, grundVon(abfrage.lastError())));
     return gut;
@@ -291,8 +294,16 @@ bool Datenbank::schreiben(const QString &was, const std::function<bool(QSqlQuery
     return false;
 }
 
+void Datenbank::aufräumen()
+{
+    QSqlQuery abfrage(verbindung());
+    if (m_offen && !abfrage.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)")))
+        melden(QStringLiteral("Datenbank %1: Checkpoint gescheitert: %2").arg(m_pfad, grundVon(abfrage.lastError())));
+}
+
 void Datenbank::melden(const QString &zeile)
 {
+    m_meldung = zeile;
     if (m_log)
         m_log->DebugKv(zeile);
 }

@@ -40,6 +40,13 @@ public:
     // Where the last file set aside went; "" when none was.
     QString beiseite() const { return m_beiseite; }
 
+    // Moves what the journal (-wal) holds into the file. A write never does it on its own, so
+    // that no write waits for the disk; the owner calls this when nothing is urgent.
+    void aufräumen();
+
+    // The last line the database wrote to the event log (also without one): why it failed.
+    QString meldung() const { return m_meldung; }
+
     // The connection, for queries; invalid until öffnen() succeeded.
     QSqlDatabase verbindung() const;
 
@@ -68,5 +75,6 @@ private:
     DebugLog *m_log;
     QString m_name; // of the connection
     QString m_beiseite;
+    QString m_meldung;
     bool m_offen = false;
 };

@@ -61,6 +61,15 @@ QString Betrag::anzeige() const
         + QString::number(betrag % 100).rightJustified(2, u'0');
 }
 
+QString Betrag::mitTausenderpunkten() const
+{
+    QString text = anzeige();
+    const qsizetype anfang = m_cent < 0 ? 1 : 0;
+    for (qsizetype stelle = text.size() - 6; stelle > anfang; stelle -= 3)
+        text.insert(stelle, u'.');
+    return text;
+}
+
 QString Betrag::anzeige(const std::optional<Betrag> &betrag)
 {
     return betrag ? betrag->anzeige() : QString();

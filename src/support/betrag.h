@@ -25,7 +25,9 @@ public:
     constexpr qint64 cent() const { return m_cent; }
     // As the list and the auction file write it: "12,50", "-0,50".
     QString anzeige() const;
-    // The same for an amount that may be none, such as a bid: "" for none.
+    // With a point before every third digit of the euros, as reports show it: "1.030,00".
+    QString mitTausenderpunkten() const;
+    // The same as anzeige() for an amount that may be none, such as a bid: "" for none.
     static QString anzeige(const std::optional<Betrag> &betrag);
     // As the site's bid form takes it, with a decimal point: "12.50".
     QString formular() const;

@@ -24,7 +24,7 @@ aufruf() {
 
 aufruf --help
 for zeile in 'Aufruf: palvaro [/auto] [--data-dir ORDNER]' '--konto NAME' '--bieterzeit SEKUNDEN' '--sockel ANZAHL' \
-    'das Passwort kommt' 'von der Standardeingabe' 'PALVARO_DATA' 'diese Hilfe zeigen' \
+    'das Passwort kommt' 'von der Standardeingabe' 'PALVARO_DATA' 'diese Hilfe zeigen' '--verlauf' \
     'QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"'; do
     grep -qF -- "$zeile" "$work/aus" || { echo "--help lacks '$zeile':"; cat "$work/aus"; exit 1; }
 done
@@ -57,14 +57,30 @@ falsch 'palvaro: unbekannte Option „-x“' -x
 falsch 'palvaro: unbekannte Option „--hilfe“' --data-dir "$work/daten" --hilfe
 falsch 'palvaro: unbekannte Option „--data-dir=/tmp“' --data-dir=/tmp
 falsch 'palvaro: --data-dir braucht einen Ordner' --data-dir
+falsch 'palvaro: „--x“ passt nicht zu --verlauf' --verlauf --x
 [ ! -e "$work/daten" ] || { echo "a wrong command line created the data folder"; exit 1; }
+
+# --verlauf: a folder without a history lists none and is left as it is; a file that is no
+# database is reported and left as it is too.
+aufruf --verlauf --data-dir "$work/daten"
+[ "$(cat "$work/aus")" = $'Auktions Nr.;Titel;Ende;Mein Gebot;Endpreis;Ausgang;Bestätigt vor Ende\r' ] ||
+    { echo "--verlauf on an empty folder printed:"; cat -A "$work/aus"; exit 1; }
+[ ! -e "$work/daten" ] || { echo "--verlauf created the data folder"; exit 1; }
+mkdir -m 700 "$work/kaputt"
+echo kaputt >"$work/kaputt/Palvaro.sqlite"
+rc=0
+"$palvaro" --verlauf --data-dir "$work/kaputt" >"$work/aus" 2>"$work/fehler" || rc=$?
+[ "$rc" -eq 1 ] && grep -qF 'nicht lesbar: file is not a database' "$work/fehler" ||
+    { echo "--verlauf on a damaged file ended with $rc:"; cat "$work/fehler"; exit 1; }
+[ "$(ls -A "$work/kaputt")" = Palvaro.sqlite ] && [ "$(cat "$work/kaputt/Palvaro.sqlite")" = kaputt ] ||
+    { echo "--verlauf changed the damaged file's folder:"; ls -la "$work/kaputt"; exit 1; }
 
 # The manual page: no warnings from the formatter, and the blank between the two browser switches.
 warnungen=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$handbuch" 2>&1 >"$work/handbuch")
 [ -z "$warnungen" ] || { echo "man -l $handbuch warns:"; echo "$warnungen"; exit 1; }
 grep -qF 'QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"' "$work/handbuch" ||
     { echo "the manual page lacks the browser switches as written:"; grep -F -A1 'FLAGS' "$work/handbuch"; exit 1; }
-for zeile in 'palvaro --help | --version' 'unbekannten Option, bei -h'; do
+for zeile in 'palvaro --help | --version' 'unbekannten Option, bei -h' 'palvaro --verlauf [--data-dir ORDNER]'; do
     grep -qF -- "$zeile" "$work/handbuch" || { echo "the manual page lacks '$zeile'"; exit 1; }
 done
 [ -z "$(ls -A "$HOME")" ] || { echo "--help or --version wrote into HOME:"; find "$HOME"; exit 1; }

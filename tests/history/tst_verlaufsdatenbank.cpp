@@ -94,7 +94,10 @@ void VerlaufsdatenbankTest::row_comesBackAsWritten_data()
 {
     QTest::addColumn<Verlaufseintrag>("eintrag");
     QTest::newRow("every value") << voll();
-    QTest::newRow("nothing known") << kurz(u"7"_s, QDateTime(), Ausgang::Gelöscht);
+    Verlaufseintrag leer;
+    leer.nummer = u"7"_s;
+    leer.ausgang = Ausgang::Gelöscht;
+    QTest::newRow("nothing known") << leer;
     Verlaufseintrag fehler = kurz(u"8"_s, QDateTime(QDate(2026, 6, 30), QTime(22, 0), Qt::UTC), Ausgang::Fehler);
     fehler.meinGebot = Betrag(0);
     fehler.vorEndeMs = -120;

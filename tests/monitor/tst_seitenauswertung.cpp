@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <ctime>
@@ -234,6 +235,7 @@ private Q_SLOTS:
                 [&erhalten](const QString &nummer, const QString &titel, Zustand ausgang) {
                     erhalten << nummer + u' ' + titel + u' ' + ZustandText(ausgang);
                 });
+        QSignalSpy nachEnde(&u.auswertung, &Seitenauswertung::nachEndeGelesen);
         if (laufend) {
             u.uhr.stellen(Winterende.addSecs(-30));
             QVERIFY(u.auswerten(Seite(Daten(500), bieter), 1));
@@ -251,6 +253,10 @@ private Q_SLOTS:
         u.uhr.stellen(u.uhr.jetzt().addSecs(2));
         QVERIFY(u.auswerten(Seite(Daten(500), bieter), 1));
         QCOMPARE(erhalten, erwartet);
+        // The history hears every page after the end, with the high bidder the page names.
+        QCOMPARE(nachEnde.count(), nachDemEnde ? 2 : 0);
+        for (const QList<QVariant> &signal : std::as_const(nachEnde))
+            QCOMPARE(signal, (QList<QVariant>{u"110012345601"_s, bieter}));
     }
 
     void endTime_isLocalTime_data()

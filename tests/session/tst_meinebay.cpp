@@ -201,39 +201,48 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("gelistet");
         QTest::addColumn<QStringList>("beobachtet");
+        QTest::addColumn<QStringList>("entfernt"); // the user deleted them from the list
         QTest::addColumn<QStringList>("gesendet");
         QTest::addColumn<QString>("status");
         QTest::addColumn<bool>("laeuftWeiter");
         const QString verarbeiten = u"Mein eBay Daten Verarbeiten"_s;
         const QString keine = u"Keine neuen Auktionen vorhanden."_s;
         QTest::newRow("drei, eine gelistet")
-            << QStringList{u"110000000002"_s} << QStringList{u"110000000001"_s, u"110000000002"_s, u"110000000003"_s}
+            << QStringList{u"110000000002"_s} << QStringList{u"110000000001"_s, u"110000000002"_s, u"110000000003"_s} << QStringList{}
             << QStringList{u"110000000001"_s, u"110000000003"_s} << verarbeiten << true;
         QTest::newRow("die erste gelistet")
-            << QStringList{u"110000000001"_s} << QStringList{u"110000000001"_s, u"110000000002"_s}
+            << QStringList{u"110000000001"_s} << QStringList{u"110000000001"_s, u"110000000002"_s} << QStringList{}
             << QStringList{u"110000000002"_s} << verarbeiten << true;
         QTest::newRow("leere Liste: alle neu")
-            << QStringList{} << QStringList{u"501"_s, u"502"_s, u"503"_s}
+            << QStringList{} << QStringList{u"501"_s, u"502"_s, u"503"_s} << QStringList{}
             << QStringList{u"501"_s, u"502"_s, u"503"_s} << verarbeiten << true;
         QTest::newRow("alle gelistet")
-            << QStringList{u"501"_s, u"502"_s, u"777"_s} << QStringList{u"502"_s, u"501"_s} << QStringList{} << keine
+            << QStringList{u"501"_s, u"502"_s, u"777"_s} << QStringList{u"502"_s, u"501"_s} << QStringList{} << QStringList{} << keine
             << false;
         QTest::newRow("Teil einer längeren gelisteten Nummer")
-            << QStringList{u"9123456"_s} << QStringList{u"12345"_s, u"600"_s} << QStringList{u"600"_s} << verarbeiten
+            << QStringList{u"9123456"_s} << QStringList{u"12345"_s, u"600"_s} << QStringList{} << QStringList{u"600"_s} << verarbeiten
             << true;
         QTest::newRow("leere Beobachtungsliste")
-            << QStringList{u"501"_s} << QStringList{} << QStringList{} << u"Fehler, keine Daten von Mein eBay"_s
+            << QStringList{u"501"_s} << QStringList{} << QStringList{} << QStringList{} << u"Fehler, keine Daten von Mein eBay"_s
             << false;
+        QTest::newRow("eine vom Benutzer gelöscht")
+            << QStringList{} << QStringList{u"501"_s, u"502"_s, u"503"_s} << QStringList{u"502"_s}
+            << QStringList{u"501"_s, u"503"_s} << verarbeiten << true;
+        QTest::newRow("die einzige neue gelöscht")
+            << QStringList{u"501"_s} << QStringList{u"501"_s, u"502"_s} << QStringList{u"502"_s} << QStringList{}
+            << keine << false;
     }
     void beobachtungsliste()
     {
         QFETCH(QStringList, gelistet);
         QFETCH(QStringList, beobachtet);
+        QFETCH(QStringList, entfernt);
         QFETCH(QStringList, gesendet);
         QFETCH(QString, status);
         QFETCH(bool, laeuftWeiter);
         Aufbau a;
         a.gelistet(gelistet);
+        a.imp.setEntfernt([&entfernt](const QString &nummer) { return entfernt.contains(nummer); });
         a.imp.MeinEbaySenden();
         a.seiteLiefern(a.beobachtungsliste(beobachtet));
         QCOMPARE(a.gesendet, gesendet);

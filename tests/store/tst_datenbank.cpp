@@ -104,6 +104,11 @@ void DatenbankTest::newFile_isPrivateWalAndCurrent()
         return q.exec(u"INSERT INTO gruppen (name) VALUES ('A')"_s);
     }));
     QCOMPARE(modus(u.pfad() + u"-wal"_s), mode_t(0600));
+    // No write moves the journal into the file; aufräumen() does.
+    QCOMPARE(einWert(db.verbindung(), u"PRAGMA wal_autocheckpoint"_s), u"0"_s);
+    const qint64 vorher = QFileInfo(u.pfad()).size();
+    db.aufräumen();
+    QCOMPARE_GT(QFileInfo(u.pfad()).size(), vorher);
     // The group tables hold their rules: a member of a group that goes goes with it.
     QVERIFY(db.schreiben(u"Probe"_s, [](QSqlQuery &q) {
         return q.exec(u"INSERT INTO gruppenmitglieder VALUES ('1', 'A')"_s)

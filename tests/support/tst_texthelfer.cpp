@@ -15,6 +15,9 @@ class TextHelferTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void betragMitTausenderpunkten_data();
+    void betragMitTausenderpunkten();
+
     void feldNehmen_walksFields_data();
     void feldNehmen_walksFields();
 
@@ -334,6 +337,24 @@ void TextHelferTest::betragFormat_sameUnderEnglishLocale()
 
     betragFormat_germanAmounts();
     QCOMPARE(Betrag(123450).anzeige(), u"1234,50"_s);
+}
+
+void TextHelferTest::betragMitTausenderpunkten_data()
+{
+    QTest::addColumn<qint64>("cent");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("below a thousand") << qint64(99999) << u"999,99"_s;
+    QTest::newRow("a thousand") << qint64(103000) << u"1.030,00"_s;
+    QTest::newRow("millions") << qint64(12345678901) << u"123.456.789,01"_s;
+    QTest::newRow("negative") << qint64(-103000) << u"-1.030,00"_s;
+    QTest::newRow("negative, below a thousand") << qint64(-10000) << u"-100,00"_s;
+    QTest::newRow("zero") << qint64(0) << u"0,00"_s;
+}
+
+void TextHelferTest::betragMitTausenderpunkten()
+{
+    QFETCH(qint64, cent);
+    QTEST(Betrag(cent).mitTausenderpunkten(), "text");
 }
 
 void TextHelferTest::betragWert_readsTheAmount_data()
