@@ -243,8 +243,12 @@ void Palvaro::benachrichtigungAnbinden()
 
 void Palvaro::gruppenAnbinden()
 {
-    // The database is open by now.
+    // The database is open by now. A member won before a restart still counts for its group.
     m_gruppen.neuLesen();
+    for (const QString &nummer : m_gruppen.regel().zuordnung().keys()) {
+        if (const auto e = m_verlauf.eintrag(nummer); e && e->ausgang == Ausgang::Gewonnen)
+            m_gruppen.ausgangNachEnde(nummer, Zustand::Höchstbieter);
+    }
     m_gebote.setFreigabe(&m_gruppen.regel());
     m_verlaufsschreiber.setGruppenauskunft([this](const QString &nummer) {
         const Gruppenregel &regel = m_gruppen.regel();

@@ -17,6 +17,9 @@ bool LeereEntfernen(QSqlQuery &q)
 QList<Gruppe> Gruppendatenbank::gruppen() const
 {
     QList<Gruppe> liste;
+    // Read again once the database is open.
+    if (!m_datenbank.offen())
+        return liste;
     QSqlQuery q(m_datenbank.verbindung());
     q.setForwardOnly(true);
     if (!q.exec(u"SELECT g.name, g.anzahl, m.nummer FROM gruppen g JOIN gruppenmitglieder m ON m.gruppe = g.name "
