@@ -210,7 +210,8 @@ def auswerten(http, zeit, auktionen_datei, plan_datei, protokoll_datei):
         if time.time() < letztes + 10:
             continue
         gelesen, _ = liste_lesen()
-        zeilen = {z[0]: z for z in gelesen if len(z) > 5}
+        # A group member's status cell names its group after its status ("H. B. · G01").
+        zeilen = {z[0]: z[:5] + [z[5].split(" · ")[0]] + z[6:] for z in gelesen if len(z) > 5}
         offen = [n for n in scharf if zeilen.get(n, [""] * 6)[5] in ("Auto", "Setzen", "Warten", "Bieten", "")]
         if not offen and all(z[2] == "Auktion beendet" for z in zeilen.values()):
             break
@@ -241,7 +242,7 @@ def auswerten(http, zeit, auktionen_datei, plan_datei, protokoll_datei):
             zaehler["von der Gruppe zurückgehalten"] += 1
             if eigene:
                 befunde.append(f"{nummer} {a['art']}: {len(eigene)} Bestätigungen, obwohl die Gruppe es zurückhielt")
-            elif "Gruppe" not in status:
+            elif not status.startswith("Gruppe"):
                 zaehler["Fehlschlag, den die Liste nicht zeigt"] += 1
                 befunde.append(f"{nummer} {a['art']}: zurückgehalten, Liste zeigt {status!r}")
             continue
