@@ -114,6 +114,7 @@ bool Gebotsverteilung::freigeben(const QString &nummer)
             betrag = p.MaxGebot;
     }
     m_zurückgehalten.insert(nummer, {betrag, *grund});
+    m_tabelle.zurückgehalten(nummer, *grund);
     m_log.DebugKv(u"Gebot auf Auktion %1 nicht bestätigt: %2"_s.arg(nummer, *grund));
     return false;
 }
@@ -247,10 +248,7 @@ void Gebotsverteilung::zeileMelden(const Platz &p, const Meldung &m)
         fehlschlagZeigen(m.zeile, m.nummer, p.MaxGebot, m.text);
         return;
     }
-    // A bid held back before its confirmation says why instead of its last step.
-    const auto zurück = m_zurückgehalten.constFind(m.nummer);
-    const bool gestoppt = Beendet(m.code) && zurück != m_zurückgehalten.cend();
-    m_tabelle.gebotsstand(m.nummer, e.zustand, gestoppt ? zurück->grund : e.text);
+    m_tabelle.gebotsstand(m.nummer, e.zustand, e.text);
     if (MitErgebnis(m.code))
         Q_EMIT ausgang(m.nummer, m_tabelle.zeile(m.zeile).Titel, e.zustand, QString());
 }

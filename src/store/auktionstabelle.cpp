@@ -68,8 +68,11 @@ QVariant AuktionsTabelle::data(const QModelIndex &index, int role) const
         return {};
     if (role == Qt::DisplayRole) {
         const AuctionEntry &e = m_zeilen.at(index.row());
-        const QString text = spaltenText(e, index.column()).left(SichtbareZeichen);
-        const QString gruppe = index.column() == Status ? m_gruppen.value(e.AuktionsNr.trimmed()) : QString();
+        if (index.column() != Status)
+            return spaltenText(e, index.column()).left(SichtbareZeichen);
+        const QString nummer = e.AuktionsNr.trimmed();
+        const QString text = m_zurückgehalten.value(nummer, spaltenText(e, Status).left(SichtbareZeichen));
+        const QString gruppe = m_gruppen.value(nummer);
         return gruppe.isEmpty() ? text : GruppenStatus(text, gruppe);
     }
     if (role == Qt::TextAlignmentRole)
@@ -128,6 +131,13 @@ void AuktionsTabelle::gruppenSetzen(QHash<QString, QString> gruppen)
     m_gruppen = std::move(gruppen);
     if (anzahl() > 0)
         Q_EMIT dataChanged(index(0, Status), index(anzahl() - 1, Status), {Qt::DisplayRole});
+}
+
+void AuktionsTabelle::zurückgehalten(const QString &nummer, const QString &grund)
+{
+    m_zurückgehalten.insert(nummer.trimmed(), grund);
+    if (const int zeile = zeileVon(nummer); zeile != 0)
+        Q_EMIT dataChanged(index(zeile - 1, Status), index(zeile - 1, Status), {Qt::DisplayRole});
 }
 
 void AuktionsTabelle::setzen(QList<AuctionEntry> zeilen)
@@ -219,6 +229,7 @@ void AuktionsTabelle::gebotGescheitert(const QString &nummer)
 void AuktionsTabelle::gebotGeändert(const QString &nummer, std::optional<Betrag> gebot, bool autoBieten)
 {
     const Zustand zustand = autoBieten ? Zustand::Auto : Zustand::Manuell;
+    m_zurückgehalten.remove(nummer.trimmed());
     ändern(nummer, [&](AuctionEntry &e) {
         e.AuktionsNr = nummer;
         e.MeinGebot = gebot;

@@ -368,7 +368,8 @@ private Q_SLOTS:
         QCOMPARE(prüfung.gefragt, QStringList{u"1002"_s});
         const bool hinaus = grund.isEmpty();
         QCOMPARE(t.motoren.at(0)->aufrufe.count(u"absenden PlaceBid"_s), hinaus ? 2 : 1);
-        QCOMPARE(t.tabelle.zeile(2).Status, hinaus ? u"Bieten"_s : grund);
+        const auto statuszelle = [&t] { return t.tabelle.data(t.tabelle.index(1, AuktionsTabelle::Status)).toString(); };
+        QCOMPARE(statuszelle(), hinaus ? u"Bieten"_s : grund);
         QCOMPARE(t.log.text().contains(u"Gebot auf Auktion 1002 nicht bestätigt: "_s + grund), !hinaus);
         if (hinaus)
             return;
@@ -377,10 +378,16 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             t.anfrage(u"1002"_s, 2);
         QCOMPARE(t.ladevorgänge(), geladen);
-        QCOMPARE(t.tabelle.zeile(2).Status, grund);
+        // The item page read after it does not take the reason away.
+        Seitenstand stand = Seitenstand::von(t.tabelle.zeile(2));
+        stand.Status = u"Auto"_s;
+        t.tabelle.seiteGelesen(u"1002"_s, stand);
+        QCOMPARE(statuszelle(), grund);
         // A new amount from the user is a new bid, asked again at its confirmation.
         t.anfrage(u"1002"_s, 2, u"20,00"_s);
         QCOMPARE(t.ladevorgänge(), geladen + 1);
+        t.tabelle.gebotGeändert(u"1002"_s, Betrag::lesen(u"20,00"_s), true);
+        QCOMPARE(statuszelle(), u"Auto"_s);
     }
 
     void fehlschlagBleibtNachNeuladen_data()
