@@ -4,7 +4,7 @@
 # seeded mix, while the site ends every session twice and refuses connections once in the gaps
 # between bid times. Prints from the site's record and the program's list a table of how the
 # snipes went (in the window, late, after the end, missed, confirmed twice, failures the list
-# does not show) and the deviation from the "Zeit" point (median, 95th percentile, worst). Then,
+# does not show; bid groups over their count or short of what they could win) and the deviation from the "Zeit" point (median, 95th percentile, worst). Then,
 # against the same site, the floor (build/bench/bench_bietboden): the same form through the same
 # engine from a precise timer alone, and the program's deviation as a multiple of it. Runs twice
 # in a row (LAEUFE), each on a fresh site. Target: every placeable snipe confirmed between
@@ -25,6 +25,7 @@ lauf() (
     /usr/bin/python3 "$wurzel/bench/kampagne.py" planen "$anzahl" "$saat" "$zeit" "$work/auktionen.json" "$work/plan.json"
     sandbox_starten "$bau/sandbox/palvaro-sandbox" --zertifikat "$work/sandbox.crt"
     programm_einrichten "$work/sandbox.crt"
+    gruppen_bilden "$bau/src/app/palvaro"
     export QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"
     xvfb_starten 1280x1024
     export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -34,7 +35,8 @@ lauf() (
         printf "%s\n" geheim | "$1" --konto palvaro_tester --bieterzeit "$5" --data-dir "$2/daten" >/dev/null || exit 1
         "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &
         programm=$!
-        /usr/bin/python3 "$3/bench/kampagne.py" auswerten "$4" "$5" "$2/auktionen.json" "$2/plan.json"
+        /usr/bin/python3 "$3/bench/kampagne.py" auswerten "$4" "$5" "$2/auktionen.json" "$2/plan.json" \
+            "$2/daten/fehlerM.txt"
         ergebnis=$?
         kill $programm 2>/dev/null; wait $programm 2>/dev/null
         exit $ergebnis

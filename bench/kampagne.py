@@ -5,11 +5,19 @@ gaps between bid times.
     kampagne.py planen ANZAHL SAAT ZEIT AUKTIONEN PLAN
         writes the auctions (for palvaro-sandbox --auktionen and sandbox-einrichten.py) and the plan
         of the site-wide faults
-    kampagne.py auswerten HTTP-PORT ZEIT AUKTIONEN PLAN
+    kampagne.py auswerten HTTP-PORT ZEIT AUKTIONEN PLAN EREIGNISPROTOKOLL
         schedules the site-wide faults, waits until every auction has ended and its row shows an
         outcome, and prints from the site's record and the program's list how each snipe went.
         Exits 0 when every placeable snipe was confirmed between "Zeit" + 0.01 s and "Zeit" - 0.15 s
-        before its end, none twice, and the list shows no failure as something else."""
+        before its end, none twice, the list shows no failure as something else, no bid group won
+        more than its count and none fewer than it could.
+
+Bid groups ("gruppe", "anzahl" K of an auction) join auctions without faults of their own or with a
+rival: ends a minute apart, two seconds apart and in the same second, K of 1 and 2. A member held
+back by its group (the event log says so) needs no confirmation. What a group could win is played
+through on the site's record: members in the order of their bid times, each bid while the members
+won plus those bid whose outcome is not known yet are fewer than K; an outcome is known AUSGANG
+seconds after its end, or at once when the site answered the confirmation with "outbid"."""
 import collections
 import json
 import os
@@ -31,6 +39,13 @@ ERSTES_ENDE = 190  # seconds from now: the first bid window opens once the progr
 LUECKE = 20  # seconds without a bid time, for a site-wide fault
 # A site-wide fault this long before a bid time may leave that bid no time to recover.
 GEFAHR_VOR = 15
+
+# Kinds of auction a bid group takes, and how long after a member's end its outcome is known.
+GRUPPENARTEN = ("ohne", "rivale_vorher", "rivale_niedriger", "rivale_spaet")
+AUSGANG = 10
+# The groups' patterns: the distance of their members' ends in seconds (lowest, highest).
+MUSTER = {"eine Minute": (55, 65), "zwei Sekunden": (2, 2), "dieselbe Sekunde": (0, 0)}
+GRUPPEN = 12
 
 # The faults of one auction and their weights; "ergebnis" is what the site must end with.
 ARTEN = {
@@ -90,7 +105,61 @@ def planen(anzahl, saat, zeit):
         auktionen.append(a)
         # Several ends in the same second, and pauses of up to three.
         ende += rng.choice([0, 0, 1, 1, 2, 3])
+    gruppen_bilden(auktionen)
     return auktionen, plan
+
+
+def reihe(frei, erstes, groesse, unten, oben):
+    """Members from erstes on, each unten to oben seconds after the one before; None when too few."""
+    mitglieder = [erstes]
+    for a in frei:
+        if len(mitglieder) < groesse and a not in mitglieder \
+                and unten <= a["endeInSekunden"] - mitglieder[-1]["endeInSekunden"] <= oben:
+            mitglieder.append(a)
+    return mitglieder if len(mitglieder) == groesse else None
+
+
+def gruppen_bilden(auktionen):
+    """Marks GRUPPEN bid groups among the auctions, the patterns and counts in turn."""
+    frei = sorted((a for a in auktionen if a["art"] in GRUPPENARTEN), key=lambda a: a["endeInSekunden"])
+    for g in range(GRUPPEN):
+        muster = list(MUSTER)[g % len(MUSTER)]
+        unten, oben = MUSTER[muster]
+        anzahl = 1 + (g // len(MUSTER)) % 2
+        # K + 1 members, each the given distance after the one before; two where that many are not free.
+        mitglieder = next(filter(None, (reihe(frei, erstes, groesse, unten, oben)
+                                        for groesse in (anzahl + 1, 2) for erstes in frei)), None)
+        if not mitglieder:
+            continue
+        for a in mitglieder:
+            a.update({"gruppe": f"G{g + 1:02d}", "anzahl": anzahl, "muster": muster})
+            frei.remove(a)
+
+
+def gruppen_spielen(meine, enden, zeit, stand, bestaetigt):
+    """Per group: K, the members won, and what the rule could have won on the site's record."""
+    gruppen = collections.defaultdict(list)
+    for nummer, a in meine.items():
+        if "gruppe" in a:
+            gruppen[a["gruppe"]].append(nummer)
+    ergebnis = {}
+    for name, mitglieder in gruppen.items():
+        anzahl = meine[mitglieder[0]]["anzahl"]
+        gewonnen = [n for n in mitglieder if stand[n].get("hoechstbieter") == MITGLIED]
+        # Winnable: the final price stayed below the maximum, or the account led at the end.
+        gewinnbar = {n for n in mitglieder if n in gewonnen or betrag(str(stand[n]["preis"])) < betrag(meine[n]["meinGebot"])}
+        geboten = []
+        for n in sorted(mitglieder, key=lambda n: enden[n]):
+            bietzeit = enden[n] - timedelta(seconds=zeit)
+            bekannt = [m for m in geboten if enden[m] + timedelta(seconds=AUSGANG) <= bietzeit
+                       or any(e["ergebnis"] == "ueberboten" for e in bestaetigt.get(m, []))]
+            sicher_gewonnen = sum(1 for m in bekannt if m in gewinnbar)
+            offen = len(geboten) - len(bekannt)
+            if sicher_gewonnen + offen < anzahl:
+                geboten.append(n)
+        ergebnis[name] = (anzahl, len(gewonnen), min(anzahl, sum(1 for m in geboten if m in gewinnbar)),
+                          meine[mitglieder[0]]["muster"])
+    return ergebnis
 
 
 def gefaehrdet(ende, zeit, storungen):
@@ -119,7 +188,7 @@ def liste_lesen():
     return [], []
 
 
-def auswerten(http, zeit, auktionen_datei, plan_datei):
+def auswerten(http, zeit, auktionen_datei, plan_datei, protokoll_datei):
     site = Sandbox(http)
     meine = {a["nummer"]: a for a in json.load(open(auktionen_datei, encoding="utf-8"))}
     enden = {a["nummer"]: datetime.fromisoformat(a["ende"]) for a in site.auktionen()}
@@ -141,7 +210,8 @@ def auswerten(http, zeit, auktionen_datei, plan_datei):
         if time.time() < letztes + 10:
             continue
         gelesen, _ = liste_lesen()
-        zeilen = {z[0]: z for z in gelesen if len(z) > 5}
+        # A group member's status cell names its group after its status ("H. B. · G01").
+        zeilen = {z[0]: z[:5] + [z[5].split(" · ")[0]] + z[6:] for z in gelesen if len(z) > 5}
         offen = [n for n in scharf if zeilen.get(n, [""] * 6)[5] in ("Auto", "Setzen", "Warten", "Bieten", "")]
         if not offen and all(z[2] == "Auktion beendet" for z in zeilen.values()):
             break
@@ -152,6 +222,9 @@ def auswerten(http, zeit, auktionen_datei, plan_datei):
         if e["art"] == "bestaetigung":
             bestaetigt[e["nummer"]].append(e)
 
+    # The members whose group held their bid back before its confirmation, by the event log.
+    protokoll = open(protokoll_datei, encoding="cp1252", errors="replace").read() if os.path.exists(protokoll_datei) else ""
+    zurueck = {n for n in meine if f"Gebot auf Auktion {n} nicht bestätigt: Gruppe" in protokoll}
     zaehler = collections.Counter()
     abweichungen = []
     befunde = []
@@ -164,6 +237,14 @@ def auswerten(http, zeit, auktionen_datei, plan_datei):
             zaehler["ohne Gebot (manuell, Sofort-Kauf)"] += 1
             if eigene:
                 befunde.append(f"{nummer} {a['art']}: {len(eigene)} Bestätigungen, obwohl kein Gebot hinausgehen darf")
+            continue
+        if nummer in zurueck:
+            zaehler["von der Gruppe zurückgehalten"] += 1
+            if eigene:
+                befunde.append(f"{nummer} {a['art']}: {len(eigene)} Bestätigungen, obwohl die Gruppe es zurückhielt")
+            elif not status.startswith("Gruppe"):
+                zaehler["Fehlschlag, den die Liste nicht zeigt"] += 1
+                befunde.append(f"{nummer} {a['art']}: zurückgehalten, Liste zeigt {status!r}")
             continue
         platzierbar = not gefaehrdet(enden[nummer], zeit, storungen)
         if not platzierbar:
@@ -211,8 +292,18 @@ def auswerten(http, zeit, auktionen_datei, plan_datei):
     print("|---|---|")
     for fall in ("im Fenster", "spät", "nach dem Ende", "zu früh", "verpasst", "doppelt bestätigt",
                  "Fehlschlag, den die Liste nicht zeigt", "nicht platzierbar (Störung der ganzen Seite kurz vor der "
-                 "Bietzeit)", "ohne Gebot (manuell, Sofort-Kauf)"):
+                 "Bietzeit)", "ohne Gebot (manuell, Sofort-Kauf)", "von der Gruppe zurückgehalten"):
         print(f"| {fall} | {zaehler[fall]} |")
+    gruppen = gruppen_spielen(meine, enden, zeit, stand, bestaetigt)
+    zu_viel = [g for g, (k, gewonnen, _, _) in gruppen.items() if gewonnen > k]
+    zu_wenig = [g for g, (k, gewonnen, moeglich, _) in gruppen.items() if gewonnen < moeglich]
+    print(f"| Gruppen mit mehr gewonnen als gewünscht (Ziel 0) | {len(zu_viel)} |")
+    print(f"| Gruppen, die weniger gewannen als sie konnten (Ziel 0) | {len(zu_wenig)} |")
+    print()
+    print("Gruppen: " + "; ".join(f"{g} ({m}, K {k}): {gewonnen} gewonnen, {moeglich} möglich"
+                                  for g, (k, gewonnen, moeglich, m) in sorted(gruppen.items())))
+    befunde += [f"Gruppe {g}: mehr gewonnen als gewünscht" for g in zu_viel]
+    befunde += [f"Gruppe {g}: weniger gewonnen als möglich" for g in zu_wenig]
     if abweichungen:
         print()
         print("Abweichung vom Punkt \"Zeit\" (später positiv): " + verteilung(abweichungen))
@@ -228,8 +319,8 @@ def auswerten(http, zeit, auktionen_datei, plan_datei):
     print("Störungen:", ", ".join(f"{k} {v}" for k, v in sorted(arten.items())))
     for b in befunde:
         print("  " + b)
-    ziel = zaehler["im Fenster"] == sum(1 for n in scharf if not gefaehrdet(enden[n], zeit, storungen))
-    fehler = zaehler["doppelt bestätigt"] + zaehler["Fehlschlag, den die Liste nicht zeigt"]
+    ziel = zaehler["im Fenster"] == sum(1 for n in scharf - zurueck if not gefaehrdet(enden[n], zeit, storungen))
+    fehler = zaehler["doppelt bestätigt"] + zaehler["Fehlschlag, den die Liste nicht zeigt"] + len(zu_viel) + len(zu_wenig)
     return 0 if ziel and not fehler and not any("obwohl" in b for b in befunde) else 1
 
 
@@ -239,4 +330,4 @@ if __name__ == "__main__":
         json.dump(auktionen, open(sys.argv[5], "w", encoding="utf-8"), ensure_ascii=False)
         json.dump(plan, open(sys.argv[6], "w", encoding="utf-8"))
     else:
-        sys.exit(auswerten(sys.argv[2], float(sys.argv[3]), sys.argv[4], sys.argv[5]))
+        sys.exit(auswerten(sys.argv[2], float(sys.argv[3]), sys.argv[4], sys.argv[5], sys.argv[6]))

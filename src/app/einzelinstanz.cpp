@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -13,7 +16,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QByteArray NachVorneBitte = "nachvorne\n";
+// A command: this word, a blank, its words as a JSON array and a line end; the answer is one line
+// of JSON {"code": …, "text": …}.
+const QByteArray BefehlWort = "befehl ";
 constexpr int WarteMs = 2000;
+// What a command may take in the running copy, the database write included.
+constexpr int BefehlWarteMs = 10000;
+// A line longer than this is no request of ours.
+constexpr qsizetype ZeileHöchstens = 64 * 1024;
 // A start holds its turn for two waits on the running copy at most; one that takes longer than
 // this is given up on and the start goes on without its turn.
 constexpr int ReiheMs = 10000;
@@ -52,14 +62,50 @@ EinzelInstanz::EinzelInstanz(const QString &name, QObject *parent)
 {
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *anruf = m_server.nextPendingConnection()) {
-            connect(anruf, &QLocalSocket::readyRead, this, [this, anruf] {
-                if (anruf->readAll().contains(NachVorneBitte))
-                    Q_EMIT nachVorne();
-                anruf->disconnectFromServer();
-            });
+            connect(anruf, &QLocalSocket::readyRead, this, [this, anruf] { anrufLesen(anruf); });
             connect(anruf, &QLocalSocket::disconnected, anruf, &QObject::deleteLater);
         }
     });
+}
+
+void EinzelInstanz::anrufLesen(QLocalSocket *anruf)
+{
+    if (!anruf->canReadLine()) {
+        if (anruf->bytesAvailable() > ZeileHöchstens)
+            anruf->disconnectFromServer();
+        return;
+    }
+    const QByteArray zeile = anruf->readLine(ZeileHöchstens);
+    if (zeile == NachVorneBitte) {
+        Q_EMIT nachVorne();
+    } else if (zeile.startsWith(BefehlWort)) {
+        QStringList befehl;
+        for (const QJsonValue &wort : QJsonDocument::fromJson(zeile.mid(BefehlWort.size())).array())
+            befehl << wort.toString();
+        const Antwort a = m_annahme ? m_annahme(befehl) : Antwort{1, u"Der laufende Palvaro nimmt keine Befehle an.\n"_s};
+        anruf->write(QJsonDocument(QJsonObject{{u"code"_s, a.code}, {u"text"_s, a.text}}).toJson(QJsonDocument::Compact)
+                     + '\n');
+    }
+    anruf->disconnectFromServer();
+}
+
+std::optional<EinzelInstanz::Antwort> EinzelInstanz::befehlSenden(const QString &name, const QStringList &befehl)
+{
+    if (name.isEmpty())
+        return std::nullopt;
+    QLocalSocket laufende;
+    laufende.connectToServer(name);
+    if (!laufende.waitForConnected(WarteMs))
+        return std::nullopt;
+    laufende.write(BefehlWort + QJsonDocument(QJsonArray::fromStringList(befehl)).toJson(QJsonDocument::Compact) + '\n');
+    QByteArray antwort;
+    while (!antwort.endsWith('\n') && laufende.waitForReadyRead(BefehlWarteMs))
+        antwort += laufende.readAll();
+    antwort += laufende.readAll();
+    const QJsonObject o = QJsonDocument::fromJson(antwort).object();
+    if (!o.contains(u"code"_s))
+        return Antwort{1, u"Der laufende Palvaro hat den Befehl nicht beantwortet.\n"_s};
+    return Antwort{o.value(u"code"_s).toInt(), o.value(u"text"_s).toString()};
 }
 
 QString EinzelInstanz::nameFür(const QString &titel)

@@ -4,6 +4,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 // Keeps one running copy per user: the first start holds a local socket named after the
 // application title and the user; a later start finds it, asks it to come to the front
@@ -33,10 +34,27 @@ public:
     // only vorDemHören decides.
     Ausgang übernehmen(const std::function<bool()> &vorDemHören = {});
 
+    // A command of the command line, carried out by the running copy: the exit status and the
+    // text to print.
+    struct Antwort
+    {
+        int code = 0;
+        QString text;
+    };
+    // Hands the command to the copy listening on `name` and waits for its answer; nothing when
+    // no copy answers.
+    static std::optional<Antwort> befehlSenden(const QString &name, const QStringList &befehl);
+    // How this copy, once it listens, answers a command; without one it refuses every command.
+    using Befehlsannahme = std::function<Antwort(const QStringList &befehl)>;
+    void setBefehlsannahme(Befehlsannahme annahme) { m_annahme = std::move(annahme); }
+
 Q_SIGNALS:
     void nachVorne();
 
 private:
+    void anrufLesen(class QLocalSocket *anruf);
+
     QString m_name;
-    QLocalServer m_server;
+    Befehlsannahme m_annahme;
+    QLocalServer m_server{this}; // a child, so that it moves with the object to another thread
 };

@@ -8,6 +8,9 @@
 #include "einzelinstanz.h"
 #include "endesignale.h"
 #include "fensterlos.h"
+#include "gruppenbefehl.h"
+#include "gruppenbildung.h"
+#include "gruppendatenbank.h"
 #include "kontobefehl.h"
 #include "kontodaten.h"
 #include "kontoschutz.h"
@@ -38,6 +41,8 @@ constexpr char Hilfe[] =
     "        palvaro --ohne-fenster [--data-dir ORDNER]\n"
     "        palvaro --konto NAME [--bieterzeit SEKUNDEN] [--sockel ANZAHL] [--data-dir ORDNER]\n"
     "        palvaro --web-passwort\n"
+    "        palvaro --gruppe NAME [--anzahl K] NR... [--data-dir ORDNER]\n"
+    "        palvaro --gruppen [--data-dir ORDNER]\n"
     "        palvaro --verlauf [--data-dir ORDNER]\n"
     "        palvaro --help | --version\n"
     "\n"
@@ -54,6 +59,9 @@ constexpr char Hilfe[] =
     "  --sockel ANZAHL        mit --konto: gleichzeitige Seitenabrufe (Standard 8)\n"
     "  --web-passwort         Passwort der Weboberfläche von der Standardeingabe lesen und\n"
     "                         nur als Argon2id-Hash speichern; braucht keine Anzeige\n"
+    "  --gruppe NAME NR...    die Auktionen in die Bietgruppe NAME legen: von ihr wird höchstens\n"
+    "                         K gewonnen (--anzahl K, Standard 1 oder die bisherige Anzahl)\n"
+    "  --gruppen              die Bietgruppen mit ihren Auktionen zeigen\n"
     "  --verlauf              den Verlauf beendeter Auktionen als CSV ausgeben und beenden; braucht\n"
     "                         keine Anzeige und geht auch, während Palvaro läuft\n"
     "  --help                 diese Hilfe zeigen\n"
@@ -143,6 +151,41 @@ int webPasswortSetzen(int argc, char *argv[])
     return Webpasswort::befehl(&KontoBefehl::passwortVonStdin, einstellungen, aus, fehler);
 }
 
+// A group command goes to the running copy of the session; without one it is carried out on
+// the data folder's database, which no other copy may hold meanwhile. Needs no display.
+int gruppenBefehl(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(Anwendungsname::Hersteller);
+    QCoreApplication::setApplicationName(Anwendungsname::Titel);
+    QTextStream aus(stdout);
+    QTextStream fehler(stderr);
+    const auto ausgeben = [&](int code, const QString &text) {
+        (code == 0 ? aus : fehler) << text << Qt::flush;
+        return code;
+    };
+    const QStringList befehl = Gruppenbefehl::aus(QCoreApplication::arguments()).value_or(QStringList());
+    if (const auto a = EinzelInstanz::befehlSenden(EinzelInstanz::nameFür(Anwendungsname::Titel), befehl))
+        return ausgeben(a->code, a->text);
+    const Datenordner ordner(Datenordner::wählen(QCoreApplication::arguments()));
+    const Datenordner::Bericht bericht = ordner.anlegen();
+    if (!bericht)
+        return ausgeben(1, bericht.fehler + u".\n"_s);
+    Datenordnersperre sperre;
+    if (!sperre.nehmen(ordner))
+        return ausgeben(1, sperre.fehler() + u": nichts geändert. Den Befehl in der Sitzung des laufenden Palvaro geben "
+                                              "oder es erst beenden.\n"_s);
+    const Uhr uhr;
+    DebugLog log(uhr, ordner.datei(u"fehlerM.txt"_s));
+    Datenbank datenbank(ordner.datei(Datenbank::dateiName()), uhr, &log);
+    if (!datenbank.öffnen())
+        return ausgeben(1, u"%1 ist nicht zu öffnen; fehlerM.txt nennt den Grund.\n"_s.arg(datenbank.pfad()));
+    Gruppendatenbank speicher(datenbank);
+    Gruppenbildung bildung(speicher, log);
+    const Gruppenbefehl::Antwort a = Gruppenbefehl::ausführen(befehl, bildung);
+    return ausgeben(a.code, a.text);
+}
+
 // Writes the history as CSV to standard output and ends. Needs no display and takes no lock: it
 // reads the database without changing it, also while a copy of the program writes to it.
 int verlaufAusgeben(int argc, char *argv[])
@@ -193,6 +236,8 @@ int main(int argc, char *argv[])
             return kontoSetzen(argc, argv);
         if (argument == "--web-passwort"_L1)
             return webPasswortSetzen(argc, argv);
+        if (argument == "--gruppe"_L1 || argument == "--gruppen"_L1)
+            return gruppenBefehl(argc, argv);
         if (argument == "--verlauf"_L1)
             return verlaufAusgeben(argc, argv);
     }
@@ -258,6 +303,10 @@ int main(int argc, char *argv[])
     if (!qtDeutsch)
         palvaro.log().DebugKv(u"Qt-Übersetzung qtbase_de fehlt: Knöpfe erscheinen englisch"_s);
     QObject::connect(&instanz, &EinzelInstanz::nachVorne, &palvaro, &Palvaro::nachVorneHolen);
+    instanz.setBefehlsannahme([&palvaro](const QStringList &befehl) {
+        const Gruppenbefehl::Antwort a = Gruppenbefehl::ausführen(befehl, palvaro.gruppen().bildung());
+        return EinzelInstanz::Antwort{a.code, a.text};
+    });
     // exit, not quit: quit first closes every window, and one that only hides itself (the account
     // window, the event log) would keep the program running. An end that comes while start-up
     // still shows a message box leaves that box's loop; the main loop must then not start.

@@ -80,6 +80,8 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     , m_gebote(uhr, browser, m_tabelle, m_log, m_bietanbindung)
     , m_lauf(uhr, m_log, m_tabelle, m_speicher, m_verbindung, m_energie, m_monitor, m_gebote, m_schalter, m_kontowerte,
              m_seitenzeit)
+    , m_gruppen(m_datenbank, uhr, m_seitenzeit, m_tabelle, m_log,
+                [this](const QString &nummer) { m_abruf.vorziehen(nummer); })
     , m_systemuhr(m_log, QDBusConnection::systemBus())
     , m_internetTime(uhr, m_einstellungen, m_log, m_verbindung, m_systemuhr, m_seitenzeit)
     , m_internetTimeFenster(std::make_unique<InternetTimeFenster>(m_internetTime, m_anzeige.get()))
@@ -118,6 +120,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
     powerAnbinden();
     benachrichtigungAnbinden();
     verlaufAnbinden();
+    gruppenAnbinden();
 }
 
 Hauptfensterteile Palvaro::hauptfensterTeile()
@@ -282,6 +285,27 @@ void Palvaro::benachrichtigungAnbinden()
                 if (m_monitor.BietphaseAktiv)
                     m_benachrichtigung.uhrNichtGestellt(m_monitor.BietAuktionen, grund);
             });
+}
+
+void Palvaro::gruppenAnbinden()
+{
+    // The database is open by now. A member won before a restart still counts for its group.
+    m_gruppen.neuLesen();
+    for (const QString &nummer : m_gruppen.regel().zuordnung().keys()) {
+        if (const auto e = m_verlauf.eintrag(nummer); e && e->ausgang == Ausgang::Gewonnen)
+            m_gruppen.ausgangNachEnde(nummer, Zustand::Höchstbieter);
+    }
+    m_gebote.setFreigabe(&m_gruppen.regel());
+    m_verlaufsschreiber.setGruppenauskunft([this](const QString &nummer) {
+        const Gruppenregel &regel = m_gruppen.regel();
+        return Verlaufsschreiber::Gruppenstand{regel.gruppeVon(nummer), regel.grund(nummer), regel.zurückgehalten(nummer)};
+    });
+    connect(&m_gebote, &Gebotsverteilung::ausgang, &m_gruppen,
+            [this](const QString &nummer, const QString &, Zustand zustand, const QString &) {
+                m_gruppen.gebotsausgang(nummer, zustand);
+            });
+    connect(&m_abruf.auswertung, &Seitenauswertung::ausgangNachEnde, &m_gruppen,
+            [this](const QString &nummer, const QString &, Zustand ausgang) { m_gruppen.ausgangNachEnde(nummer, ausgang); });
 }
 
 void Palvaro::verlaufAnbinden()
@@ -728,7 +752,9 @@ frmAddItem &Palvaro::AddItem()
 {
     if (!m_addItem) {
         m_addItem = std::make_unique<frmAddItem>(
-            frmAddItem::Teile{m_log, m_meldungen, m_tabelle, m_speicher, m_aufnahme, m_auktionswerte}, m_anzeige.get());
+            frmAddItem::Teile{m_log, m_meldungen, m_tabelle, m_speicher, m_aufnahme, m_auktionswerte,
+                              m_gruppen.bildung()},
+            m_anzeige.get());
         connect(m_addItem.get(), &frmAddItem::listeNeuLaden, this, &Palvaro::listeNeuLaden);
         connect(m_addItem.get(), &frmAddItem::statusweitergabe, m_login.get(), &LogIN::Statusweitergabe);
         m_addItem->setWindowIcon(m_energiesparmodusFRM->windowIcon());

@@ -19,6 +19,7 @@
 #include "energiewerte.h"
 #include "frmanzeige.h"
 #include "gebotsverteilung.h"
+#include "gruppen.h"
 #include "icmpecho.h"
 #include "ie_kv.h"
 #include "kontodaten.h"
@@ -191,6 +192,7 @@ public:
     Sitzung *sitzung() const { return m_sitzung.get(); }
     Gebotsverteilung &gebote() { return m_gebote; }
     Monitorlauf &lauf() { return m_lauf; }
+    Gruppen &gruppen() { return m_gruppen; }
     // The system's product name, read at start.
     const QString &WindowsName() const { return m_WindowsName; }
     InternetTime &internetTime() { return m_internetTime; }
@@ -225,6 +227,7 @@ private:
     void webStarten();
     void powerAnbinden();
     void benachrichtigungAnbinden();
+    void gruppenAnbinden();
     void verlaufAnbinden();
     void aufräumen();
     // The main window's status line, and the run's output when no window shows it.
@@ -311,6 +314,7 @@ private:
     } m_bietanbindung{*this};
     Gebotsverteilung m_gebote;
     Monitorlauf m_lauf;
+    Gruppen m_gruppen;
     QString m_WindowsName;
     TimedatedUhr m_systemuhr;
     InternetTime m_internetTime;

@@ -150,6 +150,11 @@ void IE_Kv::bietzeitBestätigen()
 {
     bietzeitAus();
     m_f.WartetAufBietzeit = false;
+    if (m_f.BietSchritt == 2 && m_freigabe && !m_freigabe(m_f.AuktionsNr)) {
+        debug(u"Bietzeit erreicht, Bestätigung nicht freigegeben"_s);
+        GebotSet(Gebotsauftrag::Rückzug(m_f.AuktionsNr), m_f.ListIndex);
+        return;
+    }
     m_f.LadePhase = 0;
     const QDateTime ausgelöst = m_uhr.jetzt();
     const std::optional<Landebericht> voriger = m_f.BietSchritt == 2 ? std::exchange(m_landung, std::nullopt)

@@ -62,6 +62,10 @@ public:
     void setBietplan(Bietplan *plan) { m_plan = plan ? plan : &m_eigenerPlan; }
     void setWegmessung(Wegmessung *messung) { m_messung = messung ? messung : &m_eigeneMessung; }
     const Wegmessung &wegmessung() const { return *m_messung; }
+    // Asked with the auction number right before the confirmation goes out; false stops the bid
+    // there, and the confirmation is never sent. Without one every confirmation goes.
+    using Freigabe = std::function<bool(const QString &nummer)>;
+    void setFreigabe(Freigabe freigabe) { m_freigabe = std::move(freigabe); }
 
     // The state of the control, for tests and the event log.
     struct Felder
@@ -223,6 +227,7 @@ private:
     Bietplan *m_plan = &m_eigenerPlan;
     Wegmessung m_eigeneMessung;
     Wegmessung *m_messung = &m_eigeneMessung;
+    Freigabe m_freigabe;
     // When a form was sent (monotonic milliseconds), until its request is seen.
     std::optional<qint64> m_formularAusgelöst;
     // The confirmation under way, until its answer.

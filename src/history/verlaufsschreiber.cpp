@@ -129,10 +129,18 @@ bool Verlaufsschreiber::eintragen(const QString &nummer, std::optional<Ausgang> 
     e.vorEndeMs.reset();
     if (e.bestätigtUm.isValid() && e.ende.isValid())
         e.vorEndeMs = e.bestätigtUm.msecsTo(e.ende);
+    const Gruppenstand gruppe = m_gruppen ? m_gruppen(n) : Gruppenstand{};
+    e.gruppe = gruppe.gruppe;
+    e.gruppenGrund = gruppe.grund;
+    // Held back by its group, an armed row ends without a bid, as its group wanted.
+    if (gruppe.zurückgehalten && !ausgang && e.ausgang == Ausgang::Fehler)
+        e.ausgang = Ausgang::NichtGeboten;
     if (e.ausgang == Ausgang::Fehler)
         e.grund = m_gründe.value(n, e.grund.isEmpty() ? u"Gebot nicht abgegeben"_s : e.grund);
+    else if (e.ausgang == Ausgang::NichtGeboten)
+        e.grund = gruppe.zurückgehalten ? gruppe.grund : z.KeinGebot;
     else
-        e.grund = e.ausgang == Ausgang::NichtGeboten ? z.KeinGebot : QString();
+        e.grund.clear();
     if (alt && *alt == e)
         return true;
     return m_verlauf.schreiben(e);

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <functional>
+
 class AuktionsTabelle;
 struct Seitenzeit;
 class Uhr;
@@ -36,6 +38,17 @@ public:
     // The user took the auction into the list again: one deleted from it is no longer.
     void aufgenommen(const QString &nummer);
 
+    // What the bid groups say of an auction: its group ("" none), why it was or was not bid on,
+    // and whether its group held the bid back before the confirmation.
+    struct Gruppenstand
+    {
+        QString gruppe;
+        QString grund;
+        bool zurückgehalten = false;
+    };
+    using Gruppenauskunft = std::function<Gruppenstand(const QString &nummer)>;
+    void setGruppenauskunft(Gruppenauskunft auskunft) { m_gruppen = std::move(auskunft); }
+
     // The outcome a row shows once its auction has ended.
     static Ausgang ausgangVon(Zustand zustand, const QString &keinGebot);
 
@@ -60,4 +73,5 @@ private:
     const Seitenzeit &m_seitenzeit;
     QHash<QString, Landung> m_landungen;
     QHash<QString, QString> m_gründe;
+    Gruppenauskunft m_gruppen;
 };

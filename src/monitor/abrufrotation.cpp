@@ -127,7 +127,7 @@ void Abrufrotation::TimerInternetTakt()
         if (m_abrufDatei.at(a).isEmpty() && m_abrufer.at(a)->State() == 0)
             frei = a;
     }
-    if (frei == 0)
+    if (frei == 0 || vorrangAbrufen(frei))
         return;
     // A row whose request still runs is passed over, so that a page that never answers holds
     // one fetcher and not the pool. With fewer rows than fetchers a row may run twice.
@@ -136,12 +136,35 @@ void Abrufrotation::TimerInternetTakt()
         AbrufPosition = AbrufPosition + 1 > zeilen ? 1 : AbrufPosition + 1;
         if (überspringen && imFlug(AbrufPosition))
             continue;
-        m_abrufDatei[frei] = Läuft;
-        m_abrufZeile[frei] = AbrufPosition;
-        m_abrufer.at(frei)->ISender(Artikeladresse(m_tabelle.zeile(AbrufPosition).AuktionsNr), AbrufPosition,
-                                    m_speicher.cookie(AbrufPosition));
+        abrufen(frei, AbrufPosition);
         return;
     }
+}
+
+void Abrufrotation::vorziehen(const QString &nummer)
+{
+    if (!m_vorrang.contains(nummer))
+        m_vorrang.append(nummer);
+}
+
+bool Abrufrotation::vorrangAbrufen(int frei)
+{
+    while (!m_vorrang.isEmpty()) {
+        const int zeile = m_tabelle.zeileVon(m_vorrang.takeFirst());
+        // A page already on its way comes as soon as any other would.
+        if (zeile == 0 || imFlug(zeile))
+            continue;
+        abrufen(frei, zeile);
+        return true;
+    }
+    return false;
+}
+
+void Abrufrotation::abrufen(int frei, int zeile)
+{
+    m_abrufDatei[frei] = Läuft;
+    m_abrufZeile[frei] = zeile;
+    m_abrufer.at(frei)->ISender(Artikeladresse(m_tabelle.zeile(zeile).AuktionsNr), zeile, m_speicher.cookie(zeile));
 }
 
 void Abrufrotation::empfangen(int a, const QString &datei, int listeIndex, const QString &tempDatei,

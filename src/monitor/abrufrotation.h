@@ -70,6 +70,9 @@ public:
     // around it aside), which the fetcher ends as a failure without sending anything.
     QString Artikeladresse(const QString &nummer) const;
 
+    // The auction's item page is fetched before any other, as soon as a fetcher is free.
+    void vorziehen(const QString &nummer);
+
     int anzahlAbrufer() const { return static_cast<int>(m_abrufer.size()) - 1; }
     // Fetcher a (from 1); element 0 never fetches.
     WinComS &abrufer(int a) { return *m_abrufer.at(a); }
@@ -101,6 +104,9 @@ private:
     bool imFlug(int zeile) const;
     // How long the ticks wait for the quiet time before a bid moment to pass; 0 when they run.
     qint64 ruheMs() const;
+    // Starts fetcher `frei` on the first auction asked for out of turn; false when none waits.
+    bool vorrangAbrufen(int frei);
+    void abrufen(int frei, int zeile);
     void cookieSetzen(int zeile, const QString &cookies);
 
     const Uhr &m_uhr;
@@ -117,6 +123,7 @@ private:
     QStringList m_abrufDatei;
     QList<int> m_abrufZeile;
     QList<qint64> m_empfangsZeiten; // ms since epoch of the pages of the last ten seconds
+    QStringList m_vorrang;          // auction numbers to fetch out of turn, first first
     QSet<QString> m_cookieGekürzt;  // auctions whose cookie was cut, each logged once
     // One timer carries both 70 ms ticks, the hand-off first: a slot the parser frees gets its
     // next fetch on the same tick instead of waiting for the other timer's turn.

@@ -92,6 +92,7 @@ int Gebotsverteilung::platzNeu()
     platz.kv->setBietplan(&m_plan);
     platz.kv->setWegmessung(&m_messung);
     const int nummer = int(m_plätze.size()) + 1;
+    platz.kv->setFreigabe([this](const QString &nr) { return freigeben(nr); });
     connect(platz.kv.get(), &IE_Kv::gelandet, this, &Gebotsverteilung::gelandet);
     connect(platz.kv.get(), &IE_Kv::gemeldet, this, [this, nummer](const Statusbericht &b) { statusGeb(nummer, b); });
     connect(platz.kv.get(), &IE_Kv::DebugSend, &m_log, &DebugLog::DebugKv);
@@ -100,6 +101,22 @@ int Gebotsverteilung::platzNeu()
     platz.kv->GebotDaten(z.EbayBiten, z.EbaySofort);
     m_plätze.push_back(std::move(platz));
     return nummer;
+}
+
+bool Gebotsverteilung::freigeben(const QString &nummer)
+{
+    const std::optional<QString> grund = m_freigabe ? m_freigabe->zurückhalten(nummer) : std::nullopt;
+    if (!grund)
+        return true;
+    std::optional<Betrag> betrag;
+    for (const Platz &p : m_plätze) {
+        if (p.AuktionsNr == nummer)
+            betrag = p.MaxGebot;
+    }
+    m_zurückgehalten.insert(nummer, {betrag, *grund});
+    m_tabelle.zurückgehalten(nummer, *grund);
+    m_log.DebugKv(u"Gebot auf Auktion %1 nicht bestätigt: %2"_s.arg(nummer, *grund));
+    return false;
 }
 
 void Gebotsverteilung::GebotSet(const Gebotsauftrag &auftrag, int ListIndex)
@@ -148,8 +165,11 @@ bool Gebotsverteilung::schonErledigt(const QString &nummer, const std::optional<
     const auto erledigt = m_erledigt.constFind(nummer);
     if (erledigt != m_erledigt.cend() && *erledigt == betrag)
         return true;
+    if (const auto z = m_zurückgehalten.constFind(nummer); z != m_zurückgehalten.cend() && z->betrag == betrag)
+        return true;
     // A new amount from the user is a new bid.
     m_erledigt.remove(nummer);
+    m_zurückgehalten.remove(nummer);
     if (const auto f = m_fehlgeschlagen.constFind(nummer); f != m_fehlgeschlagen.cend() && *f != betrag)
         m_fehlgeschlagen.erase(f);
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bestaetigungsfreigabe.h"
 #include "gebotsannahme.h"
 #include "ie_kv.h"
 #include "zustand.h"
@@ -55,6 +56,9 @@ public:
     // Slot i (from 1): its auction number ("" = free) and its control.
     QString PlatzAuktionsNr(int i) const { return m_plätze.at(size_t(i - 1)).AuktionsNr; }
     IE_Kv &WebBieten(int i) const { return *m_plätze.at(size_t(i - 1)).kv; }
+    // Asked right before every confirmation; a bid it holds back is stopped there, its row shows
+    // why, and the same amount is not bid again. Without one every confirmation goes.
+    void setFreigabe(Bestätigungsfreigabe *freigabe) { m_freigabe = freigabe; }
     // The pace of the account's sign-ins, for the bid controls made from now on.
     void setAnmeldetakt(Anmeldetakt *takt) { m_takt = takt; }
     // The moments of the bids armed now, for the work that keeps out of the time before them.
@@ -79,6 +83,8 @@ private:
     };
 
     int platzNeu();
+    // The control of the auction is about to confirm: whether it may.
+    bool freigeben(const QString &nummer);
     // A status report of a slot's control, taken apart for the row it concerns.
     struct Meldung
     {
@@ -111,6 +117,7 @@ private:
     const Uhr &m_uhr;
     IE_Kv::MotorFabrik m_fabrik;
     Anmeldetakt *m_takt = nullptr;
+    Bestätigungsfreigabe *m_freigabe = nullptr;
     // Shared by every bid control, so that each knows the others' moments and the measured way.
     Bietplan m_plan;
     Wegmessung m_messung;
@@ -124,6 +131,13 @@ private:
     // Auctions whose bid the site has answered and that then ended, with the amount bid: the
     // monitor repeats its request until after the end, and no free slot may bid them again.
     QHash<QString, std::optional<Betrag>> m_erledigt;
+    // Auctions whose confirmation was held back, with the amount and why.
+    struct Zurückgehalten
+    {
+        std::optional<Betrag> betrag;
+        QString grund;
+    };
+    QHash<QString, Zurückgehalten> m_zurückgehalten;
     // Auctions whose bid failed, with the amount, so that a reload of the list shows it again.
     QHash<QString, std::optional<Betrag>> m_fehlgeschlagen;
 };

@@ -69,8 +69,15 @@ QVariant AuktionsTabelle::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || index.row() >= anzahl())
         return {};
-    if (role == Qt::DisplayRole)
-        return spaltenText(m_zeilen.at(index.row()), index.column()).left(SichtbareZeichen);
+    if (role == Qt::DisplayRole) {
+        const AuctionEntry &e = m_zeilen.at(index.row());
+        if (index.column() != Status)
+            return spaltenText(e, index.column()).left(SichtbareZeichen);
+        const QString nummer = e.AuktionsNr.trimmed();
+        const QString text = m_zurückgehalten.value(nummer, spaltenText(e, Status).left(SichtbareZeichen));
+        const QString gruppe = m_gruppen.value(nummer);
+        return gruppe.isEmpty() ? text : GruppenStatus(text, gruppe);
+    }
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(spaltenAusrichtung(index.column()));
     if (role == FarbeRolle)
@@ -118,6 +125,22 @@ void AuktionsTabelle::neuGeladen(QList<AuctionEntry> zeilen)
         if (const int alt = zeileVon(neu.AuktionsNr); alt > 0)
             bekanntesÜbernehmen(zeile(alt), neu);
     setzen(std::move(zeilen));
+}
+
+void AuktionsTabelle::gruppenSetzen(QHash<QString, QString> gruppen)
+{
+    if (gruppen == m_gruppen)
+        return;
+    m_gruppen = std::move(gruppen);
+    if (anzahl() > 0)
+        Q_EMIT dataChanged(index(0, Status), index(anzahl() - 1, Status), {Qt::DisplayRole});
+}
+
+void AuktionsTabelle::zurückgehalten(const QString &nummer, const QString &grund)
+{
+    m_zurückgehalten.insert(nummer.trimmed(), grund);
+    if (const int zeile = zeileVon(nummer); zeile != 0)
+        Q_EMIT dataChanged(index(zeile - 1, Status), index(zeile - 1, Status), {Qt::DisplayRole});
 }
 
 void AuktionsTabelle::setzen(QList<AuctionEntry> zeilen)
@@ -227,6 +250,7 @@ void AuktionsTabelle::gebotGescheitert(const QString &nummer)
 void AuktionsTabelle::gebotGeändert(const QString &nummer, std::optional<Betrag> gebot, bool autoBieten)
 {
     const Zustand zustand = autoBieten ? Zustand::Auto : Zustand::Manuell;
+    m_zurückgehalten.remove(nummer.trimmed());
     ändern(nummer, [&](AuctionEntry &e) {
         e.AuktionsNr = nummer;
         e.MeinGebot = gebot;

@@ -78,6 +78,11 @@ public:
     void vorläufeSetzen(const QHash<QString, qint64> &vorläufe);
     // A monitor pass: whether the bid is below the lowest bid the site takes.
     void mindestgebotGesehen(const QString &nummer, bool unterMindestgebot);
+    // The bid group of each auction (number -> name), shown in its status cell; kept across reloads.
+    void gruppenSetzen(QHash<QString, QString> gruppen);
+    // The bid was held back before its confirmation: the status cell says why from now on, whatever
+    // the pages tell, until the user changes the bid.
+    void zurückgehalten(const QString &nummer, const QString &grund);
     // The user changed the bid in the dialog.
     void gebotGeändert(const QString &nummer, std::optional<Betrag> gebot, bool autoBieten);
 
@@ -86,6 +91,8 @@ private:
     void ändern(const QString &nummer, Änderung änderung);
 
     QList<AuctionEntry> m_zeilen;
+    QHash<QString, QString> m_gruppen;
+    QHash<QString, QString> m_zurückgehalten; // auction number -> why its bid was held back
     QHash<QString, int> m_stellen; // trimmed auction number -> first row showing it, from 0
     mutable int m_folgende = 0;    // the row after the one zeileVon found last, from 0
 };

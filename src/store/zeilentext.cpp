@@ -54,3 +54,8 @@ QString GeboteSpalte(const AuctionEntry &e)
 {
     return e.Preis ? e.Preis->anzeige() + angebotZusatz(e) : QString();
 }
+
+QString GruppenStatus(const QString &status, const QString &gruppe)
+{
+    return status.isEmpty() ? gruppe : status + u" · "_s + gruppe;
+}

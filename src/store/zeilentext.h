@@ -21,3 +21,6 @@ QString EndzeitSpalte(const AuctionEntry &e);
 // The "Gebote" column: the price and what the page says beside it, "12,50  G. 003"; "" before
 // the first page.
 QString GeboteSpalte(const AuctionEntry &e);
+
+// The status cell of a group member: its status and its group, "Auto · Kamera".
+QString GruppenStatus(const QString &status, const QString &gruppe);

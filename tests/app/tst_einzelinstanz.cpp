@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <utility>
 
@@ -107,6 +108,44 @@ private Q_SLOTS:
         QTRY_COMPARE(nachVorne.size(), 1);
         // The turn of the starts is given back.
         QVERIFY(!QFileInfo::exists(name + u".lock"_s));
+    }
+
+    // A command goes to the running copy and its answer comes back; a copy that takes no
+    // commands refuses it, and without a running copy nothing answers.
+    void command_answeredByTheRunningCopy_data()
+    {
+        QTest::addColumn<bool>("annahme");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("answered") << true << 3 << u"gesehen: --gruppe, Kamera „neu“, 1\n"_s;
+        QTest::newRow("no commands taken") << false << 1 << u"Der laufende Palvaro nimmt keine Befehle an.\n"_s;
+    }
+
+    void command_answeredByTheRunningCopy()
+    {
+        QFETCH(bool, annahme);
+        QFETCH(int, code);
+        QFETCH(QString, text);
+        QTemporaryDir ordner;
+        const QString name = ordner.filePath(u"palvaro"_s);
+        QVERIFY(!EinzelInstanz::befehlSenden(name, {u"--gruppen"_s}));
+        // The running copy answers on its own thread while the command waits for it.
+        QThread laufende;
+        EinzelInstanz *erste = new EinzelInstanz(name);
+        if (annahme)
+            erste->setBefehlsannahme([](const QStringList &befehl) {
+                return EinzelInstanz::Antwort{3, u"gesehen: "_s + befehl.join(u", "_s) + u'\n'};
+            });
+        QCOMPARE(erste->übernehmen(), EinzelInstanz::Ausgang::Erste);
+        erste->moveToThread(&laufende);
+        connect(&laufende, &QThread::finished, erste, &QObject::deleteLater);
+        laufende.start();
+        const auto antwort = EinzelInstanz::befehlSenden(name, {u"--gruppe"_s, u"Kamera „neu“"_s, u"1"_s});
+        laufende.quit();
+        laufende.wait();
+        QVERIFY(antwort);
+        QCOMPARE(antwort->code, code);
+        QCOMPARE(antwort->text, text);
     }
 
     // A start whose data folder another copy holds, one this session cannot reach, does not

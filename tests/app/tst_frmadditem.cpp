@@ -7,6 +7,7 @@
 #include "energiesparmodusfrm.h"
 #include "frmadditem.h"
 #include "frmanzeige.h"
+#include "gruppen.h"
 #include "login.h"
 #include "monitorlauf.h"
 #include "palvarofixture.h"
@@ -17,6 +18,7 @@
 #include "zeilenwerte.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -24,6 +26,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -180,6 +183,68 @@ private Q_SLOTS:
         QVERIFY(dialog->cmdOK->isEnabled());
         QVERIFY(dialog->cmdCancel->isEnabled());
         QVERIFY(dialog->isVisible());
+    }
+
+    // A new auction joins the group typed; the dialog warns when another member ends so close
+    // that its outcome is not known at this one's bid.
+    void add_joinsItsGroup_warnsOfCloseEnds_data()
+    {
+        QTest::addColumn<int>("abstand"); // seconds between the two members' ends
+        QTest::addColumn<bool>("warnung");
+        QTest::newRow("same second") << 0 << true;
+        QTest::newRow("ten seconds") << 10 << true;
+        QTest::newRow("eleven seconds") << 11 << false;
+        QTest::newRow("a minute") << 60 << false;
+    }
+
+    void add_joinsItsGroup_warnsOfCloseEnds()
+    {
+        QFETCH(int, abstand);
+        QFETCH(bool, warnung);
+        auktionAnlegen(u"3003"_s, u"Kamera B"_s, 7200 + abstand);
+        dialog->AuktionNeu(f->palvaro->anzeige());
+        dialog->cboGruppe->setCurrentText(u"Kameras"_s);
+        dialog->spnAnzahl->setValue(2);
+        hinzufügen(Bekannt, u"20"_s, true);
+        seitenLesen();
+        QVERIFY(dialog->lblGruppenhinweis->text().isEmpty());
+        // The group stays chosen for the next auction.
+        QCOMPARE(dialog->cboGruppe->currentText(), u"Kameras"_s);
+        hinzufügen(u"3003"_s, u"20"_s, true);
+        seitenLesen();
+        const QList<Gruppe> gruppen = f->palvaro->gruppen().bildung().gruppen();
+        QCOMPARE(gruppen, (QList<Gruppe>{{u"Kameras"_s, 2, {Bekannt, u"3003"_s}}}));
+        QCOMPARE(dialog->lblGruppenhinweis->text().contains(Bekannt), warnung);
+        const AuktionsTabelle &t = f->palvaro->tabelle();
+        QCOMPARE(t.data(t.index(zeileVon(Bekannt) - 1, AuktionsTabelle::Status)).toString(), u"Auto · Kameras"_s);
+        QVERIFY(f->palvaro->login()->lblStatus->text().startsWith(u"Gruppe „Kameras“ (2 gewünscht)"_s));
+    }
+
+    // The change dialog shows the auction's group and count, and moves it out of it or into another.
+    void change_showsAndChangesTheGroup()
+    {
+        f->auktionsdatei({Bekannt + u"<S>Lötkolben<S>15.12.26 14:00:00<S>12,00<S>Auto"_s,
+                          Zweite + u"<S>Zange<S>15.12.26 14:00:04<S><S>Auto"_s});
+        f->palvaro->speicher().AuktionenLaden();
+        Gruppenbildung &bildung = f->palvaro->gruppen().bildung();
+        QVERIFY(bildung.bilden(u"Werkzeug"_s, 1, {Zweite}).ok());
+        QVERIFY(bildung.bilden(u"Löten"_s, 3, {Bekannt}).ok());
+        dialog->Ändern(1, f->palvaro->anzeige());
+        QCOMPARE(dialog->cboGruppe->currentText(), u"Löten"_s);
+        QCOMPARE(dialog->spnAnzahl->value(), 3);
+        QCOMPARE(dialog->cboGruppe->count(), 3);
+        QVERIFY(dialog->lblGruppenhinweis->text().isEmpty());
+        // Choosing the other group takes its count and warns before OK: its member ends 4 s later.
+        dialog->cboGruppe->textActivated(u"Werkzeug"_s);
+        dialog->cboGruppe->setCurrentText(u"Werkzeug"_s);
+        QCOMPARE(dialog->spnAnzahl->value(), 1);
+        QVERIFY(dialog->lblGruppenhinweis->text().contains(Zweite));
+        dialog->cmdOK->click();
+        QCOMPARE(bildung.gruppen(), (QList<Gruppe>{{u"Werkzeug"_s, 1, {Bekannt, Zweite}}}));
+        dialog->Ändern(1, f->palvaro->anzeige());
+        dialog->cboGruppe->setCurrentText(QString());
+        dialog->cmdOK->click();
+        QCOMPARE(bildung.gruppen(), (QList<Gruppe>{{u"Werkzeug"_s, 1, {Zweite}}}));
     }
 
     void add_numberAlreadyListed_keepsOneRecord()

@@ -98,6 +98,56 @@ private Q_SLOTS:
         QCOMPARE(gesehen, (QStringList{u"Bietzeit erreicht 2"_s, u"Gebot wird bestätigt 2"_s, u"Gebot wird bestätigt 2"_s}));
     }
 
+    // Right before the confirmation the host is asked; a refusal stops the bid where it stands,
+    // by the timer and by the tick alike, and the confirmation never goes out.
+    void freigabe_vorDerBestaetigung_data()
+    {
+        QTest::addColumn<int>("freigabe"); // -1 none asked, 0 refused, 1 allowed
+        QTest::addColumn<bool>("perTakt");
+        QTest::newRow("no one asked") << -1 << false;
+        QTest::newRow("allowed") << 1 << false;
+        QTest::newRow("refused") << 0 << false;
+        QTest::newRow("allowed, on the tick") << 1 << true;
+        QTest::newRow("refused, on the tick") << 0 << true;
+    }
+    void freigabe_vorDerBestaetigung()
+    {
+        QFETCH(int, freigabe);
+        QFETCH(bool, perTakt);
+        KvAufbau a;
+        QStringList gefragt;
+        if (freigabe >= 0)
+            a.kv.setFreigabe([&](const QString &nummer) {
+                gefragt << nummer;
+                return freigabe == 1;
+            });
+        const QDateTime bietzeit = a.uhr.jetzt().addSecs(30);
+        a.kv.GebotSet(u"5001"_s, u"30"_s, bietzeit, false, 4);
+        a.seiteAuswerten(Formular);
+        a.seiteAuswerten(Pruefen);
+        QVERIFY(gefragt.isEmpty());
+        a.uhr.stellen(bietzeit.addMSecs(5));
+        if (perTakt)
+            a.kv.TimeOutTick();
+        else
+            a.kv.bietzeitErreicht();
+        const bool gesendet = freigabe != 0;
+        QCOMPARE(gefragt, freigabe >= 0 ? QStringList{u"5001"_s} : QStringList());
+        QCOMPARE(a.motor().aufrufe.count(u"absenden PlaceBid"_s), gesendet ? 2 : 1);
+        QCOMPARE(a.folge.last(), gesendet ? u"S7"_s : u"S20"_s);
+        if (!gesendet) {
+            QCOMPARE(a.stati.last().text, u"Gebot gestoppt"_s);
+            QCOMPARE(a.stati.last().listIndex, 4);
+            QVERIFY(!a.kv.felder().MaxGebot);
+            QVERIFY(!a.kv.bietzeitTimer().isActive());
+            // Nothing later sends it after all.
+            a.uhr.stellen(bietzeit.addSecs(2));
+            a.kv.TimeOutTick();
+            a.kv.bietzeitErreicht();
+            QCOMPARE(a.motor().aufrufe.count(u"absenden PlaceBid"_s), 1);
+        }
+    }
+
     void bietzeitTimer_bestaetigtGenauZurBietzeit_data()
     {
         QTest::addColumn<int>("feuertMs"); // when the timer fires, relative to the bid time

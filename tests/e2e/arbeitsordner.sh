@@ -68,6 +68,22 @@ programm_pruefen() {
     ' _ "$palvaro" "$work" "$@"
 }
 
+# gruppen_bilden PALVARO: the bid groups that the auctions of $work/auktionen.json name ("gruppe",
+# "anzahl"), formed in the data folder with palvaro --gruppe before the program starts.
+gruppen_bilden() {
+    /usr/bin/python3 -c '
+import json, sys
+gruppen = {}
+for a in json.load(open(sys.argv[1], encoding="utf-8")):
+    if "gruppe" in a:
+        gruppen.setdefault((a["gruppe"], a["anzahl"]), []).append(a["nummer"])
+for (name, anzahl), nummern in gruppen.items():
+    print(name, anzahl, *nummern)' "$work/auktionen.json" >"$work/gruppen.txt"
+    while read -r name anzahl nummern; do
+        "$1" --gruppe "$name" --anzahl "$anzahl" $nummern --data-dir "$work/daten" >/dev/null
+    done <"$work/gruppen.txt"
+}
+
 # The settings lines that point every host of the program at a closed port of loopback, for a
 # run without the simulated site (append them to a settings file below its "[General]").
 hosts_auf_loopback() {

@@ -17,6 +17,9 @@
 #                 time queries know it) by the site's clock
 #   verlauf:      won, outbid before, outbid in the last second, watched only; "Beendete löschen"
 #                 puts all four into the history, which `palvaro --verlauf` lists as the site decided
+#   gruppen:      three bid groups and one auction outside: one of three whose first member a rival
+#                 wins, one of two ending two seconds apart, two of three; the site's record shows
+#                 no group over its count and each filled where it could be
 set -euo pipefail
 szenario=$1
 palvaro=$2
@@ -102,6 +105,7 @@ seitenuhr)
 ]
 JSON
     ;;
+<<<<<<< HEAD
 verlauf)
     # Won; outbid before the bid time; outbid by a rival one second before the end, after the
     # confirmation; watched only. Then "Beendete löschen", and `palvaro --verlauf` lists them.
@@ -121,6 +125,37 @@ verlauf)
 ]
 JSON
     ;;
+gruppen)
+    # Kamera: the rival outbids the first member before its bid time, the second is won, the third
+    # is stopped. Objektiv: the second member's bid time falls before the first's outcome. Blitz:
+    # the first won, the second outbid by a rival, the third bid and won.
+    cat > "$work/auktionen.json" <<'JSON'
+[
+  {"nummer": "110077000051", "titel": "Kamera A", "endeInSekunden": 75, "ganzeSekunde": true, "startpreis": "5,00",
+   "rivalen": [{"name": "fotofan", "maximum": "60,00", "sekundenVorEnde": 20}], "meinGebot": "40,00",
+   "gruppe": "Kamera", "anzahl": 1, "erwartet": "verloren"},
+  {"nummer": "110077000052", "titel": "Kamera B", "endeInSekunden": 90, "ganzeSekunde": true, "startpreis": "5,00",
+   "meinGebot": "40,00", "gruppe": "Kamera", "anzahl": 1, "erwartet": "gewonnen"},
+  {"nummer": "110077000053", "titel": "Kamera C", "endeInSekunden": 105, "ganzeSekunde": true, "startpreis": "5,00",
+   "meinGebot": "40,00", "gruppe": "Kamera", "anzahl": 1, "erwartet": "nicht geboten", "status": "Gruppe erfüllt"},
+  {"nummer": "110077000061", "titel": "Objektiv A", "endeInSekunden": 80, "ganzeSekunde": true, "startpreis": "3,00",
+   "meinGebot": "30,00", "gruppe": "Objektiv", "anzahl": 1, "erwartet": "gewonnen"},
+  {"nummer": "110077000062", "titel": "Objektiv B", "endeInSekunden": 82, "ganzeSekunde": true, "startpreis": "3,00",
+   "meinGebot": "30,00", "gruppe": "Objektiv", "anzahl": 1, "erwartet": "nicht geboten",
+   "status": "Gruppe: Ausgang von 110077000061 offen"},
+  {"nummer": "110077000071", "titel": "Blitz A", "endeInSekunden": 95, "ganzeSekunde": true, "startpreis": "2,00",
+   "meinGebot": "20,00", "gruppe": "Blitz", "anzahl": 2, "erwartet": "gewonnen"},
+  {"nummer": "110077000072", "titel": "Blitz B", "endeInSekunden": 110, "ganzeSekunde": true, "startpreis": "2,00",
+   "rivalen": [{"name": "blitzer", "maximum": "50,00", "sekundenVorEnde": 20}], "meinGebot": "20,00",
+   "gruppe": "Blitz", "anzahl": 2, "erwartet": "verloren"},
+  {"nummer": "110077000073", "titel": "Blitz C", "endeInSekunden": 120, "ganzeSekunde": true, "startpreis": "2,00",
+   "meinGebot": "20,00", "gruppe": "Blitz", "anzahl": 2, "erwartet": "gewonnen"},
+  {"nummer": "110077000081", "titel": "Stativ", "endeInSekunden": 100, "ganzeSekunde": true, "startpreis": "4,00",
+   "rivalen": [{"name": "stativfan", "maximum": "9,00"}], "meinGebot": "25,00", "erwartet": "gewonnen"}
+>>>>>>> h-34a
+]
+JSON
+    ;;
 *)
     echo "unknown scenario $szenario" >&2
     exit 2
@@ -136,6 +171,10 @@ print('site clock', Sandbox(sys.argv[2]).steuern('uhr', {'versatzMs': 1500}))" "
     timedated_starten '{"NTP": false}'
 fi
 
+gruppen_bilden "$palvaro"
+pruefer=bieten_pruefen.py
+[ "$szenario" = gruppen ] && pruefer=gruppen_pruefen.py
+
 export QTWEBENGINE_DISABLE_SANDBOX=1 QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox"
 xvfb_starten
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
@@ -146,7 +185,7 @@ dbus-run-session -- bash -c '
     printf "%s\n" geheim | "$1" --konto palvaro_tester --bieterzeit 4 --data-dir "$2/daten" || exit 1
     "$1" --data-dir "$2/daten" 2>"$2/palvaro.log" &
     programm=$!
-    /usr/bin/python3 "$3/bieten_pruefen.py" "$4" "$2/auktionen.json" 4 "$5" "$2/daten"
+    /usr/bin/python3 "$3/$6" "$4" "$2/auktionen.json" 4 "$5" "$2/daten"
     ergebnis=$?
     if [ $ergebnis -eq 0 ] && [ "$5" = verlauf ]; then
         /usr/bin/python3 "$3/verlauf_pruefen.py" "$4" "$2/auktionen.json" "$1" "$2/daten"
@@ -155,7 +194,7 @@ dbus-run-session -- bash -c '
     kill -0 $programm || { echo "the program ended"; exit 1; }
     kill $programm; wait $programm 2>/dev/null
     exit $ergebnis
-' _ "$palvaro" "$work" "$hier" "$http" "$szenario" || {
+' _ "$palvaro" "$work" "$hier" "$http" "$szenario" "$pruefer" || {
     [ -f "$work/timedated.log" ] && { echo "--- timedated stand-in"; cat "$work/timedated.log"; }
     echo "--- program stderr"; tail -30 "$work/palvaro.log"
     echo "--- event log"

@@ -27,6 +27,8 @@ private Q_SLOTS:
     void removed_keepsOutcomesAndMarksTheUnendedDeleted();
     void removed_failedWrite_statusSaysSo();
     void addedAgain_clearsOnlyTheDeletedMark();
+    void groupMember_saysItsGroupAndWhy_data();
+    void groupMember_saysItsGroupAndWhy();
 };
 
 namespace {
@@ -229,3 +231,41 @@ void VerlaufsschreiberTest::addedAgain_clearsOnlyTheDeletedMark()
 
 QTEST_GUILESS_MAIN(VerlaufsschreiberTest)
 #include "tst_verlaufsschreiber.moc"
+
+// A group member's row names its group and why it was or was not bid on; one its group held back
+// ended without a bid, not with a failure.
+void VerlaufsschreiberTest::groupMember_saysItsGroupAndWhy_data()
+{
+    QTest::addColumn<Zustand>("zustand");
+    QTest::addColumn<bool>("zurückgehalten");
+    QTest::addColumn<Ausgang>("ausgang");
+    QTest::addColumn<QString>("grund");
+    const QString erfüllt = u"Gruppe erfüllt: 1 von 1 gewonnen"_s;
+    QTest::newRow("held back") << Zustand::Auto << true << Ausgang::NichtGeboten << erfüllt;
+    QTest::newRow("bid and won") << Zustand::Höchstbieter << false << Ausgang::Gewonnen << QString();
+    QTest::newRow("bid, never answered") << Zustand::Auto << false << Ausgang::Fehler << u"Gebot nicht abgegeben"_s;
+}
+
+void VerlaufsschreiberTest::groupMember_saysItsGroupAndWhy()
+{
+    QFETCH(Zustand, zustand);
+    QFETCH(bool, zurückgehalten);
+    QFETCH(Ausgang, ausgang);
+    QFETCH(QString, grund);
+    Umgebung u;
+    const QString gruppenGrund = zurückgehalten ? u"Gruppe erfüllt: 1 von 1 gewonnen"_s : u"geboten: 0 gewonnen"_s;
+    u.schreiber.setGruppenauskunft([&](const QString &nummer) {
+        return nummer == u"555"_s ? Verlaufsschreiber::Gruppenstand{u"Kamera"_s, gruppenGrund, zurückgehalten}
+                                  : Verlaufsschreiber::Gruppenstand{};
+    });
+    u.tabelle.setzen({zeile(u"555"_s, u.um(-5), zustand), zeile(u"556"_s, u.um(-5), Zustand::Höchstbieter)});
+    u.schreiber.seiteNachEnde(u"555"_s, u"rivale"_s);
+    u.schreiber.seiteNachEnde(u"556"_s, u"ich"_s);
+    const auto e = u.verlauf.eintrag(u"555"_s);
+    QVERIFY(e);
+    QCOMPARE(e->gruppe, u"Kamera"_s);
+    QCOMPARE(e->gruppenGrund, gruppenGrund);
+    QCOMPARE(e->ausgang, ausgang);
+    QCOMPARE(e->grund, grund);
+    QCOMPARE(u.verlauf.eintrag(u"556"_s)->gruppe, QString());
+}

@@ -292,6 +292,37 @@ private Q_SLOTS:
         QVERIFY(QDir(u.ordner.temp()).isEmpty());
     }
 
+    // An auction asked for out of turn goes first; one already in flight, or gone from the list,
+    // lets the rotation go on where it stood.
+    void outOfTurn_fetchedFirst_data()
+    {
+        QTest::addColumn<QStringList>("vorgezogen");
+        QTest::addColumn<QList<int>>("zeilen");
+        QTest::newRow("one row") << QStringList{u"2005"_s} << QList<int>{1, 5, 2};
+        QTest::newRow("two rows, in the order asked") << QStringList{u"2006"_s, u"2004"_s} << QList<int>{1, 6, 4};
+        QTest::newRow("asked twice, fetched once") << QStringList{u"2005"_s, u"2005"_s} << QList<int>{1, 5, 2};
+        QTest::newRow("row in flight") << QStringList{u"2001"_s} << QList<int>{1, 2, 3};
+        QTest::newRow("not in the list") << QStringList{u"9999"_s} << QList<int>{1, 2, 3};
+    }
+
+    void outOfTurn_fetchedFirst()
+    {
+        QFETCH(QStringList, vorgezogen);
+        QFETCH(QList<int>, zeilen);
+        RotationsUmgebung u;
+        u.auktionen(8);
+        u.abruf.Lader(4);
+        u.abruf.TimerInternetTakt();
+        for (const QString &nr : vorgezogen)
+            u.abruf.vorziehen(nr);
+        u.abruf.TimerInternetTakt();
+        u.abruf.TimerInternetTakt();
+        QList<int> gestartet;
+        for (int a = 1; a <= 3; ++a)
+            gestartet << u.abruf.AbrufZeile(a);
+        QCOMPARE(gestartet, zeilen);
+    }
+
     void rowAddedAtTheEnd_fetchedAfterTheOldLastRow()
     {
         RotationsUmgebung u;

@@ -332,6 +332,64 @@ private Q_SLOTS:
 
     // A reload starts the rows from their stored status; a failed bid keeps showing its failure
     // until the user gives a new amount.
+    // The dispatch asks right before each confirmation; a bid held back never sends it, its row
+    // and the event log say why, and the monitor's repeated request does not start it again.
+    void freigabe_haeltBestaetigungZurueck_data()
+    {
+        QTest::addColumn<QString>("grund"); // what the check answers; "" lets it go
+        QTest::newRow("allowed") << QString();
+        QTest::newRow("group filled") << u"Gruppe erfüllt"_s;
+        QTest::newRow("outcome open") << u"Gruppe: Ausgang von 1001 offen"_s;
+    }
+
+    void freigabe_haeltBestaetigungZurueck()
+    {
+        QFETCH(QString, grund);
+        struct Prüfung : Bestätigungsfreigabe
+        {
+            QString antwort;
+            QStringList gefragt;
+            std::optional<QString> zurückhalten(const QString &nummer) override
+            {
+                gefragt << nummer;
+                return antwort.isEmpty() ? std::nullopt : std::optional(antwort);
+            }
+        } prüfung;
+        prüfung.antwort = grund;
+        Verteilung t;
+        t.v.setFreigabe(&prüfung);
+        const QDateTime bietzeit = t.bietzeit();
+        t.anfrage(u"1002"_s, 2);
+        t.seite(1, u"Place Bid\nYour maximum bid: (Enter EUR 12.50 or more)"_s);
+        t.seite(1, u"Review and Confirm Bid\nYour maximum bid: EUR 12.50"_s);
+        QVERIFY(prüfung.gefragt.isEmpty());
+        t.uhr.stellen(bietzeit);
+        t.v.WebBieten(1).bietzeitErreicht();
+        QCOMPARE(prüfung.gefragt, QStringList{u"1002"_s});
+        const bool hinaus = grund.isEmpty();
+        QCOMPARE(t.motoren.at(0)->aufrufe.count(u"absenden PlaceBid"_s), hinaus ? 2 : 1);
+        const auto statuszelle = [&t] { return t.tabelle.data(t.tabelle.index(1, AuktionsTabelle::Status)).toString(); };
+        QCOMPARE(statuszelle(), hinaus ? u"Bieten"_s : grund);
+        QCOMPARE(t.log.text().contains(u"Gebot auf Auktion 1002 nicht bestätigt: "_s + grund), !hinaus);
+        if (hinaus)
+            return;
+        QCOMPARE(t.tabelle.zeile(2).zustand, Zustand::Auto);
+        const int geladen = t.ladevorgänge();
+        for (int i = 0; i < 3; ++i)
+            t.anfrage(u"1002"_s, 2);
+        QCOMPARE(t.ladevorgänge(), geladen);
+        // The item page read after it does not take the reason away.
+        Seitenstand stand = Seitenstand::von(t.tabelle.zeile(2));
+        stand.Status = u"Auto"_s;
+        t.tabelle.seiteGelesen(u"1002"_s, stand);
+        QCOMPARE(statuszelle(), grund);
+        // A new amount from the user is a new bid, asked again at its confirmation.
+        t.anfrage(u"1002"_s, 2, u"20,00"_s);
+        QCOMPARE(t.ladevorgänge(), geladen + 1);
+        t.tabelle.gebotGeändert(u"1002"_s, Betrag::lesen(u"20,00"_s), true);
+        QCOMPARE(statuszelle(), u"Auto"_s);
+    }
+
     void fehlschlagBleibtNachNeuladen_data()
     {
         QTest::addColumn<QString>("betragDanach");

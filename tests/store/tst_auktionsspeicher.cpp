@@ -35,6 +35,7 @@ private Q_SLOTS:
     void load_bareLineFeedsAndNoLastLineEnd();
     void load_hidesAuctionEndingExactlyNow();
     void table_showsColumns();
+    void groups_shownInTheStatusCell_keptAcrossReloads();
     void table_changesReachTheRowOfTheirNumber();
     void load_endTimesAreLocalTimeInAnyZone();
 
@@ -243,6 +244,26 @@ void AuktionsSpeicherTest::load_endTimesAreLocalTimeInAnyZone()
     QCOMPARE(sommer.toLocalTime().date(), QDate(2025, 7, 1));
     QCOMPARE(sommer.toLocalTime().time(), QTime(12, 0));
     QCOMPARE(QDateTime(QDate(2025, 7, 1), QTime(11, 0)).secsTo(sommer), 3600);
+}
+
+void AuktionsSpeicherTest::groups_shownInTheStatusCell_keptAcrossReloads()
+{
+    SpeicherUmgebung u;
+    QVERIFY(dateiSchreiben(u.dat(), alsDatei(Datei)));
+    u.speicher.AuktionenLaden();
+    AuktionsTabelle &t = u.tabelle;
+    QSignalSpy geändert(&t, &QAbstractItemModel::dataChanged);
+    t.gruppenSetzen({{u"100"_s, u"Kameras"_s}});
+    QCOMPARE(geändert.size(), 1);
+    QCOMPARE(t.data(t.index(0, AuktionsTabelle::Status)).toString(), u"Auto · Kameras"_s);
+    QCOMPARE(t.data(t.index(0, AuktionsTabelle::Titel)).toString(), u"Kamera"_s);
+    QCOMPARE(t.data(t.index(1, AuktionsTabelle::Status)).toString(), t.zeile(2).Status);
+    t.gruppenSetzen({{u"100"_s, u"Kameras"_s}});
+    QCOMPARE(geändert.size(), 1);
+    u.speicher.AuktionenLaden();
+    QCOMPARE(t.data(t.index(0, AuktionsTabelle::Status)).toString(), u"Auto · Kameras"_s);
+    t.gruppenSetzen({});
+    QCOMPARE(t.data(t.index(0, AuktionsTabelle::Status)).toString(), u"Auto"_s);
 }
 
 void AuktionsSpeicherTest::table_showsColumns()

@@ -8,15 +8,19 @@
 #include "debuglog.h"
 #include "gebotsaenderung.h"
 #include "fenster.h"
+#include "gruppenbildung.h"
+#include "gruppennaehe.h"
 #include "meldungen.h"
 #include "texthelfer.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <cmath>
 #include <utility>
@@ -35,6 +39,11 @@ frmAddItem::frmAddItem(Teile teile, QWidget *parent)
     , LabelVorEnde(new QLabel(u"s vor Ende"_s, this))
     , cmdOK(new QPushButton(u"&OK"_s, this))
     , cmdCancel(new QPushButton(u"&Schließen"_s, this))
+    , lblGruppe(new QLabel(u"Gruppe :"_s, this))
+    , cboGruppe(new QComboBox(this))
+    , lblAnzahl(new QLabel(u"Anzahl :"_s, this))
+    , spnAnzahl(new QSpinBox(this))
+    , lblGruppenhinweis(new QLabel(this))
     , m_teile(std::move(teile))
 {
     setWindowTitle(u" Neue  Auktion"_s);
@@ -50,13 +59,21 @@ frmAddItem::frmAddItem(Teile teile, QWidget *parent)
         {MaxGebot, {1080, 600, 975, 285}}, {AutoBieten, {2160, 560, 1215, 375}}, {cmdOK, {3720, 100, 1455, 375}},
         {cmdCancel, {3720, 560, 1455, 375}}, {LabelVorlauf, {80, 1125, 975, 255}},
         {Vorlauf, {1080, 1080, 600, 285}},   {LabelVorEnde, {1740, 1125, 1335, 255}},
+        {lblGruppe, {80, 1500, 975, 255}}, {cboGruppe, {1080, 1440, 2535, 315}},
+        {lblAnzahl, {3720, 1500, 700, 255}}, {spnAnzahl, {4440, 1440, 735, 315}},
+        {lblGruppenhinweis, {80, 1860, 5100, 600}},
     };
     const double maßstab = PixelJeTwip(plätze, 5325, {u" Neue  Auktion"_s, u"Auktion ändern"_s});
     TwipsPlatzieren(plätze, maßstab);
-    setFixedSize(static_cast<int>(std::ceil(5325 * maßstab)), static_cast<int>(std::ceil(1560 * maßstab)));
+    setFixedSize(static_cast<int>(std::ceil(5325 * maßstab)), static_cast<int>(std::ceil(2520 * maßstab)));
     Vorlauf->setPlaceholderText(u"Zeit"_s);
     Vorlauf->setToolTip(u"Sekunden vor Ende, zu denen das Gebot dieser Auktion bestätigt wird (1 bis 170); leer: "
                         "die Zeit aus „Mein Account“"_s);
+    cboGruppe->setEditable(true);
+    cboGruppe->lineEdit()->setMaxLength(int(Gruppenbildung::NameHöchstens));
+    cboGruppe->setToolTip(u"Von den Auktionen einer Gruppe wird höchstens die Anzahl gewonnen"_s);
+    spnAnzahl->setRange(1, 99);
+    lblGruppenhinweis->setWordWrap(true);
     cmdOK->setDefault(true);
     // Quick help finds the controls by these names.
     setObjectName(u"frmAddItem"_s);
@@ -70,6 +87,9 @@ frmAddItem::frmAddItem(Teile teile, QWidget *parent)
     LabelVorEnde->setObjectName(u"LabelVorEnde"_s);
     cmdOK->setObjectName(u"cmdOK"_s);
     cmdCancel->setObjectName(u"cmdCancel"_s);
+    cboGruppe->setObjectName(u"cboGruppe"_s);
+    spnAnzahl->setObjectName(u"spnAnzahl"_s);
+    lblGruppenhinweis->setObjectName(u"lblGruppenhinweis"_s);
     Auktionsaufnahme &aufnahme = m_teile.aufnahme;
     aufnahme.eingabeSetzen(this);
     connect(&aufnahme, &Auktionsaufnahme::aufgenommen, this, [this](const Aufnahmeergebnis &ergebnis) {
@@ -79,6 +99,8 @@ frmAddItem::frmAddItem(Teile teile, QWidget *parent)
     connect(&aufnahme, &Auktionsaufnahme::fertig, this, &frmAddItem::Fertig);
     connect(cmdOK, &QPushButton::clicked, this, [this] { OkKlick(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { Schließen(); });
+    connect(cboGruppe, &QComboBox::textActivated, this, [this](const QString &name) { gruppeGewählt(name); });
+    connect(cboGruppe, &QComboBox::editTextChanged, this, [this] { näheZeigen(txtItemID->text()); });
 }
 
 frmAddItem::~frmAddItem()
@@ -104,6 +126,7 @@ void frmAddItem::AuktionNeu(QWidget *OderForm)
     txtItemID->setEnabled(true);
     txtItemID->setReadOnly(false);
     setWindowTitle(u"Neue  Auktion"_s);
+    gruppenZeigen(QString());
     Zeigen(OderForm);
 }
 
@@ -121,6 +144,7 @@ void frmAddItem::Ändern(int zeile, QWidget *OderForm)
     setWindowTitle(u"Auktion ändern"_s);
     txtItemID->setReadOnly(true);
     AutoBieten->setChecked(static_cast<int>(e.zustand) > 1);
+    gruppenZeigen(e.AuktionsNr.trimmed());
     Zeigen(OderForm);
 }
 
@@ -197,6 +221,8 @@ void frmAddItem::Fertig(bool EndeRückgabe)
     }
     if (eigenes && !VorlaufSpeichern(eigenes->AuktionsNr, m_eigenerVorlauf))
         return;
+    if (eigenes)
+        gruppeÜbernehmen(eigenes->AuktionsNr);
     if (EndeRückgabe)
         txtItemID->setFocus();
     txtItemID->clear();
@@ -242,9 +268,68 @@ void frmAddItem::Speichern()
     case Gebotsänderung::Art::Gespeichert: break;
     }
     Q_EMIT statusweitergabe(u"Auktion %1 wurde gespeichert"_s.arg(nummer.trimmed()));
+    gruppeÜbernehmen(nummer.trimmed());
     if (änderung.platzGewechselt)
         Q_EMIT listeNeuLaden();
     Schließen();
+}
+
+void frmAddItem::gruppenZeigen(const QString &nummer)
+{
+    const QString vorher = cboGruppe->currentText();
+    QString eigene;
+    int anzahl = spnAnzahl->value();
+    cboGruppe->blockSignals(true);
+    cboGruppe->clear();
+    cboGruppe->addItem(QString());
+    for (const ::Gruppe &g : m_teile.gruppen.gruppen()) {
+        cboGruppe->addItem(g.name);
+        if (g.mitglieder.contains(nummer)) {
+            eigene = g.name;
+            anzahl = g.anzahl;
+        }
+    }
+    // A new auction keeps the group typed last, a listed one shows its own.
+    cboGruppe->setCurrentText(nummer.isEmpty() ? vorher : eigene);
+    cboGruppe->blockSignals(false);
+    spnAnzahl->setValue(anzahl);
+    näheZeigen(nummer);
+}
+
+void frmAddItem::gruppeGewählt(const QString &name)
+{
+    for (const ::Gruppe &g : m_teile.gruppen.gruppen()) {
+        if (g.name == name)
+            spnAnzahl->setValue(g.anzahl);
+    }
+    näheZeigen(txtItemID->text());
+}
+
+void frmAddItem::näheZeigen(const QString &nummer)
+{
+    const int zeile = m_teile.tabelle.zeileVon(nummer.trimmed());
+    const QDateTime ende = zeile != 0 ? m_teile.tabelle.zeile(zeile).EndzeitDatum : QDateTime();
+    lblGruppenhinweis->setText(Nähewarnung(
+        NaheEnden(m_teile.gruppen.gruppen(), cboGruppe->currentText(), nummer, ende, m_teile.tabelle)));
+}
+
+void frmAddItem::gruppeÜbernehmen(const QString &nummer)
+{
+    const QString name = cboGruppe->currentText().trimmed();
+    Gruppenbildung &gruppen = m_teile.gruppen;
+    bool inGruppe = false;
+    for (const ::Gruppe &g : gruppen.gruppen())
+        inGruppe = inGruppe || g.mitglieder.contains(nummer);
+    if (name.isEmpty() && !inGruppe)
+        return;
+    const Gruppenergebnis e = name.isEmpty() ? gruppen.lösen({nummer}) : gruppen.bilden(name, spnAnzahl->value(), {nummer});
+    Q_EMIT statusweitergabe(e.text);
+    if (!e.ok()) {
+        lblGruppenhinweis->setText(e.text);
+        return;
+    }
+    gruppenZeigen(nummer);
+    cboGruppe->setCurrentText(name);
 }
 
 void frmAddItem::Beschäftigt(bool an)

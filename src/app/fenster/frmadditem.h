@@ -10,11 +10,14 @@ class AuktionsSpeicher;
 class AuktionsTabelle;
 class Auktionswerte;
 class DebugLog;
+class Gruppenbildung;
 class Meldungen;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpinBox;
 
 // The dialog in which the user adds an auction by its number or changes the bid of a listed
 // one. A new auction goes to the take-in, which fetches its page and stores it; the dialog
@@ -32,6 +35,7 @@ public:
         AuktionsSpeicher &speicher;
         Auktionsaufnahme &aufnahme;
         Auktionswerte &werte;
+        Gruppenbildung &gruppen;
     };
 
     frmAddItem(Teile teile, QWidget *parent);
@@ -56,6 +60,13 @@ public:
     QLabel *LabelVorEnde;
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
+    // The bid group: an existing one or a new name ("" none), and how many of it to win.
+    QLabel *lblGruppe;
+    QComboBox *cboGruppe;
+    QLabel *lblAnzahl;
+    QSpinBox *spnAnzahl;
+    // Says when a member of the group ends too close to this auction, or why the group was not set.
+    QLabel *lblGruppenhinweis;
 
     // Row being changed; 0 while a new auction is entered.
     int Änderungszeile = 0;
@@ -81,6 +92,14 @@ private:
     void Schließen();
     void Beschäftigt(bool an);
     void Zeigen(QWidget *OderForm);
+    // The group boxes for the auction: the existing groups, and the one it is in.
+    void gruppenZeigen(const QString &nummer);
+    // The count of a group chosen from the list.
+    void gruppeGewählt(const QString &name);
+    // The warning for the auction as it would be in the chosen group.
+    void näheZeigen(const QString &nummer);
+    // Puts the stored auction into the chosen group (or out of its group); false when refused.
+    void gruppeÜbernehmen(const QString &nummer);
 
     Teile m_teile;
     bool m_sanduhr = false;
