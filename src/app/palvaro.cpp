@@ -105,7 +105,8 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
                               if (!m_datenbank.offen())
                                   return std::nullopt;
                               return m_verlauf.alle();
-                          }},
+                          },
+                          &m_gruppen.bildung()},
             m_log)
 {
     // Every control of the account signs in at the session's pace.

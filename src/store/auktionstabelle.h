@@ -80,6 +80,8 @@ public:
     void mindestgebotGesehen(const QString &nummer, bool unterMindestgebot);
     // The bid group of each auction (number -> name), shown in its status cell; kept across reloads.
     void gruppenSetzen(QHash<QString, QString> gruppen);
+    // The bid group of the auction; "" for none.
+    QString gruppeVon(const QString &nummer) const { return m_gruppen.value(nummer.trimmed()); }
     // The bid was held back before its confirmation: the status cell says why from now on, whatever
     // the pages tell, until the user changes the bid.
     void zurückgehalten(const QString &nummer, const QString &grund);

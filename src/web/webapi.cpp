@@ -4,6 +4,7 @@
 #include "auktionstabelle.h"
 #include "debuglog.h"
 #include "gebotsaenderung.h"
+#include "gruppenbildung.h"
 #include "seitenzeit.h"
 #include "texthelfer.h"
 #include "webpasswort.h"
@@ -13,6 +14,7 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 
+#include <cmath>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -282,7 +284,7 @@ QJsonObject WebApi::zeileJson(int zeile, const QDateTime &jetzt) const
         {u"status"_s, t.data(status).toString()},
         {u"farbe"_s, farbwort(e.Farbe)},
         {u"gewonnen"_s, t.data(status, AuktionsTabelle::GewonnenRolle).toBool()},
-        {u"gruppe"_s, QString()},
+        {u"gruppe"_s, m_teile.tabelle.gruppeVon(e.AuktionsNr)},
     };
 }
 
@@ -374,8 +376,6 @@ Webantwort WebApi::ändern(const QString &nummer, const Webanfrage &anfrage)
     const std::optional<QJsonObject> o = objekt(anfrage.rumpf);
     if (!o)
         return KeinObjekt;
-    if (o->contains("gruppe"_L1))
-        return fehler(400, u"Gruppen sind noch nicht verfügbar"_s);
     const AuctionEntry &e = m_teile.tabelle.zeile(zeile);
     const QJsonValue autoWert = o->value("auto"_L1);
     if (!autoWert.isUndefined() && !autoWert.isBool())
@@ -392,6 +392,10 @@ Webantwort WebApi::ändern(const QString &nummer, const Webanfrage &anfrage)
     }
     if (autoBieten && !betrag)
         return fehler(400, u"Auto bietet nur mit einem Gebot."_s);
+    if (const std::optional<Webantwort> refused = gruppeÄndern(nummer, *o))
+        return *refused;
+    if (!o->contains("gebot"_L1) && !o->contains("auto"_L1))
+        return json(200, zeileJson(zeile, seitenJetzt()));
     const Gebotsänderung änderung = GebotSpeichern(m_teile.speicher, m_teile.tabelle, nummer, betrag, autoBieten);
     switch (änderung.art) {
     case Gebotsänderung::Art::NichtGelistet:
@@ -406,6 +410,38 @@ Webantwort WebApi::ändern(const QString &nummer, const Webanfrage &anfrage)
         m_teile.listeNeuLaden();
     const int neu = m_teile.tabelle.zeileVon(nummer);
     return neu > 0 ? json(200, zeileJson(neu, seitenJetzt())) : json(200, QJsonObject{});
+}
+
+std::optional<Webantwort> WebApi::gruppeÄndern(const QString &nummer, const QJsonObject &o)
+{
+    if (!o.contains("gruppe"_L1))
+        return std::nullopt;
+    const QJsonValue name = o.value("gruppe"_L1);
+    const QJsonValue anzahl = o.value("anzahl"_L1);
+    if (!name.isString())
+        return fehler(400, u"„gruppe“ ist der Name einer Gruppe oder \"\" für keine."_s);
+    if (!anzahl.isUndefined() && (!anzahl.isDouble() || anzahl.toDouble() != std::floor(anzahl.toDouble())))
+        return fehler(400, u"„anzahl“ ist eine ganze Zahl."_s);
+    if (!m_teile.gruppen)
+        return fehler(503, u"Die Gruppen sind nicht verfügbar."_s);
+    Gruppenbildung &bildung = *m_teile.gruppen;
+    Gruppenergebnis ergebnis;
+    if (name.toString().trimmed().isEmpty()) {
+        ergebnis = bildung.lösen({nummer});
+    } else {
+        // A group that exists keeps its count unless the call names one.
+        int k = 1;
+        for (const Gruppe &g : bildung.gruppen()) {
+            if (g.name == name.toString().trimmed())
+                k = g.anzahl;
+        }
+        if (anzahl.isDouble())
+            k = anzahl.toInt(0);
+        ergebnis = bildung.bilden(name.toString(), k, {nummer});
+    }
+    if (ergebnis.ok())
+        return std::nullopt;
+    return fehler(ergebnis.art == Gruppenergebnis::Art::NichtGespeichert ? 500 : 400, ergebnis.text);
 }
 
 Webantwort WebApi::löschen(const QString &nummer)

@@ -19,6 +19,7 @@
 class AuktionsSpeicher;
 class AuktionsTabelle;
 class DebugLog;
+class Gruppenbildung;
 class Uhr;
 struct Seitenzeit;
 
@@ -70,6 +71,8 @@ public:
         // Reads the auction file again once a call changed which auctions it holds.
         std::function<void()> listeNeuLaden;
         Verlaufsquelle verlauf;
+        // Forms the bid groups; none while the program keeps no groups.
+        Gruppenbildung *gruppen = nullptr;
     };
 
     static constexpr QByteArrayView SitzungsCookie = "palvaro_sitzung";
@@ -99,6 +102,8 @@ private:
     Webantwort auktionen() const;
     void aufnehmen(const Webanfrage &anfrage, Antworter antwort);
     Webantwort ändern(const QString &nummer, const Webanfrage &anfrage);
+    // Puts the auction into the group the call names ("" for none); the refusal when it cannot.
+    std::optional<Webantwort> gruppeÄndern(const QString &nummer, const QJsonObject &o);
     Webantwort löschen(const QString &nummer);
     Webantwort verlauf() const;
 

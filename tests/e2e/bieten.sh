@@ -105,7 +105,6 @@ seitenuhr)
 ]
 JSON
     ;;
-<<<<<<< HEAD
 verlauf)
     # Won; outbid before the bid time; outbid by a rival one second before the end, after the
     # confirmation; watched only. Then "Beendete löschen", and `palvaro --verlauf` lists them.
@@ -152,7 +151,6 @@ gruppen)
    "meinGebot": "20,00", "gruppe": "Blitz", "anzahl": 2, "erwartet": "gewonnen"},
   {"nummer": "110077000081", "titel": "Stativ", "endeInSekunden": 100, "ganzeSekunde": true, "startpreis": "4,00",
    "rivalen": [{"name": "stativfan", "maximum": "9,00"}], "meinGebot": "25,00", "erwartet": "gewonnen"}
->>>>>>> h-34a
 ]
 JSON
     ;;

@@ -174,6 +174,67 @@ private Q_SLOTS:
         QVERIFY2(!u.datei().contains("4711"), u.datei());
     }
 
+    // The group goes through the same use case as the dialog's; the list shows it, and the
+    // file stays as it is unless the bid changes too.
+    void gruppe_setztUndLoest_data()
+    {
+        QTest::addColumn<QByteArrayList>("rümpfe");
+        QTest::addColumn<QString>("gruppe");
+        QTest::addColumn<int>("anzahl"); // 0: no group kept
+        QTest::addColumn<QString>("gebot");
+        QTest::newRow("neue Gruppe") << QByteArrayList{R"({"gruppe": "Lampen"})"} << u"Lampen"_s << 1 << u"20,00"_s;
+        QTest::newRow("mit Anzahl") << QByteArrayList{R"({"gruppe": " Lampen ", "anzahl": 2})"} << u"Lampen"_s << 2
+                                    << u"20,00"_s;
+        QTest::newRow("Anzahl bleibt") << QByteArrayList{R"({"gruppe": "Lampen", "anzahl": 3})", R"({"gruppe": "Lampen"})"}
+                                       << u"Lampen"_s << 3 << u"20,00"_s;
+        QTest::newRow("wieder ohne") << QByteArrayList{R"({"gruppe": "Lampen"})", R"({"gruppe": ""})"} << QString() << 0
+                                     << u"20,00"_s;
+        QTest::newRow("mit Gebot") << QByteArrayList{R"({"gruppe": "Lampen", "gebot": "25"})"} << u"Lampen"_s << 1
+                                   << u"25,00"_s;
+    }
+    void gruppe_setztUndLoest()
+    {
+        QFETCH(QByteArrayList, rümpfe);
+        QFETCH(QString, gruppe);
+        QFETCH(int, anzahl);
+        QFETCH(QString, gebot);
+        Webumgebung u;
+        u.gelistet(Nummer);
+        QCOMPARE(u.anmelden().status, 200);
+        const QByteArray vorher = u.datei();
+        Webergebnis e;
+        for (const QByteArray &rumpf : rümpfe) {
+            e = u.ändern("PATCH", u"/api/v1/auktionen/4711"_s, rumpf);
+            QCOMPARE(e.status, 200);
+        }
+        QCOMPARE(e.json().object().value(u"gruppe"_s).toString(), gruppe);
+        const QJsonObject zeile = u.senden("GET", u"/api/v1/auktionen"_s).json().array().first().toObject();
+        QCOMPARE(zeile.value(u"gruppe"_s).toString(), gruppe);
+        const QList<Gruppe> gruppen = u.gruppenablage.gruppen();
+        QCOMPARE(gruppen.size(), anzahl ? 1 : 0);
+        if (anzahl) {
+            QCOMPARE(gruppen.first().anzahl, anzahl);
+            QCOMPARE(gruppen.first().mitglieder, QStringList{Nummer});
+        }
+        QCOMPARE(u.tabelle.zeile(1).MeinGebot, Betrag::lesen(gebot));
+        if (gebot == u"20,00"_s)
+            QCOMPARE(u.datei(), vorher);
+    }
+
+    void gruppe_nichtGespeichert_500()
+    {
+        Webumgebung u;
+        u.gelistet(Nummer);
+        QCOMPARE(u.anmelden().status, 200);
+        u.gruppenablage.defekt = true;
+        const Webergebnis e = u.ändern("PATCH", u"/api/v1/auktionen/4711"_s, R"({"gruppe": "Lampen", "gebot": "25"})");
+        QCOMPARE(e.status, 500);
+        QVERIFY(!e.fehler().isEmpty());
+        // The bid of the same call stays as it was.
+        QCOMPARE(u.tabelle.zeile(1).MeinGebot, Betrag::lesen(u"20,00"_s));
+        QCOMPARE(u.tabelle.gruppeVon(Nummer), QString());
+    }
+
     void abmelden_endetDieSitzung()
     {
         Webumgebung u;
@@ -293,8 +354,19 @@ private Q_SLOTS:
         QTest::newRow("Gebot ohne Auto") << QByteArray("PATCH") << patch
                                          << QByteArray(R"({"gebot": "40", "auto": false})") << true << r << eigen
                                          << 400 << u"nur mit Auto"_s;
-        QTest::newRow("Gruppe") << QByteArray("PATCH") << patch << QByteArray(R"({"gruppe": "Lampen"})") << true << r
-                                << eigen << 400 << u"Gruppen sind noch nicht verfügbar"_s;
+        QTest::newRow("Gruppe als Zahl") << QByteArray("PATCH") << patch << QByteArray(R"({"gruppe": 5})") << true
+                                         << r << eigen << 400 << u"Name einer Gruppe"_s;
+        QTest::newRow("Gruppe mit Anzahl 0")
+            << QByteArray("PATCH") << patch << QByteArray(R"({"gruppe": "Lampen", "anzahl": 0})") << true << r
+            << eigen << 400 << u"mindestens 1"_s;
+        QTest::newRow("Gruppe mit halber Anzahl")
+            << QByteArray("PATCH") << patch << QByteArray(R"({"gruppe": "Lampen", "anzahl": 1.5})") << true << r
+            << eigen << 400 << u"ganze Zahl"_s;
+        QTest::newRow("Gruppe und falsches Gebot")
+            << QByteArray("PATCH") << patch << QByteArray(R"({"gruppe": "Lampen", "gebot": "zwölf"})") << true << r
+            << eigen << 400 << u"kein Betrag"_s;
+        QTest::newRow("Gruppe ohne Token") << QByteArray("PATCH") << patch << QByteArray(R"({"gruppe": "Lampen"})")
+                                           << true << QByteArray() << eigen << 403 << u"Token"_s;
         QTest::newRow("Änderung einer fremden Nummer")
             << QByteArray("PATCH") << u"/api/v1/auktionen/999"_s << QByteArray(R"({"gebot": "40"})") << true << r
             << eigen << 404 << u"nicht in der Liste"_s;
@@ -333,6 +405,7 @@ private Q_SLOTS:
         QCOMPARE(u.datei(), vorher);
         QCOMPARE(u.tabelle.anzahl(), 1);
         QCOMPARE(u.tabelle.zeile(1).MeinGebot, Betrag::lesen(u"20,00"_s));
+        QVERIFY(u.gruppenablage.gruppen().isEmpty());
         // Nothing was fetched either.
         QCOMPARE(u.aufnahme.WinComM.size(), std::size_t(1));
     }

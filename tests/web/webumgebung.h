@@ -1,6 +1,8 @@
 #pragma once
 
 #include "aufnahmewarten.h"
+#include "gruppenablage.h"
+#include "gruppenbildung.h"
 #include "rotationsumgebung.h"
 #include "seitenzeit.h"
 #include "webpasswort.h"
@@ -43,8 +45,10 @@ struct Webumgebung : RotationsUmgebung
     Seitenzeit seitenzeit;
     Auktionsaufnahme aufnahme{uhr, log, speicher, löscher, abruf, ordner.temp()};
     std::optional<QList<Verlaufseintrag>> verlauf;
+    Gruppenablage gruppenablage;
+    Gruppenbildung gruppen{gruppenablage, log};
     Webserver server{WebApi::Teile{uhr, seitenzeit, log, tabelle, speicher, aufnahme,
-                                   [this] { speicher.AuktionenLaden(); }, [this] { return verlauf; }},
+                                   [this] { speicher.AuktionenLaden(); }, [this] { return verlauf; }, &gruppen},
                      log};
     QNetworkAccessManager netz;
     QString schema = QStringLiteral("http");
@@ -53,6 +57,15 @@ struct Webumgebung : RotationsUmgebung
     explicit Webumgebung(Webplan::Art art = Webplan::Art::Http)
     {
         laden("<SPR>\r\n");
+        // As the program does: the list shows each row's group.
+        QObject::connect(&gruppen, &Gruppenbildung::gruppenNeu, &gruppen, [this](const QList<Gruppe> &liste) {
+            QHash<QString, QString> zuordnung;
+            for (const Gruppe &g : liste) {
+                for (const QString &nummer : g.mitglieder)
+                    zuordnung.insert(nummer, g.name);
+            }
+            tabelle.gruppenSetzen(zuordnung);
+        });
         Webplan plan;
         plan.art = art;
         plan.adresse = QHostAddress(QHostAddress::LocalHost);
