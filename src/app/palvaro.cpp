@@ -106,7 +106,7 @@ Palvaro::Palvaro(const Uhr &uhr, Meldungen &meldungen, const Datenordner &dateno
                                   return std::nullopt;
                               return m_verlauf.alle();
                           },
-                          &m_gruppen.bildung()},
+                          &m_gruppen.bildung(), &m_gebote.bietplan()},
             m_log)
 {
     // Every control of the account signs in at the session's pace.

@@ -2,6 +2,7 @@
 
 #include "auktionsspeicher.h"
 #include "auktionstabelle.h"
+#include "bietplan.h"
 #include "debuglog.h"
 #include "gebotsaenderung.h"
 #include "gruppenbildung.h"
@@ -231,6 +232,15 @@ Webantwort WebApi::anmelden(const Webanfrage &anfrage)
         Webantwort a = fehler(429, u"Zu viele Fehlversuche: bitte in %1 s erneut versuchen."_s.arg(sekunden));
         a.kopf.append({"Retry-After", QByteArray::number(sekunden)});
         return a;
+    }
+    if (m_teile.bietplan) {
+        if (const qint64 ms = m_teile.bietplan->wartenMs(m_teile.uhr.jetzt().toMSecsSinceEpoch(), PrüfdauerMs);
+            ms > 0) {
+            const qint64 sekunden = (ms + 999) / 1000;
+            Webantwort a = fehler(503, u"Gleich wird geboten: bitte in %1 s erneut anmelden."_s.arg(sekunden));
+            a.kopf.append({"Retry-After", QByteArray::number(sekunden)});
+            return a;
+        }
     }
     const std::optional<QJsonObject> o = objekt(anfrage.rumpf);
     if (!o)

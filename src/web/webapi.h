@@ -18,6 +18,7 @@
 
 class AuktionsSpeicher;
 class AuktionsTabelle;
+class Bietplan;
 class DebugLog;
 class Gruppenbildung;
 class Uhr;
@@ -73,9 +74,13 @@ public:
         Verlaufsquelle verlauf;
         // Forms the bid groups; none while the program keeps no groups.
         Gruppenbildung *gruppen = nullptr;
+        // The moments of the armed bids: a sign-in's password check keeps out of the time before them.
+        const Bietplan *bietplan = nullptr;
     };
 
     static constexpr QByteArrayView SitzungsCookie = "palvaro_sitzung";
+    // How long a password check may hold the thread (Argon2id; about 50 ms, 100 on a busy machine).
+    static constexpr qint64 PrüfdauerMs = 250;
 
     WebApi(Teile teile, QString passwortHash, QObject *parent = nullptr);
     ~WebApi() override;

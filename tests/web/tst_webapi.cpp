@@ -72,6 +72,35 @@ private Q_SLOTS:
         QCOMPARE(u.anmelden().status, 200);
     }
 
+    // The password check holds the thread for tens of milliseconds; so close before a bid the
+    // sign-in waits, and neither the pacing counts it nor a session starts.
+    void anmelden_wartetVorEinemGebot_data()
+    {
+        QTest::addColumn<qint64>("bisZumGebotMs");
+        QTest::addColumn<int>("status");
+        QTest::newRow("long before") << qint64(5000) << 200;
+        QTest::newRow("just before the check could reach it") << WebApi::PrüfdauerMs + Bietplan::RuheMs + 1 << 200;
+        QTest::newRow("the check would reach the quiet time") << WebApi::PrüfdauerMs + Bietplan::RuheMs - 1 << 503;
+        QTest::newRow("inside the quiet time") << qint64(50) << 503;
+        QTest::newRow("just after the bid") << qint64(-1) << 200;
+    }
+    void anmelden_wartetVorEinemGebot()
+    {
+        QFETCH(qint64, bisZumGebotMs);
+        QFETCH(int, status);
+        Webumgebung u;
+        const int bieter = 0;
+        u.bietplan.eintragen(&bieter, u.uhr.jetzt().toMSecsSinceEpoch() + bisZumGebotMs);
+        const Webergebnis e = u.anmelden();
+        QCOMPARE(e.status, status);
+        QCOMPARE(u.token.isEmpty(), status != 200);
+        if (status == 503) {
+            QCOMPARE(e.kopf("Retry-After"), "1");
+            u.uhr.stellen(u.uhr.jetzt().addMSecs(bisZumGebotMs + 1));
+            QCOMPARE(u.anmelden().status, 200);
+        }
+    }
+
     void auktionen_zeigtDieZeilenMitIhrenWerten()
     {
         Webumgebung u;

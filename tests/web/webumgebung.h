@@ -1,6 +1,7 @@
 #pragma once
 
 #include "aufnahmewarten.h"
+#include "bietplan.h"
 #include "gruppenablage.h"
 #include "gruppenbildung.h"
 #include "rotationsumgebung.h"
@@ -47,8 +48,10 @@ struct Webumgebung : RotationsUmgebung
     std::optional<QList<Verlaufseintrag>> verlauf;
     Gruppenablage gruppenablage;
     Gruppenbildung gruppen{gruppenablage, log};
+    Bietplan bietplan;
     Webserver server{WebApi::Teile{uhr, seitenzeit, log, tabelle, speicher, aufnahme,
-                                   [this] { speicher.AuktionenLaden(); }, [this] { return verlauf; }, &gruppen},
+                                   [this] { speicher.AuktionenLaden(); }, [this] { return verlauf; }, &gruppen,
+                                   &bietplan},
                      log};
     QNetworkAccessManager netz;
     QString schema = QStringLiteral("http");
