@@ -103,15 +103,28 @@ bool fensterAufrufGültig(int argc, char *argv[])
     return true;
 }
 
+// A command that needs no display: the application object under the program's names, so that
+// it finds the settings, and the two streams it answers on.
+struct Befehlsumgebung
+{
+    Befehlsumgebung(int &argc, char *argv[])
+        : app(argc, argv)
+    {
+        QCoreApplication::setOrganizationName(Anwendungsname::Hersteller);
+        QCoreApplication::setApplicationName(Anwendungsname::Titel);
+    }
+    QCoreApplication app;
+    QTextStream aus{stdout};
+    QTextStream fehler{stderr};
+};
+
 // Stores the account values and ends; needs no display. A copy running on the data folder is
 // left alone: its folder is not touched, its account window takes the values.
 int kontoSetzen(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(Anwendungsname::Hersteller);
-    QCoreApplication::setApplicationName(Anwendungsname::Titel);
-    QTextStream aus(stdout);
-    QTextStream fehler(stderr);
+    Befehlsumgebung umgebung(argc, argv);
+    QTextStream &aus = umgebung.aus;
+    QTextStream &fehler = umgebung.fehler;
     const Datenordner ordner(Datenordner::wählen(QCoreApplication::arguments()));
     // A folder of another user is refused here too: the account values go nowhere else.
     const Datenordner::Bericht bericht = ordner.anlegen();
@@ -142,11 +155,9 @@ int kontoSetzen(int argc, char *argv[])
 // Stores the web interface's password hash in the settings and ends; needs no display.
 int webPasswortSetzen(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(Anwendungsname::Hersteller);
-    QCoreApplication::setApplicationName(Anwendungsname::Titel);
-    QTextStream aus(stdout);
-    QTextStream fehler(stderr);
+    Befehlsumgebung umgebung(argc, argv);
+    QTextStream &aus = umgebung.aus;
+    QTextStream &fehler = umgebung.fehler;
     Einstellungen einstellungen;
     return Webpasswort::befehl(&KontoBefehl::passwortVonStdin, einstellungen, aus, fehler);
 }
@@ -155,11 +166,9 @@ int webPasswortSetzen(int argc, char *argv[])
 // the data folder's database, which no other copy may hold meanwhile. Needs no display.
 int gruppenBefehl(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(Anwendungsname::Hersteller);
-    QCoreApplication::setApplicationName(Anwendungsname::Titel);
-    QTextStream aus(stdout);
-    QTextStream fehler(stderr);
+    Befehlsumgebung umgebung(argc, argv);
+    QTextStream &aus = umgebung.aus;
+    QTextStream &fehler = umgebung.fehler;
     const auto ausgeben = [&](int code, const QString &text) {
         (code == 0 ? aus : fehler) << text << Qt::flush;
         return code;
