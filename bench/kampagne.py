@@ -43,6 +43,8 @@ GEFAHR_VOR = 15
 # Kinds of auction a bid group takes, and how long after a member's end its outcome is known.
 GRUPPENARTEN = ("ohne", "rivale_vorher", "rivale_niedriger", "rivale_spaet")
 AUSGANG = 10
+# How long after its confirmation reached the site an "outbid" answer is known to the program.
+ANTWORT = timedelta(milliseconds=100)
 # The groups' patterns: the distance of their members' ends in seconds (lowest, highest).
 MUSTER = {"eine Minute": (55, 65), "zwei Sekunden": (2, 2), "dieselbe Sekunde": (0, 0)}
 GRUPPEN = 12
@@ -149,10 +151,13 @@ def gruppen_spielen(meine, enden, zeit, stand, bestaetigt):
         # Winnable: the final price stayed below the maximum, or the account led at the end.
         gewinnbar = {n for n in mitglieder if n in gewonnen or betrag(str(stand[n]["preis"])) < betrag(meine[n]["meinGebot"])}
         geboten = []
-        for n in sorted(mitglieder, key=lambda n: enden[n]):
+        # Members with the same bid moment go in the order the program took: the one it confirmed first.
+        for n in sorted(mitglieder, key=lambda n: (enden[n], n not in bestaetigt)):
             bietzeit = enden[n] - timedelta(seconds=zeit)
             bekannt = [m for m in geboten if enden[m] + timedelta(seconds=AUSGANG) <= bietzeit
-                       or any(e["ergebnis"] == "ueberboten" for e in bestaetigt.get(m, []))]
+                       or any(e["ergebnis"] == "ueberboten"
+                              and enden[m] - timedelta(seconds=e["vorEnde"]) + ANTWORT <= bietzeit
+                              for e in bestaetigt.get(m, []))]
             sicher_gewonnen = sum(1 for m in bekannt if m in gewinnbar)
             offen = len(geboten) - len(bekannt)
             if sicher_gewonnen + offen < anzahl:
