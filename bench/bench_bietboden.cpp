@@ -1,10 +1,11 @@
 // The floor under the campaign's landing times: the same review form through the same browser
 // engine (one page of the program's profile, trusting the site's certificate as the campaign's
 // program does), submitted by nothing but a precise one-shot timer armed for the bid time, one
-// auction at a time. Prints how far after the "Zeit" point each confirmation arrived by the site's
-// record: median, 95th percentile and worst.
+// auction at a time, or GLEICHZEITIG auctions whose bid times fall in the same moment, each in a
+// page of its own as the program's bid controls are. Prints how far after the "Zeit" point each
+// confirmation arrived by the site's record: median, 95th percentile and worst.
 //
-//   bench_bietboden HTTP-PORT [ANZAHL (20)] [ZEIT (4)]      against a running palvaro-sandbox
+//   bench_bietboden HTTP-PORT [ANZAHL (20)] [ZEIT (4)] [GLEICHZEITIG (1)]   against a running palvaro-sandbox
 
 #include "browserprofil.h"
 #include "sandboxsteuerung.h"
@@ -22,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -45,17 +47,21 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     if (argc < 2) {
-        qWarning("bench_bietboden HTTP-PORT [ANZAHL] [ZEIT]");
+        qWarning("bench_bietboden HTTP-PORT [ANZAHL] [ZEIT] [GLEICHZEITIG]");
         return 2;
     }
     const QString hostPort = u"127.0.0.1:"_s + QString::fromLatin1(argv[1]);
     const int anzahl = argc > 2 ? QString::fromLatin1(argv[2]).toInt() : 20;
     const int zeit = argc > 3 ? QString::fromLatin1(argv[3]).toInt() : 4;
+    const int gleichzeitig = std::max(1, argc > 4 ? QString::fromLatin1(argv[4]).toInt() : 1);
     const QString basis = u"http://"_s + hostPort;
     QNetworkAccessManager netz;
     QTemporaryDir ordner;
     BrowserProfil profil(ordner.filePath(u"profil"_s), QString());
-    WebEngineMotor motor(profil);
+    std::vector<std::unique_ptr<WebEngineMotor>> motoren;
+    for (int m = 0; m < gleichzeitig; ++m)
+        motoren.push_back(std::make_unique<WebEngineMotor>(profil));
+    WebEngineMotor &motor = *motoren.front();
 
     // Signed in once, as the program is.
     if (!Seite(motor, [&] { motor.navigieren(u"https://"_s + hostPort + u"/ws2/eBayISAPI.dll?SignIn"_s); })
@@ -69,40 +75,55 @@ int main(int argc, char **argv)
 
     std::vector<qint64> abweichungen;
     const qint64 anfang = QDateTime::currentMSecsSinceEpoch();
-    for (int i = 0; i < anzahl; ++i) {
-        const QString nummer = u"1100770"_s + QString::number(anfang % 100000 + i);
-        const QJsonDocument angelegt =
-            Steuern(netz, basis, "POST", u"auktionen"_s,
-                    QJsonDocument(QJsonObject{{u"nummer"_s, nummer}, {u"endeInSekunden"_s, zeit + 3},
-                                              {u"ganzeSekunde"_s, true}, {u"startpreis"_s, u"1,00"_s}}));
-        const QJsonObject auktion = angelegt.isArray() ? angelegt.array().first().toObject() : angelegt.object();
-        const QDateTime ende = QDateTime::fromString(auktion[u"ende"_s].toString(), Qt::ISODateWithMs);
-        if (!ende.isValid()) {
-            qWarning("Auktion %s nicht angelegt", qPrintable(nummer));
-            return 1;
+    for (int i = 0; i < anzahl; i += gleichzeitig) {
+        // One auction per page, all ending in the same second.
+        const QString erste = u"1100770"_s + QString::number(anfang % 100000 + i);
+        QJsonArray neue;
+        QStringList nummern;
+        for (int m = 0; m < gleichzeitig; ++m) {
+            nummern << u"1100770"_s + QString::number(anfang % 100000 + i + m);
+            neue.append(QJsonObject{{u"nummer"_s, nummern.last()}, {u"endeInSekunden"_s, zeit + 3 + gleichzeitig},
+                                    {u"ganzeSekunde"_s, true}, {u"startpreis"_s, u"1,00"_s}});
+        }
+        const QJsonDocument angelegt = Steuern(netz, basis, "POST", u"auktionen"_s, QJsonDocument(neue));
+        const QJsonArray auktionen = angelegt.isArray() ? angelegt.array() : QJsonArray{angelegt.object()};
+        QDateTime ende;
+        for (const QJsonValue &a : auktionen) {
+            const QDateTime e = QDateTime::fromString(a[u"ende"_s].toString(), Qt::ISODateWithMs);
+            if (!e.isValid() || (ende.isValid() && e != ende)) {
+                qWarning("Auktionen ab %s nicht im selben Moment angelegt", qPrintable(erste));
+                return 1;
+            }
+            ende = e;
         }
         const QDateTime bietzeit = ende.addSecs(-zeit);
-        if (!Seite(motor, [&] { motor.navigieren(basis + u"/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&maxbid=&item="_s + nummer); })
-            || !Seite(motor, [&] {
-                   motor.wertSetzen(u"maxbid"_s, u"20.00"_s);
-                   motor.absenden(u"PlaceBid"_s);
-               })) {
-            qWarning("Prüfseite für %s nicht erreicht", qPrintable(nummer));
-            continue;
+        std::vector<std::unique_ptr<QTimer>> zeitgeber;
+        int bestätigt = 0;
+        for (int m = 0; m < gleichzeitig; ++m) {
+            WebEngineMotor &seite = *motoren[size_t(m)];
+            if (!Seite(seite, [&] { seite.navigieren(basis + u"/ws/eBayISAPI.dll?MfcISAPICommand=MakeBid&maxbid=&item="_s + nummern[m]); })
+                || !Seite(seite, [&] {
+                       seite.wertSetzen(u"maxbid"_s, u"20.00"_s);
+                       seite.absenden(u"PlaceBid"_s);
+                   })) {
+                qWarning("Prüfseite für %s nicht erreicht", qPrintable(nummern[m]));
+                continue;
+            }
+            auto &t = zeitgeber.emplace_back(std::make_unique<QTimer>());
+            t->setSingleShot(true);
+            t->setTimerType(Qt::PreciseTimer);
+            QObject::connect(t.get(), &QTimer::timeout, [&seite, &bestätigt] {
+                seite.absenden(u"PlaceBid"_s);
+                ++bestätigt;
+            });
         }
-        QTimer zeitgeber;
-        zeitgeber.setSingleShot(true);
-        zeitgeber.setTimerType(Qt::PreciseTimer);
-        bool bestätigt = false;
-        QObject::connect(&zeitgeber, &QTimer::timeout, [&] {
-            motor.absenden(u"PlaceBid"_s);
-            bestätigt = true;
-        });
-        zeitgeber.start(int(std::max<qint64>(0, QDateTime::currentDateTime().msecsTo(bietzeit))));
-        Warten([&] { return bestätigt; }, 20000);
+        for (auto &t : zeitgeber)
+            t->start(int(std::max<qint64>(0, QDateTime::currentDateTime().msecsTo(bietzeit))));
+        const int erwartet = int(zeitgeber.size());
+        Warten([&] { return bestätigt == erwartet; }, 20000);
         Warten([] { return false; }, 300);
         for (const QJsonValue &e : Steuern(netz, basis, "GET", u"gebote"_s).array()) {
-            if (e[u"art"_s].toString() == u"bestaetigung"_s && e[u"nummer"_s].toString() == nummer)
+            if (e[u"art"_s].toString() == u"bestaetigung"_s && nummern.contains(e[u"nummer"_s].toString()))
                 abweichungen.push_back(qRound64((zeit - e[u"vorEnde"_s].toDouble()) * 1000));
         }
     }
@@ -114,8 +135,9 @@ int main(int argc, char **argv)
     const qint64 p95 = abweichungen[std::min(n - 1, (95 * n + 99) / 100 - 1)];
     const qint64 schlechteste = std::abs(abweichungen.front()) > std::abs(abweichungen.back()) ? abweichungen.front()
                                                                                             : abweichungen.back();
-    std::printf("Boden (%zu Bestätigungen, nur der Zeitgeber): Median %lld ms, 95. Perzentil %lld ms, schlechteste %lld ms\n",
-                n, qlonglong(median), qlonglong(p95), qlonglong(schlechteste));
+    std::printf("Boden%s (%zu Bestätigungen, nur der Zeitgeber): Median %lld ms, 95. Perzentil %lld ms, schlechteste %lld ms\n",
+                gleichzeitig > 1 ? qPrintable(u" zu %1 im selben Moment"_s.arg(gleichzeitig)) : "", n, qlonglong(median),
+                qlonglong(p95), qlonglong(schlechteste));
     QString alle;
     for (const qint64 a : abweichungen)
         alle += QString::number(a) + u' ';

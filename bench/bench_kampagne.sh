@@ -66,17 +66,24 @@ PY
     echo
     QT_QPA_PLATFORM=offscreen "$bau/bench/bench_bietboden" "$http" 20 "$zeit" 2>/dev/null | tee "$work/boden.txt" \
         || echo "Boden nicht gemessen"
+    # The same three at a time: what the site makes of confirmations that share their moment.
+    QT_QPA_PLATFORM=offscreen "$bau/bench/bench_bietboden" "$http" 21 "$zeit" 3 2>/dev/null | tee -a "$work/boden.txt" \
+        || echo "Boden zu dritt nicht gemessen"
     /usr/bin/python3 - "$work/kampagne.txt" "$work/boden.txt" <<'PY'
 import re, sys
 kampagne, boden = (open(f, encoding="utf-8").read() for f in sys.argv[1:3])
 def werte(text, anfang):
     m = re.search(anfang + r".*?Median (-?\d+) ms, 95\. Perzentil (-?\d+) ms, schlechteste (-?\d+) ms", text)
     return [int(x) for x in m.groups()] if m else None
-k, b = werte(kampagne, "Abweichung"), werte(boden, "Boden")
-if k and b:
-    print("Programm zum Boden: " + ", ".join(
-        f"{name} {kw} ms zu {bw} ms ({kw / bw:.2f}x)" if bw > 0 else f"{name} {kw} ms zu {bw} ms"
-        for name, kw, bw in zip(("Median", "95. Perzentil", "schlechteste"), k, b)))
+for titel, programm, floor in (("Programm zum Boden", "Abweichung", r"Boden \("),
+                               ("allein zum Boden", "allein im selben Moment", r"Boden \("),
+                               ("zu dritt und mehr zum Boden zu dritt", "zu dritt und mehr im selben Moment",
+                                "Boden zu 3 im selben Moment")):
+    k, b = werte(kampagne, programm), werte(boden, floor)
+    if k and b:
+        print(titel + ": " + ", ".join(
+            f"{name} {kw} ms zu {bw} ms ({kw / bw:.2f}x)" if bw > 0 else f"{name} {kw} ms zu {bw} ms"
+            for name, kw, bw in zip(("Median", "95. Perzentil", "schlechteste"), k, b)))
 PY
     exit $ergebnis
 )
