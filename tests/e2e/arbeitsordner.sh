@@ -3,8 +3,18 @@
 # program's folders pointed at it; and the event log as text.
 work=$(mktemp -d)
 pids=()
+# Whether process $1 still runs as a child of this shell. The number of a process that ended long
+# ago may belong to another test's program by now, which must not be ended in its place.
+eigenes_kind() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    set -- ${stat##*) }
+    [ "$2" = "$BASHPID" ]
+}
 aufraeumen() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do
+        if eigenes_kind "$pid"; then kill "$pid" 2>/dev/null || true; fi
+    done
     wait 2>/dev/null || true
     rm -rf "$work"
 }
