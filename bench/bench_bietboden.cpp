@@ -77,11 +77,14 @@ int main(int argc, char **argv)
     const qint64 anfang = QDateTime::currentMSecsSinceEpoch();
     for (int i = 0; i < anzahl; i += gleichzeitig) {
         // One auction per page, all ending in the same second.
-        const QString erste = u"1100770"_s + QString::number(anfang % 100000 + i);
+        // The crowd's size in the number keeps apart the auctions of the lone and the crowded runs
+        // on one site.
+        const QString vorsilbe = u"110077"_s + QString::number(gleichzeitig % 10);
+        const QString erste = vorsilbe + QString::number(anfang % 100000 + i);
         QJsonArray neue;
         QStringList nummern;
         for (int m = 0; m < gleichzeitig; ++m) {
-            nummern << u"1100770"_s + QString::number(anfang % 100000 + i + m);
+            nummern << vorsilbe + QString::number(anfang % 100000 + i + m);
             neue.append(QJsonObject{{u"nummer"_s, nummern.last()}, {u"endeInSekunden"_s, zeit + 3 + gleichzeitig},
                                     {u"ganzeSekunde"_s, true}, {u"startpreis"_s, u"1,00"_s}});
         }
