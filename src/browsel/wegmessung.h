@@ -11,8 +11,10 @@
 class Wegmessung
 {
 public:
-    // The lead never exceeds this, whatever was measured: a stray sample cannot move a bid far.
-    static constexpr qint64 HöchstensMs = 40;
+    // The lead never exceeds how early a confirmation may reach the site: samples taken while the
+    // machine was busy can be slower than the prepared confirmation itself, and a lead built on
+    // them would land it before the window.
+    static constexpr qint64 HöchstensMs = 10;
     // Only the latest samples count, so the lead follows the machine's load.
     static constexpr qsizetype Proben = 20;
 

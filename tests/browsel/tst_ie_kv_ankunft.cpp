@@ -40,6 +40,9 @@ private Q_SLOTS:
         QTest::newRow("alte Proben fallen heraus")
             << (QList<qint64>{1} + QList<qint64>(Wegmessung::Proben, 6)) << QList<qint64>{} << qint64(6);
         QTest::newRow("Obergrenze") << QList<qint64>{60} << QList<qint64>{40} << Wegmessung::HöchstensMs;
+        // Samples of a busy machine (19 ms) while the prepared confirmation itself takes 3 ms: a
+        // lead of 24 ms landed it 15 ms early. No lead goes past the 10 ms the window allows.
+        QTest::newRow("nie früher als das Fenster erlaubt") << QList<qint64>{19} << QList<qint64>{10} << qint64(10);
     }
     void vorlauf_ausDemKleinstenGemessenenWeg()
     {
